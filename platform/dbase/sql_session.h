@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "platform/dbase/field.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vestaro::dbase {
+
+// A statement of the dialect, translated for SQLite.
+struct TranslatedQuery {
+    QString sql;         // SQLite text: "..." literals as '...', [names] and field names quoted
+    QStringList tables;  // the tables the statement names, as spelled on disk
+    // Set when the statement selects rows of one table without grouping, aggregates or DISTINCT:
+    bool singleTable = false;
+    QString keySql;       // the same statement returning only each row's record number
+    QStringList columns;  // the fields it selects, in order, as spelled in the table ("*": all)
+};
+
+// One SQLite database over the tables of one folder: the "dbf" virtual-table module, the dialect's
+// functions (datevalue, month, year, lcase, ucase) and the case- and accent-blind text collation
+// are registered; a virtual table is attached for each table a statement names, on first use.
+class SqlSession {
+public:
+    explicit SqlSession(const QString& folder);  // throws DbError
+    ~SqlSession();
+    SqlSession(const SqlSession&) = delete;
+    SqlSession& operator=(const SqlSession&) = delete;
+
+    sqlite3* handle() const;
+    const QString& folder() const;
+
+    // Translates a statement of the dialect and attaches the tables it names. Throws DbError on a
+    // statement SQLite refuses or a table missing from the folder.
+    TranslatedQuery translate(const QString& statement);
+
+    // Prepares translated SQLite text and binds params to its "?" in order. Throws DbError.
+    // The caller finalizes the statement (sqlite3_finalize).
+    sqlite3_stmt* prepare(const QString& sqliteSql, const QVariantList& params = {});
+
+    // A result column's value, with D columns as QDate and L columns as bool; Null as QVariant().
+    static QVariant columnValue(sqlite3_stmt* statement, int column);
+    // A result column as a field (name, and the type of the table's field when it is one).
+    static FieldDef columnField(sqlite3_stmt* statement, int column);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace vestaro::dbase
