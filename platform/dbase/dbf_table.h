@@ -42,6 +42,13 @@ public:
     // The field's value (memo text for M fields); Null for an all-blank field.
     QVariant value(quint32 recno, int field) const;
 
+    // Fast path for scans: the raw bytes of a record (deleted mark first, then the fields at
+    // fieldOffset), valid until the next write through this table. Throws past the last record.
+    const char* record(quint32 recno) const;
+    int fieldOffset(int field) const;
+    // The value of one field's raw bytes (memo fields: the text of the memo block they name).
+    QVariant decode(int field, const char* fieldBytes) const;
+
     // Appends a record (deleted mark off); values by field index, missing ones Null. Returns its number.
     quint32 append(const QList<QVariant>& values);
     // Rewrites the listed fields of a record; a memo value writes a new memo block.

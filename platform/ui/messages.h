@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vestaro {
+
+// Message boxes with the styles and answers of the BASIC MsgBox: a style is the sum of one button
+// set and one icon.
+namespace msg {
+// Buttons.
+constexpr int OkOnly = 0;
+constexpr int OkCancel = 1;
+constexpr int YesNo = 4;
+// Icons.
+constexpr int Critical = 16;
+constexpr int Question = 32;
+constexpr int Exclamation = 48;
+constexpr int Information = 64;
+// Answers.
+constexpr int Ok = 1;
+constexpr int Cancel = 2;
+constexpr int Yes = 6;
+constexpr int No = 7;
+}  // namespace msg
+
+// The title shown when a message has none of its own.
+inline const QString kAppTitle = QStringLiteral("VESTARO R7");
+
+// Shows modal messages and returns the answer. The program uses the widget implementation;
+// a test installs a scripted one (tests/support) that records every message and answers from a queue.
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    // text: the lines already joined; title: never empty here.
+    virtual int show(const QString& text, int style, const QString& title) = 0;
+};
+
+// The service in use (the widget one unless a test installed another). Never null.
+MessageService& messageService();
+// Installs a service (nullptr restores the widget one). The caller keeps ownership.
+void setMessageService(MessageService* service);
+
+// Shows a message: an empty title becomes kAppTitle. Returns msg::Ok, Cancel, Yes or No.
+int msgBox(const QString& text, int style = msg::OkOnly, const QString& title = QString());
+// Several lines joined with a line break.
+int msgBox(const QStringList& lines, int style = msg::OkOnly, const QString& title = QString());
+
+}  // namespace vestaro
