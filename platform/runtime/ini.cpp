@@ -73,7 +73,10 @@ struct Profile {
         return -1;
     }
 
-    QString value(const Line& line) const { return text.mid(line.valueBegin, line.valueEnd - line.valueBegin); }
+    QString value(const Line& line) const
+    {
+        return text.mid(line.valueBegin, line.valueEnd - line.valueBegin);
+    }
 
     // "\r\n" or "\n", as the file's first line ends; CR LF for a file without line ends.
     QString lineEnd() const
@@ -167,7 +170,8 @@ std::optional<QString> load(const QString& path)
 // A value as the reader returns it: one pair of matching quotes around it removed, then cut.
 QString unquote(QString value, int maxLength)
 {
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front()) {
         value = value.mid(1, value.size() - 2);
     }
     if (maxLength >= 0 && value.size() > maxLength) value.truncate(maxLength);
@@ -196,7 +200,8 @@ void checkNames(const QString& section, const QString& key)
 {
     if (section.isEmpty() || hasLineBreakOrNul(section) || section.contains(u'[') || section.contains(u']') ||
         !fitsCp1252(section)) {
-        refuse(QStringLiteral("Nome di sezione non valido per il file delle impostazioni: \"%1\"").arg(section));
+        refuse(
+            QStringLiteral("Nome di sezione non valido per il file delle impostazioni: \"%1\"").arg(section));
     }
     if (key.isEmpty() || hasLineBreakOrNul(key) || key.contains(u'=') || key.front() == u';' ||
         key.front() == u'[' || !fitsCp1252(key)) {
@@ -207,8 +212,9 @@ void checkNames(const QString& section, const QString& key)
 void checkValue(const QString& section, const QString& key, const QString& value)
 {
     if (hasLineBreakOrNul(value)) {
-        refuse(QStringLiteral("Valore non ammesso per [%1] %2: contiene un ritorno a capo o un carattere nullo")
-                   .arg(section, key));
+        refuse(
+            QStringLiteral("Valore non ammesso per [%1] %2: contiene un ritorno a capo o un carattere nullo")
+                .arg(section, key));
     }
     if (!fitsCp1252(value)) {
         refuse(QStringLiteral("Valore non ammesso per [%1] %2: contiene caratteri non rappresentabili")
@@ -243,7 +249,8 @@ std::optional<QString> readProfileValue(const QString& file, const QString& sect
     return unquote(profile.value(profile.lines[size_t(line)]), maxLength);
 }
 
-QString profileString(const QString& file, const QString& section, const QString& key, const QString& fallback)
+QString profileString(const QString& file, const QString& section, const QString& key,
+                      const QString& fallback)
 {
     if (std::optional<QString> value = readProfileValue(file, section, key)) return *value;
     return fallback.left(kProfileValueLength);

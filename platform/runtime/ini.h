@@ -49,6 +49,7 @@ QString profileString(const QString& file, const QString& section, const QString
 // Throws IniError, writing nothing, when the value, key or section holds CR, LF or NUL or a character
 // outside Windows-1252, when the key or section is empty or cannot stand in the format ("=" in a key,
 // "]" in a section), or when the file cannot be read or replaced.
-void writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
+void writeProfileString(const QString& file, const QString& section, const QString& key,
+                        const QString& value);
 
 }  // namespace vestaro

@@ -213,17 +213,19 @@ TEST(Ini, RefusedWritesLeaveTheFileUnchanged)
     try {
         writeProfileString(ini, "Setup", "intro", "a\nb");
     } catch (const IniError& e) {
-        EXPECT_EQ(e.message(), "Valore non ammesso per [Setup] intro: contiene un ritorno a capo o un carattere nullo");
+        EXPECT_EQ(e.message(),
+                  "Valore non ammesso per [Setup] intro: contiene un ritorno a capo o un carattere nullo");
     }
 }
 
 TEST(Ini, FailedWriteKeepsTheOldFile)
 {
+    // A name so long that no temporary file can be made beside it: the replacement cannot be written.
     TempFolder dir;
-    const QString ini = dir.write("sub/Vtr9.ini", kFixture);
-    QFile::setPermissions(dir.file("sub"), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(dir.file("sub")).isWritable()) GTEST_SKIP() << "running with rights that ignore permissions";
+    const QString name = QString(248, u'v') + ".ini";
+    const QString ini = dir.write(name, kFixture);
+    ASSERT_EQ(dir.read(name), kFixture);
     EXPECT_THROW(writeProfileString(ini, "Setup", "intro", "0"), IniError);
-    QFile::setPermissions(dir.file("sub"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(dir.read("sub/Vtr9.ini"), kFixture);
+    EXPECT_EQ(dir.read(name), kFixture);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }

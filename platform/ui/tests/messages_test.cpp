@@ -15,6 +15,7 @@
 
 using namespace vestaro;
 using vestaro::test::ScriptedMessages;
+using Box = QMessageBox;
 
 namespace {
 
@@ -28,7 +29,8 @@ struct Seen {
 
 // Shows a message with the widget service; act runs on the box once it is on screen and must end it.
 // A box still open after five seconds is closed, so that a broken test fails instead of hanging.
-int showAndAct(const std::function<int()>& show, const std::function<void(QMessageBox&)>& act, Seen* seen = nullptr)
+int showAndAct(const std::function<int()>& show, const std::function<void(QMessageBox&)>& act,
+               Seen* seen = nullptr)
 {
     test::application();
     QTimer poll;
@@ -83,24 +85,24 @@ TEST(Messages, WidgetBoxShowsIconButtonsAndAnswer)
     const QString si = QString::fromUtf8("Sì");
     const struct {
         int style;
-        QMessageBox::Icon icon;
+        Box::Icon icon;
         QStringList buttons;
         QString clicked;
         int answer;
     } cases[] = {
-        {msg::YesNo + msg::Question, QMessageBox::Question, {"No", si}, "No", msg::No},
-        {msg::YesNo + msg::Question, QMessageBox::Question, {"No", si}, si, msg::Yes},
-        {msg::OkCancel + msg::Information, QMessageBox::Information, {"Annulla", "OK"}, "Annulla", msg::Cancel},
-        {msg::OkOnly + msg::Critical, QMessageBox::Critical, {"OK"}, "OK", msg::Ok},
-        {msg::Exclamation, QMessageBox::Warning, {"OK"}, "OK", msg::Ok},
-        {msg::YesNoCancel, QMessageBox::NoIcon, {"Annulla", "No", si}, "Annulla", msg::Cancel},
-        {msg::AbortRetryIgnore, QMessageBox::NoIcon, {"Ignora", "Interrompi", "Riprova"}, "Riprova", msg::Retry},
-        {msg::RetryCancel, QMessageBox::NoIcon, {"Annulla", "Riprova"}, "Riprova", msg::Retry},
+        {msg::YesNo + msg::Question, Box::Question, {"No", si}, "No", msg::No},
+        {msg::YesNo + msg::Question, Box::Question, {"No", si}, si, msg::Yes},
+        {msg::OkCancel + msg::Information, Box::Information, {"Annulla", "OK"}, "Annulla", msg::Cancel},
+        {msg::OkOnly + msg::Critical, Box::Critical, {"OK"}, "OK", msg::Ok},
+        {msg::Exclamation, Box::Warning, {"OK"}, "OK", msg::Ok},
+        {msg::YesNoCancel, Box::NoIcon, {"Annulla", "No", si}, "Annulla", msg::Cancel},
+        {msg::AbortRetryIgnore, Box::NoIcon, {"Ignora", "Interrompi", "Riprova"}, "Riprova", msg::Retry},
+        {msg::RetryCancel, Box::NoIcon, {"Annulla", "Riprova"}, "Riprova", msg::Retry},
     };
     for (const auto& c : cases) {
         Seen seen;
-        const int answer = showAndAct([&] { return msgBox(QStringList{"Prima riga", "<b>seconda</b>"}, c.style); },
-                                      click(c.clicked), &seen);
+        const auto show = [&] { return msgBox(QStringList{"Prima riga", "<b>seconda</b>"}, c.style); };
+        const int answer = showAndAct(show, click(c.clicked), &seen);
         EXPECT_EQ(answer, c.answer) << c.style;
         EXPECT_EQ(seen.title, "VESTARO R7");
         EXPECT_EQ(seen.text, "Prima riga\n<b>seconda</b>");
@@ -128,7 +130,8 @@ TEST(Messages, WidgetBoxKeys)
         {msg::YesNoCancel + msg::DefaultButton3, Qt::Key_Return, msg::Cancel},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(showAndAct([&] { return msgBox("x", c.style); }, press(c.key)), c.answer) << c.style << " " << c.key;
+        EXPECT_EQ(showAndAct([&] { return msgBox("x", c.style); }, press(c.key)), c.answer)
+            << c.style << " " << c.key;
     }
 }
 
