@@ -10,36 +10,30 @@
 namespace vestaro::basic {
 
 BasicError::BasicError(Code code, const QString& message)
-    : std::runtime_error(message.toStdString()), code_(code), message_(message)
-{
-}
+    : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
 
 namespace {
 
 // --- Errors ----------------------------------------------------------------------------------------
 
-QString numberForMessage(double value)
-{
+QString numberForMessage(double value) {
     if (std::isnan(value)) return QStringLiteral("non numerico");
     if (std::isinf(value)) return value > 0 ? QStringLiteral("infinito") : QStringLiteral("-infinito");
     return QString::number(value, 'g', 15);
 }
 
-[[noreturn]] void throwOverflow(double value, const QString& range)
-{
+[[noreturn]] void throwOverflow(double value, const QString& range) {
     throw BasicError(BasicError::Code::Overflow,
                      QStringLiteral("Overflow: il valore %1 è fuori dall'intervallo %2")
                          .arg(numberForMessage(value), range));
 }
 
-[[noreturn]] void throwNotANumber(const QString& text)
-{
+[[noreturn]] void throwNotANumber(const QString& text) {
     throw BasicError(BasicError::Code::TypeMismatch,
                      QStringLiteral("Tipo non corrispondente: \"%1\" non è un numero").arg(text));
 }
 
-void requireFinite(double value)
-{
+void requireFinite(double value) {
     if (!std::isfinite(value)) throwOverflow(value, QStringLiteral("dei numeri"));
 }
 
@@ -54,8 +48,7 @@ struct Decimal {
     int pointPos = 0;    // digits before the decimal point (may be zero or negative)
 };
 
-Decimal decimalOf(double magnitude)
-{
+Decimal decimalOf(double magnitude) {
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(magnitude),
                                       std::chars_format::scientific, kSignificantDigits - 1);
@@ -74,8 +67,7 @@ Decimal decimalOf(double magnitude)
 
 // The magnitude rounded half away from zero to the given decimals: integer digits (no leading zeros,
 // empty for zero) and exactly `decimals` fraction digits.
-std::pair<std::string, std::string> roundedFixed(double magnitude, int decimals)
-{
+std::pair<std::string, std::string> roundedFixed(double magnitude, int decimals) {
     const Decimal d = decimalOf(magnitude);
     const long keep = static_cast<long>(d.pointPos) + decimals;  // digits of round(value x 10^decimals)
     std::string n;
@@ -102,8 +94,7 @@ std::pair<std::string, std::string> roundedFixed(double magnitude, int decimals)
 }
 
 // The number as BASIC writes it for Str and CStr, with "." as the decimal point and no sign.
-std::string generalDigits(double value)
-{
+std::string generalDigits(double value) {
     const Decimal d = decimalOf(value);
     if (d.digits.empty()) return "0";
     const int exponent = d.pointPos - 1;
@@ -138,8 +129,7 @@ std::string generalDigits(double value)
 
 bool isValBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-int hexDigit(QChar c)
-{
+int hexDigit(QChar c) {
     if (isAsciiDigit(c)) return c.unicode() - '0';
     if (c >= u'a' && c <= u'f') return c.unicode() - 'a' + 10;
     if (c >= u'A' && c <= u'F') return c.unicode() - 'A' + 10;
@@ -154,8 +144,7 @@ struct NumberText {
     long long exponent = 0;
 };
 
-double toDouble(const NumberText& n)
-{
+double toDouble(const NumberText& n) {
     if (n.intDigits.empty() && n.fracDigits.empty()) return 0.0;
     const std::string text = (n.intDigits.empty() ? "0" : n.intDigits) + "." +
                              (n.fracDigits.empty() ? "0" : n.fracDigits) + "e" + std::to_string(n.exponent);
@@ -173,23 +162,20 @@ double toDouble(const NumberText& n)
             order -= static_cast<long long>(firstFrac);
         }
         if (order <= 0) return 0.0;
-        throw BasicError(BasicError::Code::Overflow,
-                         QStringLiteral("Overflow: il numero è troppo grande"));
+        throw BasicError(BasicError::Code::Overflow, QStringLiteral("Overflow: il numero è troppo grande"));
     }
     return n.negative ? -value : value;
 }
 
 constexpr long long kExponentLimit = 100000;  // far beyond any double; keeps the sum from overflowing
 
-void addExponentDigit(long long& exponent, QChar c)
-{
+void addExponentDigit(long long& exponent, QChar c) {
     if (exponent < kExponentLimit) exponent = exponent * 10 + (c.unicode() - '0');
 }
 
 // "&H..." or "&O..." digits read as BASIC does: up to 16 bits a signed 16-bit value, up to 32 bits a
 // signed 32-bit value, more is an overflow.
-double radixValue(uint64_t value, bool anyDigit)
-{
+double radixValue(uint64_t value, bool anyDigit) {
     if (!anyDigit) return 0.0;
     if (value > 0xFFFFFFFFull)
         throw BasicError(BasicError::Code::Overflow, QStringLiteral("Overflow: il numero è troppo grande"));
@@ -199,8 +185,7 @@ double radixValue(uint64_t value, bool anyDigit)
 
 // Reads hexadecimal or octal digits from text[pos]; skipBlanks lets blanks stand between them.
 // Returns the value and the position after the last character read.
-std::pair<double, qsizetype> readRadix(const QString& text, qsizetype pos, int radix, bool skipBlanks)
-{
+std::pair<double, qsizetype> readRadix(const QString& text, qsizetype pos, int radix, bool skipBlanks) {
     uint64_t value = 0;
     bool anyDigit = false;
     for (; pos < text.size(); ++pos) {
@@ -209,13 +194,13 @@ std::pair<double, qsizetype> readRadix(const QString& text, qsizetype pos, int r
         const int digit = hexDigit(c);
         if (digit < 0 || digit >= radix) break;
         anyDigit = true;
-        if (value <= 0xFFFFFFFFull) value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
+        if (value <= 0xFFFFFFFFull)
+            value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
     }
     return {radixValue(value, anyDigit), pos};
 }
 
-int radixOf(QChar c)
-{
+int radixOf(QChar c) {
     if (c == u'h' || c == u'H') return 16;
     if (c == u'o' || c == u'O') return 8;
     return 0;
@@ -225,12 +210,12 @@ int radixOf(QChar c)
 
 constexpr std::array<const char*, 12> kMonthAbbreviations = {"gen", "feb", "mar", "apr", "mag", "giu",
                                                              "lug", "ago", "set", "ott", "nov", "dic"};
-constexpr std::array<const char*, 12> kMonthNames = {"gennaio", "febbraio", "marzo",     "aprile",
-                                                     "maggio",  "giugno",   "luglio",    "agosto",
-                                                     "settembre", "ottobre", "novembre", "dicembre"};
+constexpr std::array<const char*, 12> kMonthNames = {"gennaio",   "febbraio", "marzo",    "aprile",
+                                                     "maggio",    "giugno",   "luglio",   "agosto",
+                                                     "settembre", "ottobre",  "novembre", "dicembre"};
 // Monday first, as Qt counts.
-constexpr std::array<const char*, 7> kDayNames = {"lunedì", "martedì", "mercoledì", "giovedì",
-                                                  "venerdì", "sabato", "domenica"};
+constexpr std::array<const char*, 7> kDayNames = {"lunedì",  "martedì", "mercoledì", "giovedì",
+                                                  "venerdì", "sabato",  "domenica"};
 constexpr std::array<const char*, 7> kDayAbbreviations = {"lun", "mar", "mer", "gio", "ven", "sab", "dom"};
 
 const QDate kDayZero(1899, 12, 30);
@@ -244,25 +229,21 @@ public:
 
     qsizetype position() const { return pos_; }
     void rewind(qsizetype pos) { pos_ = pos; }
-    bool atEnd()
-    {
+    bool atEnd() {
         skipBlanks();
         return pos_ >= text_.size();
     }
-    QChar peek()
-    {
+    QChar peek() {
         skipBlanks();
         return pos_ < text_.size() ? text_[pos_] : QChar();
     }
-    bool take(QChar c)
-    {
+    bool take(QChar c) {
         if (peek() != c) return false;
         ++pos_;
         return true;
     }
     // Decimal digits (at most 9, so the value fits); the count read goes to *digits.
-    std::optional<int> number(int* digits = nullptr)
-    {
+    std::optional<int> number(int* digits = nullptr) {
         skipBlanks();
         int value = 0;
         int count = 0;
@@ -275,8 +256,7 @@ public:
         if (digits) *digits = count;
         return value;
     }
-    QString word()
-    {
+    QString word() {
         skipBlanks();
         const qsizetype start = pos_;
         while (pos_ < text_.size() && text_[pos_].isLetter()) ++pos_;
@@ -284,8 +264,7 @@ public:
     }
 
 private:
-    void skipBlanks()
-    {
+    void skipBlanks() {
         while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
     }
 
@@ -294,8 +273,7 @@ private:
 };
 
 // A month given by number or by its Italian name or abbreviation (any case).
-std::optional<int> readMonth(Scanner& in)
-{
+std::optional<int> readMonth(Scanner& in) {
     if (isAsciiDigit(in.peek())) return in.number();
     const QString name = in.word().toLower();
     if (name.isEmpty()) return std::nullopt;
@@ -306,8 +284,7 @@ std::optional<int> readMonth(Scanner& in)
     return std::nullopt;
 }
 
-int fullYear(int year, int digits)
-{
+int fullYear(int year, int digits) {
     if (digits <= 2) return year < 30 ? 2000 + year : 1900 + year;
     return year;
 }
@@ -317,8 +294,7 @@ bool isDateSeparator(QChar c) { return c == u'-' || c == u'/' || c == u'.'; }
 enum class Found { None, Invalid, Ok };
 
 // Day, month and year joined by one kind of separator, or year first when it has 3-4 digits.
-Found readDate(Scanner& in, QDate& date)
-{
+Found readDate(Scanner& in, QDate& date) {
     int firstDigits = 0;
     const auto first = in.number(&firstDigits);
     if (!first) return Found::None;
@@ -347,8 +323,7 @@ Found readDate(Scanner& in, QDate& date)
 }
 
 // hh:mm or hh:mm:ss, optionally followed by AM/PM (or A/P).
-Found readTime(Scanner& in, QTime& time)
-{
+Found readTime(Scanner& in, QTime& time) {
     const auto hours = in.number();
     if (!hours) return Found::None;
     if (!in.take(u':')) return Found::Invalid;
@@ -376,20 +351,19 @@ struct Moment {
 };
 
 // A date, a time, or a date followed by a time, and nothing else.
-std::optional<Moment> readMoment(const QString& text)
-{
+std::optional<Moment> readMoment(const QString& text) {
     Scanner in(text);
     Moment moment;
     QDate date;
     switch (readDate(in, date)) {
-    case Found::Invalid:
-        return std::nullopt;
-    case Found::Ok:
-        moment.date = date;
-        break;
-    case Found::None:
-        in.rewind(0);
-        break;
+        case Found::Invalid:
+            return std::nullopt;
+        case Found::Ok:
+            moment.date = date;
+            break;
+        case Found::None:
+            in.rewind(0);
+            break;
     }
     if (!in.atEnd()) {
         QTime time;
@@ -406,8 +380,7 @@ constexpr QChar kThousands = u'.';
 constexpr QChar kDecimal = u',';
 
 // Splits a pattern at ";" outside quotes and escapes.
-QStringList sections(const QString& pattern)
-{
+QStringList sections(const QString& pattern) {
     QStringList parts;
     QString current;
     bool quoted = false;
@@ -435,8 +408,7 @@ struct NumberToken {
     QString text;  // for literals
 };
 
-std::vector<NumberToken> numberTokens(const QString& section, int& percents)
-{
+std::vector<NumberToken> numberTokens(const QString& section, int& percents) {
     std::vector<NumberToken> tokens;
     bool point = false;
     for (qsizetype i = 0; i < section.size(); ++i) {
@@ -468,8 +440,7 @@ std::vector<NumberToken> numberTokens(const QString& section, int& percents)
 bool isDigitToken(const NumberToken& t) { return t.kind == NumberToken::Hash || t.kind == NumberToken::Zero; }
 
 // One section of a number pattern applied to the value; withMinus puts "-" before a negative value.
-QString formatNumberSection(double value, const QString& section, bool withMinus)
-{
+QString formatNumberSection(double value, const QString& section, bool withMinus) {
     int percents = 0;
     const std::vector<NumberToken> tokens = numberTokens(section, percents);
     size_t pointIndex = tokens.size();
@@ -576,8 +547,7 @@ QString formatNumberSection(double value, const QString& section, bool withMinus
     return out;
 }
 
-QString formatNumberPattern(double value, const QString& pattern)
-{
+QString formatNumberPattern(double value, const QString& pattern) {
     const QStringList parts = sections(pattern);
     if (value < 0 && parts.size() >= 2 && !parts[1].isEmpty())
         return formatNumberSection(-value, parts[1], false);
@@ -587,8 +557,7 @@ QString formatNumberPattern(double value, const QString& pattern)
 }
 
 // The pattern behind a named number format, or an empty string when the name is none of them.
-QString namedNumberPattern(const QString& name)
-{
+QString namedNumberPattern(const QString& name) {
     const QString key = name.trimmed().toLower();
     if (key == u"currency") return QStringLiteral("\"L. \"#,##0");
     if (key == u"percent") return QStringLiteral("0.00%");
@@ -597,16 +566,14 @@ QString namedNumberPattern(const QString& name)
     return {};
 }
 
-bool isGeneralNumber(const QString& pattern)
-{
+bool isGeneralNumber(const QString& pattern) {
     const QString key = pattern.trimmed().toLower();
     return pattern.isEmpty() || key == u"general number";
 }
 
 // --- Format: dates -----------------------------------------------------------------------------------
 
-QString namedDatePattern(const QString& name)
-{
+QString namedDatePattern(const QString& name) {
     const QString key = name.trimmed().toLower();
     if (key == u"long date") return QStringLiteral("dddd d mmmm yyyy");
     if (key == u"medium date") return QStringLiteral("dd-mmm-yyyy");
@@ -616,22 +583,30 @@ QString namedDatePattern(const QString& name)
     return {};
 }
 
-bool isGeneralDate(const QString& pattern) { return pattern.trimmed().compare(u"general date", Qt::CaseInsensitive) == 0; }
+bool isGeneralDate(const QString& pattern) {
+    return pattern.trimmed().compare(u"general date", Qt::CaseInsensitive) == 0;
+}
 
-bool isDateLetter(QChar c)
-{
+bool isDateLetter(QChar c) {
     switch (c.toLower().unicode()) {
-    case 'd': case 'm': case 'y': case 'h': case 'n': case 's': case 'w': case 'q': case 'c':
-        return true;
-    default:
-        return false;
+        case 'd':
+        case 'm':
+        case 'y':
+        case 'h':
+        case 'n':
+        case 's':
+        case 'w':
+        case 'q':
+        case 'c':
+            return true;
+        default:
+            return false;
     }
 }
 
 // True when the pattern formats a date rather than a number: a named date format, or date letters
 // and no digit places outside quotes and escapes.
-bool isDatePattern(const QString& pattern)
-{
+bool isDatePattern(const QString& pattern) {
     if (isGeneralDate(pattern) || !namedDatePattern(pattern).isEmpty()) return true;
     if (!namedNumberPattern(pattern).isEmpty() || isGeneralNumber(pattern)) return false;
     bool letters = false;
@@ -657,8 +632,7 @@ struct DateToken {
     QString text;  // literal text, or the AM/PM marker as written
 };
 
-std::vector<DateToken> dateTokens(const QString& pattern)
-{
+std::vector<DateToken> dateTokens(const QString& pattern) {
     std::vector<DateToken> tokens;
     static const std::array<QString, 3> markers = {QStringLiteral("am/pm"), QStringLiteral("a/p"),
                                                    QStringLiteral("ampm")};
@@ -701,16 +675,14 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 
 QString formatDatePattern(const QDate& date, const QTime& time, const QString& pattern);
 
-QString generalDate(const QDate& date, const QTime& time)
-{
+QString generalDate(const QDate& date, const QTime& time) {
     const bool midnight = time == QTime(0, 0);
     if (date == kDayZero && !midnight) return formatDatePattern(date, time, QStringLiteral("hh:mm:ss"));
     const QString day = formatDatePattern(date, time, QStringLiteral("dd/mm/yyyy"));
     return midnight ? day : day + formatDatePattern(date, time, QStringLiteral(" hh:mm:ss"));
 }
 
-QString formatDatePattern(const QDate& date, const QTime& time, const QString& pattern)
-{
+QString formatDatePattern(const QDate& date, const QTime& time, const QString& pattern) {
     const std::vector<DateToken> tokens = dateTokens(pattern);
     bool twelveHour = false;
     for (const DateToken& t : tokens)
@@ -720,102 +692,117 @@ QString formatDatePattern(const QDate& date, const QTime& time, const QString& p
     for (size_t i = 0; i < tokens.size(); ++i) {
         const DateToken& t = tokens[i];
         switch (t.letter.unicode()) {
-        case 0:
-            out += t.text;
-            break;
-        case 'd':
-            if (t.count == 1) out += QString::number(date.day());
-            else if (t.count == 2) out += twoDigits(date.day());
-            else if (t.count == 3) out += dayAbbreviation(date.dayOfWeek());
-            else if (t.count == 4) out += dayName(date.dayOfWeek());
-            else if (t.count == 5) out += formatDatePattern(date, time, namedDatePattern(QStringLiteral("short date")));
-            else out += formatDatePattern(date, time, namedDatePattern(QStringLiteral("long date")));
-            break;
-        case 'm': {
-            // Minutes right after hours or right before seconds.
-            bool minutes = false;
-            if (t.count <= 2) {
-                for (size_t k = i; k-- > 0;)
-                    if (!tokens[k].letter.isNull()) {
-                        minutes = tokens[k].letter == u'h';
-                        break;
-                    }
-                for (size_t k = i + 1; k < tokens.size() && !minutes; ++k)
-                    if (!tokens[k].letter.isNull()) {
-                        minutes = tokens[k].letter == u's';
-                        break;
-                    }
+            case 0:
+                out += t.text;
+                break;
+            case 'd':
+                if (t.count == 1)
+                    out += QString::number(date.day());
+                else if (t.count == 2)
+                    out += twoDigits(date.day());
+                else if (t.count == 3)
+                    out += dayAbbreviation(date.dayOfWeek());
+                else if (t.count == 4)
+                    out += dayName(date.dayOfWeek());
+                else if (t.count == 5)
+                    out += formatDatePattern(date, time, namedDatePattern(QStringLiteral("short date")));
+                else
+                    out += formatDatePattern(date, time, namedDatePattern(QStringLiteral("long date")));
+                break;
+            case 'm': {
+                // Minutes right after hours or right before seconds.
+                bool minutes = false;
+                if (t.count <= 2) {
+                    for (size_t k = i; k-- > 0;)
+                        if (!tokens[k].letter.isNull()) {
+                            minutes = tokens[k].letter == u'h';
+                            break;
+                        }
+                    for (size_t k = i + 1; k < tokens.size() && !minutes; ++k)
+                        if (!tokens[k].letter.isNull()) {
+                            minutes = tokens[k].letter == u's';
+                            break;
+                        }
+                }
+                const int n = minutes ? time.minute() : date.month();
+                if (t.count == 1)
+                    out += QString::number(n);
+                else if (t.count == 2)
+                    out += twoDigits(n);
+                else if (t.count == 3)
+                    out += monthAbbreviation(date.month());
+                else
+                    out += monthName(date.month());
+                break;
             }
-            const int n = minutes ? time.minute() : date.month();
-            if (t.count == 1) out += QString::number(n);
-            else if (t.count == 2) out += twoDigits(n);
-            else if (t.count == 3) out += monthAbbreviation(date.month());
-            else out += monthName(date.month());
-            break;
-        }
-        case 'y':
-            if (t.count == 1) out += QString::number(date.dayOfYear());
-            else if (t.count == 2) out += twoDigits(date.year() % 100);
-            else if (t.count == 3) out += twoDigits(date.year() % 100) + QString::number(date.dayOfYear());
-            else out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-            break;
-        case 'h': {
-            int h = time.hour();
-            if (twelveHour) h = h % 12 == 0 ? 12 : h % 12;
-            out += t.count == 1 ? QString::number(h) : twoDigits(h);
-            break;
-        }
-        case 'n':
-            out += t.count == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
-            break;
-        case 's':
-            out += t.count == 1 ? QString::number(time.second()) : twoDigits(time.second());
-            break;
-        case 'w':
-            if (t.count == 1) {
-                out += QString::number(date.dayOfWeek() % 7 + 1);  // Sunday is 1
-            } else {
-                // The week holding 1 January is week 1, weeks starting on Sunday.
-                const int jan1 = QDate(date.year(), 1, 1).dayOfWeek() % 7;
-                out += QString::number((date.dayOfYear() - 1 + jan1) / 7 + 1);
+            case 'y':
+                if (t.count == 1)
+                    out += QString::number(date.dayOfYear());
+                else if (t.count == 2)
+                    out += twoDigits(date.year() % 100);
+                else if (t.count == 3)
+                    out += twoDigits(date.year() % 100) + QString::number(date.dayOfYear());
+                else
+                    out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+                break;
+            case 'h': {
+                int h = time.hour();
+                if (twelveHour) h = h % 12 == 0 ? 12 : h % 12;
+                out += t.count == 1 ? QString::number(h) : twoDigits(h);
+                break;
             }
-            break;
-        case 'q':
-            out += QString::number((date.month() - 1) / 3 + 1);
-            break;
-        case 'c':
-            out += generalDate(date, time);
-            break;
-        case 'a': {
-            const bool pm = time.hour() >= 12;
-            const QString lower = t.text.toLower();
-            QString marker;
-            if (lower == u"am/pm") marker = pm ? t.text.mid(3, 2) : t.text.left(2);
-            else if (lower == u"a/p") marker = pm ? t.text.mid(2, 1) : t.text.left(1);
-            else marker = pm ? QStringLiteral("PM") : QStringLiteral("AM");
-            out += marker;
-            break;
-        }
-        default:
-            break;
+            case 'n':
+                out += t.count == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
+                break;
+            case 's':
+                out += t.count == 1 ? QString::number(time.second()) : twoDigits(time.second());
+                break;
+            case 'w':
+                if (t.count == 1) {
+                    out += QString::number(date.dayOfWeek() % 7 + 1);  // Sunday is 1
+                } else {
+                    // The week holding 1 January is week 1, weeks starting on Sunday.
+                    const int jan1 = QDate(date.year(), 1, 1).dayOfWeek() % 7;
+                    out += QString::number((date.dayOfYear() - 1 + jan1) / 7 + 1);
+                }
+                break;
+            case 'q':
+                out += QString::number((date.month() - 1) / 3 + 1);
+                break;
+            case 'c':
+                out += generalDate(date, time);
+                break;
+            case 'a': {
+                const bool pm = time.hour() >= 12;
+                const QString lower = t.text.toLower();
+                QString marker;
+                if (lower == u"am/pm")
+                    marker = pm ? t.text.mid(3, 2) : t.text.left(2);
+                else if (lower == u"a/p")
+                    marker = pm ? t.text.mid(2, 1) : t.text.left(1);
+                else
+                    marker = pm ? QStringLiteral("PM") : QStringLiteral("AM");
+                out += marker;
+                break;
+            }
+            default:
+                break;
         }
     }
     return out;
 }
 
-QString formatMoment(const QDate& date, const QTime& time, const QString& pattern)
-{
+QString formatMoment(const QDate& date, const QTime& time, const QString& pattern) {
     if (isGeneralDate(pattern)) return generalDate(date, time);
     const QString named = namedDatePattern(pattern);
     return formatDatePattern(date, time, named.isEmpty() ? pattern : named);
 }
 
 // BASIC's date serial: days since 30/12/1899, the time as the fraction (away from zero).
-constexpr double kFirstSerial = -657434.0;    // 1/1/100
-constexpr double kLastSerial = 2958465.0;     // 31/12/9999
+constexpr double kFirstSerial = -657434.0;  // 1/1/100
+constexpr double kLastSerial = 2958465.0;   // 31/12/9999
 
-std::pair<QDate, QTime> momentOfSerial(double serial)
-{
+std::pair<QDate, QTime> momentOfSerial(double serial) {
     if (!(serial > kFirstSerial - 1 && serial < kLastSerial + 1))
         throwOverflow(serial, QStringLiteral("delle date"));
     auto days = static_cast<long long>(std::trunc(serial));
@@ -830,8 +817,7 @@ std::pair<QDate, QTime> momentOfSerial(double serial)
     return {date, QTime(0, 0).addSecs(static_cast<int>(seconds))};
 }
 
-double serialOf(const QDate& date, const QTime& time)
-{
+double serialOf(const QDate& date, const QTime& time) {
     const auto days = static_cast<double>(kDayZero.daysTo(date));
     const double fraction = time.msecsSinceStartOfDay() / 86400000.0;
     return days < 0 ? days - fraction : days + fraction;
@@ -841,16 +827,15 @@ double serialOf(const QDate& date, const QTime& time)
 
 // --- Numbers -----------------------------------------------------------------------------------------
 
-QString Str(double value)
-{
+QString Str(double value) {
     requireFinite(value);
     std::string text = generalDigits(value);
     if (text.size() > 1 && text[0] == '0' && text[1] == '.') text.erase(0, 1);
-    return (value < 0 && text != "0" ? QStringLiteral("-") : QStringLiteral(" ")) + QString::fromStdString(text);
+    return (value < 0 && text != "0" ? QStringLiteral("-") : QStringLiteral(" ")) +
+           QString::fromStdString(text);
 }
 
-double Val(const QString& text)
-{
+double Val(const QString& text) {
     qsizetype pos = 0;
     auto skip = [&]() {
         while (pos < text.size() && isValBlank(text[pos])) ++pos;
@@ -897,16 +882,14 @@ double Val(const QString& text)
     return toDouble(n);
 }
 
-int16_t CInt(double value)
-{
+int16_t CInt(double value) {
     double r = std::round(value);
     if (std::fabs(value - std::trunc(value)) == 0.5) r = 2.0 * std::round(value / 2.0);
     if (!(r >= -32768.0 && r <= 32767.0)) throwOverflow(value, QStringLiteral("-32768..32767"));
     return static_cast<int16_t>(r);
 }
 
-int32_t CLng(double value)
-{
+int32_t CLng(double value) {
     double r = std::round(value);
     if (std::fabs(value - std::trunc(value)) == 0.5) r = 2.0 * std::round(value / 2.0);
     if (!(r >= -2147483648.0 && r <= 2147483647.0))
@@ -920,15 +903,13 @@ int32_t CLng(const QString& text) { return CLng(CDbl(text)); }
 double Fix(double value) { return std::trunc(value); }
 double Int(double value) { return std::floor(value); }
 
-QString CStr(double value)
-{
+QString CStr(double value) {
     requireFinite(value);
     QString text = QString::fromStdString(generalDigits(value)).replace(u'.', kDecimal);
     return value < 0 && text != u"0" ? u'-' + text : text;
 }
 
-double CDbl(const QString& text)
-{
+double CDbl(const QString& text) {
     const QString t = text.trimmed();
     qsizetype pos = 0;
     if (t.size() >= 2 && t[0] == u'&' && radixOf(t[1])) {
@@ -942,14 +923,16 @@ double CDbl(const QString& text)
         const QChar c = t[pos];
         if (isAsciiDigit(c)) {
             n.intDigits += static_cast<char>(c.unicode());
-        } else if (c == kThousands && !n.intDigits.empty() && pos + 1 < t.size() && isAsciiDigit(t[pos + 1])) {
+        } else if (c == kThousands && !n.intDigits.empty() && pos + 1 < t.size() &&
+                   isAsciiDigit(t[pos + 1])) {
             continue;
         } else {
             break;
         }
     }
     if (pos < t.size() && t[pos] == kDecimal)
-        for (++pos; pos < t.size() && isAsciiDigit(t[pos]); ++pos) n.fracDigits += static_cast<char>(t[pos].unicode());
+        for (++pos; pos < t.size() && isAsciiDigit(t[pos]); ++pos)
+            n.fracDigits += static_cast<char>(t[pos].unicode());
     if (n.intDigits.empty() && n.fracDigits.empty()) throwNotANumber(text);
     if (pos < t.size() && (t[pos].toUpper() == u'E' || t[pos].toUpper() == u'D')) {
         ++pos;
@@ -967,47 +950,42 @@ double CDbl(const QString& text)
 
 // --- Dates and times ---------------------------------------------------------------------------------
 
-std::optional<QDate> dateValue(const QString& text)
-{
+std::optional<QDate> dateValue(const QString& text) {
     const auto moment = readMoment(text);
     if (!moment) return std::nullopt;
     return moment->date;
 }
 
-std::optional<QDate> dateValue(const QVariant& value)
-{
+std::optional<QDate> dateValue(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::QDate: {
-        const QDate date = value.toDate();
-        return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-    }
-    case QMetaType::QDateTime: {
-        const QDate date = value.toDateTime().date();
-        return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-    }
-    case QMetaType::QString:
-        return dateValue(value.toString());
-    default:
-        return std::nullopt;
+        case QMetaType::QDate: {
+            const QDate date = value.toDate();
+            return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+        }
+        case QMetaType::QDateTime: {
+            const QDate date = value.toDateTime().date();
+            return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+        }
+        case QMetaType::QString:
+            return dateValue(value.toString());
+        default:
+            return std::nullopt;
     }
 }
 
-std::optional<QTime> timeValue(const QString& text)
-{
+std::optional<QTime> timeValue(const QString& text) {
     const auto moment = readMoment(text);
     if (!moment) return std::nullopt;
     return moment->time.value_or(QTime(0, 0));
 }
 
-std::optional<QDateTime> dateTimeValue(const QString& text)
-{
+std::optional<QDateTime> dateTimeValue(const QString& text) {
     const auto moment = readMoment(text);
     if (!moment) return std::nullopt;
     return QDateTime(moment->date.value_or(kDayZero), moment->time.value_or(QTime(0, 0)), Qt::UTC);
 }
 
-QDate DateValue(const QString& text)
-{
+QDate DateValue(const QString& text) {
     const auto date = dateValue(text);
     if (!date)
         throw BasicError(BasicError::Code::TypeMismatch,
@@ -1015,8 +993,7 @@ QDate DateValue(const QString& text)
     return *date;
 }
 
-QTime TimeValue(const QString& text)
-{
+QTime TimeValue(const QString& text) {
     const auto time = timeValue(text);
     if (!time)
         throw BasicError(BasicError::Code::TypeMismatch,
@@ -1024,25 +1001,23 @@ QTime TimeValue(const QString& text)
     return *time;
 }
 
-QString monthName(int month)
-{
-    return month >= 1 && month <= 12 ? QString::fromUtf8(kMonthNames[static_cast<size_t>(month - 1)]) : QString();
-}
-
-QString monthAbbreviation(int month)
-{
-    return month >= 1 && month <= 12 ? QString::fromLatin1(kMonthAbbreviations[static_cast<size_t>(month - 1)])
+QString monthName(int month) {
+    return month >= 1 && month <= 12 ? QString::fromUtf8(kMonthNames[static_cast<size_t>(month - 1)])
                                      : QString();
 }
 
-QString dayName(int dayOfWeek)
-{
+QString monthAbbreviation(int month) {
+    return month >= 1 && month <= 12
+               ? QString::fromLatin1(kMonthAbbreviations[static_cast<size_t>(month - 1)])
+               : QString();
+}
+
+QString dayName(int dayOfWeek) {
     return dayOfWeek >= 1 && dayOfWeek <= 7 ? QString::fromUtf8(kDayNames[static_cast<size_t>(dayOfWeek - 1)])
                                             : QString();
 }
 
-QString dayAbbreviation(int dayOfWeek)
-{
+QString dayAbbreviation(int dayOfWeek) {
     return dayOfWeek >= 1 && dayOfWeek <= 7
                ? QString::fromLatin1(kDayAbbreviations[static_cast<size_t>(dayOfWeek - 1)])
                : QString();
@@ -1050,8 +1025,7 @@ QString dayAbbreviation(int dayOfWeek)
 
 // --- Format ------------------------------------------------------------------------------------------
 
-QString Format(double value, const QString& pattern)
-{
+QString Format(double value, const QString& pattern) {
     requireFinite(value);
     if (isDatePattern(pattern)) {
         const auto [date, time] = momentOfSerial(value);
@@ -1062,57 +1036,54 @@ QString Format(double value, const QString& pattern)
     return formatNumberPattern(value, named.isEmpty() ? pattern : named);
 }
 
-QString Format(const QDateTime& value, const QString& pattern)
-{
+QString Format(const QDateTime& value, const QString& pattern) {
     if (!value.isValid()) return {};
     if (pattern.trimmed().isEmpty()) return generalDate(value.date(), value.time());
     if (!isDatePattern(pattern)) return Format(serialOf(value.date(), value.time()), pattern);
     return formatMoment(value.date(), value.time(), pattern);
 }
 
-QString Format(const QDate& value, const QString& pattern)
-{
+QString Format(const QDate& value, const QString& pattern) {
     if (!value.isValid()) return {};
     if (pattern.trimmed().isEmpty()) return generalDate(value, QTime(0, 0));
     if (!isDatePattern(pattern)) return Format(serialOf(value, QTime(0, 0)), pattern);
     return formatMoment(value, QTime(0, 0), pattern);
 }
 
-QString Format(const QTime& value, const QString& pattern)
-{
+QString Format(const QTime& value, const QString& pattern) {
     if (!value.isValid()) return {};
     if (pattern.trimmed().isEmpty()) return generalDate(kDayZero, value);
     if (!isDatePattern(pattern)) return Format(serialOf(kDayZero, value), pattern);
     return formatMoment(kDayZero, value, pattern);
 }
 
-QString Format(const QVariant& value, const QString& pattern)
-{
+QString Format(const QVariant& value, const QString& pattern) {
     if (value.isNull() || !value.isValid()) return {};
     switch (value.typeId()) {
-    case QMetaType::QDate:
-        return Format(value.toDate(), pattern);
-    case QMetaType::QDateTime:
-        return Format(value.toDateTime(), pattern);
-    case QMetaType::QTime:
-        return Format(value.toTime(), pattern);
-    case QMetaType::Bool:
-        return Format(value.toBool() ? -1.0 : 0.0, pattern);
-    case QMetaType::QString: {
-        const QString text = value.toString();
-        if (isDatePattern(pattern)) {
-            const auto moment = readMoment(text);
-            if (!moment) return text;
-            return formatMoment(moment->date.value_or(kDayZero), moment->time.value_or(QTime(0, 0)), pattern);
+        case QMetaType::QDate:
+            return Format(value.toDate(), pattern);
+        case QMetaType::QDateTime:
+            return Format(value.toDateTime(), pattern);
+        case QMetaType::QTime:
+            return Format(value.toTime(), pattern);
+        case QMetaType::Bool:
+            return Format(value.toBool() ? -1.0 : 0.0, pattern);
+        case QMetaType::QString: {
+            const QString text = value.toString();
+            if (isDatePattern(pattern)) {
+                const auto moment = readMoment(text);
+                if (!moment) return text;
+                return formatMoment(moment->date.value_or(kDayZero), moment->time.value_or(QTime(0, 0)),
+                                    pattern);
+            }
+            try {
+                return Format(CDbl(text), pattern);
+            } catch (const BasicError&) {
+                return text;
+            }
         }
-        try {
-            return Format(CDbl(text), pattern);
-        } catch (const BasicError&) {
-            return text;
-        }
-    }
-    default:
-        break;
+        default:
+            break;
     }
     bool ok = false;
     const double number = value.toDouble(&ok);

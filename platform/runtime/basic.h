@@ -5,7 +5,6 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
-
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -93,9 +92,9 @@ QDate DateValue(const QString& text);
 QTime TimeValue(const QString& text);
 
 // Italian month (1-12) and weekday (Qt's 1 = Monday .. 7 = Sunday) names, lower case.
-QString monthName(int month);          // "marzo"
-QString monthAbbreviation(int month);  // "mar"
-QString dayName(int dayOfWeek);        // "mercoledì"
+QString monthName(int month);            // "marzo"
+QString monthAbbreviation(int month);    // "mar"
+QString dayName(int dayOfWeek);          // "mercoledì"
 QString dayAbbreviation(int dayOfWeek);  // "mer"
 
 // --- Format ----------------------------------------------------------------------------------------

@@ -15,8 +15,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
 template <typename F>
-BasicError::Code errorOf(F&& f)
-{
+BasicError::Code errorOf(F&& f) {
     try {
         f();
     } catch (const BasicError& e) {
@@ -29,67 +28,97 @@ BasicError::Code errorOf(F&& f)
 
 }  // namespace
 
-TEST(BasicStr, WritesBasicNumbers)
-{
+TEST(BasicStr, WritesBasicNumbers) {
     struct Case {
         double value;
         const char* expected;
     };
     const Case cases[] = {
-        {5, " 5"},          {-5, "-5"},          {0, " 0"},
-        {-0.0, " 0"},       {0.5, " .5"},        {-0.5, "-.5"},
-        {1250.75, " 1250.75"}, {0.1 + 0.2, " .3"}, {1.0 / 3, " .333333333333333"},
-        {999999999999999, " 999999999999999"}, {1e15, " 1E+15"}, {-1.5e-5, "-1.5E-05"},
-        {0.0001, " .0001"}, {1e300, " 1E+300"},
+        {5, " 5"},
+        {-5, "-5"},
+        {0, " 0"},
+        {-0.0, " 0"},
+        {0.5, " .5"},
+        {-0.5, "-.5"},
+        {1250.75, " 1250.75"},
+        {0.1 + 0.2, " .3"},
+        {1.0 / 3, " .333333333333333"},
+        {999999999999999, " 999999999999999"},
+        {1e15, " 1E+15"},
+        {-1.5e-5, "-1.5E-05"},
+        {0.0001, " .0001"},
+        {1e300, " 1E+300"},
     };
     for (const Case& c : cases) EXPECT_EQ(Str(c.value), u8(c.expected)) << c.value;
     EXPECT_EQ(errorOf([] { Str(kNaN); }), BasicError::Code::Overflow);
 }
 
-TEST(BasicCStr, WritesFifteenDigitsWithItalianDecimalComma)
-{
+TEST(BasicCStr, WritesFifteenDigitsWithItalianDecimalComma) {
     struct Case {
         double value;
         const char* expected;
     };
     const Case cases[] = {
-        {0.1 + 0.2, "0,3"}, {1250.5, "1250,5"}, {-0.5, "-0,5"}, {0, "0"}, {1250000, "1250000"},
-        {2.0 / 3, "0,666666666666667"}, {1e15, "1E+15"}, {0.00001, "1E-05"}, {-123456789012345678.0, "-1,23456789012346E+17"},
+        {0.1 + 0.2, "0,3"}, {1250.5, "1250,5"},   {-0.5, "-0,5"},
+        {0, "0"},           {1250000, "1250000"}, {2.0 / 3, "0,666666666666667"},
+        {1e15, "1E+15"},    {0.00001, "1E-05"},   {-123456789012345678.0, "-1,23456789012346E+17"},
     };
     for (const Case& c : cases) EXPECT_EQ(CStr(c.value), u8(c.expected)) << c.value;
     EXPECT_EQ(errorOf([] { CStr(kInf); }), BasicError::Code::Overflow);
 }
 
-TEST(BasicVal, ReadsTheLeadingNumber)
-{
+TEST(BasicVal, ReadsTheLeadingNumber) {
     struct Case {
         const char* text;
         double expected;
     };
     const Case cases[] = {
-        {"1 2", 12},       {"  -3.5e2x", -350}, {"", 0},          {"abc", 0},       {"12abc", 12},
-        {"\t 4 5 . 5", 45.5}, {"1,5", 1},      {"1.2.3", 1.2},   {".5", 0.5},      {"-", 0},
-        {"+7", 7},         {"--5", 0},          {"1e", 1},        {"2D3", 2000},    {"1e-400", 0},
-        {"&HFF", 255},     {"&hffff", -1},      {"&H8000", -32768}, {"&H10000", 65536}, {"&HFFFFFFFF", -1},
-        {"&O17", 15},      {"&H", 0},           {"&X1", 0},       {"0000127", 127}, {"1 2 7 lire", 127},
+        {"1 2", 12},
+        {"  -3.5e2x", -350},
+        {"", 0},
+        {"abc", 0},
+        {"12abc", 12},
+        {"\t 4 5 . 5", 45.5},
+        {"1,5", 1},
+        {"1.2.3", 1.2},
+        {".5", 0.5},
+        {"-", 0},
+        {"+7", 7},
+        {"--5", 0},
+        {"1e", 1},
+        {"2D3", 2000},
+        {"1e-400", 0},
+        {"&HFF", 255},
+        {"&hffff", -1},
+        {"&H8000", -32768},
+        {"&H10000", 65536},
+        {"&HFFFFFFFF", -1},
+        {"&O17", 15},
+        {"&H", 0},
+        {"&X1", 0},
+        {"0000127", 127},
+        {"1 2 7 lire", 127},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(u8(c.text)), c.expected) << c.text;
     EXPECT_EQ(errorOf([] { Val(QStringLiteral("1e999")); }), BasicError::Code::Overflow);
     EXPECT_EQ(errorOf([] { Val(QStringLiteral("&H123456789")); }), BasicError::Code::Overflow);
 }
 
-TEST(BasicCDbl, ReadsItalianSeparatorsAndRejectsOtherText)
-{
+TEST(BasicCDbl, ReadsItalianSeparatorsAndRejectsOtherText) {
     struct Case {
         const char* text;
         double expected;
     };
     const Case cases[] = {
-        {"1.250,5", 1250.5}, {" 1250 ", 1250}, {"-0,25", -0.25}, {",5", 0.5}, {"5,", 5},
-        {"1.250.000", 1250000}, {"+3", 3}, {"1,5E2", 150}, {"&H10", 16}, {"999.999.999.999.999", 999999999999999},
+        {"1.250,5", 1250.5}, {" 1250 ", 1250},
+        {"-0,25", -0.25},    {",5", 0.5},
+        {"5,", 5},           {"1.250.000", 1250000},
+        {"+3", 3},           {"1,5E2", 150},
+        {"&H10", 16},        {"999.999.999.999.999", 999999999999999},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(CDbl(u8(c.text)), c.expected) << c.text;
-    for (const char* text : {"", "  ", "abc", "1.5.", "1,5,0", "12a", "1.", ".5", "1e", "- 5", "&H", "&HZZ", "1 2"})
+    for (const char* text :
+         {"", "  ", "abc", "1.5.", "1,5,0", "12a", "1.", ".5", "1e", "- 5", "&H", "&HZZ", "1 2"})
         EXPECT_EQ(errorOf([&] { CDbl(u8(text)); }), BasicError::Code::TypeMismatch) << text;
     EXPECT_EQ(errorOf([] { CDbl(QStringLiteral("1e999")); }), BasicError::Code::Overflow);
     try {
@@ -99,15 +128,15 @@ TEST(BasicCDbl, ReadsItalianSeparatorsAndRejectsOtherText)
     }
 }
 
-TEST(BasicIntegers, RoundHalvesToEvenAndCheckTheRange)
-{
+TEST(BasicIntegers, RoundHalvesToEvenAndCheckTheRange) {
     struct Case {
         double value;
         int expected;
     };
     const Case cases[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.5001, 3},
-        {-0.4, 0}, {32767, 32767}, {32767.4, 32767}, {-32768, -32768}, {-32768.5, -32768},
+        {2.5, 2},         {3.5, 4},         {-2.5, -2},         {-3.5, -4}, {0.5, 0},
+        {1.5, 2},         {2.4999, 2},      {2.5001, 3},        {-0.4, 0},  {32767, 32767},
+        {32767.4, 32767}, {-32768, -32768}, {-32768.5, -32768},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CInt(c.value), c.expected) << c.value;
@@ -129,8 +158,7 @@ TEST(BasicIntegers, RoundHalvesToEvenAndCheckTheRange)
     EXPECT_EQ(Int(2.7), 2);
 }
 
-TEST(BasicDateValue, ReadsEveryDateForm)
-{
+TEST(BasicDateValue, ReadsEveryDateForm) {
     struct Case {
         const char* text;
         QDate expected;
@@ -163,16 +191,14 @@ TEST(BasicDateValue, ReadsEveryDateForm)
     }
 }
 
-TEST(BasicDateValue, RejectsTextsThatNameNoDate)
-{
+TEST(BasicDateValue, RejectsTextsThatNameNoDate) {
     for (const char* text : {"", "   ", "abc", "31/02/1997", "29/02/1997", "00/01/1997", "05/13/1997",
                              "05-xyz-1997", "05/03", "05/03-1997", "05/03/1997 25:00", "05/03/1997 x",
                              "1997-03-1997", "99999999999/01/1997", "5 marzo 1997"})
         EXPECT_FALSE(dateValue(QString::fromUtf8(text)).has_value()) << text;
 }
 
-TEST(BasicDateValue, DateValuesPassThroughAndOtherTypesAreNothing)
-{
+TEST(BasicDateValue, DateValuesPassThroughAndOtherTypesAreNothing) {
     EXPECT_EQ(dateValue(QVariant(QDate(1997, 3, 5))), QDate(1997, 3, 5));
     EXPECT_EQ(dateValue(QVariant(QDateTime(QDate(1997, 3, 5), QTime(10, 0)))), QDate(1997, 3, 5));
     EXPECT_EQ(dateValue(QVariant(QStringLiteral("05-mar-1997"))), QDate(1997, 3, 5));
@@ -181,8 +207,7 @@ TEST(BasicDateValue, DateValuesPassThroughAndOtherTypesAreNothing)
     EXPECT_FALSE(dateValue(QVariant(12.0)).has_value());
 }
 
-TEST(BasicFormat, NumberPatternsWithItalianSeparators)
-{
+TEST(BasicFormat, NumberPatternsWithItalianSeparators) {
     struct Case {
         double value;
         const char* pattern;
@@ -231,8 +256,7 @@ TEST(BasicFormat, NumberPatternsWithItalianSeparators)
         EXPECT_EQ(Format(c.value, u8(c.pattern)), u8(c.expected)) << c.value << " " << c.pattern;
 }
 
-TEST(BasicFormat, NamedNumberFormats)
-{
+TEST(BasicFormat, NamedNumberFormats) {
     struct Case {
         double value;
         const char* pattern;
@@ -258,8 +282,7 @@ TEST(BasicFormat, NamedNumberFormats)
     EXPECT_EQ(errorOf([] { Format(-kInf, QStringLiteral("Currency")); }), BasicError::Code::Overflow);
 }
 
-TEST(BasicFormat, DatePatternsInItalian)
-{
+TEST(BasicFormat, DatePatternsInItalian) {
     const QDateTime afternoon(QDate(1997, 3, 5), QTime(14, 7, 9));
     const QDateTime midnight(QDate(1997, 3, 5), QTime(0, 0));
     struct Case {
@@ -294,15 +317,13 @@ TEST(BasicFormat, DatePatternsInItalian)
         {QDateTime(QDate(2001, 12, 31), QTime(0, 0)), "Medium Date", "31-dic-2001"},
         {QDateTime(QDate(2005, 1, 1), QTime(0, 0)), "Short Date", "01/01/05"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Format(c.value, u8(c.pattern)), u8(c.expected)) << c.pattern;
+    for (const Case& c : cases) EXPECT_EQ(Format(c.value, u8(c.pattern)), u8(c.expected)) << c.pattern;
     EXPECT_EQ(Format(QDate(1997, 3, 5), QStringLiteral("Medium Date")), u8("05-mar-1997"));
     EXPECT_EQ(Format(QTime(8, 30), QStringLiteral("Medium Time")), u8("08:30"));
     EXPECT_EQ(Format(QTime(8, 30), QStringLiteral("General Date")), u8("08:30:00"));
 }
 
-TEST(BasicFormat, MediumDateRoundTripsThroughDateValue)
-{
+TEST(BasicFormat, MediumDateRoundTripsThroughDateValue) {
     for (QDate d(1999, 12, 25); d <= QDate(2001, 1, 5); d = d.addDays(9)) {
         EXPECT_EQ(dateValue(Format(d, QStringLiteral("Medium Date"))), d);
         EXPECT_EQ(dateValue(Format(d, QStringLiteral("Short Date"))), d);
@@ -312,8 +333,7 @@ TEST(BasicFormat, MediumDateRoundTripsThroughDateValue)
     EXPECT_EQ(dateTimeValue(Format(moment, QStringLiteral("General Date")))->time(), QTime(14, 7, 9));
 }
 
-TEST(BasicFormat, VariantsDispatchOnTheirValue)
-{
+TEST(BasicFormat, VariantsDispatchOnTheirValue) {
     struct Case {
         QVariant value;
         const char* pattern;
@@ -335,20 +355,21 @@ TEST(BasicFormat, VariantsDispatchOnTheirValue)
         {QVariant(35494.0), "dd/mm/yyyy", "05/03/1997"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Format(c.value, u8(c.pattern)), u8(c.expected)) << c.value.toString().toStdString() << " " << c.pattern;
+        EXPECT_EQ(Format(c.value, u8(c.pattern)), u8(c.expected))
+            << c.value.toString().toStdString() << " " << c.pattern;
     EXPECT_EQ(Format(QDate(1997, 3, 5), QStringLiteral("0")), u8("35494"));
     EXPECT_EQ(errorOf([] { Format(1e10, QStringLiteral("dd/mm/yyyy")); }), BasicError::Code::Overflow);
 }
 
-TEST(BasicTimeValue, ReadsTimesAloneOrAfterADate)
-{
+TEST(BasicTimeValue, ReadsTimesAloneOrAfterADate) {
     struct Case {
         const char* text;
         QTime expected;
     };
     const Case cases[] = {
-        {"14:30:15", QTime(14, 30, 15)}, {"08:00", QTime(8, 0)},         {" 2:05 PM", QTime(14, 5)},
-        {"12:00AM", QTime(0, 0)},        {"12:10 pm", QTime(12, 10)},    {"05/03/1997 23:59:59", QTime(23, 59, 59)},
+        {"14:30:15", QTime(14, 30, 15)}, {"08:00", QTime(8, 0)},
+        {" 2:05 PM", QTime(14, 5)},      {"12:00AM", QTime(0, 0)},
+        {"12:10 pm", QTime(12, 10)},     {"05/03/1997 23:59:59", QTime(23, 59, 59)},
         {"05-mar-1997", QTime(0, 0)},
     };
     for (const Case& c : cases) EXPECT_EQ(timeValue(u8(c.text)), c.expected) << c.text;
