@@ -84,7 +84,8 @@ std::optional<QDate> dateValue(const QVariant& value);
 std::optional<QTime> timeValue(const QString& text);
 
 // A date, a time, or both (a time alone falls on 30/12/1899, BASIC's day zero; a date alone at
-// midnight). Returns nullopt when the text is neither.
+// midnight), as a UTC date-time so that no daylight-saving gap can make it invalid. Returns nullopt
+// when the text is neither.
 std::optional<QDateTime> dateTimeValue(const QString& text);
 
 // The throwing forms of dateValue and timeValue: TypeMismatch for a text that is not a date or time.
