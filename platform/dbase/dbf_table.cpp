@@ -289,11 +289,15 @@ void DbfTable::Impl::load()
     int at = kHeaderSize;
     int sum = 1;
     for (;;) {
-        if (at >= headerLength) corrupt(path, QStringLiteral("manca il terminatore dei descrittori dei campi"));
-        if (h[at] == kFieldTerminator) break;
-        if (at + kDescriptorSize > headerLength)
-            corrupt(path, QStringLiteral("la lunghezza dell'intestazione (%1) è minore dei descrittori dei campi")
-                              .arg(headerLength));
+        if (at < headerLength && h[at] == kFieldTerminator) break;
+        if (at + kDescriptorSize > headerLength) {
+            // Past the header's length without a terminator: is it further on, or missing?
+            for (qint64 next = at; next < size; next += kDescriptorSize)
+                if (h[next] == kFieldTerminator)
+                    corrupt(path, QStringLiteral("la lunghezza dell'intestazione (%1) è minore dei descrittori dei campi")
+                                      .arg(headerLength));
+            corrupt(path, QStringLiteral("manca il terminatore dei descrittori dei campi"));
+        }
         const char* desc = h + at;
         const int nameLength = int(strnlen(desc, kNameLength));
         FieldDef field;
