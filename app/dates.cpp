@@ -1,0 +1,132 @@
+#include "app/dates.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "app/db_utils.h"
+#include "app/shared_state.h"
+#include "platform/runtime/basic.h"
+#include "platform/runtime/clock.h"
+
+namespace vestaro {
+
+namespace {
+
+const QString kHolidayCriterion = QStringLiteral("ggmm = ?");
+
+StatusPanelWriter& statusWriter()
+{
+    static StatusPanelWriter writer;
+    return writer;
+}
+
+// The holiday table's row for a key: whether it marks a holiday, and its feast's name.
+// False when the table holds no such row; throws when it cannot be read.
+bool findHoliday(dbase::Dynaset& days, const QString& key, bool& holiday, QString& feast)
+{
+    if (!days.findFirst(kHolidayCriterion, {key})) return false;
+    try {
+        holiday = !days.value(QStringLiteral("festivo")).toString().isEmpty();
+    } catch (...) {
+        holiday = true;
+    }
+    feast = days.value(QStringLiteral("ricorrenza")).toString();
+    return true;
+}
+
+bool readable(const std::unique_ptr<dbase::Dynaset>& days)
+{
+    try {
+        return days && days->isOpen() && days->recordCount() > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+QString chiave_festivo(const QDate& day)
+{
+    const QStringList& mesi = stato().mesi;
+    const QString month = day.month() >= 1 && day.month() <= mesi.size() ? mesi[day.month() - 1] : QString();
+    return basic::Str(day.day()) + QLatin1Char(' ') + month;
+}
+
+void cerca_festivo()
+{
+    auto& days = tabelle().rs_callday;
+    if (!readable(days)) return;
+    SharedState& s = stato();
+    s.ricorrenza_oggi.clear();
+    s.festivo_oggi = 0;
+    try {
+        bool holiday = false;
+        QString feast;
+        const bool found = findHoliday(*days, s.chiave_ggmm, holiday, feast);
+        if (!found) return;
+        s.festivo_oggi = holiday ? 1 : 0;
+        s.ricorrenza_oggi = feast;
+    } catch (...) {
+    }
+}
+
+QString riga_data_stato()
+{
+    static const QStringList weekdays = {"Lunedi ", "Martedi ", "Mercoledi ", "Giovedi ",
+                                         "Venerdi ", "Sabato ", "Domenica "};
+    const QDate today = Clock::today();
+    SharedState& s = stato();
+    s.chiave_ggmm = chiave_festivo(today);
+    cerca_festivo();
+    const QString month = s.mesi.value(today.month() - 1);
+    QString line = weekdays[today.dayOfWeek() - 1] + basic::Str(today.day()) + QStringLiteral("  ") + month +
+                   basic::Str(today.year()) + QStringLiteral("  -  ") + s.ricorrenza_oggi;
+    if (s.festivo_oggi == 1 || today.dayOfWeek() == Qt::Sunday) line += QStringLiteral(" [festivo]");
+    return line;
+}
+
+void aggiorna_data_stato()
+{
+    const QString line = riga_data_stato();
+    if (statusWriter()) statusWriter()(QStringLiteral("general"), line);
+}
+
+void setStatusPanelWriter(StatusPanelWriter writer) { statusWriter() = std::move(writer); }
+
+void conta_giorni_festivi()
+{
+    SharedState& s = stato();
+    s.festivo_oggi = 0;
+    auto& movements = tabelle().rs_t96mov;
+    if (!movements || !movements->isOpen()) return;
+    QDate day;
+    QDate end;
+    try {
+        day = basic::dateValue(movements->value(QStringLiteral("datareg"))).value_or(QDate());
+        end = basic::dateValue(movements->value(QStringLiteral("dataval"))).value_or(QDate());
+    } catch (...) {
+        return;
+    }
+    if (!day.isValid() || !end.isValid()) return;
+
+    auto& days = tabelle().rs_callday;
+    const bool lookUp = readable(days);
+    const int step = end < day ? -1 : 1;
+    for (;;) {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        s.chiave_ggmm = chiave_festivo(day);
+        if (lookUp) {
+            try {
+                bool holiday = false;
+                QString feast;
+                if (findHoliday(*days, s.chiave_ggmm, holiday, feast) && holiday) ++s.festivo_oggi;
+            } catch (...) {
+            }
+        }
+        if (day == end) break;
+        if (day.dayOfWeek() >= Qt::Saturday) ++s.festivo_oggi;
+        day = day.addDays(step);
+    }
+}
+
+}  // namespace vestaro
