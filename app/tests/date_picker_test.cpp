@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "app/date_picker.h"
+#include "app/shared_state.h"
+#include "tests/support/application.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/scripted_sound.h"
+
+namespace vestaro {
+namespace {
+
+// Presses a mouse button on a panel.
+void press(DatePanel& panel, Qt::MouseButton button)
+{
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(10, 5), panel.mapToGlobal(QPointF(10, 5)), button, button,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&panel, &event);
+}
+
+// What the user does in the picker once it is open: picks a day, or closes it without one.
+void whenPickerOpens(std::function<void(Form1&)> action)
+{
+    QTimer::singleShot(0, [action] {
+        auto* picker = qobject_cast<Form1*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        action(*picker);
+    });
+}
+void pickDay(const QDate& day)
+{
+    whenPickerOpens([day](Form1& picker) { emit picker.Calendar1->clicked(day); });
+}
+
+class DatePicker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::application();
+        azzera_stato();
+        stato().suoni_attivi = 1;
+        stato().dir_suoni = "/suoni";
+    }
+    void TearDown() override { azzera_stato(); }
+    test::ScriptedSound sounds;
+    test::ScriptedMessages messages;
+};
+
+TEST_F(DatePicker, RightPressOpensThePickerWhereTheOwnerAsksAndShowsThePick)
+{
+    DatePanel panel;
+    panel.setDate(QDate(1997, 3, 5));
+    QDate presetSeen;
+    QPoint placedAt;
+    panel.setPlacement([](const QPoint& press) { return QPoint(1500, 3000) + press; });
+    whenPickerOpens([&](Form1& picker) {
+        presetSeen = picker.Calendar1->selectedDate();
+        placedAt = picker.pos();
+        emit picker.Calendar1->clicked(QDate(1998, 4, 30));
+    });
+    QDate signalled;
+    QObject::connect(&panel, &DatePanel::picked, [&](const QDate& d) { signalled = d; });
+    press(panel, Qt::RightButton);
+
+    EXPECT_EQ(presetSeen, QDate(1997, 3, 5));
+    EXPECT_EQ(placedAt, QPoint(110, 205));
+    EXPECT_EQ(panel.text(), "30-apr-1998");
+    EXPECT_EQ(signalled, QDate(1998, 4, 30));
+    EXPECT_EQ(stato().data_scelta, QDate(1998, 4, 30));
+    EXPECT_EQ(stato().giorno_scelto, 30);
+    EXPECT_EQ(stato().mese_scelto, 4);
+    EXPECT_EQ(stato().anno_scelto, 1998);
+}
+
+TEST_F(DatePicker, ClosedWithoutAPickLeavesThePanelAsItWas)
+{
+    // Regression: the panel showed the zero date.
+    DatePanel panel;
+    panel.setDate(QDate(1997, 3, 5));
+    bool signalled = false;
+    QObject::connect(&panel, &DatePanel::picked, [&] { signalled = true; });
+    whenPickerOpens([](Form1& picker) { picker.reject(); });
+    press(panel, Qt::RightButton);
+
+    EXPECT_EQ(panel.text(), "05-mar-1997");
+    EXPECT_FALSE(signalled);
+    EXPECT_FALSE(stato().data_scelta.isValid());
+}
+
+TEST_F(DatePicker, LeftPressOnlyRestoresThePairColour)
+{
+    DatePanel panel;
+    panel.setPaired(true);
+    panel.setBackColour(DatePanel::kRefusedColour);
+    press(panel, Qt::LeftButton);
+    EXPECT_EQ(panel.backColour(), DatePanel::kPairColour);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST_F(DatePicker, PairRefusesAFromDateAfterTheToDate)
+{
+    DatePanel from, to;
+    from.setDate(QDate(2026, 3, 1));
+    to.setDate(QDate(2026, 3, 31));
+    DatePair pair(&from, &to);
+    int rebuilt = 0;
+    QObject::connect(&pair, &DatePair::periodChanged, [&] { ++rebuilt; });
+
+    pickDay(QDate(2026, 3, 31));
+    press(from, Qt::RightButton);
+    EXPECT_EQ(rebuilt, 1);  // equal dates pass
+    EXPECT_TRUE(messages.shown().empty());
+
+    pickDay(QDate(2026, 2, 27));
+    press(to, Qt::RightButton);
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(to.text(), "27-feb-2026");
+    EXPECT_EQ(to.backColour(), DatePanel::kRefusedColour);
+    EXPECT_EQ(from.backColour(), DatePanel::kPairColour);
+    EXPECT_EQ(messages.last().text, "[Dalla data] deve essere precedente [Alla data]");
+    EXPECT_EQ(messages.last().style, msg::Information);
+    EXPECT_EQ(messages.last().title, " Data errata");
+    EXPECT_EQ(sounds.played, QStringList({"/suoni/MsgInfo.Wav"}));
+
+    pickDay(QDate(2026, 3, 2));
+    press(from, Qt::RightButton);
+    EXPECT_EQ(from.backColour(), DatePanel::kRefusedColour);
+    EXPECT_EQ(rebuilt, 1);
+}
+
+}  // namespace
+}  // namespace vestaro
