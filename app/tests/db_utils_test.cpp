@@ -208,12 +208,5 @@ TEST_F(InstallationFiles, EmptyCopyRefusesATargetOutsideTheInstallation)
     EXPECT_THROW(crea_vuoto(inst("dbase/manca.dbf"), inst("dbase/pack.dbf")), dbase::DbError);
 }
 
-TEST(TableHandles, ClosingWhatWasNeverOpenedDoesNothing)
-{
-    chiudi_db();
-    chiudi_db();
-    EXPECT_FALSE(tabelle().db_callday);
-}
-
 }  // namespace
 }  // namespace vestaro

@@ -94,10 +94,13 @@ protected:
     // Puts the disk in the drive back in the box and inserts disk n (0: leaves the drive empty).
     void insert(int n)
     {
-        if (inserted_ && QDir(stato().dir_floppy).exists())
+        if (inserted_ && QDir(stato().dir_floppy).exists()) {
             ASSERT_TRUE(QDir().rename(stato().dir_floppy, temp.file(QString("box/%1").arg(inserted_))));
+        }
         inserted_ = n;
-        if (n) ASSERT_TRUE(QDir().rename(disk(n), stato().dir_floppy));
+        if (n) {
+            ASSERT_TRUE(QDir().rename(disk(n), stato().dir_floppy));
+        }
     }
     QByteArray onDisk(int n, const QString& name)
     {
