@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "platform/dbase/db_error.h"
 #include "platform/dbase/field.h"
 
 struct sqlite3;
@@ -23,8 +24,10 @@ struct TranslatedQuery {
 };
 
 // One SQLite database over the tables of one folder: the "dbf" virtual-table module, the dialect's
-// functions (datevalue, month, year, lcase, ucase) and the case- and accent-blind text collation
-// are registered; a virtual table is attached for each table a statement names, on first use.
+// functions (datevalue, day, month, year, lcase, ucase, left, right, mid, len, and LIKE with Jet's
+// * ? # [..] patterns) and the case- and accent-blind text collation are registered; a virtual
+// table is attached for each table a statement names, on first use. The dialect's rules are told
+// in jet_dialect.h; sql_functions.h tells what each function takes and returns.
 class SqlSession {
 public:
     explicit SqlSession(const QString& folder);  // throws DbError
@@ -35,6 +38,10 @@ public:
     sqlite3* handle() const;
     const QString& folder() const;
 
+    // The file of a table of the folder, found ignoring case ("budget" -> ".../Budget.dbf");
+    // empty when there is none.
+    QString tablePath(const QString& name) const;
+
     // Translates a statement of the dialect and attaches the tables it names. Throws DbError on a
     // statement SQLite refuses or a table missing from the folder.
     TranslatedQuery translate(const QString& statement);
@@ -43,9 +50,15 @@ public:
     // The caller finalizes the statement (sqlite3_finalize).
     sqlite3_stmt* prepare(const QString& sqliteSql, const QVariantList& params = {});
 
-    // A result column's value, with D columns as QDate and L columns as bool; Null as QVariant().
+    // The error of the last failed SQLite call (a sqlite3_step that did not return SQLITE_ROW or
+    // SQLITE_DONE), in Italian, naming the statement.
+    DbError lastError(const QString& statement) const;
+
+    // A result column's value, with D columns as QDate and L columns as bool, other numbers as
+    // double, texts as QString; Null as QVariant().
     static QVariant columnValue(sqlite3_stmt* statement, int column);
-    // A result column as a field (name, and the type of the table's field when it is one).
+    // A result column as a field (name, and the type of the table's field when it is one). An
+    // expression is Character (width 254) unless the current row holds a number there: Numeric.
     static FieldDef columnField(sqlite3_stmt* statement, int column);
 
 private:

@@ -1,0 +1,635 @@
+// The "dbf" virtual-table module: one dBASE III table file as an SQLite table.
+//
+// Attaching:   CREATE VIRTUAL TABLE temp."Budget" USING dbf('/folder/Budget.dbf')
+//              (the path is one SQL string literal, quotes doubled; see attachDbfStatement).
+// Columns:     one per field, named as in the file, in file order:
+//                C  TEXT(width) COLLATE VNOCASE    trailing blanks dropped; text converted to UTF-8
+//                M  MEMO TEXT COLLATE VNOCASE      the memo's text
+//                N  REAL(width,decimals)           a double
+//                D  DATE                           'yyyy-mm-dd' text
+//                L  BOOLEAN                        1 or 0
+//              An all-blank field is Null. rowid is the record number (from 1).
+// Rows:        the live records in record order; deleted ones are invisible. "rowid = x" reads one
+//              record; any other constraint is left to SQLite over a full scan.
+// Writing:     INSERT appends a record (rowid Null or the next number), UPDATE rewrites the changed
+//              fields, DELETE marks the record deleted. The header is flushed when the statement
+//              commits.
+
+#include "platform/dbase/dbf_vtab.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QRegularExpression>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "platform/dbase/dbf_table.h"
+#include "platform/dbase/db_error.h"
+#include "platform/dbase/sql_functions.h"
+#include "platform/runtime/cp1252.h"
+
+namespace vestaro::dbase {
+
+namespace {
+
+constexpr char kDeletedMark = '*';  // first byte of a record marked deleted
+constexpr int kDateWidth = 8;       // YYYYMMDD
+
+// One table of the module.
+struct DbfVtab : sqlite3_vtab {
+    QString path;                      // the file, as found on disk
+    FieldList fields;                  // as declared to SQLite
+    std::shared_ptr<DbfTable> table;   // refreshed when a statement starts reading or writing
+    std::vector<int> offsets;          // of each field in the record
+    bool dirty = false;                // written since the last flush
+};
+
+// A scan over one table.
+struct DbfCursor : sqlite3_vtab_cursor {
+    std::shared_ptr<DbfTable> table;  // kept for the scan, even if the vtab refreshes its own
+    quint32 recno = 0;                // current record; past `last` at EOF
+    quint32 last = 0;                 // last record of the scan
+    std::string text;                 // conversion buffer for C fields
+};
+
+DbfVtab* vtabOf(sqlite3_vtab_cursor* cursor) { return static_cast<DbfVtab*>(cursor->pVtab); }
+
+void setError(sqlite3_vtab* vtab, const QString& message)
+{
+    sqlite3_free(vtab->zErrMsg);
+    vtab->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
+}
+
+// Runs a method body; an exception becomes the vtab's error message and an SQLite code.
+template <typename Body>
+int guarded(sqlite3_vtab* vtab, Body&& body)
+{
+    try {
+        return body();
+    } catch (const DbError& error) {
+        setError(vtab, error.message());
+    } catch (const std::bad_alloc&) {
+        return SQLITE_NOMEM;
+    } catch (const std::exception& error) {
+        setError(vtab, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        setError(vtab, QStringLiteral("Errore imprevisto nella tabella"));
+    }
+    return SQLITE_ERROR;
+}
+
+// UTF-8 of the Windows-1252 bytes 0x80..0xFF.
+struct HighBytes {
+    std::array<std::array<char, 3>, 128> bytes{};
+    std::array<unsigned char, 128> length{};
+    HighBytes()
+    {
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char byte = static_cast<char>(b);
+            const QByteArray utf8 = fromCp1252(&byte, 1).toUtf8();
+            length[b - 0x80] = static_cast<unsigned char>(utf8.size());
+            std::memcpy(bytes[b - 0x80].data(), utf8.constData(), utf8.size());
+        }
+    }
+};
+
+const HighBytes& highBytes()
+{
+    static const HighBytes table;
+    return table;
+}
+
+QString quoteName(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString dequote(const char* argument)
+{
+    QString text = QString::fromUtf8(argument).trimmed();
+    if (text.size() >= 2 && (text.front() == u'\'' || text.front() == u'"') && text.back() == text.front()) {
+        const QChar quote = text.front();
+        text = text.mid(1, text.size() - 2);
+        text.replace(QString(2, quote), QString(quote));
+    }
+    return text;
+}
+
+void refresh(DbfVtab* vtab)
+{
+    auto table = DbfTable::open(vtab->path);
+    if (table->fields() != vtab->fields)
+        throw DbError(QStringLiteral("La struttura della tabella \"%1\" è cambiata").arg(vtab->path));
+    if (table != vtab->table) {
+        vtab->offsets.clear();
+        for (int f = 0; f < table->fields().size(); ++f) vtab->offsets.push_back(table->fieldOffset(f));
+        vtab->table = std::move(table);
+    }
+}
+
+// The value of a C field, its trailing blanks dropped; Null when blank.
+void resultCharacter(sqlite3_context* context, DbfCursor* cursor, const char* bytes, int width)
+{
+    while (width > 0 && (bytes[width - 1] == ' ' || bytes[width - 1] == '\0')) --width;
+    if (width == 0) {
+        sqlite3_result_null(context);
+        return;
+    }
+    int i = 0;
+    while (i < width && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    if (i == width) {
+        sqlite3_result_text(context, bytes, width, SQLITE_TRANSIENT);
+        return;
+    }
+    const HighBytes& high = highBytes();
+    std::string& out = cursor->text;
+    out.assign(bytes, i);
+    for (; i < width; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80)
+            out.push_back(static_cast<char>(b));
+        else
+            out.append(high.bytes[b - 0x80].data(), high.length[b - 0x80]);
+    }
+    sqlite3_result_text(context, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
+// The slow path: the table's own decoding of a field.
+void resultDecoded(sqlite3_context* context, const DbfTable& table, int field, const char* bytes)
+{
+    const QVariant value = table.decode(field, bytes);
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    switch (table.fields()[field].type) {
+    case FieldType::Numeric:
+        sqlite3_result_double(context, value.toDouble());
+        break;
+    case FieldType::Date:
+        sqlite3_result_text(context, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                            SQLITE_TRANSIENT);
+        break;
+    case FieldType::Logical:
+        sqlite3_result_int(context, value.toBool() ? 1 : 0);
+        break;
+    case FieldType::Character:
+    case FieldType::Memo: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+bool resultNumeric(sqlite3_context* context, const char* bytes, int width)
+{
+    const char* begin = bytes;
+    const char* end = bytes + width;
+    while (begin < end && *begin == ' ') ++begin;
+    while (end > begin && (end[-1] == ' ' || end[-1] == '\0')) --end;
+    if (begin == end) {
+        sqlite3_result_null(context);
+        return true;
+    }
+    double number = 0;
+    const auto [stop, error] = std::from_chars(begin, end, number);
+    if (error != std::errc() || stop != end) return false;
+    sqlite3_result_double(context, number);
+    return true;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool resultDate(sqlite3_context* context, const char* bytes)
+{
+    bool blank = true;
+    bool digits = true;
+    for (int i = 0; i < kDateWidth; ++i) {
+        blank = blank && (bytes[i] == ' ' || bytes[i] == '\0');
+        digits = digits && isDigit(bytes[i]);
+    }
+    if (blank) {
+        sqlite3_result_null(context);
+        return true;
+    }
+    if (!digits) return false;
+    const int month = (bytes[4] - '0') * 10 + (bytes[5] - '0');
+    const int day = (bytes[6] - '0') * 10 + (bytes[7] - '0');
+    if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+    const char iso[10] = {bytes[0], bytes[1], bytes[2], bytes[3], '-', bytes[4], bytes[5], '-', bytes[6], bytes[7]};
+    sqlite3_result_text(context, iso, 10, SQLITE_TRANSIENT);
+    return true;
+}
+
+bool resultLogical(sqlite3_context* context, char byte)
+{
+    switch (byte) {
+    case 'T': case 't': case 'Y': case 'y':
+        sqlite3_result_int(context, 1);
+        return true;
+    case 'F': case 'f': case 'N': case 'n':
+        sqlite3_result_int(context, 0);
+        return true;
+    case ' ': case '?': case '\0':
+        sqlite3_result_null(context);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An SQL value as the value of a field, for writing.
+QVariant fieldValue(const DbfVtab* vtab, int field, sqlite3_value* value)
+{
+    const FieldDef& def = vtab->fields[field];
+    const auto invalid = [&](const QString& text) {
+        return DbError(QStringLiteral("Valore \"%1\" non valido per il campo \"%2\" della tabella \"%3\"")
+                           .arg(text, def.name, vtab->path));
+    };
+    const auto text = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+    };
+    if (sqlite3_value_type(value) == SQLITE_NULL) return {};
+    switch (def.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+        return text();
+    case FieldType::Numeric: {
+        const int type = sqlite3_value_numeric_type(value);
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_value_double(value);
+        if (text().trimmed().isEmpty()) return {};
+        throw invalid(text());
+    }
+    case FieldType::Date: {
+        if (sqlite3_value_type(value) != SQLITE_TEXT) throw invalid(text());
+        const auto date = dateOfText(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+        if (date) return *date;
+        if (text().trimmed().isEmpty()) return {};
+        throw invalid(text());
+    }
+    case FieldType::Logical: {
+        const int type = sqlite3_value_numeric_type(value);
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_value_double(value) != 0;
+        const QString word = text().trimmed().toLower();
+        if (word.isEmpty()) return {};
+        if (word == u"t" || word == u"y" || word == u"true" || word == u"s") return true;
+        if (word == u"f" || word == u"n" || word == u"false") return false;
+        throw invalid(text());
+    }
+    }
+    return {};
+}
+
+// ---- methods, in the order SQLite calls them ----
+
+int dbfCreate(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vtab** result, char** error)
+{
+    *result = nullptr;
+    try {
+        if (argc != 4) {
+            *error = sqlite3_mprintf("dbf: one argument expected, the path of the table file");
+            return SQLITE_ERROR;
+        }
+        auto vtab = std::make_unique<DbfVtab>();
+        vtab->path = dequote(argv[3]);
+        vtab->table = DbfTable::open(vtab->path);
+        vtab->fields = vtab->table->fields();
+        for (int f = 0; f < vtab->fields.size(); ++f) vtab->offsets.push_back(vtab->table->fieldOffset(f));
+        QStringList columns;
+        for (const FieldDef& field : vtab->fields) {
+            QString column = quoteName(field.name) + u' ' + declaredType(field);
+            if (field.type == FieldType::Character || field.type == FieldType::Memo)
+                column += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+            columns.append(column);
+        }
+        const QByteArray schema = QStringLiteral("CREATE TABLE x(%1)").arg(columns.join(u", ")).toUtf8();
+        const int rc = sqlite3_declare_vtab(db, schema.constData());
+        if (rc != SQLITE_OK) {
+            *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));
+            return rc;
+        }
+        *result = vtab.release();
+        return SQLITE_OK;
+    } catch (const DbError& failure) {
+        *error = sqlite3_mprintf("%s", failure.message().toUtf8().constData());
+    } catch (const std::bad_alloc&) {
+        return SQLITE_NOMEM;
+    } catch (const std::exception& failure) {
+        *error = sqlite3_mprintf("%s", failure.what());
+    } catch (...) {
+        *error = sqlite3_mprintf("dbf: unexpected failure");
+    }
+    return SQLITE_ERROR;
+}
+
+int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info)
+{
+    return guarded(base, [&] {
+        auto* vtab = static_cast<DbfVtab*>(base);
+        for (int i = 0; i < info->nConstraint; ++i) {
+            const auto& constraint = info->aConstraint[i];
+            if (constraint.usable && constraint.iColumn == -1 && constraint.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+                info->aConstraintUsage[i].argvIndex = 1;
+                info->aConstraintUsage[i].omit = 1;
+                info->idxNum = 1;
+                info->estimatedCost = 1;
+                info->estimatedRows = 1;
+                info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
+                return SQLITE_OK;
+            }
+        }
+        const double rows = vtab->table ? std::max<double>(vtab->table->recordCount(), 1) : 1000;
+        info->idxNum = 0;
+        info->estimatedCost = rows;
+        info->estimatedRows = static_cast<sqlite3_int64>(rows);
+        if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc)
+            info->orderByConsumed = 1;
+        return SQLITE_OK;
+    });
+}
+
+int dbfDisconnect(sqlite3_vtab* base)
+{
+    auto* vtab = static_cast<DbfVtab*>(base);
+    sqlite3_free(vtab->zErrMsg);
+    delete vtab;
+    return SQLITE_OK;
+}
+
+int dbfOpen(sqlite3_vtab* base, sqlite3_vtab_cursor** result)
+{
+    *result = nullptr;
+    return guarded(base, [&] {
+        auto* vtab = static_cast<DbfVtab*>(base);
+        refresh(vtab);
+        auto cursor = std::make_unique<DbfCursor>();
+        cursor->table = vtab->table;
+        *result = cursor.release();
+        return SQLITE_OK;
+    });
+}
+
+// Moves to the first live record from cursor->recno on.
+void skipDeleted(DbfCursor* cursor)
+{
+    while (cursor->recno <= cursor->last && cursor->table->record(cursor->recno)[0] == kDeletedMark) ++cursor->recno;
+}
+
+int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char*, int argc, sqlite3_value** argv)
+{
+    return guarded(base->pVtab, [&] {
+        auto* cursor = static_cast<DbfCursor*>(base);
+        const quint32 count = cursor->table->recordCount();
+        if (indexNumber == 1 && argc == 1) {
+            cursor->recno = 1;
+            cursor->last = 0;
+            const int type = sqlite3_value_numeric_type(argv[0]);
+            const double wanted = sqlite3_value_double(argv[0]);
+            if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && wanted >= 1 && wanted <= count &&
+                wanted == static_cast<double>(static_cast<quint32>(wanted))) {
+                cursor->recno = cursor->last = static_cast<quint32>(wanted);
+                skipDeleted(cursor);
+            }
+            return SQLITE_OK;
+        }
+        cursor->recno = 1;
+        cursor->last = count;  // rows appended by the statement itself are not read again
+        skipDeleted(cursor);
+        return SQLITE_OK;
+    });
+}
+
+int dbfNext(sqlite3_vtab_cursor* base)
+{
+    return guarded(base->pVtab, [&] {
+        auto* cursor = static_cast<DbfCursor*>(base);
+        ++cursor->recno;
+        skipDeleted(cursor);
+        return SQLITE_OK;
+    });
+}
+
+int dbfEof(sqlite3_vtab_cursor* base)
+{
+    const auto* cursor = static_cast<DbfCursor*>(base);
+    return cursor->recno > cursor->last ? 1 : 0;
+}
+
+int dbfColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int column)
+{
+    // UPDATE asks only for the columns it changes; the others stay as they are.
+    if (sqlite3_vtab_nochange(context)) return SQLITE_OK;
+    auto* cursor = static_cast<DbfCursor*>(base);
+    const DbfVtab* vtab = vtabOf(base);
+    try {
+        const DbfTable& table = *cursor->table;
+        const FieldDef& field = vtab->fields[column];
+        const char* bytes = table.record(cursor->recno) + vtab->offsets[column];
+        bool done = false;
+        switch (field.type) {
+        case FieldType::Character:
+            resultCharacter(context, cursor, bytes, field.width);
+            done = true;
+            break;
+        case FieldType::Numeric:
+            done = resultNumeric(context, bytes, field.width);
+            break;
+        case FieldType::Date:
+            done = field.width == kDateWidth && resultDate(context, bytes);
+            break;
+        case FieldType::Logical:
+            done = resultLogical(context, bytes[0]);
+            break;
+        case FieldType::Memo:
+            break;
+        }
+        if (!done) resultDecoded(context, table, column, bytes);
+        return SQLITE_OK;
+    } catch (const DbError& error) {
+        sqlite3_result_error(context, error.message().toUtf8().constData(), -1);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+        return SQLITE_NOMEM;
+    } catch (const std::exception& error) {
+        sqlite3_result_error(context, error.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(context, "dbf: unexpected failure", -1);
+    }
+    return SQLITE_ERROR;
+}
+
+int dbfRowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid)
+{
+    *rowid = static_cast<DbfCursor*>(base)->recno;
+    return SQLITE_OK;
+}
+
+int dbfClose(sqlite3_vtab_cursor* base)
+{
+    delete static_cast<DbfCursor*>(base);
+    return SQLITE_OK;
+}
+
+int dbfUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64* rowid)
+{
+    return guarded(base, [&] {
+        auto* vtab = static_cast<DbfVtab*>(base);
+        DbfTable& table = *vtab->table;
+        const int fieldCount = static_cast<int>(vtab->fields.size());
+        if (argc == 1) {
+            const sqlite3_int64 recno = sqlite3_value_int64(argv[0]);
+            if (recno < 1 || recno > table.recordCount()) return SQLITE_OK;
+            table.markDeleted(static_cast<quint32>(recno));
+            vtab->dirty = true;
+            return SQLITE_OK;
+        }
+        if (argc != fieldCount + 2) {
+            setError(base, QStringLiteral("Numero di valori errato per la tabella \"%1\"").arg(vtab->path));
+            return SQLITE_ERROR;
+        }
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+            if (sqlite3_value_type(argv[1]) != SQLITE_NULL &&
+                sqlite3_value_int64(argv[1]) != static_cast<sqlite3_int64>(table.recordCount()) + 1) {
+                setError(base, QStringLiteral("Il numero di record di un nuovo record non si sceglie"));
+                return SQLITE_CONSTRAINT;
+            }
+            QList<QVariant> values;
+            values.reserve(fieldCount);
+            for (int f = 0; f < fieldCount; ++f) values.append(fieldValue(vtab, f, argv[f + 2]));
+            *rowid = table.append(values);
+            vtab->dirty = true;
+            return SQLITE_OK;
+        }
+        const sqlite3_int64 recno = sqlite3_value_int64(argv[0]);
+        if (sqlite3_value_int64(argv[1]) != recno) {
+            setError(base, QStringLiteral("Il numero di record non si può cambiare"));
+            return SQLITE_CONSTRAINT;
+        }
+        QList<std::pair<int, QVariant>> changes;
+        for (int f = 0; f < fieldCount; ++f)
+            if (!sqlite3_value_nochange(argv[f + 2])) changes.append({f, fieldValue(vtab, f, argv[f + 2])});
+        if (!changes.isEmpty()) {
+            table.update(static_cast<quint32>(recno), changes);
+            vtab->dirty = true;
+        }
+        return SQLITE_OK;
+    });
+}
+
+int dbfBegin(sqlite3_vtab* base)
+{
+    return guarded(base, [&] {
+        refresh(static_cast<DbfVtab*>(base));
+        return SQLITE_OK;
+    });
+}
+
+int dbfSync(sqlite3_vtab* base)
+{
+    return guarded(base, [&] {
+        auto* vtab = static_cast<DbfVtab*>(base);
+        if (vtab->dirty) {
+            vtab->dirty = false;
+            vtab->table->flush();
+        }
+        return SQLITE_OK;
+    });
+}
+
+int dbfCommit(sqlite3_vtab*) { return SQLITE_OK; }
+
+// Records already written cannot be taken back: the header is flushed so that the file matches.
+int dbfRollback(sqlite3_vtab* base) { return dbfSync(base); }
+
+const sqlite3_module kDbfModule = {
+    /* iVersion */ 1,
+    /* xCreate */ dbfCreate,
+    /* xConnect */ dbfCreate,
+    /* xBestIndex */ dbfBestIndex,
+    /* xDisconnect */ dbfDisconnect,
+    /* xDestroy */ dbfDisconnect,
+    /* xOpen */ dbfOpen,
+    /* xClose */ dbfClose,
+    /* xFilter */ dbfFilter,
+    /* xNext */ dbfNext,
+    /* xEof */ dbfEof,
+    /* xColumn */ dbfColumn,
+    /* xRowid */ dbfRowid,
+    /* xUpdate */ dbfUpdate,
+    /* xBegin */ dbfBegin,
+    /* xSync */ dbfSync,
+    /* xCommit */ dbfCommit,
+    /* xRollback */ dbfRollback,
+    /* xFindFunction */ nullptr,
+    /* xRename */ nullptr,
+    /* xSavepoint */ nullptr,
+    /* xRelease */ nullptr,
+    /* xRollbackTo */ nullptr,
+    /* xShadowName */ nullptr,
+};
+
+}  // namespace
+
+QString declaredType(const FieldDef& field)
+{
+    switch (field.type) {
+    case FieldType::Character:
+        return QStringLiteral("TEXT(%1)").arg(field.width);
+    case FieldType::Numeric:
+        return QStringLiteral("REAL(%1,%2)").arg(field.width).arg(field.decimals);
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::Logical:
+        return QStringLiteral("BOOLEAN");
+    case FieldType::Memo:
+        return QStringLiteral("MEMO TEXT");
+    }
+    return {};
+}
+
+std::optional<FieldDef> fieldOfDeclaredType(const char* declared)
+{
+    if (!declared) return std::nullopt;
+    const QString type = QString::fromUtf8(declared).trimmed().toUpper();
+    FieldDef field;
+    if (type == u"DATE") {
+        field.type = FieldType::Date;
+        field.width = kDateWidth;
+        return field;
+    }
+    if (type == u"BOOLEAN") {
+        field.type = FieldType::Logical;
+        return field;
+    }
+    if (type == u"MEMO TEXT") {
+        field.type = FieldType::Memo;
+        field.width = 10;
+        return field;
+    }
+    static const QRegularExpression sized(QStringLiteral("^(TEXT|REAL)\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)$"));
+    const auto match = sized.match(type);
+    if (!match.hasMatch()) return std::nullopt;
+    field.type = match.captured(1) == u"TEXT" ? FieldType::Character : FieldType::Numeric;
+    field.width = match.captured(2).toInt();
+    field.decimals = match.captured(3).toInt();
+    return field;
+}
+
+QString attachDbfStatement(const QString& name, const QString& path)
+{
+    QString literal = path;
+    literal.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf('%2')").arg(quoteName(name), literal);
+}
+
+int registerDbfModule(sqlite3* db) { return sqlite3_create_module_v2(db, "dbf", &kDbfModule, nullptr, nullptr); }
+
+}  // namespace vestaro::dbase

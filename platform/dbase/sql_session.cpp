@@ -1,0 +1,296 @@
+#include "platform/dbase/sql_session.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include "platform/dbase/db_error.h"
+#include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dbf_vtab.h"
+#include "platform/dbase/jet_dialect.h"
+#include "platform/dbase/sql_functions.h"
+
+namespace vestaro::dbase {
+
+namespace {
+
+constexpr char kTableSuffix[] = ".dbf";
+
+// SQLite's own message in the user's words.
+QString describe(const QString& message)
+{
+    struct Known {
+        const char* prefix;
+        const char* italian;  // %1: the rest of the message
+    };
+    static const Known known[] = {
+        {"no such column: ", "il campo \"%1\" non esiste"},
+        {"no such table: ", "la tabella \"%1\" non esiste"},
+        {"no such function: ", "la funzione \"%1\" non esiste"},
+        {"wrong number of arguments to function ", "numero di argomenti errato per la funzione %1"},
+        {"ambiguous column name: ", "il campo \"%1\" è di più tabelle"},
+        {"misuse of aggregate: ", "uso errato della funzione di aggregazione %1"},
+        {"unrecognized token: ", "simbolo non riconosciuto %1"},
+    };
+    for (const Known& k : known) {
+        const QString prefix = QString::fromLatin1(k.prefix);
+        if (message.startsWith(prefix)) return QString::fromUtf8(k.italian).arg(message.mid(prefix.size()));
+    }
+    if (message.startsWith(u"near \"") && message.endsWith(u"\": syntax error"))
+        return QStringLiteral("errore di sintassi vicino a %1").arg(message.mid(5, message.size() - 5 - 15));
+    if (message == u"incomplete input") return QStringLiteral("istruzione incompleta");
+    return message;
+}
+
+DbError invalidStatement(sqlite3* db, const QString& statement)
+{
+    return DbError(QStringLiteral("Istruzione SQL non valida: %1. %2")
+                       .arg(describe(QString::fromUtf8(sqlite3_errmsg(db))), statementContext(statement)));
+}
+
+void execute(sqlite3* db, const QString& sql)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return;
+    const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_free(message);
+    throw DbError(text);
+}
+
+bool isBlank(const char* text)
+{
+    for (; *text; ++text)
+        if (!QChar(static_cast<uchar>(*text)).isSpace()) return false;
+    return true;
+}
+
+void bind(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(statement, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(statement, index, value.toDouble());
+            break;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            const QDate date = value.toDate();
+            rc = date.isValid() ? sqlite3_bind_text(statement, index, date.toString(Qt::ISODate).toUtf8().constData(),
+                                                    -1, SQLITE_TRANSIENT)
+                                : sqlite3_bind_null(statement, index);
+            break;
+        }
+        default: {
+            if (!value.canConvert<QString>())
+                throw DbError(QStringLiteral("Parametro %1 di tipo non ammesso (%2)").arg(index).arg(value.typeName()));
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK) throw DbError(QStringLiteral("Parametro %1 non impostato: %2").arg(index).arg(sqlite3_errstr(rc)));
+}
+
+}  // namespace
+
+struct SqlSession::Impl {
+    sqlite3* db = nullptr;
+    QString folder;
+    // The attached tables by name in lower case: the file and the fields declared for it.
+    struct Attached {
+        QString path;
+        FieldList fields;
+    };
+    QHash<QString, Attached> attached;
+
+    // Attaches (or attaches again, after its file changed layout) the table file at path.
+    JetTable attach(const QString& path)
+    {
+        const QString name = QFileInfo(path).completeBaseName();
+        const FieldList fields = DbfTable::open(path)->fields();
+        const QString key = name.toLower();
+        const auto found = attached.constFind(key);
+        if (found != attached.cend() && found->path == path && found->fields == fields) return {name, fields};
+        if (found != attached.cend()) {
+            attached.remove(key);
+            execute(db, QStringLiteral("DROP TABLE temp.\"%1\"").arg(QString(name).replace(u'"', u"\"\"")));
+        }
+        execute(db, attachDbfStatement(name, path));
+        attached.insert(key, {path, fields});
+        return {name, fields};
+    }
+};
+
+SqlSession::SqlSession(const QString& folder) : d(std::make_unique<Impl>())
+{
+    d->folder = folder;
+    if (!QFileInfo(folder).isDir()) throw DbError(QStringLiteral("La cartella \"%1\" non esiste").arg(folder));
+    if (sqlite3_open_v2(":memory:", &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(d->db));
+        sqlite3_close_v2(d->db);
+        throw DbError(QStringLiteral("Impossibile aprire il motore SQL: %1").arg(message));
+    }
+    // A "double-quoted" name that matches no column must be an error, never a text.
+    sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    if (registerDbfModule(d->db) != SQLITE_OK || registerDialectFunctions(d->db) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(d->db));
+        sqlite3_close_v2(d->db);
+        throw DbError(QStringLiteral("Impossibile preparare il motore SQL: %1").arg(message));
+    }
+}
+
+SqlSession::~SqlSession() { sqlite3_close_v2(d->db); }
+
+sqlite3* SqlSession::handle() const { return d->db; }
+
+const QString& SqlSession::folder() const { return d->folder; }
+
+QString SqlSession::tablePath(const QString& name) const
+{
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\')) return {};
+    const QDir dir(d->folder);
+    const QString wanted = name + QLatin1String(kTableSuffix);
+    if (QFileInfo(dir.filePath(wanted)).isFile()) return dir.filePath(wanted);
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& file : files)
+        if (file.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(file);
+    return {};
+}
+
+TranslatedQuery SqlSession::translate(const QString& statement)
+{
+    const JetStatement jet(statement);
+    QList<JetTable> tables;
+    for (const QString& name : jet.tableNames()) {
+        const QString path = tablePath(name);
+        if (path.isEmpty())
+            throw DbError(QStringLiteral("La tabella \"%1\" non esiste nella cartella \"%2\". %3")
+                              .arg(name, d->folder, statementContext(statement)));
+        tables.append(d->attach(path));
+    }
+    TranslatedQuery query = jet.translate(tables);
+
+    const auto compiles = [&](const QString& sql) {
+        sqlite3_stmt* compiled = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(d->db, utf8.constData(), static_cast<int>(utf8.size()), &compiled, nullptr);
+        sqlite3_finalize(compiled);
+        return rc == SQLITE_OK;
+    };
+    if (!compiles(query.sql)) throw invalidStatement(d->db, statement);
+    if (query.singleTable && !compiles(query.keySql)) {
+        query.singleTable = false;
+        query.keySql.clear();
+        query.columns.clear();
+    }
+    return query;
+}
+
+sqlite3_stmt* SqlSession::prepare(const QString& sqliteSql, const QVariantList& params)
+{
+    const QByteArray utf8 = sqliteSql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(d->db, utf8.constData(), static_cast<int>(utf8.size()), &statement, &tail) != SQLITE_OK) {
+        const DbError error = invalidStatement(d->db, sqliteSql);
+        sqlite3_finalize(statement);
+        throw error;
+    }
+    if (!statement) throw DbError(QStringLiteral("Istruzione SQL non valida: istruzione vuota"));
+    try {
+        if (tail && !isBlank(tail))
+            throw DbError(QStringLiteral("Istruzione SQL non valida: una sola istruzione alla volta. %1")
+                              .arg(statementContext(sqliteSql)));
+        const int expected = sqlite3_bind_parameter_count(statement);
+        if (expected != params.size())
+            throw DbError(QStringLiteral("L'istruzione richiede %1 parametri, ne sono stati passati %2. %3")
+                              .arg(expected)
+                              .arg(params.size())
+                              .arg(statementContext(sqliteSql)));
+        for (int i = 0; i < params.size(); ++i) bind(statement, i + 1, params[i]);
+    } catch (...) {
+        sqlite3_finalize(statement);
+        throw;
+    }
+    return statement;
+}
+
+DbError SqlSession::lastError(const QString& statement) const
+{
+    const QString message = QString::fromUtf8(sqlite3_errmsg(d->db));
+    const QString described = describe(message);
+    if (described == message) return DbError(message);  // the table's own message, already in Italian
+    return DbError(QStringLiteral("%1. %2").arg(described, statementContext(statement)));
+}
+
+QVariant SqlSession::columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        const auto field = fieldOfDeclaredType(sqlite3_column_decltype(statement, column));
+        if (field && field->type == FieldType::Logical) return sqlite3_column_int64(statement, column) != 0;
+        return sqlite3_column_double(statement, column);
+    }
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                          sqlite3_column_bytes(statement, column));
+    default: {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                               sqlite3_column_bytes(statement, column));
+        const auto field = fieldOfDeclaredType(sqlite3_column_decltype(statement, column));
+        if (field && field->type == FieldType::Date) {
+            const QDate date = QDate::fromString(text, Qt::ISODate);
+            return date.isValid() ? QVariant(date) : QVariant();
+        }
+        return text;
+    }
+    }
+}
+
+FieldDef SqlSession::columnField(sqlite3_stmt* statement, int column)
+{
+    const QString name = QString::fromUtf8(sqlite3_column_name(statement, column));
+    if (auto field = fieldOfDeclaredType(sqlite3_column_decltype(statement, column))) {
+        field->name = name;
+        return *field;
+    }
+    FieldDef field;
+    field.name = name;
+    const int type = sqlite3_column_type(statement, column);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        field.type = FieldType::Numeric;
+        field.width = 19;
+    } else {
+        field.type = FieldType::Character;
+        field.width = 254;
+    }
+    return field;
+}
+
+}  // namespace vestaro::dbase
