@@ -221,9 +221,10 @@ bool resultDate(sqlite3_context* context, const char* bytes)
         return true;
     }
     if (!digits) return false;
+    const int year = (bytes[0] - '0') * 1000 + (bytes[1] - '0') * 100 + (bytes[2] - '0') * 10 + (bytes[3] - '0');
     const int month = (bytes[4] - '0') * 10 + (bytes[5] - '0');
     const int day = (bytes[6] - '0') * 10 + (bytes[7] - '0');
-    if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+    if (!QDate::isValid(year, month, day)) return false;
     const char iso[10] = {bytes[0], bytes[1], bytes[2], bytes[3], '-', bytes[4], bytes[5], '-', bytes[6], bytes[7]};
     sqlite3_result_text(context, iso, 10, SQLITE_TRANSIENT);
     return true;

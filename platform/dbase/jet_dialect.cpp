@@ -330,7 +330,8 @@ TranslatedQuery JetStatement::translate(const QList<JetTable>& tables) const
             } else if (aliasTokens_.contains(i)) {
                 piece = bare ? token.text : quoteName(token.text);
             } else if (bare && isSymbol(tokens_, i + 1, u"(")) {
-                piece = token.text;  // a function
+                // A function; left and right are also join keywords for SQLite.
+                piece = word == u"left" || word == u"right" ? quoteName(token.text) : token.text;
             } else if (bare && (word == u"asc" || word == u"desc")) {
                 piece = (previous && endsTerm(*previous)) || field == fieldOf.cend() ? token.text
                                                                                      : quoteName(*field);

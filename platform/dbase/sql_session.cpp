@@ -41,7 +41,7 @@ QString describe(const QString& message)
         if (message.startsWith(prefix)) return QString::fromUtf8(k.italian).arg(message.mid(prefix.size()));
     }
     if (message.startsWith(u"near \"") && message.endsWith(u"\": syntax error"))
-        return QStringLiteral("errore di sintassi vicino a %1").arg(message.mid(5, message.size() - 5 - 15));
+        return QStringLiteral("errore di sintassi vicino a %1").arg(message.mid(5, message.size() - 5 - 14));
     if (message == u"incomplete input") return QStringLiteral("istruzione incompleta");
     return message;
 }
@@ -135,7 +135,7 @@ struct SqlSession::Impl {
         if (found != attached.cend() && found->path == path && found->fields == fields) return {name, fields};
         if (found != attached.cend()) {
             attached.remove(key);
-            execute(db, QStringLiteral("DROP TABLE temp.\"%1\"").arg(QString(name).replace(u'"', u"\"\"")));
+            execute(db, QStringLiteral("DROP TABLE temp.\"%1\"").arg(QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\""))));
         }
         execute(db, attachDbfStatement(name, path));
         attached.insert(key, {path, fields});
