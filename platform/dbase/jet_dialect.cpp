@@ -218,12 +218,15 @@ JetStatement::JetStatement(const QString& text) : text_(text), tokens_(tokenize(
 {
     enum class State { Normal, ExpectTable, AfterTable, ExpectAlias, AfterAlias };
     State state = State::Normal;
+    bool intoList = false;
     for (int i = 0; i < tokens_.size(); ++i) {
         const JetToken& token = tokens_[i];
         switch (state) {
         case State::ExpectTable:
             state = State::Normal;
-            if (isNameToken(token) && !isSymbol(tokens_, i + 1, u"(") && !isSymbol(tokens_, i + 1, u".")) {
+            // "INSERT INTO t (fields)": the list follows the name; after FROM a "(" makes a function.
+            if (isNameToken(token) && (intoList || !isSymbol(tokens_, i + 1, u"(")) &&
+                !isSymbol(tokens_, i + 1, u".")) {
                 tableTokens_.append(i);
                 state = State::AfterTable;
                 continue;
@@ -265,6 +268,7 @@ JetStatement::JetStatement(const QString& text) : text_(text), tokens_(tokenize(
         }
         const QString word = lower(token);
         if (word == u"from" || word == u"join" || word == u"into" || word == u"update") state = State::ExpectTable;
+        intoList = word == u"into";
     }
 }
 
