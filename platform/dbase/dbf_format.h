@@ -26,6 +26,7 @@ constexpr int kDecimalsOffset = 17;   // 1 byte: N only, 0..15
 constexpr int kMaxNameLength = 10;
 
 constexpr char kFieldTerminator = 0x0D;  // after the last descriptor
+constexpr int kMaxHeaderExtra = 264;     // bytes other writers may leave after the terminator
 constexpr char kEndOfFile = 0x1A;        // after the last record
 constexpr char kDeletedMark = '*';       // first byte of a deleted record
 constexpr char kLiveMark = ' ';          // first byte of a live record

@@ -105,6 +105,7 @@ public:
     const char* data() const { return data_; }
     qint64 size() const { return size_; }
     const QString& path() const { return path_; }
+    FileStamp stamp() const { return io_->stamp(); }
 
     // Writes bytes at offset; throws DbError on a failed or incomplete write, after which the image
     // still holds what the file holds.
@@ -320,6 +321,10 @@ void DbfTable::Impl::load()
         at += kDescriptorSize;
     }
     if (fields.isEmpty()) corrupt(path, QStringLiteral("la tabella non ha campi"));
+    // Other writers leave a byte (or a FoxPro-style block) after the terminator; more is damage.
+    if (headerLength > at + 1 + kMaxHeaderExtra)
+        corrupt(path, QStringLiteral("la lunghezza dell'intestazione (%1) non corrisponde ai descrittori dei campi")
+                          .arg(headerLength));
     if (recordLength != sum)
         corrupt(path, QStringLiteral("la lunghezza del record (%1) non è la somma delle larghezze dei campi (%2)")
                           .arg(recordLength)
@@ -397,8 +402,8 @@ void DbfTable::Impl::writeHeader(quint32 newCount)
 
 void DbfTable::Impl::restamp()
 {
-    stamp = stampOf(path);
-    if (dbt) memoStamp = stampOf(memoPath);
+    stamp = dbf->stamp();
+    if (dbt) memoStamp = dbt->stamp();
 }
 
 QByteArray DbfTable::Impl::memoBlocks(const QByteArray& text) const
@@ -477,7 +482,9 @@ void DbfTable::Impl::encode(int index, const QVariant& value, char* out)
         return;
     }
     case FieldType::Date: {
-        const QDate day = value.toDate();
+        QDate day = value.toDate();
+        if (!day.isValid() && value.typeId() == QMetaType::QString)
+            day = QDate::fromString(value.toString().trimmed(), QStringLiteral("yyyyMMdd"));
         if (!day.isValid() || day.year() < 1 || day.year() > 9999) refuse(QStringLiteral("non è una data"));
         const QByteArray digits = day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
         std::memcpy(out, digits.constData(), kDateWidth);
@@ -489,7 +496,7 @@ void DbfTable::Impl::encode(int index, const QVariant& value, char* out)
             const QString text = value.toString().trimmed();
             if (text.isEmpty() || text == QLatin1String("?")) return;
             const QChar first = text[0].toUpper();
-            if (first == QLatin1Char('T') || first == QLatin1Char('Y') || first == QLatin1Char('S'))
+            if (first == QLatin1Char('T') || first == QLatin1Char('Y'))
                 truth = true;
             else if (first == QLatin1Char('F') || first == QLatin1Char('N'))
                 truth = false;

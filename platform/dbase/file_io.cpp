@@ -13,13 +13,55 @@ namespace vestaro::dbase {
 
 namespace {
 
-QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+FileStamp stampOfStat(const struct stat& st)
+{
+    FileStamp stamp;
+    stamp.size = st.st_size;
+    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.inode = st.st_ino;
+    stamp.device = st.st_dev;
+    return stamp;
+}
+
+// The reason of a failed call, in the user's language.
+QString systemError(int code)
+{
+    switch (code) {
+    case ENOSPC:
+        return QStringLiteral("disco pieno");
+    case EDQUOT:
+        return QStringLiteral("spazio disco assegnato esaurito");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("accesso negato");
+    case EROFS:
+    case EBADF:
+        return QStringLiteral("il file è di sola lettura");
+    case ENOENT:
+        return QStringLiteral("il file non esiste");
+    case EEXIST:
+        return QStringLiteral("il file esiste già");
+    case EISDIR:
+        return QStringLiteral("è una cartella");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("troppi file aperti");
+    case ENOMEM:
+        return QStringLiteral("memoria insufficiente");
+    case EFBIG:
+        return QStringLiteral("file troppo grande");
+    case EIO:
+        return QStringLiteral("errore di lettura o scrittura sul disco");
+    default:
+        return QStringLiteral("errore di sistema %1 (%2)").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
+    }
+}
 
 // A file descriptor with a MAP_SHARED read-only view: writes go through pwrite, and the page
 // cache makes them visible in the view at once.
 class PosixFile final : public FileIo {
 public:
-    explicit PosixFile(int fd) : fd_(fd) {}
+    PosixFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
     ~PosixFile() override
     {
         unmap();
@@ -44,6 +86,7 @@ public:
 
     qint64 write(qint64 offset, const char* data, qint64 length) override
     {
+        if (!writable_) return fail(EROFS);
         for (;;) {
             const ssize_t n = ::pwrite(fd_, data, static_cast<size_t>(length), offset);
             if (n >= 0) return n;
@@ -65,6 +108,12 @@ public:
         return static_cast<const char*>(view_);
     }
 
+    FileStamp stamp() override
+    {
+        struct stat st {};
+        return ::fstat(fd_, &st) == 0 ? stampOfStat(st) : FileStamp{};
+    }
+
     QString errorText() const override { return error_; }
 
 private:
@@ -80,6 +129,7 @@ private:
     }
 
     int fd_;
+    bool writable_;  // opened for writing
     void* view_ = nullptr;
     qint64 capacity_ = 0;
     QString error_;
@@ -96,31 +146,28 @@ FileOpener& currentOpener()
 FileStamp stampOf(const QString& path)
 {
     struct stat st {};
-    FileStamp stamp;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
-    stamp.size = st.st_size;
-    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.inode = st.st_ino;
-    stamp.device = st.st_dev;
-    return stamp;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? stampOfStat(st) : FileStamp{};
 }
 
 std::unique_ptr<FileIo> openPosixFile(const QString& path, OpenMode mode, QString* error)
 {
     const QByteArray name = QFile::encodeName(path);
     int fd = -1;
+    bool writable = true;
     if (mode == OpenMode::CreateNew) {
         fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } else {
         fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
             fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            writable = false;
+        }
     }
     if (fd < 0) {
         if (error) *error = systemError(errno);
         return nullptr;
     }
-    return std::make_unique<PosixFile>(fd);
+    return std::make_unique<PosixFile>(fd, writable);
 }
 
 std::unique_ptr<FileIo> openFile(const QString& path, OpenMode mode, QString* error)

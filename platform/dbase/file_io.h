@@ -7,6 +7,19 @@
 
 namespace vestaro::dbase {
 
+// Identity and state of a file on disk, to notice a change made by someone else.
+struct FileStamp {
+    qint64 size = -1;      // -1: the file does not exist
+    qint64 modified = 0;   // modification time, nanoseconds
+    quint64 inode = 0;     // identity on its device
+    quint64 device = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at path (size -1 when there is none).
+FileStamp stampOf(const QString& path);
+
 // The engine's access to one open file: positioned reads and writes, and an optional read-only
 // view of its bytes. Tests wrap it to hand the engine short reads and failed writes.
 class FileIo {
@@ -25,20 +38,11 @@ public:
     // kept current with every write; replaces the previous view. nullptr when the file cannot be
     // mapped: the caller then keeps its own copy.
     virtual const char* map(qint64 capacity) = 0;
+    // The open file's stamp (as stampOf gives for its path while the name still leads to it).
+    virtual FileStamp stamp() = 0;
     // Why the last call failed, for the user.
     virtual QString errorText() const = 0;
 };
-
-// Identity and state of a file on disk, to notice a change made by someone else.
-struct FileStamp {
-    qint64 size = -1;      // -1: the file does not exist
-    qint64 modified = 0;   // modification time, nanoseconds
-    quint64 inode = 0;     // identity on its device
-    quint64 device = 0;
-
-    bool operator==(const FileStamp&) const = default;
-};
-FileStamp stampOf(const QString& path);
 
 enum class OpenMode {
     Existing,   // read-write, or read-only when the file may not be written

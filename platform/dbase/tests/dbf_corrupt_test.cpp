@@ -61,6 +61,12 @@ const Damage kDamages[] = {
     {"header length not a descriptor boundary", [](Files& f) { put16(f.dbf, 8, 113); }, "minore dei descrittori",
      false},
     {"header length beyond file", [](Files& f) { put16(f.dbf, 8, 4000); }, "intestazione troncata", false},
+    {"header length far beyond descriptors",
+     [](Files& f) {
+         put16(f.dbf, 8, 129 + 300);
+         f.dbf.append(QByteArray(400, ' '));
+     },
+     "non corrisponde ai descrittori", false},
     {"missing terminator", [](Files& f) { f.dbf[128] = ' '; }, "manca il terminatore", false},
     {"unknown field type", [](Files& f) { f.dbf[64 + 11] = 'X'; }, "tipo sconosciuto", false},
     {"numeric width too large",

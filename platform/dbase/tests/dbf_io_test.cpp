@@ -36,6 +36,7 @@ public:
         return real_->write(offset, data, std::min(length, script_->writeLimit));
     }
     const char* map(qint64) override { return nullptr; }
+    FileStamp stamp() override { return real_->stamp(); }
     QString errorText() const override { return QStringLiteral("disco pieno"); }
 
 private:

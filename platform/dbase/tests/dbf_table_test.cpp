@@ -239,3 +239,21 @@ TEST_F(DbfTableTest, AllBlankAndZeroDateAndLogicalMarksRead)
     for (int r = 0; r < 6; ++r)
         for (int f = 0; f < 3; ++f) EXPECT_EQ(table->value(r + 1, f), expected[r][f]) << r << " " << f;
 }
+
+TEST_F(DbfTableTest, RecordsAppendedPastTheMappedViewRead)
+{
+    // 70,000 records of 255 bytes outgrow the first view of the file (16 MB beyond its size).
+    const QString path = folder.file("grande.dbf");
+    DbfTable::create(path, {{"T", FieldType::Character, 254, 0}});
+    auto table = DbfTable::open(path);
+    const quint32 count = 70000;
+    for (quint32 i = 1; i <= count; ++i) {
+        table->append({QString::number(i)});
+        if (i % 10000 == 0) {
+            EXPECT_EQ(table->value(i / 2, 0), QVariant(QString::number(i / 2)));
+        }
+    }
+    EXPECT_EQ(table->value(count, 0), QVariant(QString::number(count)));
+    EXPECT_EQ(table->value(1, 0), QVariant("1"));
+    EXPECT_EQ(folder.read("grande.dbf").size(), 32 + 32 + 1 + qint64(count) * 255 + 1);
+}
