@@ -5,8 +5,7 @@
 
 namespace vestaro {
 
-void puntatore_attesa()
-{
+void puntatore_attesa() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
     if (QGuiApplication::overrideCursor())
         QGuiApplication::changeOverrideCursor(Qt::BusyCursor);
@@ -14,8 +13,7 @@ void puntatore_attesa()
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
 }
 
-void puntatore_normale()
-{
+void puntatore_normale() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }

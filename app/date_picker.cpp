@@ -19,8 +19,8 @@ constexpr int kPickerHeight = 2490;
 }  // namespace
 
 Form1::Form1(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Calendar1(new QCalendarWidget(this))
-{
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      Calendar1(new QCalendarWidget(this)) {
     setModal(true);
     setFixedSize(kPickerWidth / kTwipsPerPixel, kPickerHeight / kTwipsPerPixel);
     auto* layout = new QVBoxLayout(this);
@@ -32,8 +32,7 @@ Form1::Form1(QWidget* parent)
     stato().data_scelta = QDate();
 }
 
-void Form1::preset(const QDate& date)
-{
+void Form1::preset(const QDate& date) {
     if (!date.isValid()) return;
     Calendar1->setSelectedDate(date);
     Calendar1->setCurrentPage(date.year(), date.month());
@@ -41,8 +40,7 @@ void Form1::preset(const QDate& date)
 
 void Form1::placeAt(int left, int top) { move(left / kTwipsPerPixel, top / kTwipsPerPixel); }
 
-void Form1::pick(const QDate& date)
-{
+void Form1::pick(const QDate& date) {
     SharedState& s = stato();
     s.giorno_scelto = date.day();
     s.mese_scelto = date.month();
@@ -51,8 +49,7 @@ void Form1::pick(const QDate& date)
     accept();
 }
 
-QDate selettore_data(const QDate& preset, int left, int top, QWidget* parent)
-{
+QDate selettore_data(const QDate& preset, int left, int top, QWidget* parent) {
     Form1 picker(parent);
     picker.preset(preset);
     picker.placeAt(left, top);
@@ -60,8 +57,7 @@ QDate selettore_data(const QDate& preset, int left, int top, QWidget* parent)
     return stato().data_scelta;
 }
 
-DatePanel::DatePanel(QWidget* parent) : QLabel(parent)
-{
+DatePanel::DatePanel(QWidget* parent) : QLabel(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setAlignment(Qt::AlignCenter);
     setAutoFillBackground(true);
@@ -71,14 +67,12 @@ QDate DatePanel::date() const { return basic::dateValue(text()).value_or(QDate()
 
 void DatePanel::setDate(const QDate& date) { setText(basic::Format(date, QStringLiteral("Medium Date"))); }
 
-void DatePanel::setPaired(bool paired)
-{
+void DatePanel::setPaired(bool paired) {
     paired_ = paired;
     if (paired) setBackColour(kPairColour);
 }
 
-void DatePanel::setBackColour(const QColor& colour)
-{
+void DatePanel::setBackColour(const QColor& colour) {
     QPalette p = palette();
     p.setColor(QPalette::Window, colour);
     setPalette(p);
@@ -86,8 +80,7 @@ void DatePanel::setBackColour(const QColor& colour)
 
 QColor DatePanel::backColour() const { return palette().color(QPalette::Window); }
 
-void DatePanel::mousePressEvent(QMouseEvent* event)
-{
+void DatePanel::mousePressEvent(QMouseEvent* event) {
     if (paired_) setBackColour(kPairColour);
     if (event->button() != Qt::RightButton) return;
     const QPoint press = event->position().toPoint() * kTwipsPerPixel;
@@ -98,8 +91,7 @@ void DatePanel::mousePressEvent(QMouseEvent* event)
     emit picked(chosen);
 }
 
-bool controlla_ordine_date(const DatePanel& dadata, const DatePanel& adata, DatePanel& just_picked)
-{
+bool controlla_ordine_date(const DatePanel& dadata, const DatePanel& adata, DatePanel& just_picked) {
     if (dadata.date() <= adata.date()) return true;
     effetto_sonoro(QStringLiteral("MsgInfo"));
     msgBox(QStringLiteral("[Dalla data] deve essere precedente [Alla data]"), msg::Information,
@@ -109,16 +101,14 @@ bool controlla_ordine_date(const DatePanel& dadata, const DatePanel& adata, Date
 }
 
 DatePair::DatePair(DatePanel* pnl_dadata, DatePanel* pnl_adata, QObject* parent)
-    : QObject(parent), dadata_(pnl_dadata), adata_(pnl_adata)
-{
+    : QObject(parent), dadata_(pnl_dadata), adata_(pnl_adata) {
     dadata_->setPaired(true);
     adata_->setPaired(true);
     connect(dadata_, &DatePanel::picked, this, [this] { check(dadata_); });
     connect(adata_, &DatePanel::picked, this, [this] { check(adata_); });
 }
 
-void DatePair::check(DatePanel* just_picked)
-{
+void DatePair::check(DatePanel* just_picked) {
     if (controlla_ordine_date(*dadata_, *adata_, *just_picked)) emit periodChanged();
 }
 

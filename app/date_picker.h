@@ -39,8 +39,8 @@ QDate selettore_data(const QDate& preset, int left, int top, QWidget* parent = n
 class DatePanel : public QLabel {
     Q_OBJECT
 public:
-    static inline const QColor kPairColour{255, 255, 224};  // light yellow: a from/to pair's panel
-    static inline const QColor kRefusedColour{0, 255, 255}; // light cyan: a refused date
+    static inline const QColor kPairColour{255, 255, 224};   // light yellow: a from/to pair's panel
+    static inline const QColor kRefusedColour{0, 255, 255};  // light cyan: a refused date
 
     explicit DatePanel(QWidget* parent = nullptr);
 
@@ -56,7 +56,9 @@ public:
 
     // Where the picker opens: from the press position within the panel (twips) to its screen left
     // and top (twips). Default: at the pointer.
-    void setPlacement(std::function<QPoint(const QPoint& press)> placement) { placement_ = std::move(placement); }
+    void setPlacement(std::function<QPoint(const QPoint& press)> placement) {
+        placement_ = std::move(placement);
+    }
     // The date the picker opens on. Default: the caption's.
     void setPreset(std::function<QDate()> preset) { preset_ = std::move(preset); }
 

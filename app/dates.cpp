@@ -14,16 +14,14 @@ namespace {
 
 const QString kHolidayCriterion = QStringLiteral("ggmm = ?");
 
-StatusPanelWriter& statusWriter()
-{
+StatusPanelWriter& statusWriter() {
     static StatusPanelWriter writer;
     return writer;
 }
 
 // The holiday table's row for a key: whether it marks a holiday, and its feast's name.
 // False when the table holds no such row; throws when it cannot be read.
-bool findHoliday(dbase::Dynaset& days, const QString& key, bool& holiday, QString& feast)
-{
+bool findHoliday(dbase::Dynaset& days, const QString& key, bool& holiday, QString& feast) {
     if (!days.findFirst(kHolidayCriterion, {key})) return false;
     try {
         holiday = !days.value(QStringLiteral("festivo")).toString().isEmpty();
@@ -34,8 +32,7 @@ bool findHoliday(dbase::Dynaset& days, const QString& key, bool& holiday, QStrin
     return true;
 }
 
-bool readable(const std::unique_ptr<dbase::Dynaset>& days)
-{
+bool readable(const std::unique_ptr<dbase::Dynaset>& days) {
     try {
         return days && days->isOpen() && days->recordCount() > 0;
     } catch (...) {
@@ -45,15 +42,13 @@ bool readable(const std::unique_ptr<dbase::Dynaset>& days)
 
 }  // namespace
 
-QString chiave_festivo(const QDate& day)
-{
+QString chiave_festivo(const QDate& day) {
     const QStringList& mesi = stato().mesi;
     const QString month = day.month() >= 1 && day.month() <= mesi.size() ? mesi[day.month() - 1] : QString();
     return basic::Str(day.day()) + QLatin1Char(' ') + month;
 }
 
-void cerca_festivo()
-{
+void cerca_festivo() {
     auto& days = tabelle().rs_callday;
     if (!readable(days)) return;
     SharedState& s = stato();
@@ -70,10 +65,9 @@ void cerca_festivo()
     }
 }
 
-QString riga_data_stato()
-{
-    static const QStringList weekdays = {"Lunedi ", "Martedi ", "Mercoledi ", "Giovedi ",
-                                         "Venerdi ", "Sabato ", "Domenica "};
+QString riga_data_stato() {
+    static const QStringList weekdays = {"Lunedi ",  "Martedi ", "Mercoledi ", "Giovedi ",
+                                         "Venerdi ", "Sabato ",  "Domenica "};
     const QDate today = Clock::today();
     SharedState& s = stato();
     s.chiave_ggmm = chiave_festivo(today);
@@ -85,16 +79,14 @@ QString riga_data_stato()
     return line;
 }
 
-void aggiorna_data_stato()
-{
+void aggiorna_data_stato() {
     const QString line = riga_data_stato();
     if (statusWriter()) statusWriter()(QStringLiteral("general"), line);
 }
 
 void setStatusPanelWriter(StatusPanelWriter writer) { statusWriter() = std::move(writer); }
 
-void conta_giorni_festivi()
-{
+void conta_giorni_festivi() {
     SharedState& s = stato();
     s.festivo_oggi = 0;
     auto& movements = tabelle().rs_t96mov;

@@ -17,25 +17,23 @@ namespace vestaro {
 namespace {
 
 // Empty table file layout.
-constexpr int kHeaderPrefix = 12;     // version, date (3), record count (4), header and record length
-constexpr int kHeaderSize = 32;       // the fixed part of the header
-constexpr int kDescriptorSize = 32;   // one field descriptor
-constexpr int kTypeOffset = 11;       // a descriptor's field type byte
-constexpr char kHeaderEnd = 0x0D;     // after the last descriptor
+constexpr int kHeaderPrefix = 12;    // version, date (3), record count (4), header and record length
+constexpr int kHeaderSize = 32;      // the fixed part of the header
+constexpr int kDescriptorSize = 32;  // one field descriptor
+constexpr int kTypeOffset = 11;      // a descriptor's field type byte
+constexpr char kHeaderEnd = 0x0D;    // after the last descriptor
 constexpr char kEndOfFile = 0x1A;
-constexpr int kMemoBlockSize = 512;   // the empty memo file: one block, next free block = 1
+constexpr int kMemoBlockSize = 512;  // the empty memo file: one block, next free block = 1
 
 [[noreturn]] void fail(const QString& text) { throw dbase::DbError(text); }
 
-void requireInside(const QString& path)
-{
+void requireInside(const QString& path) {
     if (!inside_installation(path))
         fail(QStringLiteral("Percorso fuori dalla cartella di installazione: %1").arg(path));
 }
 
 // The canonical form of a path that may not exist yet: its deepest existing folder resolved.
-QString resolved(const QString& path)
-{
+QString resolved(const QString& path) {
     QString rest;
     QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     while (!info.exists()) {
@@ -48,29 +46,27 @@ QString resolved(const QString& path)
     return rest.isEmpty() ? base : QDir(base).filePath(rest);
 }
 
-bool within(const QString& path, const QString& folder)
-{
+bool within(const QString& path, const QString& folder) {
     if (folder.isEmpty()) return false;
     const QString root = resolved(folder);
     if (root.isEmpty()) return false;
     return path == root || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
 }
 
-int lastSeparator(const QString& path)
-{
+int lastSeparator(const QString& path) {
     return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
 }
 
 }  // namespace
 
-void crea_vuoto(const QString& source, const QString& target)
-{
+void crea_vuoto(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) fail(QStringLiteral("Impossibile leggere %1").arg(source));
     const QByteArray prefix = in.read(kHeaderPrefix);
     if (prefix.size() != kHeaderPrefix) fail(QStringLiteral("Intestazione incompleta in %1").arg(source));
     const int headerLength = quint8(prefix[8]) | quint8(prefix[9]) << 8;
-    const int fields = headerLength >= kHeaderSize + 1 ? (headerLength - kHeaderSize - 1) / kDescriptorSize : 0;
+    const int fields =
+        headerLength >= kHeaderSize + 1 ? (headerLength - kHeaderSize - 1) / kDescriptorSize : 0;
 
     const QDate today = Clock::today();
     QByteArray out = prefix;
@@ -82,7 +78,8 @@ void crea_vuoto(const QString& source, const QString& target)
 
     bool memo = false;
     for (int i = 1; i <= fields; ++i) {
-        if (!in.seek(qint64(kDescriptorSize) * i)) fail(QStringLiteral("Intestazione incompleta in %1").arg(source));
+        if (!in.seek(qint64(kDescriptorSize) * i))
+            fail(QStringLiteral("Intestazione incompleta in %1").arg(source));
         const QByteArray descriptor = in.read(kDescriptorSize);
         if (descriptor.size() != kDescriptorSize)
             fail(QStringLiteral("Intestazione incompleta in %1").arg(source));
@@ -104,18 +101,20 @@ void crea_vuoto(const QString& source, const QString& target)
         QByteArray block(kMemoBlockSize, '\0');
         block[0] = 1;
         QSaveFile memoFile(memoPath);
-        if (!memoFile.open(QIODevice::WriteOnly) || memoFile.write(block) != block.size() || !memoFile.commit())
+        if (!memoFile.open(QIODevice::WriteOnly) || memoFile.write(block) != block.size() ||
+            !memoFile.commit())
             fail(QStringLiteral("Impossibile scrivere %1").arg(memoPath));
     }
 }
 
-bool copia_file(const QString& source, const QString& target)
-{
+bool copia_file(const QString& source, const QString& target) {
     puntatore_attesa();
     bool ok = false;
-    if (inside_installation(target)) {
-        QFile in(source);
-        QSaveFile out(target);
+    const QString existing = trova_file(target);
+    const QString to = existing.isEmpty() ? target : existing;
+    if (inside_installation(to)) {
+        QFile in(trova_file(source));
+        QSaveFile out(to);
         if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
             ok = true;
             while (ok && !in.atEnd()) {
@@ -131,34 +130,29 @@ bool copia_file(const QString& source, const QString& target)
     return ok;
 }
 
-bool file_esiste(const QString& path)
-{
+bool file_esiste(const QString& path) {
     const QString found = trova_file(path);
     if (found.isEmpty()) return false;
     QFile file(found);
     return file.open(QIODevice::ReadOnly);
 }
 
-QString cartella_di(const QString& path)
-{
+QString cartella_di(const QString& path) {
     const int at = lastSeparator(path);
     return at < 0 ? QString() : path.left(at);
 }
 
-QString nome_file_di(const QString& path)
-{
+QString nome_file_di(const QString& path) {
     const int at = lastSeparator(path);
     return at < 0 ? QString() : path.mid(at + 1);
 }
 
-QString senza_estensione(const QString& name)
-{
+QString senza_estensione(const QString& name) {
     const int at = name.lastIndexOf(QLatin1Char('.'));
     return at < 0 ? QString() : name.left(at);
 }
 
-void valore_importo(QString& text)
-{
+void valore_importo(QString& text) {
     if (text.contains(QLatin1Char(',')))
         text = QStringLiteral(" ");
     else
@@ -166,8 +160,7 @@ void valore_importo(QString& text)
     stato().importo_letto = basic::Val(text);
 }
 
-QString trova_file(const QString& path)
-{
+QString trova_file(const QString& path) {
     const QFileInfo info(path);
     if (info.isFile()) return info.filePath();
     const QDir folder = info.dir();
@@ -179,8 +172,7 @@ QString trova_file(const QString& path)
     return {};
 }
 
-bool inside_installation(const QString& path)
-{
+bool inside_installation(const QString& path) {
     const QString target = resolved(path);
     if (target.isEmpty()) return false;
     const SharedState& s = stato();

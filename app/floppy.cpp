@@ -24,22 +24,23 @@ namespace {
 
 const QString kTablePattern = QStringLiteral("*.db*");
 const QString kAttention = QStringLiteral("Attenzione");
-constexpr int kMaxFiles = 60;      // names taken from the folder
-constexpr qint64 kMargin = 100;    // bytes a disk keeps free beyond a file (room for the label)
+constexpr int kMaxFiles = 60;    // names taken from the folder
+constexpr qint64 kMargin = 100;  // bytes a disk keeps free beyond a file (room for the label)
 
-void letEventsRun()
-{
+void letEventsRun() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
-QByteArray labelText(const QDate& date, int disk, int count)
-{
-    return QStringLiteral("#%1#\r\n%2\r\n%3\r\n").arg(date.toString(QStringLiteral("yyyy-MM-dd"))).arg(disk).arg(count).toLatin1();
+QByteArray labelText(const QDate& date, int disk, int count) {
+    return QStringLiteral("#%1#\r\n%2\r\n%3\r\n")
+        .arg(date.toString(QStringLiteral("yyyy-MM-dd")))
+        .arg(disk)
+        .arg(count)
+        .toLatin1();
 }
 
 // The ordinary table files of a folder, in name order, at most kMaxFiles.
-QFileInfoList tableFiles(const QString& folder)
-{
+QFileInfoList tableFiles(const QString& folder) {
     const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(kTablePattern),
                                    QRegularExpression::CaseInsensitiveOption);
     QFileInfoList files;
@@ -50,8 +51,7 @@ QFileInfoList tableFiles(const QString& folder)
     return files;
 }
 
-QStringList lowered(QStringList names)
-{
+QStringList lowered(QStringList names) {
     for (QString& name : names) name = name.toLower();
     names.sort();
     return names;
@@ -64,13 +64,11 @@ enum class Step { Done, Failed, Cancelled };
 // Places the files of one series on the disks, in turn.
 class SeriesWriter {
 public:
-    SeriesWriter(const FloppyDrive& drive, const QDate& date, int count) : drive_(drive), date_(date), count_(count)
-    {
-    }
+    SeriesWriter(const FloppyDrive& drive, const QDate& date, int count)
+        : drive_(drive), date_(date), count_(count) {}
 
     // Copies one file onto the disk in the drive, or onto another one the user inserts.
-    Step place(const QFileInfo& file)
-    {
+    Step place(const QFileInfo& file) {
         if (!drive_.ready()) return Step::Failed;
         if (!labelled_ && !emptyDisk()) return Step::Failed;
         const qint64 size = file.size();
@@ -102,8 +100,7 @@ public:
 
 private:
     // Removes an older series from the disk: its table files and its label.
-    bool emptyDisk() const
-    {
+    bool emptyDisk() const {
         for (const QString& name : drive_.files(kTablePattern)) {
             if (!inside_installation(drive_.find(name)) || !drive_.remove(name)) return false;
         }
@@ -112,8 +109,7 @@ private:
     }
 
     // The disk in the drive is the one this series wrote last.
-    bool sameDisk() const
-    {
+    bool sameDisk() const {
         QFile label(drive_.find(kLabelFile));
         if (!label.open(QIODevice::ReadOnly) || label.readAll() != lastLabel_) return false;
         return lowered(drive_.files(kTablePattern)) == lowered(onDisk_);
@@ -131,15 +127,14 @@ private:
 // --- Restore ---------------------------------------------------------------------------------------
 
 struct Label {
-    QString date;  // line 1, as written
-    int disk = 0;  // line 2
-    int count = 0; // line 3
+    QString date;   // line 1, as written
+    int disk = 0;   // line 2
+    int count = 0;  // line 3
 };
 
 enum class ReadError { None, NotFound, Other };
 
-ReadError readLabel(const FloppyDrive& drive, Label& label)
-{
+ReadError readLabel(const FloppyDrive& drive, Label& label) {
     if (!drive.ready()) return ReadError::Other;
     const QString path = drive.find(kLabelFile);
     if (path.isEmpty()) return ReadError::NotFound;
@@ -159,14 +154,12 @@ ReadError readLabel(const FloppyDrive& drive, Label& label)
 }
 
 // The series' date from line 1 ("#yyyy-mm-dd#"); invalid when it names none.
-QDate labelDate(const QString& line)
-{
+QDate labelDate(const QString& line) {
     return QDate(line.mid(1, 4).toInt(), line.mid(6, 2).toInt(), line.mid(9, 2).toInt());
 }
 
 // After a failed step: true when the user asks to try it again.
-bool retryAfter(ReadError error)
-{
+bool retryAfter(ReadError error) {
     const QString text = error == ReadError::NotFound
                              ? QStringLiteral("Il disco floppy inserito non è utilizzato da VESTARO R7")
                              : QStringLiteral("Inserire il disco floppy di Salvataggio");
@@ -176,8 +169,7 @@ bool retryAfter(ReadError error)
 }
 
 // Reads the label of the disk in the drive, again as long as the user asks; false on Cancel.
-bool readLabelAsked(const FloppyDrive& drive, Label& label, bool first)
-{
+bool readLabelAsked(const FloppyDrive& drive, Label& label, bool first) {
     for (;;) {
         ReadError error = readLabel(drive, label);
         if (error == ReadError::None && first && label.disk == 1 && !labelDate(label.date).isValid())
@@ -187,8 +179,7 @@ bool readLabelAsked(const FloppyDrive& drive, Label& label, bool first)
     }
 }
 
-bool copyFromDisk(const FloppyDrive& drive, const QString& name, const QString& folder)
-{
+bool copyFromDisk(const FloppyDrive& drive, const QString& name, const QString& folder) {
     QFile in(drive.find(name));
     if (!in.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = in.readAll();
@@ -198,8 +189,7 @@ bool copyFromDisk(const FloppyDrive& drive, const QString& name, const QString& 
 }
 
 // Moves every staged file over the folder's file of the same name (found ignoring case).
-bool moveIntoPlace(const QString& staging, const QString& folder)
-{
+bool moveIntoPlace(const QString& staging, const QString& folder) {
     if (!QDir().mkpath(folder)) return false;
     for (const QString& name : QDir(staging).entryList(QDir::Files)) {
         const QString existing = trova_file(QDir(folder).filePath(name));
@@ -214,8 +204,7 @@ bool moveIntoPlace(const QString& staging, const QString& folder)
 
 }  // namespace
 
-bool salva_floppy(const QString& folder, const QDate& label, const std::function<void()>& progress)
-{
+bool salva_floppy(const QString& folder, const QDate& label, const std::function<void()>& progress) {
     const FloppyDrive drive(stato().dir_floppy);
     const QFileInfoList files = tableFiles(folder);
 
@@ -223,7 +212,8 @@ bool salva_floppy(const QString& folder, const QDate& label, const std::function
     msgBox(QStringLiteral("Prego inserire il disco floppy non protetto da scrittura"), msg::Exclamation,
            QStringLiteral("Salvataggio Database"));
 
-    const int count = int(std::count_if(files.begin(), files.end(), [](const QFileInfo& f) { return f.size() > 0; }));
+    const int count =
+        int(std::count_if(files.begin(), files.end(), [](const QFileInfo& f) { return f.size() > 0; }));
     SeriesWriter writer(drive, label, count);
     for (const QFileInfo& file : files) {
         letEventsRun();
@@ -235,8 +225,8 @@ bool salva_floppy(const QString& folder, const QDate& label, const std::function
             if (step == Step::Done) break;
             if (step == Step::Failed) {
                 effetto_sonoro(QStringLiteral("MsgInfo"));
-                if (msgBox(QStringLiteral("inserisci il disco floppy nel Drive"), msg::Critical | msg::OkCancel,
-                           kAttention) == msg::Ok) {
+                if (msgBox(QStringLiteral("inserisci il disco floppy nel Drive"),
+                           msg::Critical | msg::OkCancel, kAttention) == msg::Ok) {
                     letEventsRun();
                     continue;
                 }
@@ -249,8 +239,7 @@ bool salva_floppy(const QString& folder, const QDate& label, const std::function
     return true;
 }
 
-bool carica_floppy(const QString& folder)
-{
+bool carica_floppy(const QString& folder) {
     const FloppyDrive drive(stato().dir_floppy);
     if (!inside_installation(folder)) return false;
 

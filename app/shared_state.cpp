@@ -2,8 +2,7 @@
 
 namespace vestaro {
 
-SharedState& stato()
-{
+SharedState& stato() {
     static SharedState state;
     return state;
 }

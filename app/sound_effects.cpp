@@ -5,8 +5,7 @@
 
 namespace vestaro {
 
-void effetto_sonoro(const QString& name)
-{
+void effetto_sonoro(const QString& name) {
     const SharedState& s = stato();
     if (s.suoni_attivi != 1) return;
     soundService().play(s.dir_suoni + QLatin1Char('/') + name + QStringLiteral(".Wav"));

@@ -1,3 +1,5 @@
+#include "app/date_picker.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -5,7 +7,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "app/date_picker.h"
 #include "app/shared_state.h"
 #include "tests/support/application.h"
 #include "tests/support/scripted_messages.h"
@@ -15,31 +16,27 @@ namespace vestaro {
 namespace {
 
 // Presses a mouse button on a panel.
-void press(DatePanel& panel, Qt::MouseButton button)
-{
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(10, 5), panel.mapToGlobal(QPointF(10, 5)), button, button,
-                      Qt::NoModifier);
+void press(DatePanel& panel, Qt::MouseButton button) {
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(10, 5), panel.mapToGlobal(QPointF(10, 5)), button,
+                      button, Qt::NoModifier);
     QApplication::sendEvent(&panel, &event);
 }
 
 // What the user does in the picker once it is open: picks a day, or closes it without one.
-void whenPickerOpens(std::function<void(Form1&)> action)
-{
+void whenPickerOpens(std::function<void(Form1&)> action) {
     QTimer::singleShot(0, [action] {
         auto* picker = qobject_cast<Form1*>(QApplication::activeModalWidget());
         ASSERT_NE(picker, nullptr);
         action(*picker);
     });
 }
-void pickDay(const QDate& day)
-{
+void pickDay(const QDate& day) {
     whenPickerOpens([day](Form1& picker) { emit picker.Calendar1->clicked(day); });
 }
 
 class DatePicker : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         test::application();
         azzera_stato();
         stato().suoni_attivi = 1;
@@ -50,8 +47,7 @@ protected:
     test::ScriptedMessages messages;
 };
 
-TEST_F(DatePicker, RightPressOpensThePickerWhereTheOwnerAsksAndShowsThePick)
-{
+TEST_F(DatePicker, RightPressOpensThePickerWhereTheOwnerAsksAndShowsThePick) {
     DatePanel panel;
     panel.setDate(QDate(1997, 3, 5));
     QDate presetSeen;
@@ -76,8 +72,7 @@ TEST_F(DatePicker, RightPressOpensThePickerWhereTheOwnerAsksAndShowsThePick)
     EXPECT_EQ(stato().anno_scelto, 1998);
 }
 
-TEST_F(DatePicker, ClosedWithoutAPickLeavesThePanelAsItWas)
-{
+TEST_F(DatePicker, ClosedWithoutAPickLeavesThePanelAsItWas) {
     // Regression: the panel showed the zero date.
     DatePanel panel;
     panel.setDate(QDate(1997, 3, 5));
@@ -91,8 +86,7 @@ TEST_F(DatePicker, ClosedWithoutAPickLeavesThePanelAsItWas)
     EXPECT_FALSE(stato().data_scelta.isValid());
 }
 
-TEST_F(DatePicker, LeftPressOnlyRestoresThePairColour)
-{
+TEST_F(DatePicker, LeftPressOnlyRestoresThePairColour) {
     DatePanel panel;
     panel.setPaired(true);
     panel.setBackColour(DatePanel::kRefusedColour);
@@ -101,8 +95,7 @@ TEST_F(DatePicker, LeftPressOnlyRestoresThePairColour)
     EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
-TEST_F(DatePicker, PairRefusesAFromDateAfterTheToDate)
-{
+TEST_F(DatePicker, PairRefusesAFromDateAfterTheToDate) {
     DatePanel from, to;
     from.setDate(QDate(2026, 3, 1));
     to.setDate(QDate(2026, 3, 31));

@@ -1,9 +1,10 @@
+#include "app/db_utils.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
-#include "app/db_utils.h"
 #include "app/shared_state.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/clock.h"
@@ -13,8 +14,7 @@
 namespace vestaro {
 namespace {
 
-TEST(PathParts, SplitAtTheLastBackslashOrSlash)
-{
+TEST(PathParts, SplitAtTheLastBackslashOrSlash) {
     struct Case {
         QString path, folder, name;
     };
@@ -32,15 +32,13 @@ TEST(PathParts, SplitAtTheLastBackslashOrSlash)
     }
 }
 
-TEST(PathParts, NameWithoutItsLastExtension)
-{
+TEST(PathParts, NameWithoutItsLastExtension) {
     EXPECT_EQ(senza_estensione("b.x.wav"), "b.x");
     EXPECT_EQ(senza_estensione("b.wav"), "b");
     EXPECT_EQ(senza_estensione("senza"), "");
 }
 
-TEST(TypedAmount, DotsGroupThousandsAndACommaMakesItZero)
-{
+TEST(TypedAmount, DotsGroupThousandsAndACommaMakesItZero) {
     struct Case {
         QString typed;
         double amount;
@@ -69,15 +67,13 @@ TEST(TypedAmount, DotsGroupThousandsAndACommaMakesItZero)
 // Files of a test installation.
 class InstallationFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         azzera_stato();
         QDir(temp.path()).mkpath("inst/dbase");
         stato().dir_root = temp.file("inst");
         Clock::set(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Clock::reset();
         azzera_stato();
     }
@@ -86,8 +82,7 @@ protected:
     test::TempFolder temp;
 };
 
-TEST_F(InstallationFiles, OnlyPathsInsideTheInstallationMayBeWritten)
-{
+TEST_F(InstallationFiles, OnlyPathsInsideTheInstallationMayBeWritten) {
     EXPECT_TRUE(inside_installation(inst("dbase/homebil.dbf")));
     EXPECT_TRUE(inside_installation(inst("nuova/cartella/file.dbf")));
     EXPECT_FALSE(inside_installation(inst("dbase/../../fuori.dbf")));
@@ -99,8 +94,7 @@ TEST_F(InstallationFiles, OnlyPathsInsideTheInstallationMayBeWritten)
     EXPECT_FALSE(inside_installation(inst("dbase/homebil.dbf")));
 }
 
-TEST_F(InstallationFiles, FileExistsFindsTheNameIgnoringCase)
-{
+TEST_F(InstallationFiles, FileExistsFindsTheNameIgnoringCase) {
     temp.write("inst/dbase/Budget.dbf", "x");
     EXPECT_TRUE(file_esiste(inst("dbase/budget.DBF")));
     EXPECT_FALSE(file_esiste(inst("dbase/budget.dbt")));
@@ -108,8 +102,7 @@ TEST_F(InstallationFiles, FileExistsFindsTheNameIgnoringCase)
     EXPECT_EQ(trova_file(inst("dbase/BUDGET.dbf")), inst("dbase/Budget.dbf"));
 }
 
-TEST_F(InstallationFiles, CopyReportsItsFailure)
-{
+TEST_F(InstallationFiles, CopyReportsItsFailure) {
     test::ScriptedMessages messages;
     temp.write("inst/dbase/a.dbf", "tabella");
     temp.write("inst/backup/a.dbf", "vecchia");
@@ -129,8 +122,7 @@ TEST_F(InstallationFiles, CopyReportsItsFailure)
 }
 
 // A table header as dBASE writes it: version, date, count, lengths, reserved bytes, descriptors.
-QByteArray header(char version, const QList<QPair<QByteArray, char>>& fields, int extra)
-{
+QByteArray header(char version, const QList<QPair<QByteArray, char>>& fields, int extra) {
     QByteArray h(32, '\0');
     h[0] = version;
     h[1] = 97;
@@ -155,8 +147,7 @@ QByteArray header(char version, const QList<QPair<QByteArray, char>>& fields, in
     return h;
 }
 
-QByteArray expectedCopy(const QByteArray& source, int fields)
-{
+QByteArray expectedCopy(const QByteArray& source, int fields) {
     QByteArray e = source.left(12);
     e[1] = 26;
     e[2] = 3;
@@ -168,17 +159,16 @@ QByteArray expectedCopy(const QByteArray& source, int fields)
     return e;
 }
 
-TEST_F(InstallationFiles, EmptyCopyWithoutMemo)
-{
-    const QByteArray source = header(0x03, {{"NOME", 'C'}, {"IMPORTO", 'N'}}, 0) + QByteArray(7 * 21, ' ') + "\x1A";
+TEST_F(InstallationFiles, EmptyCopyWithoutMemo) {
+    const QByteArray source =
+        header(0x03, {{"NOME", 'C'}, {"IMPORTO", 'N'}}, 0) + QByteArray(7 * 21, ' ') + "\x1A";
     temp.write("inst/dbase/rubrica.dbf", source);
     crea_vuoto(inst("dbase/rubrica.dbf"), inst("dbase/pack.dbf"));
     EXPECT_EQ(temp.read("inst/dbase/pack.dbf"), expectedCopy(source, 2));
     EXPECT_EQ(QDir(inst("dbase")).entryList(QDir::Files), QStringList({"pack.dbf", "rubrica.dbf"}));
 }
 
-TEST_F(InstallationFiles, EmptyCopyWithTwoMemosWritesOneMemoFile)
-{
+TEST_F(InstallationFiles, EmptyCopyWithTwoMemosWritesOneMemoFile) {
     // A folder name with a dot: the memo file still goes next to the table file.
     const QByteArray source = header('\x83', {{"NOTE", 'M'}, {"DATA", 'D'}, {"ALTRO", 'M'}}, 0);
     temp.write("inst/la.cartella/ageapp.dbf", source);
@@ -190,8 +180,7 @@ TEST_F(InstallationFiles, EmptyCopyWithTwoMemosWritesOneMemoFile)
     EXPECT_EQ(temp.read("inst/la.cartella/pack.DBT"), memo);
 }
 
-TEST_F(InstallationFiles, EmptyCopyOfAHeaderWithOneExtraByteKeepsItsFields)
-{
+TEST_F(InstallationFiles, EmptyCopyOfAHeaderWithOneExtraByteKeepsItsFields) {
     const QByteArray source = header(0x03, {{"A", 'C'}, {"B", 'L'}}, 1);
     temp.write("inst/dbase/t.dbf", source);
     crea_vuoto(inst("dbase/t.dbf"), inst("dbase/pack.dbf"));
@@ -200,8 +189,7 @@ TEST_F(InstallationFiles, EmptyCopyOfAHeaderWithOneExtraByteKeepsItsFields)
     EXPECT_EQ(quint8(copy[8]), 32 * 2 + 34);
 }
 
-TEST_F(InstallationFiles, EmptyCopyRefusesATargetOutsideTheInstallation)
-{
+TEST_F(InstallationFiles, EmptyCopyRefusesATargetOutsideTheInstallation) {
     temp.write("inst/dbase/t.dbf", header(0x03, {{"A", 'C'}}, 0));
     EXPECT_THROW(crea_vuoto(inst("dbase/t.dbf"), temp.file("pack.dbf")), dbase::DbError);
     EXPECT_FALSE(QFile::exists(temp.file("pack.dbf")));

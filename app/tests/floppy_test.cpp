@@ -1,3 +1,5 @@
+#include "app/floppy.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -5,7 +7,6 @@
 #include <deque>
 #include <functional>
 
-#include "app/floppy.h"
 #include "app/shared_state.h"
 #include "platform/runtime/floppy_drive.h"
 #include "platform/ui/messages.h"
@@ -22,7 +23,8 @@ const QString kNoDisk = "inserisci il disco floppy nel Drive";
 const QString kFirstDisk = "Inserire il primo disco floppy nel drive";
 const QString kNotFirst = "Il disco floppy inserito non è il primo della serie";
 const QString kQuestion =
-    "Il disco floppy inserito contiene il DataBase del salvataggio\neseguito in data: 07/06/26\nVuoi proseguire ?";
+    "Il disco floppy inserito contiene il DataBase del salvataggio\neseguito in data: 07/06/26\nVuoi "
+    "proseguire ?";
 const QString kNextDisk = "Inserire il disco floppy successivo";
 const QString kOutOfSequence = "disco floppy non in sequenza";
 const QString kForeign = "Il disco floppy inserito non è utilizzato da VESTARO R7";
@@ -36,13 +38,11 @@ public:
         int answer = msg::Ok;
     };
 
-    void expect(const QString& text, std::function<void()> action = {}, int answer = msg::Ok)
-    {
+    void expect(const QString& text, std::function<void()> action = {}, int answer = msg::Ok) {
         steps_.push_back({text, std::move(action), answer});
     }
 
-    int show(const QString& text, int style, const QString& title) override
-    {
+    int show(const QString& text, int style, const QString& title) override {
         if (!steps_.empty() && steps_.front().text == text) {
             const Step step = steps_.front();
             steps_.pop_front();
@@ -59,8 +59,7 @@ private:
 // An installation with a working database, and a box of disks that go in and out of the drive.
 class FloppySeries : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         azzera_stato();
         QDir(temp.path()).mkpath("inst/dbase");
         QDir(temp.path()).mkpath("box");
@@ -73,27 +72,23 @@ protected:
     void TearDown() override { azzera_stato(); }
 
     QString dbase(const QString& name = {}) const { return temp.file("inst/dbase/" + name); }
-    void writeFile(const QString& path, const QByteArray& bytes) const
-    {
+    void writeFile(const QString& path, const QByteArray& bytes) const {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QByteArray readFile(const QString& path) const
-    {
+    QByteArray readFile(const QString& path) const {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // A disk of the box, created blank when new.
-    QString disk(int n) const
-    {
+    QString disk(int n) const {
         const QString path = temp.file(QString("box/%1").arg(n));
         QDir().mkpath(path);
         return path;
     }
     // Puts the disk in the drive back in the box and inserts disk n (0: leaves the drive empty).
-    void insert(int n)
-    {
+    void insert(int n) {
         if (inserted_ && QDir(stato().dir_floppy).exists()) {
             ASSERT_TRUE(QDir().rename(stato().dir_floppy, temp.file(QString("box/%1").arg(inserted_))));
         }
@@ -102,18 +97,15 @@ protected:
             ASSERT_TRUE(QDir().rename(disk(n), stato().dir_floppy));
         }
     }
-    QByteArray onDisk(int n, const QString& name)
-    {
+    QByteArray onDisk(int n, const QString& name) {
         return readFile((n == inserted_ ? stato().dir_floppy : disk(n)) + "/" + name);
     }
-    QStringList filesOn(int n)
-    {
+    QStringList filesOn(int n) {
         return QDir(n == inserted_ ? stato().dir_floppy : disk(n)).entryList(QDir::Files, QDir::Name);
     }
 
     // Three table files that take two disks, a file of length 0, and a file that is no table.
-    void fillDatabase()
-    {
+    void fillDatabase() {
         writeFile(dbase("a.dbf"), QByteArray(800000, 'a'));
         writeFile(dbase("b.dbt"), QByteArray(700000, 'b'));
         writeFile(dbase("c.DBF"), QByteArray(1000, 'c'));
@@ -121,8 +113,7 @@ protected:
         writeFile(dbase("notes.txt"), "x");
     }
     // Saves the database on disks 1 and 2; returns the result.
-    bool saveOnTwoDisks()
-    {
+    bool saveOnTwoDisks() {
         DiskScript script;
         script.expect(kFirstPrompt, [this] { insert(1); });
         script.expect(kAnotherDisk, [this] { insert(2); });
@@ -137,8 +128,7 @@ protected:
     int inserted_ = 0;
 };
 
-TEST_F(FloppySeries, SavesAFolderOnTwoLabelledDisks)
-{
+TEST_F(FloppySeries, SavesAFolderOnTwoLabelledDisks) {
     fillDatabase();
     ASSERT_TRUE(saveOnTwoDisks());
 
@@ -150,8 +140,7 @@ TEST_F(FloppySeries, SavesAFolderOnTwoLabelledDisks)
     EXPECT_EQ(sounds.played, QStringList({stato().dir_suoni + "/Pausa.Wav"}));
 }
 
-TEST_F(FloppySeries, RestoresTheSeriesOverTheFolder)
-{
+TEST_F(FloppySeries, RestoresTheSeriesOverTheFolder) {
     fillDatabase();
     ASSERT_TRUE(saveOnTwoDisks());
     writeFile(dbase("a.dbf"), "changed since the save");
@@ -172,8 +161,7 @@ TEST_F(FloppySeries, RestoresTheSeriesOverTheFolder)
               QStringList({"dbase"}));
 }
 
-TEST_F(FloppySeries, FirstFileTooBigForTheFirstDiskStillStartsAtOne)
-{
+TEST_F(FloppySeries, FirstFileTooBigForTheFirstDiskStillStartsAtOne) {
     // Regression: the disk that finally took the first file was numbered 2.
     writeFile(dbase("a.dbf"), QByteArray(800000, 'a'));
     writeFile(disk(1) + "/photo.jpg", QByteArray(1000000, 'p'));
@@ -188,8 +176,7 @@ TEST_F(FloppySeries, FirstFileTooBigForTheFirstDiskStillStartsAtOne)
     EXPECT_EQ(onDisk(2, "file_id.dat"), QByteArray("#2026-06-07#\r\n1\r\n1\r\n"));
 }
 
-TEST_F(FloppySeries, ReusedDiskIsEmptiedOfAnOlderSeries)
-{
+TEST_F(FloppySeries, ReusedDiskIsEmptiedOfAnOlderSeries) {
     writeFile(dbase("c.dbf"), "new");
     writeFile(disk(1) + "/old.dbf", QByteArray(1400000, 'o'));
     writeFile(disk(1) + "/file_id.dat", "#1999-01-01#\r\n2\r\n5\r\n");
@@ -205,8 +192,7 @@ TEST_F(FloppySeries, ReusedDiskIsEmptiedOfAnOlderSeries)
     EXPECT_EQ(onDisk(1, "file_id.dat"), QByteArray("#2026-06-07#\r\n1\r\n1\r\n"));
 }
 
-TEST_F(FloppySeries, TheDiskJustWrittenLeftInTheDriveIsNotEmptied)
-{
+TEST_F(FloppySeries, TheDiskJustWrittenLeftInTheDriveIsNotEmptied) {
     // Pressing OK without changing the disk must not wipe the first disk of the series.
     fillDatabase();
     DiskScript script;
@@ -221,8 +207,7 @@ TEST_F(FloppySeries, TheDiskJustWrittenLeftInTheDriveIsNotEmptied)
     EXPECT_EQ(onDisk(2, "file_id.dat"), QByteArray("#2026-06-07#\r\n2\r\n3\r\n"));
 }
 
-TEST_F(FloppySeries, AFileLargerThanADiskIsAskedForUntilCancel)
-{
+TEST_F(FloppySeries, AFileLargerThanADiskIsAskedForUntilCancel) {
     writeFile(dbase("big.dbf"), QByteArray(FloppyDrive::kCapacity, 'b'));
     DiskScript script;
     script.expect(kFirstPrompt, [this] { insert(1); });
@@ -232,8 +217,7 @@ TEST_F(FloppySeries, AFileLargerThanADiskIsAskedForUntilCancel)
     EXPECT_EQ(script.texts(), QStringList({kFirstPrompt, kAnotherDisk, kAnotherDisk}));
 }
 
-TEST_F(FloppySeries, NoDiskInTheDriveAsksAgain)
-{
+TEST_F(FloppySeries, NoDiskInTheDriveAsksAgain) {
     writeFile(dbase("c.dbf"), "new");
     DiskScript script;
     script.expect(kNoDisk, [this] { insert(1); });
@@ -243,8 +227,7 @@ TEST_F(FloppySeries, NoDiskInTheDriveAsksAgain)
     EXPECT_EQ(sounds.played.last(), stato().dir_suoni + "/MsgInfo.Wav");
 }
 
-TEST_F(FloppySeries, RestoreRefusesDisksOutOfOrderOrOfAnotherSeries)
-{
+TEST_F(FloppySeries, RestoreRefusesDisksOutOfOrderOrOfAnotherSeries) {
     fillDatabase();
     ASSERT_TRUE(saveOnTwoDisks());
     // Disk 3 is disk 2 of another day's series.
@@ -267,8 +250,7 @@ TEST_F(FloppySeries, RestoreRefusesDisksOutOfOrderOrOfAnotherSeries)
     EXPECT_EQ(readFile(dbase("b.dbt")), QByteArray(700000, 'b'));
 }
 
-TEST_F(FloppySeries, CancelledRestoreLeavesTheFolderAsItWas)
-{
+TEST_F(FloppySeries, CancelledRestoreLeavesTheFolderAsItWas) {
     fillDatabase();
     ASSERT_TRUE(saveOnTwoDisks());
     writeFile(dbase("a.dbf"), "current");
@@ -287,8 +269,7 @@ TEST_F(FloppySeries, CancelledRestoreLeavesTheFolderAsItWas)
               QStringList({"dbase"}));
 }
 
-TEST_F(FloppySeries, RestoreAnsweredNoCopiesNothing)
-{
+TEST_F(FloppySeries, RestoreAnsweredNoCopiesNothing) {
     fillDatabase();
     ASSERT_TRUE(saveOnTwoDisks());
     writeFile(dbase("a.dbf"), "current");

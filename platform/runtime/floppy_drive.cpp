@@ -12,8 +12,7 @@ namespace vestaro {
 
 FloppyDrive::FloppyDrive(const QString& folder) : folder_(folder) {}
 
-QString FloppyDrive::defaultFolder()
-{
+QString FloppyDrive::defaultFolder() {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir(base).filePath(QStringLiteral("vestaro/floppy"));
@@ -21,8 +20,7 @@ QString FloppyDrive::defaultFolder()
 
 bool FloppyDrive::ready() const { return !folder_.isEmpty() && QFileInfo(folder_).isDir(); }
 
-qint64 FloppyDrive::used() const
-{
+qint64 FloppyDrive::used() const {
     qint64 total = 0;
     QDirIterator it(folder_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -32,14 +30,12 @@ qint64 FloppyDrive::used() const
     return total;
 }
 
-qint64 FloppyDrive::freeSpace() const
-{
+qint64 FloppyDrive::freeSpace() const {
     if (!ready()) return -1;
     return std::max<qint64>(0, kCapacity - used());
 }
 
-QStringList FloppyDrive::files(const QString& pattern) const
-{
+QStringList FloppyDrive::files(const QString& pattern) const {
     if (!ready()) return {};
     const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
                                    QRegularExpression::CaseInsensitiveOption);
@@ -50,8 +46,7 @@ QStringList FloppyDrive::files(const QString& pattern) const
     return names;
 }
 
-QString FloppyDrive::find(const QString& name) const
-{
+QString FloppyDrive::find(const QString& name) const {
     if (!ready()) return {};
     for (const QString& entry : QDir(folder_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return QDir(folder_).filePath(entry);
@@ -59,14 +54,12 @@ QString FloppyDrive::find(const QString& name) const
     return {};
 }
 
-QString FloppyDrive::target(const QString& name) const
-{
+QString FloppyDrive::target(const QString& name) const {
     const QString existing = find(name);
     return existing.isEmpty() ? QDir(folder_).filePath(name) : existing;
 }
 
-bool FloppyDrive::write(const QString& name, const QByteArray& bytes) const
-{
+bool FloppyDrive::write(const QString& name, const QByteArray& bytes) const {
     if (!ready()) return false;
     const QString path = target(name);
     const qint64 replaced = QFileInfo::exists(path) ? QFileInfo(path).size() : 0;
@@ -75,8 +68,7 @@ bool FloppyDrive::write(const QString& name, const QByteArray& bytes) const
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 
-bool FloppyDrive::copyIn(const QString& source, const QString& name) const
-{
+bool FloppyDrive::copyIn(const QString& source, const QString& name) const {
     QFile in(source);
     if (!ready() || !in.open(QIODevice::ReadOnly)) return false;
     const QString path = target(name);
@@ -87,8 +79,7 @@ bool FloppyDrive::copyIn(const QString& source, const QString& name) const
     return write(name, bytes);
 }
 
-bool FloppyDrive::remove(const QString& name) const
-{
+bool FloppyDrive::remove(const QString& name) const {
     const QString path = find(name);
     return path.isEmpty() || QFile::remove(path);
 }

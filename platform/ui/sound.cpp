@@ -12,8 +12,7 @@ namespace vestaro {
 namespace {
 
 // The file at path, its name found ignoring case; empty when there is none.
-QString existingFile(const QString& path)
-{
+QString existingFile(const QString& path) {
     const QFileInfo info(path);
     if (info.isFile()) return info.absoluteFilePath();
     const QDir folder = info.absoluteDir();
@@ -25,8 +24,7 @@ QString existingFile(const QString& path)
 
 class EffectPlayer : public SoundService {
 public:
-    void play(const QString& path) override
-    {
+    void play(const QString& path) override {
         if (!QCoreApplication::instance()) return;
         if (!effect_) effect_ = std::make_unique<QSoundEffect>();
         effect_->stop();
@@ -40,16 +38,14 @@ private:
     std::unique_ptr<QSoundEffect> effect_;
 };
 
-SoundService*& installed()
-{
+SoundService*& installed() {
     static SoundService* service = nullptr;
     return service;
 }
 
 }  // namespace
 
-SoundService& soundService()
-{
+SoundService& soundService() {
     static EffectPlayer player;
     SoundService* service = installed();
     return service ? *service : player;

@@ -1,15 +1,15 @@
+#include "platform/runtime/floppy_drive.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 
-#include "platform/runtime/floppy_drive.h"
 #include "tests/support/temp_folder.h"
 
 namespace vestaro {
 namespace {
 
-TEST(FloppyDrive, NoFolderMeansNoDisk)
-{
+TEST(FloppyDrive, NoFolderMeansNoDisk) {
     test::TempFolder temp;
     const FloppyDrive drive(temp.file("drive"));
     EXPECT_FALSE(drive.ready());
@@ -17,8 +17,7 @@ TEST(FloppyDrive, NoFolderMeansNoDisk)
     EXPECT_FALSE(drive.write("file_id.dat", "x"));
 }
 
-TEST(FloppyDrive, AFileThatDoesNotFitIsRefusedWhole)
-{
+TEST(FloppyDrive, AFileThatDoesNotFitIsRefusedWhole) {
     test::TempFolder temp;
     QDir(temp.path()).mkpath("drive/sub");
     const QString big = temp.write("big.dbf", QByteArray(FloppyDrive::kCapacity - 1000, 'b'));
