@@ -241,7 +241,9 @@ bool salva_floppy(const QString& folder, const QDate& label, const std::function
 
 bool carica_floppy(const QString& folder) {
     const FloppyDrive drive(stato().dir_floppy);
-    if (!inside_installation(folder)) return false;
+    // Staged next to the folder, so that moving into place is a rename on the same file system.
+    const QString parent = QFileInfo(QDir::cleanPath(folder)).absolutePath();
+    if (!inside_installation(folder) || !inside_installation(parent)) return false;
 
     Label first;
     for (;;) {
@@ -259,8 +261,6 @@ bool carica_floppy(const QString& folder) {
                msg::Question | msg::YesNo, kAttention) != msg::Yes)
         return false;
 
-    // Staged next to the folder, so that moving into place is a rename on the same file system.
-    const QString parent = QFileInfo(QDir::cleanPath(folder)).absolutePath();
     QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".ripristino-XXXXXX")));
     if (!staging.isValid()) return false;
 
