@@ -242,27 +242,37 @@ struct DbfTable::Impl {
     QString memoPath;         // the memo file as found on disk; empty without memo fields
     FieldList fields;         // in record order
     QList<int> offsets;       // of each field in the record (the deleted mark is byte 0)
-    bool hasMemoField = false;
-    quint8 version = kVersionPlain;
+    bool hasMemoField = false; // a field of type M: the memo file is open
+    quint8 version = kVersionPlain;  // the header's first byte
     int headerLength = 0;     // bytes before the first record
     int recordLength = 0;     // bytes of one record
     quint32 count = 0;        // records, deleted ones included
     QDate date;               // the header's date of last update
-    int memoBlockSize = kMemoBlockSize;
+    int memoBlockSize = kMemoBlockSize;  // bytes of a memo block
     bool memoIV = false;      // memos in the dBASE IV block form
-    std::unique_ptr<FileImage> dbf;
-    std::unique_ptr<FileImage> dbt;
+    std::unique_ptr<FileImage> dbf;  // the table file
+    std::unique_ptr<FileImage> dbt;  // the memo file; null without memo fields
     FileStamp stamp;          // of the table file after our last read or write
     FileStamp memoStamp;      // of the memo file likewise
 
+    // Reads and checks the files at path; throws DbError naming the file and the fault.
     void load();
+    // The record's bytes; throws DbError for a number outside 1..count.
     const char* recordAt(quint32 recno) const;
+    // The memo text a memo field names; null for no memo; throws DbError for a bad block number.
     QString readMemo(const char* bytes) const;
+    // Writes a value into the field's bytes (a memo into the memo file first); throws DbError
+    // for a value the field cannot hold.
     void encode(int field, const QVariant& value, char* out);
+    // The memo file's blocks holding a text.
     QByteArray memoBlocks(const QByteArray& text) const;
+    // Writes a memo at the memo file's next free block and the block number into out.
     void writeMemo(const QVariant& value, char* out);
+    // Writes the header's date (today) and record count when either changes; throws DbError.
     void writeHeader(quint32 newCount);
+    // Takes the files' stamps after our own writes, so they are not taken for outside changes.
     void restamp();
+    // Throws DbError for a field whose bytes hold no value of its type.
     [[noreturn]] void badValue(int field, const QString& what) const;
 };
 
@@ -308,8 +318,8 @@ void DbfTable::Impl::load()
         field.decimals = quint8(desc[kDecimalsOffset]);
         if (field.name.isEmpty()) corrupt(path, QStringLiteral("un campo senza nome"));
         if (!knownType(type))
-            corrupt(path, QStringLiteral("il campo %1 ha il tipo sconosciuto %2")
-                              .arg(field.name, QString::number(quint8(type))));
+            corrupt(path, QStringLiteral("il campo %1 ha il tipo sconosciuto \"%2\"")
+                              .arg(field.name, fromCp1252(&type, 1)));
         field.type = FieldType(type);
         if (field.type != FieldType::Numeric) field.decimals = 0;
         if (const QString problem = fieldProblem(field.type, field.width, field.decimals, true); !problem.isEmpty())

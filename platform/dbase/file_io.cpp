@@ -164,7 +164,9 @@ std::unique_ptr<FileIo> openPosixFile(const QString& path, OpenMode mode, QStrin
         }
     }
     if (fd < 0) {
-        if (error) *error = systemError(errno);
+        if (error)
+            *error = mode == OpenMode::CreateNew && errno == ENOENT ? QStringLiteral("la cartella non esiste")
+                                                                    : systemError(errno);
         return nullptr;
     }
     return std::make_unique<PosixFile>(fd, writable);

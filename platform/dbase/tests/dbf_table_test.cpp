@@ -168,8 +168,11 @@ TEST_F(DbfTableTest, UpdateRewritesFieldsAndMemoGoesToNextFreeBlock)
     EXPECT_EQ(dbt.size(), 512 * 4);                        // header, "primo", two blocks of z
     EXPECT_EQ(dbt.left(4), QByteArray("\x04\x00\x00\x00", 4));
     EXPECT_EQ(dbt.mid(1024 + 600, 2), QByteArray("\x1A\x1A"));
+    Clock::set(QDateTime(QDate(2027, 1, 9), QTime(8, 0)));
     table->update(1, {{5, QVariant()}});
     EXPECT_FALSE(table->value(1, 5).isValid());
+    EXPECT_EQ(table->lastUpdate(), QDate(2027, 1, 9));
+    EXPECT_EQ(folder.read("u.dbf").mid(1, 7), QByteArray("\x7F\x01\x09\x01\x00\x00\x00", 7));
     EXPECT_THROW(table->update(2, {{0, "x"}}), DbError);
 }
 
