@@ -14,6 +14,7 @@
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/ini.h"
 #include "tools/setup/callday.h"
+#include "tools/setup/media.h"
 #include "tools/setup/settings_file.h"
 
 namespace vestaro::setup {
@@ -210,6 +211,12 @@ Result install(const Options& options) {
         if (!QFile::rename(scratch.filePath(file), dbase + QLatin1Char('/') + file))
             return failed(QStringLiteral("Impossibile scrivere il file \"%1\".")
                               .arg(QDir::toNativeSeparators(dbase + QLatin1Char('/') + file)));
+
+    try {
+        installMedia(root);
+    } catch (const MediaError& error) {
+        return failed(error.message());
+    }
 
     QSaveFile file(settingsPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(settingsFileBytes(settings)) < 0 || !file.commit())

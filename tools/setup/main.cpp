@@ -3,7 +3,7 @@
 // input when that is not a terminal.
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <optional>
@@ -53,8 +53,10 @@ QString askAccessCode() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("vestaro-setup"));
+    // The pictures are drawn with fonts, which needs a GUI application but never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("vestaro-setup"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -3,12 +3,29 @@
 #include <QDir>
 
 #include "platform/runtime/cp1252.h"
+#include "tools/setup/media.h"
 
 namespace vestaro::setup {
+
+namespace {
+
+// The full path of an area's delivered music (or picture) file.
+QString areaFile(const QString& root, const char* key, bool picture) {
+    for (const AreaMedia& area : areaMedia())
+        if (area.key == QLatin1String(key)) {
+            const QString& file = picture ? area.picture : area.music;
+            return file.isEmpty() ? QString() : QDir::toNativeSeparators(QDir::cleanPath(root + QLatin1Char('/') + file));
+        }
+    return {};
+}
+
+}  // namespace
 
 QList<SettingsEntry> firstRunSettings(const QString& root, const QString& passHash) {
     const QString base = QDir::toNativeSeparators(QDir::cleanPath(root));
     const QString media = QDir::toNativeSeparators(QDir::cleanPath(root + QLatin1String("/media")));
+    const auto music = [&](const char* key) { return areaFile(root, key, false); };
+    const auto picture = [&](const char* key) { return areaFile(root, key, true); };
     return {
         {"Source", "dir", media},
         {"Root", "dir", base},
@@ -22,17 +39,17 @@ QList<SettingsEntry> firstRunSettings(const QString& root, const QString& passHa
         {"Setup", "yesnoimg", "1"},
         {"Setup", "snd", "1"},
         {"Setup", "pass", passHash},
-        {"Suoni", "rubrica", ""},
-        {"Suoni", "agenda", ""},
-        {"Suoni", "bilancio", ""},
-        {"Suoni", "editor", ""},
-        {"Suoni", "banca", ""},
-        {"Suoni", "budget", ""},
-        {"Image", "budget", ""},
-        {"Image", "agenda", ""},
-        {"Image", "bilancio", ""},
-        {"Image", "banca", ""},
-        {"Image", "rubrica", ""},
+        {"Suoni", "rubrica", music("rubrica")},
+        {"Suoni", "agenda", music("agenda")},
+        {"Suoni", "bilancio", music("bilancio")},
+        {"Suoni", "editor", music("editor")},
+        {"Suoni", "banca", music("banca")},
+        {"Suoni", "budget", music("budget")},
+        {"Image", "budget", picture("budget")},
+        {"Image", "agenda", picture("agenda")},
+        {"Image", "bilancio", picture("bilancio")},
+        {"Image", "banca", picture("banca")},
+        {"Image", "rubrica", picture("rubrica")},
         {"Comm", "stazione", ""},
         {"Comm", "linea", ""},
         {"Comm", "speed", "9600"},

@@ -10,6 +10,7 @@
 #include "platform/dbase/dbf_table.h"
 #include "platform/runtime/access_code.h"
 #include "platform/runtime/ini.h"
+#include "tests/support/application.h"
 #include "tests/support/temp_folder.h"
 #include "tools/setup/install.h"
 
@@ -19,6 +20,8 @@ using setup::Result;
 namespace {
 
 struct Installation {
+    Installation() { test::application(); }
+
     test::TempFolder temp;
     QString root = temp.file("vestaro");
     QString config = temp.file("config");
@@ -191,6 +194,12 @@ TEST(Setup, SettingsFileHoldsEveryKey)
     EXPECT_EQ(profileString(at.settings, "Root", "dir"), at.root);
     EXPECT_EQ(profileString(at.settings, "Source", "dir"), at.root + "/media");
     EXPECT_TRUE(profileString(at.settings, "Setup", "qset").endsWith("*"));
+    // Every area starts with its delivered music and picture (the letters editor has music only).
+    for (const char* key : {"rubrica", "agenda", "bilancio", "editor", "banca", "budget"})
+        EXPECT_TRUE(QFileInfo(profileString(at.settings, "Suoni", key)).isFile()) << key;
+    for (const char* key : {"rubrica", "agenda", "bilancio", "banca", "budget"})
+        EXPECT_TRUE(QFileInfo(profileString(at.settings, "Image", key)).isFile()) << key;
+    EXPECT_FALSE(readProfileValue(at.settings, "Image", "editor").has_value());
     const QString pass = profileString(at.settings, "Setup", "pass");
     EXPECT_TRUE(isHashedAccessCode(pass));
     EXPECT_TRUE(verifyAccessCode("abc123", pass));
@@ -284,4 +293,21 @@ for name in sys.argv[1:]:
     EXPECT_TRUE(lines.contains(QString("callday 366 3"))) << out.toStdString();
     EXPECT_TRUE(lines.contains(QString("tr9fig 1 7"))) << out.toStdString();
     EXPECT_TRUE(lines.contains(QString("homebil 0 10"))) << out.toStdString();
+}
+
+TEST(Setup, DefaultFoldersFollowXdg)
+{
+    const QByteArray data = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", "/srv/dati");
+    qputenv("XDG_CONFIG_HOME", "/srv/conf");
+    EXPECT_EQ(setup::defaultRoot(), "/srv/dati/vestaro");
+    EXPECT_EQ(setup::defaultConfigDir(), "/srv/conf/vestaro");
+    qunsetenv("XDG_DATA_HOME");
+    qputenv("XDG_CONFIG_HOME", "relativa");
+    EXPECT_EQ(setup::defaultRoot(), QDir::homePath() + "/.local/share/vestaro");
+    EXPECT_EQ(setup::defaultConfigDir(), QDir::homePath() + "/.config/vestaro");
+    qputenv("XDG_DATA_HOME", data);
+    qputenv("XDG_CONFIG_HOME", config);
+    if (data.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    if (config.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
 }
