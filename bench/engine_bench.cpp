@@ -1,0 +1,305 @@
+// engine_bench [--rows=N] [--data=FOLDER] [benchmark options]
+//
+// Builds (once, kept in FOLDER, default "engine_bench_data" in the working folder) a homebil table of
+// N entries (default 1,000,000) and a native SQLite copy of the same rows, then times each piece of
+// engine work beside the same work done natively and prints the ratios:
+//   journal  the journal query as a dynaset, walked to its end reading every field
+//   totals   the chapter totals, a grouping query
+//   pack     an empty copy, INSERT INTO pack SELECT * FROM homebil and the renames, beside copying the files
+// and the memory a dynaset of the journal keeps per row beyond SQLite's own.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "platform/dbase/connection.h"
+#include "platform/dbase/db_error.h"
+#include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dynaset.h"
+#include "platform/dbase/sql_session.h"
+
+using namespace vestaro::dbase;
+
+namespace {
+
+const QString kJournal = QStringLiteral(
+    "select * from homebil where tit = 1 and datevalue([datareg]) >= datevalue(\"01-gen-1990\") and "
+    "datevalue([datareg]) <= datevalue(\"31-dic-2030\") order by datareg desc, capitolo");
+const QString kTotals = QStringLiteral(
+    "select capitolo, sum([importo]) as somma from homebil where tit <> 9999 group by capitolo "
+    "order by sum([importo]) desc");
+
+int gRows = 1000000;
+QString gData = QStringLiteral("engine_bench_data");
+
+QString dataFile(const QString& name) { return QDir(gData).filePath(name); }
+
+// The layout of the journal table.
+FieldList homebilFields() {
+    return {{"datareg", FieldType::Date, 8, 0},   {"importo", FieldType::Numeric, 12, 0},
+            {"daravere", FieldType::Character, 1, 0}, {"capitolo", FieldType::Character, 25, 0},
+            {"voce", FieldType::Character, 25, 0},    {"fatto", FieldType::Character, 1, 0},
+            {"tit", FieldType::Numeric, 5, 0},        {"note", FieldType::Memo, 10, 0},
+            {"residuo", FieldType::Numeric, 12, 0},   {"saldacc", FieldType::Character, 1, 0}};
+}
+
+void check(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+void exec(sqlite3* db, const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), error);
+        std::exit(1);
+    }
+}
+
+// Writes homebil (1 in 100 entries deleted, 1 in 50 with a note) and native.sqlite with the same live rows.
+void generate() {
+    if (QFileInfo::exists(dataFile("native.sqlite"))) return;
+    QDir().mkpath(gData);
+    QFile::remove(dataFile("homebil.dbf"));
+    QFile::remove(dataFile("homebil.dbt"));
+    std::fprintf(stderr, "generating %d entries in %s ...\n", gRows, qPrintable(gData));
+    DbfTable::create(dataFile("homebil.dbf"), homebilFields());
+    {
+        auto table = DbfTable::open(dataFile("homebil.dbf"));
+        QRandomGenerator random(1997);
+        QStringList chapters, items;
+        for (int i = 0; i < 40; ++i) chapters << QStringLiteral("Capitolo %1").arg(i, 2, 10, QChar(u'0'));
+        for (int i = 0; i < 200; ++i) items << QStringLiteral("Voce di spesa %1").arg(i);
+        const QDate first(1985, 1, 1);
+        for (int i = 0; i < gRows; ++i) {
+            const bool pending = random.bounded(10) == 0;
+            QList<QVariant> values{
+                first.addDays(random.bounded(50 * 365)),
+                double(1000 * (1 + random.bounded(5000))),
+                random.bounded(3) == 0 ? QStringLiteral("A") : QStringLiteral("D"),
+                chapters[random.bounded(chapters.size())],
+                items[random.bounded(items.size())],
+                pending ? QStringLiteral("0") : QStringLiteral("1"),
+                double(1 + random.bounded(5)),
+                random.bounded(50) == 0 ? QVariant(QStringLiteral("nota dell'entrata %1").arg(i)) : QVariant(),
+                pending && random.bounded(2) == 0 ? QVariant(double(1000 * random.bounded(100))) : QVariant(),
+                QVariant()};
+            const quint32 recno = table->append(values);
+            if (random.bounded(100) == 0) table->markDeleted(recno);
+        }
+        table->flush();
+    }
+    SqlSession session(gData);
+    session.translate(QStringLiteral("select * from homebil"));
+    exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite.tmp")));
+    exec(session.handle(), QStringLiteral("CREATE TABLE native.homebil AS SELECT * FROM homebil"));
+    exec(session.handle(), QStringLiteral("DETACH native"));
+    QFile::rename(dataFile("native.sqlite.tmp"), dataFile("native.sqlite"));
+}
+
+// A session over the data folder with the native copy attached as "native"; native(sql) turns a translated
+// statement over homebil into the same statement over the native table.
+struct NativeSession {
+    SqlSession session{gData};
+    NativeSession() {
+        session.translate(QStringLiteral("select * from homebil"));
+        exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite")));
+    }
+    QString native(const QString& statement) {
+        QString sql = session.translate(statement).sql;
+        sql.replace(QStringLiteral("\"homebil\""), QStringLiteral("native.homebil"), Qt::CaseInsensitive);
+        return sql;
+    }
+};
+
+// Steps a statement to its end reading every column as the engine hands values out.
+qint64 walkNative(SqlSession& session, const QString& sql) {
+    sqlite3_stmt* statement = session.prepare(sql);
+    const int columns = sqlite3_column_count(statement);
+    qint64 rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) benchmark::DoNotOptimize(SqlSession::columnValue(statement, i));
+        ++rows;
+    }
+    check(rc, session.handle(), "native walk");
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+qint64 walkDynaset(const std::shared_ptr<Connection>& connection, const QString& source) {
+    auto rows = Dynaset::open(connection, source);
+    const int fields = rows->fieldCount();
+    qint64 count = 0;
+    for (; !rows->eof(); rows->moveNext()) {
+        for (int i = 0; i < fields; ++i) benchmark::DoNotOptimize(rows->value(i));
+        ++count;
+    }
+    return count;
+}
+
+void BM_JournalEngine(benchmark::State& state) {
+    auto connection = Connection::open(gData);
+    qint64 rows = 0;
+    for (auto _ : state) rows = walkDynaset(connection, kJournal);
+    state.counters["rows"] = double(rows);
+}
+
+void BM_JournalNative(benchmark::State& state) {
+    NativeSession native;
+    const QString sql = native.native(kJournal);
+    qint64 rows = 0;
+    for (auto _ : state) rows = walkNative(native.session, sql);
+    state.counters["rows"] = double(rows);
+}
+
+void BM_TotalsEngine(benchmark::State& state) {
+    auto connection = Connection::open(gData);
+    qint64 rows = 0;
+    for (auto _ : state) rows = walkDynaset(connection, kTotals);
+    state.counters["rows"] = double(rows);
+}
+
+void BM_TotalsNative(benchmark::State& state) {
+    NativeSession native;
+    const QString sql = native.native(kTotals);
+    qint64 rows = 0;
+    for (auto _ : state) rows = walkNative(native.session, sql);
+    state.counters["rows"] = double(rows);
+}
+
+// A work folder holding a fresh copy of the table files.
+QString freshWorkFolder() {
+    const QString work = dataFile("work");
+    QDir(work).removeRecursively();
+    QDir().mkpath(work);
+    for (const QString& file : {QStringLiteral("homebil.dbf"), QStringLiteral("homebil.dbt")}) {
+        QFile::copy(dataFile(file), QDir(work).filePath(file));
+    }
+    return work;
+}
+
+void BM_PackEngine(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QDir work(freshWorkFolder());
+        state.ResumeTiming();
+        DbfTable::create(work.filePath("pack.dbf"), DbfTable::open(work.filePath("homebil.dbf"))->fields());
+        {
+            auto connection = Connection::open(work.path(), Connection::Mode::Exclusive);
+            benchmark::DoNotOptimize(connection->execute(QStringLiteral("INSERT INTO pack SELECT * FROM homebil")));
+            connection->close();
+        }
+        for (const QString& extension : {QStringLiteral(".dbf"), QStringLiteral(".dbt")}) {
+            QFile::remove(work.filePath("homebil" + extension));
+            QFile::rename(work.filePath("pack" + extension), work.filePath("homebil" + extension));
+        }
+    }
+}
+
+void BM_PackFileCopy(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QDir work(freshWorkFolder());
+        state.ResumeTiming();
+        for (const QString& extension : {QStringLiteral(".dbf"), QStringLiteral(".dbt")}) {
+            QFile::copy(work.filePath("homebil" + extension), work.filePath("pack" + extension));
+        }
+    }
+}
+
+// Heap kept by a journal dynaset beyond what SQLite holds, per row.
+void BM_JournalMemory(benchmark::State& state) {
+    auto connection = Connection::open(gData);
+    walkDynaset(connection, kJournal);  // every table attached and warm
+    double perRow = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const size_t heapBefore = mallinfo2().uordblks;
+        const sqlite3_int64 sqliteBefore = sqlite3_memory_used();
+        auto rows = Dynaset::open(connection, kJournal);
+        const double heap = double(mallinfo2().uordblks) - double(heapBefore);
+        const double sqlite = double(sqlite3_memory_used() - sqliteBefore);
+        perRow = (heap - sqlite) / std::max(1, rows->recordCount());
+        state.counters["rows"] = rows->recordCount();
+    }
+    state.counters["bytes_per_row"] = perRow;
+}
+
+BENCHMARK(BM_JournalEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_JournalNative)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TotalsEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TotalsNative)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PackEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PackFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_JournalMemory)->Iterations(1);
+
+// Keeps each run's time per iteration and its counters, for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
+            for (const auto& [counter, value] : run.counters) counters[counter] = value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+    std::map<std::string, double> counters;
+};
+
+void printRatio(const RatioReporter& reporter, const char* label, const char* engine, const char* native,
+                double target) {
+    const auto e = reporter.times.find(engine);
+    const auto n = reporter.times.find(native);
+    if (e == reporter.times.end() || n == reporter.times.end() || n->second <= 0) return;
+    const double ratio = e->second / n->second;
+    std::printf("%-8s %6.2fx  (target <= %.1fx: %s)\n", label, ratio, target, ratio <= target ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QStringLiteral("--rows="))) {
+            gRows = argument.mid(7).toInt();
+        } else if (argument.startsWith(QStringLiteral("--data="))) {
+            gData = argument.mid(7);
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    try {
+        generate();
+    } catch (const DbError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nratios to the native work:\n");
+    printRatio(reporter, "journal", "BM_JournalEngine", "BM_JournalNative", 1.5);
+    printRatio(reporter, "totals", "BM_TotalsEngine", "BM_TotalsNative", 1.5);
+    printRatio(reporter, "pack", "BM_PackEngine", "BM_PackFileCopy", 3.0);
+    if (reporter.counters.count("bytes_per_row")) {
+        const double perRow = reporter.counters["bytes_per_row"];
+        std::printf("dynaset  %6.1f bytes per row  (target <= 16: %s)\n", perRow, perRow <= 16 ? "met" : "MISSED");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

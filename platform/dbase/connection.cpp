@@ -1,0 +1,130 @@
+#include "platform/dbase/connection.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "platform/dbase/connection_impl.h"
+#include "platform/dbase/db_error.h"
+#include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dynaset.h"
+#include "platform/dbase/table_users.h"
+
+namespace vestaro::dbase {
+
+namespace {
+
+// The key of a table file in the register: its canonical path, or its absolute one while it is missing.
+QString fileKey(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+}  // namespace
+
+QStringList Connection::Impl::fileKeys(const QStringList& tables) const {
+    QStringList keys;
+    for (const QString& table : tables) keys << fileKey(tableFile(table));
+    return keys;
+}
+
+void Connection::Impl::ensureOpen() const {
+    if (!open) throw DbError(QStringLiteral("Oggetto non valido o non più impostato."));
+}
+
+SqlSession& Connection::Impl::sql() {
+    ensureOpen();
+    if (!session) session = std::make_unique<SqlSession>(folder);
+    return *session;
+}
+
+QString Connection::Impl::tableFile(const QString& table) const {
+    const QDir dir(folder);
+    const QString wanted = table + QStringLiteral(".dbf");
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString& entry : entries) {
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    }
+    return dir.filePath(wanted);
+}
+
+void Connection::Impl::useTables(const QStringList& tables) {
+    ensureOpen();
+    table_users::acquire(owner, mode == Mode::Exclusive, fileKeys(tables), tables);
+}
+
+void Connection::Impl::checkTables(const QStringList& tables) const {
+    ensureOpen();
+    table_users::check(owner, mode == Mode::Exclusive, fileKeys(tables), tables);
+}
+
+std::shared_ptr<Connection> Connection::open(const QString& folder, Mode mode) {
+    if (!QFileInfo(folder).isDir()) {
+        throw DbError(QStringLiteral("\"%1\" non è un percorso valido.").arg(QDir::toNativeSeparators(folder)));
+    }
+    return std::shared_ptr<Connection>(new Connection(folder, mode));
+}
+
+Connection::Connection(const QString& folder, Mode mode) : d(std::make_unique<Impl>()) {
+    d->folder = folder;
+    d->mode = mode;
+    d->owner = table_users::newOwner();
+}
+
+Connection::~Connection() { close(); }
+
+const QString& Connection::folder() const { return d->folder; }
+
+Connection::Mode Connection::mode() const { return d->mode; }
+
+bool Connection::isOpen() const { return d->open; }
+
+void Connection::close() {
+    if (!d->open) return;
+    // Each dynaset takes itself off the list as it closes.
+    const std::vector<Dynaset*> dynasets = d->dynasets;
+    for (Dynaset* dynaset : dynasets) dynaset->close();
+    d->dynasets.clear();
+    d->session.reset();
+    table_users::release(d->owner);
+    d->open = false;
+}
+
+int Connection::execute(const QString& sql, const QVariantList& params) {
+    d->ensureOpen();
+    SqlSession& session = d->sql();
+    const TranslatedQuery query = session.translate(sql);
+    d->useTables(query.tables);
+    sqlite3_stmt* statement = session.prepare(query.sql, params);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    const QString error = QString::fromUtf8(sqlite3_errmsg(session.handle()));
+    sqlite3_finalize(statement);
+    // The table written is flushed even after a failure, so that what was written is complete.
+    static const QRegularExpression target(
+        QStringLiteral(R"(^\s*(?:insert\s+into|update|delete\s+from|delete\s+\*\s+from)\s+\[?([^\s\[\](]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch written = target.match(sql);
+    if (written.hasMatch()) {
+        const QString file = d->tableFile(written.captured(1));
+        if (QFileInfo::exists(file)) DbfTable::open(file)->flush();
+    }
+    if (rc != SQLITE_DONE) throw DbError(error);
+    return sqlite3_changes(session.handle());
+}
+
+QStringList Connection::tableNames() const {
+    d->ensureOpen();
+    QStringList names;
+    const QFileInfoList entries = QDir(d->folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        if (entry.suffix().compare(QStringLiteral("dbf"), Qt::CaseInsensitive) == 0) names << entry.completeBaseName();
+    }
+    return names;
+}
+
+}  // namespace vestaro::dbase

@@ -1,0 +1,40 @@
+#pragma once
+
+// The state behind a Connection, shared with the dynasets opened on it.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "platform/dbase/connection.h"
+#include "platform/dbase/sql_session.h"
+
+namespace vestaro::dbase {
+
+class Dynaset;
+
+struct Connection::Impl {
+    QString folder;                       // as given to open
+    Mode mode = Mode::Shared;
+    bool open = true;
+    quint64 owner = 0;                    // this connection's key in the register of table users
+    std::unique_ptr<SqlSession> session;  // made on the first statement
+    std::vector<Dynaset*> dynasets;       // open dynasets, ended by close
+
+    // Throws DbError when the connection is closed.
+    void ensureOpen() const;
+    // The SQL session of the folder; throws DbError when it cannot be made.
+    SqlSession& sql();
+    // The path of a table's .dbf file in the folder, found ignoring case (a missing file: name.dbf).
+    QString tableFile(const QString& table) const;
+    // The register's keys of the named tables' files.
+    QStringList fileKeys(const QStringList& tables) const;
+    // Registers the connection as a user of the named tables; throws DbError when a table is held
+    // against this connection's mode (see Connection), registering none of them.
+    void useTables(const QStringList& tables);
+    // As useTables, without registering.
+    void checkTables(const QStringList& tables) const;
+};
+
+}  // namespace vestaro::dbase

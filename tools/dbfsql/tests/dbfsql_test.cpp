@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QProcess>
+
+#include "platform/dbase/dbf_table.h"
+#include "tests/support/temp_folder.h"
+#include "tools/dbfsql/text_output.h"
+
+namespace vestaro::dbfsql {
+namespace {
+
+using dbase::DbfTable;
+using dbase::FieldType;
+
+struct Output {
+    int code;
+    QString out;
+    QString err;
+};
+
+Output runTool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(DBFSQL_PATH), arguments);
+    process.waitForFinished(30000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class DbfsqlTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DbfTable::create(folder.file("spese.dbf"), {{"datareg", FieldType::Date, 8, 0},
+                                                    {"importo", FieldType::Numeric, 12, 2},
+                                                    {"voce", FieldType::Character, 20, 0},
+                                                    {"fatto", FieldType::Logical, 1, 0},
+                                                    {"note", FieldType::Memo, 10, 0}});
+        auto table = DbfTable::open(folder.file("spese.dbf"));
+        table->append({QDate(1997, 3, 5), 1250000.0, QStringLiteral("Città"), true, QStringLiteral("due\trighe\nqui")});
+        table->append({QVariant(), 5.5, QStringLiteral("Luce"), false, QVariant()});
+        table->append({QDate(1997, 1, 2), -0.25, QVariant(), QVariant(), QVariant()});
+        table->flush();
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(DbfsqlTool, WrongArgumentsShowTheUsage) {
+    const Output output = runTool({folder.path()});
+    EXPECT_EQ(output.code, 2);
+    EXPECT_TRUE(output.err.startsWith("uso: dbfsql"));
+}
+
+TEST_F(DbfsqlTool, AFailureIsReportedOnTheErrorStream) {
+    const Output output = runTool({folder.path(), "select * from nessuna"});
+    EXPECT_EQ(output.code, 1);
+    EXPECT_FALSE(output.err.isEmpty());
+    EXPECT_TRUE(output.out.isEmpty());
+}
+
+TEST_F(DbfsqlTool, PrintsTheRowsTabSeparatedUnderAHeader) {
+    const Output output = runTool({folder.path(), "select * from spese order by importo desc"});
+    EXPECT_EQ(output.code, 0) << output.err.toStdString();
+    EXPECT_EQ(output.out,
+              "datareg\timporto\tvoce\tfatto\tnote\n"
+              "1997-03-05\t1250000\tCittà\tT\tdue\\trighe\\nqui\n"
+              "\t5.5\tLuce\tF\t\n"
+              "1997-01-02\t-0.25\t\t\t\n");
+    const Output sum = runTool({folder.path(), "select count(*) as n, sum(importo) as totale from spese"});
+    EXPECT_EQ(sum.out, "n\ttotale\n3\t1250005.25\n");
+}
+
+TEST_F(DbfsqlTool, PrintsATableLayout) {
+    const Output output = runTool({folder.path(), "--schema", "SPESE"});
+    EXPECT_EQ(output.code, 0) << output.err.toStdString();
+    EXPECT_EQ(output.out,
+              "datareg\tD\t8\t0\n"
+              "importo\tN\t12\t2\n"
+              "voce\tC\t20\t0\n"
+              "fatto\tL\t1\t0\n"
+              "note\tM\t10\t0\n");
+}
+
+}  // namespace
+}  // namespace vestaro::dbfsql
