@@ -102,7 +102,20 @@ void generate() {
     SqlSession session(gData);
     session.translate(QStringLiteral("select * from homebil"));
     exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite.tmp")));
-    exec(session.handle(), QStringLiteral("CREATE TABLE native.homebil AS SELECT * FROM homebil"));
+    // Declared as the virtual table declares its columns, so that texts compare with the same collation.
+    QStringList columns;
+    for (const FieldDef& field : homebilFields()) {
+        switch (field.type) {
+            case FieldType::Character:
+            case FieldType::Memo: columns << field.name + QStringLiteral(" TEXT COLLATE VNOCASE"); break;
+            case FieldType::Numeric: columns << field.name + QStringLiteral(" REAL"); break;
+            case FieldType::Date: columns << field.name + QStringLiteral(" DATE"); break;
+            case FieldType::Logical: columns << field.name + QStringLiteral(" BOOLEAN"); break;
+        }
+    }
+    exec(session.handle(),
+         QStringLiteral("CREATE TABLE native.homebil (%1)").arg(columns.join(QStringLiteral(", "))));
+    exec(session.handle(), QStringLiteral("INSERT INTO native.homebil SELECT * FROM homebil"));
     exec(session.handle(), QStringLiteral("DETACH native"));
     QFile::rename(dataFile("native.sqlite.tmp"), dataFile("native.sqlite"));
 }

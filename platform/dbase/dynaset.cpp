@@ -11,6 +11,8 @@
 #include "platform/dbase/connection_impl.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dbf_vtab.h"
+#include "platform/dbase/jet_dialect.h"
 #include "platform/dbase/sql_session.h"
 
 namespace vestaro::dbase {
@@ -50,44 +52,6 @@ struct StatementGuard {
     }
 };
 
-// SQLite text of a criteria of the dialect over a snapshot's temporary table: [names] become "names" and
-// "literals" become 'literals'; everything else is SQLite's already.
-QString snapshotCriteria(const QString& criteria) {
-    QString out;
-    out.reserve(criteria.size() + 8);
-    for (qsizetype i = 0; i < criteria.size(); ++i) {
-        const QChar c = criteria[i];
-        if (c == u'[') {
-            const qsizetype end = criteria.indexOf(u']', i + 1);
-            if (end < 0) throw DbError(QStringLiteral("Errore di sintassi nell'espressione: %1").arg(criteria));
-            out += u'"' + criteria.mid(i + 1, end - i - 1).replace(u'"', QStringLiteral("\"\"")) + u'"';
-            i = end;
-        } else if (c == u'"' || c == u'\'') {
-            qsizetype j = i + 1;
-            QString text;
-            for (;; ++j) {
-                if (j >= criteria.size()) {
-                    throw DbError(QStringLiteral("Errore di sintassi nell'espressione: %1").arg(criteria));
-                }
-                if (criteria[j] == c) {
-                    if (j + 1 < criteria.size() && criteria[j + 1] == c) {
-                        text += c;
-                        ++j;
-                        continue;
-                    }
-                    break;
-                }
-                text += criteria[j];
-            }
-            out += u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
-            i = j;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 QString quotedName(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
 }  // namespace
@@ -125,6 +89,7 @@ struct Dynaset::Impl {
     std::vector<QVariant> cells;  // row by row, fields.size() per row
     qsizetype rows = 0;
     QString findTable;            // temporary table of the rows, made by the first find
+    FieldList findFields;         // its columns: the fields, a name given twice made unique
 
     Position at;
     bool noMatch = false;
@@ -280,9 +245,8 @@ struct Dynaset::Impl {
         StatementGuard guard{statement};
         if (kind == Kind::Snapshot) {
             makeFindTable(session);
-            statement = session.prepare(
-                QStringLiteral("SELECT rowid FROM temp.%1 WHERE (%2)").arg(findTable, snapshotCriteria(criteria)),
-                params);
+            const JetStatement find(QStringLiteral("select rowid from %1 where (%2)").arg(findTable, criteria));
+            statement = session.prepare(find.translate({JetTable{findTable, findFields}}).sql, params);
             while (step(statement)) {
                 const qint64 row = sqlite3_column_int64(statement, 0) - 1;
                 if (row >= 0 && row < rows) rowMatches[size_t(row)] = true;
@@ -309,11 +273,22 @@ struct Dynaset::Impl {
         if (!findTable.isEmpty()) return;
         static quint64 counter = 0;
         const QString name = QStringLiteral("vestaro_snapshot_%1").arg(++counter);
-        QStringList columns, marks;
-        for (const FieldDef& field : fields) {
-            QString column = field.name.isEmpty() ? QStringLiteral("c%1").arg(columns.size() + 1) : field.name;
-            while (columns.contains(quotedName(column), Qt::CaseInsensitive)) column += u'_';
-            columns << quotedName(column);
+        QStringList declared, quoted, marks;
+        findFields = fields;
+        for (qsizetype i = 0; i < findFields.size(); ++i) {
+            FieldDef& field = findFields[i];
+            QString column = field.name.isEmpty() ? QStringLiteral("c%1").arg(i + 1) : field.name;
+            auto taken = [&] {
+                for (qsizetype j = 0; j < i; ++j) {
+                    if (findFields[j].name.compare(column, Qt::CaseInsensitive) == 0) return true;
+                }
+                return false;
+            };
+            while (taken()) column += u'_';
+            field.name = column;
+            const bool text = field.type == FieldType::Character || field.type == FieldType::Memo;
+            quoted << quotedName(column);
+            declared << quoted.last() + (text ? QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation) : QString());
             marks << QStringLiteral("?");
         }
         auto run = [&](const QString& sql, const QVariantList& params) {
@@ -321,10 +296,11 @@ struct Dynaset::Impl {
             step(statement);
             sqlite3_finalize(statement);
         };
-        run(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", "))), {});
+        const QString comma = QStringLiteral(", ");
+        run(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, declared.join(comma)), {});
         findTable = name;
-        const QString insert = QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (?, %3)")
-                                   .arg(name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        const QString insert =
+            QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (?, %3)").arg(name, quoted.join(comma), marks.join(comma));
         run(QStringLiteral("BEGIN"), {});
         try {
             for (qsizetype row = 0; row < rows; ++row) {

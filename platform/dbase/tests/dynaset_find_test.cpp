@@ -61,6 +61,12 @@ TEST(DynasetFind, FindOnASnapshotSearchesItsRows) {
     rs->moveFirst();
     rs->setBookmark(2);
     EXPECT_EQ(rs->value("somma").toDouble(), 50000.0);
+
+    auto chapters = Dynaset::open(folder.connect(), "select distinct capitolo from homebil order by capitolo");
+    EXPECT_TRUE(chapters->findFirst("capitolo = ?", {QStringLiteral("LUCE")}));  // texts compare ignoring case
+    EXPECT_EQ(chapters->value(0), "Luce");
+    EXPECT_TRUE(chapters->findFirst("lcase(capitolo) & \"!\" = 'casa!'"));
+    EXPECT_EQ(chapters->value(0), "Casa");
 }
 
 TEST(DynasetFind, FindNextAfterADeleteStartsAtTheNextRow) {

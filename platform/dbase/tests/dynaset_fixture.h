@@ -1,14 +1,23 @@
 #pragma once
 
 #include <QDate>
+#include <QDebug>
 #include <QVariant>
 #include <memory>
+#include <ostream>
 
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
 #include "tests/support/temp_folder.h"
+
+// Values in failure messages as QDebug shows them.
+inline void PrintTo(const QVariant& value, std::ostream* out) {
+    QString text;
+    QDebug(&text) << value;
+    *out << text.toStdString();
+}
 
 namespace vestaro::dbase::testing {
 

@@ -57,6 +57,13 @@ TEST(DynasetMoves, WalksBothWaysAndStopsAtTheEnds) {
     EXPECT_EQ(rs->value("vox"), "Scuola");
 }
 
+TEST(DynasetMoves, AQueryTakesBoundParameters) {
+    EngineFolder folder;
+    auto rs = Dynaset::open(folder.connect(), "select vox from piano where tipo = ? and vox <> ? order by vox",
+                            {QStringLiteral("v"), QStringLiteral("Gas")});
+    EXPECT_EQ(column(*rs, "vox"), (QVariantList{"Luce", "Scuola"}));
+}
+
 TEST(DynasetMoves, TableByNameIsItsLiveRecordsInRecordOrder) {
     EngineFolder folder;
     DbfTable::open(folder.path("piano"))->markDeleted(2);
@@ -110,6 +117,7 @@ TEST(DynasetMoves, BookmarksStayOnTheirRecordsAfterDeletesAndAppends) {
     auto db = folder.connect();
     for (const QString& source : {QStringLiteral("piano"), QStringLiteral("select * from piano order by vox")}) {
         auto rs = Dynaset::open(db, source);
+        const QString added = QStringLiteral("Nuova %1").arg(source.size());
         QList<Dynaset::Bookmark> marks;
         QVariantList names;
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
@@ -119,7 +127,7 @@ TEST(DynasetMoves, BookmarksStayOnTheirRecordsAfterDeletesAndAppends) {
         rs->setBookmark(marks[1]);
         rs->deleteRecord();
         rs->addNew();
-        rs->setValue("vox", "Nuova " + source);
+        rs->setValue("vox", added);
         rs->update();
         for (int i = 0; i < marks.size(); ++i) {
             if (i == 1) {
@@ -131,7 +139,7 @@ TEST(DynasetMoves, BookmarksStayOnTheirRecordsAfterDeletesAndAppends) {
             EXPECT_EQ(rs->bookmark(), marks[i]);
         }
         rs->setBookmark(rs->lastModified());
-        EXPECT_EQ(rs->value("vox"), "Nuova " + source);
+        EXPECT_EQ(rs->value("vox"), added);
         EXPECT_EQ(errorOf([&] { rs->setBookmark(999); }), "Segnalibro non valido.");
     }
 }
