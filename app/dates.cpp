@@ -43,9 +43,7 @@ bool readable(const std::unique_ptr<dbase::Dynaset>& days) {
 }  // namespace
 
 QString chiave_festivo(const QDate& day) {
-    const QStringList& mesi = stato().mesi;
-    const QString month = day.month() >= 1 && day.month() <= mesi.size() ? mesi[day.month() - 1] : QString();
-    return basic::Str(day.day()) + QLatin1Char(' ') + month;
+    return basic::Str(day.day()) + QLatin1Char(' ') + stato().mesi.value(day.month() - 1);
 }
 
 void cerca_festivo() {
