@@ -7,6 +7,9 @@
 
 namespace vestaro::data {
 
+// Layouts are kept one field per line, as tables.
+// clang-format off
+
 using dbase::FieldList;
 using dbase::FieldType;
 
@@ -82,5 +85,7 @@ inline const FieldList& calldayFields() {
     };
     return fields;
 }
+
+// clang-format on
 
 }  // namespace vestaro::data

@@ -6,6 +6,9 @@
 
 namespace vestaro::data {
 
+// Layouts are kept one field per line, as tables.
+// clang-format off
+
 using dbase::FieldList;
 using dbase::FieldType;
 
@@ -23,5 +26,7 @@ inline const FieldList& budgetFields() {
     };
     return fields;
 }
+
+// clang-format on
 
 }  // namespace vestaro::data

@@ -7,6 +7,9 @@
 
 namespace vestaro::data {
 
+// Layouts are kept one field per line, as tables.
+// clang-format off
+
 using dbase::FieldList;
 using dbase::FieldType;
 
@@ -175,5 +178,7 @@ inline const FieldList& cauccFields() {
     };
     return fields;
 }
+
+// clang-format on
 
 }  // namespace vestaro::data

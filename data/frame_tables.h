@@ -8,6 +8,9 @@
 
 namespace vestaro::data {
 
+// Layouts are kept one field per line, as tables.
+// clang-format off
+
 using dbase::FieldList;
 using dbase::FieldType;
 
@@ -54,5 +57,7 @@ inline const FieldList& tabTarFields() {
     };
     return fields;
 }
+
+// clang-format on
 
 }  // namespace vestaro::data

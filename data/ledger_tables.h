@@ -7,6 +7,9 @@
 
 namespace vestaro::data {
 
+// Layouts are kept one field per line, as tables.
+// clang-format off
+
 using dbase::FieldList;
 using dbase::FieldType;
 
@@ -88,5 +91,7 @@ inline const FieldList& tr9figFields() {
 // holder gets code 1.
 inline constexpr double kTr9figFirstTit = 0;
 inline constexpr double kTr9figFirstRiten = 0;
+
+// clang-format on
 
 }  // namespace vestaro::data

@@ -6,6 +6,9 @@
 
 namespace vestaro::data {
 
+// Layouts are kept one field per line, as tables.
+// clang-format off
+
 using dbase::FieldList;
 using dbase::FieldType;
 
@@ -42,5 +45,7 @@ inline const FieldList& rubricaFields() {
     };
     return fields;
 }
+
+// clang-format on
 
 }  // namespace vestaro::data

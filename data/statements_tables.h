@@ -7,6 +7,9 @@
 
 namespace vestaro::data {
 
+// Layouts are kept one field per line, as tables.
+// clang-format off
+
 using dbase::FieldList;
 using dbase::FieldType;
 
@@ -26,5 +29,7 @@ inline const FieldList& interestNumbersFields() {
 
 inline const FieldList& creFields() { return interestNumbersFields(); }
 inline const FieldList& debFields() { return interestNumbersFields(); }
+
+// clang-format on
 
 }  // namespace vestaro::data

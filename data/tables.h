@@ -16,6 +16,9 @@
 
 namespace vestaro::data {
 
+// Layouts are kept one field per line, as tables.
+// clang-format off
+
 // The area that specifies a table; other areas read it or write it under the owner's rules.
 enum class TableOwner { Frame, Ledger, Flows, Budget, Statements, Agenda, Phonebook };
 
@@ -64,5 +67,7 @@ inline const TableLayout* findTable(QStringView name) {
         if (name.compare(QLatin1StringView(table.name), Qt::CaseInsensitive) == 0) return &table;
     return nullptr;
 }
+
+// clang-format on
 
 }  // namespace vestaro::data

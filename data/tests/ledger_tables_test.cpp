@@ -1,14 +1,14 @@
+#include "data/ledger_tables.h"
+
 #include <gtest/gtest.h>
 
-#include "data/ledger_tables.h"
 #include "platform/dbase/dbf_table.h"
 #include "tests/support/temp_folder.h"
 
 using namespace vestaro;
 
 // The ledger layouts are accepted by the engine and come back from the file as written.
-TEST(LedgerTables, LayoutsRoundTripThroughTheEngine)
-{
+TEST(LedgerTables, LayoutsRoundTripThroughTheEngine) {
     const test::TempFolder folder;
     const std::pair<const char*, const dbase::FieldList*> tables[] = {
         {data::kHomebilFile, &data::homebilFields()},
@@ -24,8 +24,7 @@ TEST(LedgerTables, LayoutsRoundTripThroughTheEngine)
 }
 
 // Readers reach the settings row's fields by position.
-TEST(LedgerTables, SettingsRowPositions)
-{
+TEST(LedgerTables, SettingsRowPositions) {
     const auto& fields = data::tr9figFields();
     ASSERT_EQ(fields.size(), 7);
     EXPECT_EQ(fields[data::kTr9figTit].name, "tit");

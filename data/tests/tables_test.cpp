@@ -1,9 +1,10 @@
+#include "data/tables.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QSet>
 
-#include "data/tables.h"
 #include "platform/dbase/dbf_table.h"
 #include "tests/support/temp_folder.h"
 
@@ -21,8 +22,7 @@ bool hasMemoField(const dbase::FieldList& fields) {
 
 // Every layout is accepted by the engine, a memo file goes with each table that has a memo field,
 // and the whole database is the 31 files the maintenance copies.
-TEST(Tables, EveryLayoutCreatesItsFiles)
-{
+TEST(Tables, EveryLayoutCreatesItsFiles) {
     const test::TempFolder folder;
     QSet<QString> names;
     for (const auto& table : data::allTables()) {
@@ -41,8 +41,7 @@ TEST(Tables, EveryLayoutCreatesItsFiles)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 31);
 }
 
-TEST(Tables, FoundByNameIgnoringCase)
-{
+TEST(Tables, FoundByNameIgnoringCase) {
     ASSERT_NE(data::findTable(u"TABCAT"), nullptr);
     EXPECT_STREQ(data::findTable(u"TABCAT")->file, "TabCAT.dbf");
     EXPECT_EQ(data::findTable(u"Homebil")->owner, data::TableOwner::Ledger);
@@ -50,8 +49,7 @@ TEST(Tables, FoundByNameIgnoringCase)
 }
 
 // Readers reach these fields by position.
-TEST(Tables, PositionsOfFieldsReadByPosition)
-{
+TEST(Tables, PositionsOfFieldsReadByPosition) {
     struct Case {
         const dbase::FieldList& fields;
         int position;

@@ -16,8 +16,9 @@ constexpr int kKeyBytes = 32;
 
 QByteArray derive(const QString& code, const QByteArray& salt) {
     // The code is hashed as the Windows-1252 bytes it is typed in, the same bytes in every locale.
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, toCp1252(normalizedAccessCode(code)),
-                                              salt, kAccessCodeIterations, kKeyBytes);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
+                                              toCp1252(normalizedAccessCode(code)), salt,
+                                              kAccessCodeIterations, kKeyBytes);
 }
 
 // Salt and key of a stored hash; false when the text does not have the hash's form.

@@ -26,7 +26,8 @@ const char* const kFolders[] = {"suoni", "picture", "media/video", "media/music"
 
 QString xdgFolder(const char* variable, const char* fallback) {
     QString base = qEnvironmentVariable(variable);
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QLatin1Char('/') + QLatin1String(fallback);
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QLatin1Char('/') + QLatin1String(fallback);
     return QDir::cleanPath(base + QLatin1String("/vestaro"));
 }
 
@@ -63,8 +64,10 @@ Existing findExisting(const QString& dbase, const QString& configDir) {
     bool allTables = true;
     for (const auto& table : data::allTables()) {
         const QString found = findIgnoringCase(dbase, QLatin1String(table.file));
-        if (found.isEmpty()) allTables = false;
-        else existing.tables << found;
+        if (found.isEmpty())
+            allTables = false;
+        else
+            existing.tables << found;
         if (table.memoFile) {
             const QString memo = findIgnoringCase(dbase, QLatin1String(table.memoFile));
             if (!memo.isEmpty()) existing.tables << memo;
@@ -128,15 +131,17 @@ QString defaultConfigDir() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
 
 Result install(const Options& options) {
     using Status = Result::Status;
-    const QString root = QDir::cleanPath(QDir(options.root.isEmpty() ? defaultRoot() : options.root).absolutePath());
-    const QString configDir =
-        QDir::cleanPath(QDir(options.configDir.isEmpty() ? defaultConfigDir() : options.configDir).absolutePath());
+    const QString root =
+        QDir::cleanPath(QDir(options.root.isEmpty() ? defaultRoot() : options.root).absolutePath());
+    const QString configDir = QDir::cleanPath(
+        QDir(options.configDir.isEmpty() ? defaultConfigDir() : options.configDir).absolutePath());
     const QString dbase = root + QLatin1String("/dbase");
     const QString settingsPath = configDir + QLatin1Char('/') + QLatin1String(kSettingsFileName);
 
     if (QFileInfo(dbase).exists() && !QFileInfo(dbase).isDir())
-        return result(Status::InvalidFolder, QStringLiteral("\"%1\" non è una cartella: nessun file è stato scritto.")
-                                                 .arg(QDir::toNativeSeparators(dbase)));
+        return result(Status::InvalidFolder,
+                      QStringLiteral("\"%1\" non è una cartella: nessun file è stato scritto.")
+                          .arg(QDir::toNativeSeparators(dbase)));
 
     const Existing existing = findExisting(dbase, configDir);
     if (!existing.all().isEmpty() && !options.force) {
@@ -147,23 +152,26 @@ Result install(const Options& options) {
                          .arg(existing.tables.size())
                          .arg(QDir::toNativeSeparators(dbase));
         if (!existing.settings.isEmpty())
-            found << QStringLiteral("il file delle impostazioni \"%1\"").arg(QDir::toNativeSeparators(existing.settings));
-        return result(Status::Refused,
-                      QStringLiteral("%1 di Vestaro è già presente: %2.\nNessun file è stato modificato. Per "
-                                     "sostituirla con un'installazione nuova, con tabelle vuote, usare --force.")
-                          .arg(existing.complete ? QStringLiteral("Un'installazione")
-                                                 : QStringLiteral("Un'installazione incompleta"),
-                               found.join(QStringLiteral(" e "))));
+            found << QStringLiteral("il file delle impostazioni \"%1\"")
+                         .arg(QDir::toNativeSeparators(existing.settings));
+        return result(
+            Status::Refused,
+            QStringLiteral("%1 di Vestaro è già presente: %2.\nNessun file è stato modificato. Per "
+                           "sostituirla con un'installazione nuova, con tabelle vuote, usare --force.")
+                .arg(existing.complete ? QStringLiteral("Un'installazione")
+                                       : QStringLiteral("Un'installazione incompleta"),
+                     found.join(QStringLiteral(" e "))));
     }
 
     // Every folder key must read back as written: the program reads at most 79 characters of a value.
     const QList<SettingsEntry> probe = firstRunSettings(root, QString());
     for (const SettingsEntry& entry : probe)
         if (const QString problem = valueProblem(entry.value); !problem.isEmpty())
-            return result(Status::InvalidFolder,
-                          QStringLiteral("Il percorso \"%1\" non può essere scritto nel file delle impostazioni: "
-                                         "%2. Scegliere un'altra cartella con --root. Nessun file è stato scritto.")
-                              .arg(entry.value, problem));
+            return result(
+                Status::InvalidFolder,
+                QStringLiteral("Il percorso \"%1\" non può essere scritto nel file delle impostazioni: "
+                               "%2. Scegliere un'altra cartella con --root. Nessun file è stato scritto.")
+                    .arg(entry.value, problem));
 
     const QString code = options.accessCode ? options.accessCode() : QString();
     if (code.size() != kAccessCodeLength)
@@ -177,21 +185,25 @@ Result install(const Options& options) {
     const QList<SettingsEntry> settings = firstRunSettings(root, hashAccessCode(code));
 
     const auto failed = [](const QString& what) {
-        return result(Status::Failed, what + QStringLiteral("\nL'installazione non è completa: rieseguirla con --force."));
+        return result(Status::Failed,
+                      what + QStringLiteral("\nL'installazione non è completa: rieseguirla con --force."));
     };
     for (const QString& folder : {root, dbase, configDir})
         if (!QDir().mkpath(folder))
-            return failed(QStringLiteral("Impossibile creare la cartella \"%1\".").arg(QDir::toNativeSeparators(folder)));
+            return failed(QStringLiteral("Impossibile creare la cartella \"%1\".")
+                              .arg(QDir::toNativeSeparators(folder)));
     for (const char* folder : kFolders)
         if (!QDir(root).mkpath(QLatin1String(folder)))
-            return failed(QStringLiteral("Impossibile creare la cartella \"%1\".")
-                              .arg(QDir::toNativeSeparators(root + QLatin1Char('/') + QLatin1String(folder))));
+            return failed(
+                QStringLiteral("Impossibile creare la cartella \"%1\".")
+                    .arg(QDir::toNativeSeparators(root + QLatin1Char('/') + QLatin1String(folder))));
 
     // The tables are written in a scratch folder of the installation and then moved in, so an
     // interrupted setup never leaves a half-written table in the working database.
     QTemporaryDir scratch(root + QLatin1String("/.setup-XXXXXX"));
     if (!scratch.isValid())
-        return failed(QStringLiteral("Impossibile creare una cartella di lavoro in \"%1\".").arg(QDir::toNativeSeparators(root)));
+        return failed(QStringLiteral("Impossibile creare una cartella di lavoro in \"%1\".")
+                          .arg(QDir::toNativeSeparators(root)));
     try {
         createTables(scratch.path());
     } catch (const dbase::DbError& error) {
@@ -200,12 +212,14 @@ Result install(const Options& options) {
 
     if (options.force) {
         if (!isInside(dbase, root))
-            return failed(QStringLiteral("La cartella \"%1\" non è dentro la cartella d'installazione: nessun file "
-                                         "è stato sostituito.")
-                              .arg(QDir::toNativeSeparators(dbase)));
+            return failed(
+                QStringLiteral("La cartella \"%1\" non è dentro la cartella d'installazione: nessun file "
+                               "è stato sostituito.")
+                    .arg(QDir::toNativeSeparators(dbase)));
         for (const QString& file : existing.tables)
             if (!QFile::remove(file))
-                return failed(QStringLiteral("Impossibile eliminare il file \"%1\".").arg(QDir::toNativeSeparators(file)));
+                return failed(QStringLiteral("Impossibile eliminare il file \"%1\".")
+                                  .arg(QDir::toNativeSeparators(file)));
     }
     for (const QString& file : databaseFiles())
         if (!QFile::rename(scratch.filePath(file), dbase + QLatin1Char('/') + file))
@@ -225,8 +239,9 @@ Result install(const Options& options) {
     // An old settings file spelled in another case would otherwise stay beside the new one.
     if (!existing.settings.isEmpty() && existing.settings != settingsPath) QFile::remove(existing.settings);
 
-    return result(Status::Installed, QStringLiteral("Vestaro è stato installato in \"%1\".\nFile delle impostazioni: \"%2\".")
-                                         .arg(QDir::toNativeSeparators(root), QDir::toNativeSeparators(settingsPath)));
+    return result(Status::Installed,
+                  QStringLiteral("Vestaro è stato installato in \"%1\".\nFile delle impostazioni: \"%2\".")
+                      .arg(QDir::toNativeSeparators(root), QDir::toNativeSeparators(settingsPath)));
 }
 
 }  // namespace vestaro::setup

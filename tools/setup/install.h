@@ -6,8 +6,9 @@
 namespace vestaro::setup {
 
 struct Options {
-    QString root;       // installation folder; empty: $XDG_DATA_HOME/vestaro, else ~/.local/share/vestaro
-    QString configDir;  // folder of the settings file; empty: $XDG_CONFIG_HOME/vestaro, else ~/.config/vestaro
+    QString root;  // installation folder; empty: $XDG_DATA_HOME/vestaro, else ~/.local/share/vestaro
+    QString
+        configDir;  // folder of the settings file; empty: $XDG_CONFIG_HOME/vestaro, else ~/.config/vestaro
     bool force = false;      // replace an existing installation
     bool ifMissing = false;  // do nothing, successfully, when a complete installation exists
     // Asked only when something will be installed: the first access code as typed.

@@ -2,14 +2,15 @@
 // access code). The code is asked twice on the terminal, or read from the first line of standard
 // input when that is not a terminal.
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <termios.h>
-#include <unistd.h>
 
 #include "tools/setup/install.h"
 

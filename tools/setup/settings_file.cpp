@@ -14,7 +14,8 @@ QString areaFile(const QString& root, const char* key, bool picture) {
     for (const AreaMedia& area : areaMedia())
         if (area.key == QLatin1String(key)) {
             const QString& file = picture ? area.picture : area.music;
-            return file.isEmpty() ? QString() : QDir::toNativeSeparators(QDir::cleanPath(root + QLatin1Char('/') + file));
+            return file.isEmpty() ? QString()
+                                  : QDir::toNativeSeparators(QDir::cleanPath(root + QLatin1Char('/') + file));
         }
     return {};
 }

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "platform/runtime/access_code.h"
+
+#include <gtest/gtest.h>
 
 using namespace vestaro;
 
-TEST(AccessCode, WrongCodeAndForeignStoredFormsAreRefused)
-{
+TEST(AccessCode, WrongCodeAndForeignStoredFormsAreRefused) {
     const QString stored = hashAccessCode("abc123");
     EXPECT_FALSE(verifyAccessCode("abc124", stored));
     EXPECT_FALSE(verifyAccessCode("abc12", stored));
@@ -17,8 +16,7 @@ TEST(AccessCode, WrongCodeAndForeignStoredFormsAreRefused)
     }
 }
 
-TEST(AccessCode, RightCodeIsAcceptedInAnyCase)
-{
+TEST(AccessCode, RightCodeIsAcceptedInAnyCase) {
     const QString stored = hashAccessCode("Abc12è");
     EXPECT_TRUE(isHashedAccessCode(stored));
     EXPECT_TRUE(verifyAccessCode("Abc12è", stored));
@@ -26,8 +24,7 @@ TEST(AccessCode, RightCodeIsAcceptedInAnyCase)
     EXPECT_TRUE(verifyAccessCode("abc12è", stored));
 }
 
-TEST(AccessCode, EveryHashHasItsOwnSaltAndFitsTheSettingsValue)
-{
+TEST(AccessCode, EveryHashHasItsOwnSaltAndFitsTheSettingsValue) {
     const QString first = hashAccessCode("abc123");
     const QString second = hashAccessCode("abc123");
     EXPECT_NE(first, second);
@@ -37,12 +34,10 @@ TEST(AccessCode, EveryHashHasItsOwnSaltAndFitsTheSettingsValue)
     EXPECT_TRUE(verifyAccessCode("abc123", second));
 }
 
-TEST(AccessCode, ValidCodes)
-{
+TEST(AccessCode, ValidCodes) {
     const std::pair<QString, bool> cases[] = {
-        {"abc123", true},     {"A b-C!", true},      {"àèìòù€", true},   {"abc12", false},
-        {"abc1234", false},   {"", false},           {"abc\t12", false}, {"abc12\u0101", false},
-        {"ab\ncd1", false},
+        {"abc123", true}, {"A b-C!", true},   {"àèìòù€", true},       {"abc12", false},   {"abc1234", false},
+        {"", false},      {"abc\t12", false}, {"abc12\u0101", false}, {"ab\ncd1", false},
     };
     for (const auto& [code, valid] : cases) EXPECT_EQ(isValidAccessCode(code), valid) << code.toStdString();
 }

@@ -1,3 +1,5 @@
+#include "tools/setup/install.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,7 +14,6 @@
 #include "platform/runtime/ini.h"
 #include "tests/support/application.h"
 #include "tests/support/temp_folder.h"
-#include "tools/setup/install.h"
 
 using namespace vestaro;
 using setup::Result;
@@ -62,8 +63,7 @@ std::shared_ptr<dbase::DbfTable> openTable(const Installation& at, const char* f
 
 }  // namespace
 
-TEST(Setup, BadCodeIsRefusedAndNothingIsWritten)
-{
+TEST(Setup, BadCodeIsRefusedAndNothingIsWritten) {
     for (const QString& code : {QString("abc12"), QString("abc1234"), QString(), QString("ab\tc12")}) {
         Installation at;
         const Result result = at.run(code);
@@ -75,8 +75,7 @@ TEST(Setup, BadCodeIsRefusedAndNothingIsWritten)
     }
 }
 
-TEST(Setup, FolderTooLongForTheSettingsFileIsRefused)
-{
+TEST(Setup, FolderTooLongForTheSettingsFileIsRefused) {
     Installation at;
     at.root = at.temp.file(QString(80, 'x'));
     const Result result = at.run();
@@ -86,8 +85,7 @@ TEST(Setup, FolderTooLongForTheSettingsFileIsRefused)
     EXPECT_EQ(at.codeAsked, 0);
 }
 
-TEST(Setup, EveryTableOpensWithItsLayout)
-{
+TEST(Setup, EveryTableOpensWithItsLayout) {
     Installation at;
     const Result result = at.run();
     ASSERT_EQ(result.status, Result::Status::Installed) << result.message.toStdString();
@@ -108,8 +106,7 @@ TEST(Setup, EveryTableOpensWithItsLayout)
     EXPECT_EQ(QDir(at.root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5);
 }
 
-TEST(Setup, SettingsRowHasNoHolderYet)
-{
+TEST(Setup, SettingsRowHasNoHolderYet) {
     Installation at;
     ASSERT_EQ(at.run().status, Result::Status::Installed);
     const auto tr9fig = openTable(at, data::kTr9figFile);
@@ -120,8 +117,7 @@ TEST(Setup, SettingsRowHasNoHolderYet)
         EXPECT_FALSE(tr9fig->value(1, field).isValid()) << field;
 }
 
-TEST(Setup, HolidayCalendarHasEveryDayInOrder)
-{
+TEST(Setup, HolidayCalendarHasEveryDayInOrder) {
     Installation at;
     ASSERT_EQ(at.run().status, Result::Status::Installed);
     const auto callday = openTable(at, data::kCalldayFile);
@@ -162,24 +158,23 @@ TEST(Setup, HolidayCalendarHasEveryDayInOrder)
     EXPECT_EQ(callday->value(60, data::kCalldayGgmm).toString(), " 29 Febbraio");
 }
 
-TEST(Setup, SettingsFileHoldsEveryKey)
-{
+TEST(Setup, SettingsFileHoldsEveryKey) {
     Installation at;
     ASSERT_EQ(at.run().status, Result::Status::Installed);
 
     // Every key the program reads; the numeric and true/false ones must convert.
     const std::pair<const char*, const char*> textKeys[] = {
-        {"Source", "dir"},      {"Root", "dir"},        {"Setup", "qset"},      {"Setup", "printer"},
-        {"Setup", "pass"},      {"Suoni", "rubrica"},   {"Suoni", "agenda"},    {"Suoni", "bilancio"},
-        {"Suoni", "editor"},    {"Suoni", "banca"},     {"Suoni", "budget"},    {"Image", "budget"},
-        {"Image", "agenda"},    {"Image", "bilancio"},  {"Image", "banca"},     {"Image", "rubrica"},
-        {"Comm", "stazione"},   {"Comm", "linea"},      {"Comm", "chiamata"},   {"Comm", "comAT"},
+        {"Source", "dir"},    {"Root", "dir"},       {"Setup", "qset"},    {"Setup", "printer"},
+        {"Setup", "pass"},    {"Suoni", "rubrica"},  {"Suoni", "agenda"},  {"Suoni", "bilancio"},
+        {"Suoni", "editor"},  {"Suoni", "banca"},    {"Suoni", "budget"},  {"Image", "budget"},
+        {"Image", "agenda"},  {"Image", "bilancio"}, {"Image", "banca"},   {"Image", "rubrica"},
+        {"Comm", "stazione"}, {"Comm", "linea"},     {"Comm", "chiamata"}, {"Comm", "comAT"},
         {"Comm", "parita"},
     };
     const std::pair<const char*, const char*> numberKeys[] = {
-        {"Setup", "intro"}, {"Setup", "conn"},  {"Setup", "com"},   {"Setup", "desk"},
-        {"Setup", "yesnoimg"}, {"Setup", "snd"}, {"Comm", "speed"}, {"Comm", "flusso"},
-        {"Comm", "dati"},   {"Comm", "stop"},   {"Comm", "eco"},
+        {"Setup", "intro"},    {"Setup", "conn"}, {"Setup", "com"},  {"Setup", "desk"},
+        {"Setup", "yesnoimg"}, {"Setup", "snd"},  {"Comm", "speed"}, {"Comm", "flusso"},
+        {"Comm", "dati"},      {"Comm", "stop"},  {"Comm", "eco"},
     };
     for (const auto& [section, key] : textKeys)
         EXPECT_TRUE(readProfileValue(at.settings, section, key).has_value()) << section << " " << key;
@@ -211,8 +206,7 @@ TEST(Setup, SettingsFileHoldsEveryKey)
     EXPECT_TRUE(bytes.endsWith("\r\n"));
 }
 
-TEST(Setup, SecondRunChangesNothingAndSaysWhy)
-{
+TEST(Setup, SecondRunChangesNothingAndSaysWhy) {
     Installation at;
     ASSERT_EQ(at.run().status, Result::Status::Installed);
     const auto before = at.snapshot();
@@ -233,8 +227,7 @@ TEST(Setup, SecondRunChangesNothingAndSaysWhy)
     EXPECT_EQ(at.snapshot(), before);
 }
 
-TEST(Setup, IncompleteInstallationIsRefusedEvenIfMissingIsAsked)
-{
+TEST(Setup, IncompleteInstallationIsRefusedEvenIfMissingIsAsked) {
     Installation at;
     ASSERT_EQ(at.run().status, Result::Status::Installed);
     QFile::remove(at.dbase + "/Budget.dbf");
@@ -250,8 +243,7 @@ TEST(Setup, IncompleteInstallationIsRefusedEvenIfMissingIsAsked)
     EXPECT_FALSE(QFileInfo::exists(other.root));
 }
 
-TEST(Setup, ForceReplacesOnlyTheInstallationsFiles)
-{
+TEST(Setup, ForceReplacesOnlyTheInstallationsFiles) {
     Installation at;
     ASSERT_EQ(at.run().status, Result::Status::Installed);
     openTable(at, data::kPianoFile)->append({QString("Casa"), QString("c")});
@@ -270,8 +262,7 @@ TEST(Setup, ForceReplacesOnlyTheInstallationsFiles)
 }
 
 // An independent dBASE reader reads every installed table.
-TEST(Setup, DebianDbfreadReadsEveryTable)
-{
+TEST(Setup, DebianDbfreadReadsEveryTable) {
     Installation at;
     ASSERT_EQ(at.run().status, Result::Status::Installed);
     const char* script = R"(
@@ -295,8 +286,7 @@ for name in sys.argv[1:]:
     EXPECT_TRUE(lines.contains(QString("homebil 0 10"))) << out.toStdString();
 }
 
-TEST(Setup, DefaultFoldersFollowXdg)
-{
+TEST(Setup, DefaultFoldersFollowXdg) {
     const QByteArray data = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_DATA_HOME", "/srv/dati");
     qputenv("XDG_CONFIG_HOME", "/srv/conf");
