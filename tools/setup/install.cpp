@@ -173,15 +173,20 @@ Result install(const Options& options) {
                                "%2. Scegliere un'altra cartella con --root. Nessun file è stato scritto.")
                     .arg(entry.value, problem));
 
-    const QString code = options.accessCode ? options.accessCode() : QString();
+    const std::optional<QString> typed = options.accessCode ? options.accessCode() : std::nullopt;
+    if (!typed)
+        return result(Status::InvalidCode, QStringLiteral("Il Codice d'accesso non è stato confermato.\n"
+                                                          "Nessun file è stato scritto."));
+    const QString& code = *typed;
     if (code.size() != kAccessCodeLength)
         return result(Status::InvalidCode,
                       QStringLiteral("Il Codice d'accesso deve avere la lunghezza di 6 caratteri.\n"
                                      "Nessun file è stato scritto."));
     if (!isValidAccessCode(code))
-        return result(Status::InvalidCode,
-                      QStringLiteral("Il Codice d'accesso contiene caratteri non ammessi (spazi e lettere "
-                                     "stampabili di Windows-1252 soltanto).\nNessun file è stato scritto."));
+        return result(
+            Status::InvalidCode,
+            QStringLiteral("Il Codice d'accesso può contenere soltanto lettere, cifre, segni e spazi "
+                           "di Windows-1252.\nNessun file è stato scritto."));
     const QList<SettingsEntry> settings = firstRunSettings(root, hashAccessCode(code));
 
     const auto failed = [](const QString& what) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace vestaro::setup {
 
@@ -11,8 +12,9 @@ struct Options {
         configDir;  // folder of the settings file; empty: $XDG_CONFIG_HOME/vestaro, else ~/.config/vestaro
     bool force = false;      // replace an existing installation
     bool ifMissing = false;  // do nothing, successfully, when a complete installation exists
-    // Asked only when something will be installed: the first access code as typed.
-    std::function<QString()> accessCode;
+    // Asked only when something will be installed: the first access code as typed; nullopt when the
+    // user gave none or did not confirm it.
+    std::function<std::optional<QString>()> accessCode;
 };
 
 struct Result {

@@ -39,16 +39,17 @@ std::optional<QString> readHidden(const char* prompt) {
     return QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
 }
 
-QString askAccessCode() {
-    if (!isatty(STDIN_FILENO)) return readHidden("").value_or(QString());
+std::optional<QString> askAccessCode() {
+    if (!isatty(STDIN_FILENO)) return readHidden("");
     const auto first = readHidden("Codice personale di accesso (6 caratteri): ");
-    if (!first) return {};
+    if (!first) return std::nullopt;
     const auto second = readHidden("Ripetere il codice: ");
-    if (!second || *first != *second) {
+    if (!second) return std::nullopt;
+    if (*first != *second) {
         std::fputs("I due codici digitati sono diversi.\n", stderr);
-        return {};
+        return std::nullopt;
     }
-    return *first;
+    return first;
 }
 
 }  // namespace

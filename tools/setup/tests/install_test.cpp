@@ -20,6 +20,9 @@ using setup::Result;
 
 namespace {
 
+// A code the user did not confirm.
+const QString kUnconfirmed = "<nessuno>";
+
 struct Installation {
     Installation() { test::application(); }
 
@@ -36,8 +39,9 @@ struct Installation {
         options.configDir = config;
         options.force = force;
         options.ifMissing = ifMissing;
-        options.accessCode = [this, code] {
+        options.accessCode = [this, code]() -> std::optional<QString> {
             ++codeAsked;
+            if (code == kUnconfirmed) return std::nullopt;
             return code;
         };
         return setup::install(options);
@@ -64,7 +68,8 @@ std::shared_ptr<dbase::DbfTable> openTable(const Installation& at, const char* f
 }  // namespace
 
 TEST(Setup, BadCodeIsRefusedAndNothingIsWritten) {
-    for (const QString& code : {QString("abc12"), QString("abc1234"), QString(), QString("ab\tc12")}) {
+    for (const QString& code :
+         {QString("abc12"), QString("abc1234"), QString(), QString("ab\tc12"), kUnconfirmed}) {
         Installation at;
         const Result result = at.run(code);
         EXPECT_EQ(result.status, Result::Status::InvalidCode) << code.toStdString();
