@@ -22,7 +22,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <array>
-#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -142,23 +142,23 @@ void resultCharacter(sqlite3_context* context, DbfCursor* cursor, const char* by
         sqlite3_result_null(context);
         return;
     }
+    // The text goes to SQLite terminated (length -1): SQLite then keeps its copy terminated and
+    // functions reading it (length, datevalue, ...) need no second copy.
     int i = 0;
     while (i < width && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
-    if (i == width) {
-        sqlite3_result_text(context, bytes, width, SQLITE_TRANSIENT);
-        return;
-    }
-    const HighBytes& high = highBytes();
     std::string& out = cursor->text;
     out.assign(bytes, i);
-    for (; i < width; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80)
-            out.push_back(static_cast<char>(b));
-        else
-            out.append(high.bytes[b - 0x80].data(), high.length[b - 0x80]);
+    if (i < width) {
+        const HighBytes& high = highBytes();
+        for (; i < width; ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b < 0x80)
+                out.push_back(static_cast<char>(b));
+            else
+                out.append(high.bytes[b - 0x80].data(), high.length[b - 0x80]);
+        }
     }
-    sqlite3_result_text(context, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+    sqlite3_result_text(context, out.c_str(), -1, SQLITE_TRANSIENT);
 }
 
 // The slow path: the table's own decoding of a field.
@@ -183,7 +183,7 @@ void resultDecoded(sqlite3_context* context, const DbfTable& table, int field, c
     case FieldType::Character:
     case FieldType::Memo: {
         const QByteArray utf8 = value.toString().toUtf8();
-        sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        sqlite3_result_text(context, utf8.constData(), -1, SQLITE_TRANSIENT);
         break;
     }
     }
@@ -199,10 +199,27 @@ bool resultNumeric(sqlite3_context* context, const char* bytes, int width)
         sqlite3_result_null(context);
         return true;
     }
-    double number = 0;
-    const auto [stop, error] = std::from_chars(begin, end, number);
-    if (error != std::errc() || stop != end) return false;
-    sqlite3_result_double(context, number);
+    // Plain "-ddd.dd" figures: digits and the power of ten, divided once (exact as a parse is,
+    // below 2^53); anything else goes to the table's own decoding.
+    const bool negative = *begin == '-';
+    const char* p = negative ? begin + 1 : begin;
+    std::int64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; p < end; ++p) {
+        if (*p == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9' || ++count > 15) return false;
+        digits = digits * 10 + (*p - '0');
+        if (decimals >= 0) ++decimals;
+    }
+    if (count == 0) return false;
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double number = static_cast<double>(digits);
+    if (decimals > 0) number /= kPowers[decimals];
+    sqlite3_result_double(context, negative ? -number : number);
     return true;
 }
 
@@ -225,8 +242,8 @@ bool resultDate(sqlite3_context* context, const char* bytes)
     const int month = (bytes[4] - '0') * 10 + (bytes[5] - '0');
     const int day = (bytes[6] - '0') * 10 + (bytes[7] - '0');
     if (!QDate::isValid(year, month, day)) return false;
-    const char iso[10] = {bytes[0], bytes[1], bytes[2], bytes[3], '-', bytes[4], bytes[5], '-', bytes[6], bytes[7]};
-    sqlite3_result_text(context, iso, 10, SQLITE_TRANSIENT);
+    const char iso[11] = {bytes[0], bytes[1], bytes[2], bytes[3], '-', bytes[4], bytes[5], '-', bytes[6], bytes[7], '\0'};
+    sqlite3_result_text(context, iso, -1, SQLITE_TRANSIENT);
     return true;
 }
 

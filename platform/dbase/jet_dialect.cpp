@@ -299,10 +299,26 @@ TranslatedQuery JetStatement::translate(const QList<JetTable>& tables) const
     TranslatedQuery result;
     for (const JetTable& table : tables) result.tables.append(table.name);
 
+    QHash<QString, FieldType> typeOf;  // lower case -> type, of the first table that has it
+    for (const JetTable& table : tables)
+        for (const FieldDef& field : table.fields)
+            if (!typeOf.contains(field.name.toLower())) typeOf.insert(field.name.toLower(), field.type);
+
     QStringList pieces;
     pieces.reserve(tokens_.size());
     for (int i = 0; i < tokens_.size(); ++i) {
         const JetToken& token = tokens_[i];
+        // datevalue of a date field is the field itself ('yyyy-mm-dd' or Null): no call per row.
+        if (isWord(tokens_, i, u"datevalue") && isSymbol(tokens_, i + 1, u"(") && isSymbol(tokens_, i + 3, u")") &&
+            (tokens_[i + 2].kind == Kind::Identifier || tokens_[i + 2].kind == Kind::Name) &&
+            typeOf.value(tokens_[i + 2].text.toLower(), FieldType::Character) == FieldType::Date) {
+            pieces.append(token.leading + quoteName(fieldOf.value(tokens_[i + 2].text.toLower())));
+            pieces.append(QString());
+            pieces.append(QString());
+            pieces.append(QString());
+            i += 3;
+            continue;
+        }
         const JetToken* previous = i > 0 ? &tokens_[i - 1] : nullptr;
         QString piece;
         switch (token.kind) {

@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -308,11 +309,22 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
 
 int compareIgnoringCaseAndAccents(int length1, const void* text1, int length2, const void* text2)
 {
-    const auto& table = foldTable();
     const auto* p = static_cast<const unsigned char*>(text1);
     const auto* q = static_cast<const unsigned char*>(text2);
     const unsigned char* pEnd = p + length1;
     const unsigned char* qEnd = q + length2;
+    // The common prefix compares equal as it is; folding starts at the character where they differ.
+    const int shorter = std::min(length1, length2);
+    int same = 0;
+    while (same < shorter && p[same] == q[same]) ++same;
+    if (same == length1 && same == length2) return 0;
+    const auto continuation = [](const unsigned char* text, int length, int at) {
+        return at < length && (text[at] & 0xC0) == 0x80;
+    };
+    while (same > 0 && (continuation(p, length1, same) || continuation(q, length2, same))) --same;
+    p += same;
+    q += same;
+    const auto& table = foldTable();
     while (p < pEnd && q < qEnd) {
         char32_t a = *p;
         char32_t b = *q;

@@ -43,6 +43,7 @@ TEST(SqlCollation, ComparesIgnoringCaseAndAccents)
         {"Œuvre", "œUVRE", 0},   {"Šalom", "salom", 0}, {"ΑΛΦΑ", "αλφα", 0},    {"Ёлка", "елка", 0},
         {"a", "B", -1},          {"Zeta", "àlfa", 1},   {"abc", "abcd", -1},    {"", "", 0},
         {"", "a", -1},           {"b", "Ä", 1},         {"Rossi", "Rosà", 1},   {"10", "9", -1},
+        {"Pàpa", "pápa", 0},     {"àb", "ác", -1},      {"Città", "Città", 0},  {"Cittàx", "Città", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(compare(c.a, c.b), c.order) << c.a << " vs " << c.b;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dbase/db_error.h"
+#include "platform/dbase/tests/sql_fixture.h"
 
 using namespace vestaro::dbase;
 
@@ -77,7 +78,9 @@ TEST(JetDialect, TranslatesLiteralsNamesAndOperators)
     } cases[] = {
         {"select * from titcosto order by tit", R"(select * from "titcosto" order by "TIT")"},
         {"select * from homebil where tit = 5 and datevalue([datareg]) >= datevalue(\"01-gen-1990\")",
-         R"(select * from "homebil" where "TIT" = 5 and datevalue("DATAREG") >= datevalue('01-gen-1990'))"},
+         R"(select * from "homebil" where "TIT" = 5 and "DATAREG" >= datevalue('01-gen-1990'))"},
+        {"select * from homebil where datevalue(capitolo) = datevalue(datareg)",
+         R"(select * from "homebil" where datevalue("CAPITOLO") = "DATAREG")"},
         {R"(select * from titcosto where nometit = "l'uomo ""grande""")",
          R"(select * from "titcosto" where "NOMETIT" = 'l''uomo "grande"')"},
         {"select * from titcosto where nometit <> 'it''s' or not nometit is null",
@@ -102,6 +105,7 @@ TEST(JetDialect, TranslatesLiteralsNamesAndOperators)
         {"select * from [tabcat] order by [cat]", R"(select * from "TabCAT" order by "CAT")"},
         {"delete * from titcosto where tit = 3", R"(delete  from "titcosto" where "TIT" = 3)"},
         {"INSERT INTO pack SELECT * FROM homebil", R"(INSERT INTO "pack" SELECT * FROM "homebil")"},
+        {"insert into pack (datareg, importo) values (?, 5)", R"(insert into "pack" ("DATAREG", "IMPORTO") values (?, 5))"},
         {"update titcosto set nometit = ? where tit = 3;",
          R"(update "titcosto" set "NOMETIT" = ? where "TIT" = 3)"},
         {"select * from homebil where tit in (select tit from titcosto where nometit = \"a\")",

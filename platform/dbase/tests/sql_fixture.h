@@ -13,6 +13,11 @@
 #include "platform/dbase/sql_session.h"
 #include "tests/support/temp_folder.h"
 
+#include <ostream>
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace vestaro::dbase::test {
 
 // Writes a table file with the given rows (values by field index; deleted: record numbers to mark).
