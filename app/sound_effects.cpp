@@ -1,14 +1,33 @@
 #include "app/sound_effects.h"
 
+#include <QDir>
+
 #include "app/shared_state.h"
-#include "platform/ui/sound.h"
 
 namespace vestaro {
 
-void effetto_sonoro(const QString& name) {
-    const SharedState& s = stato();
-    if (s.suoni_attivi != 1) return;
-    soundService().play(s.dir_suoni + QLatin1Char('/') + name + QStringLiteral(".Wav"));
+namespace {
+
+bool suoni_accesi() { return stato().suoni_attivi == 1; }
+
+}  // namespace
+
+QString file_effetto(const QString& name) {
+    QString file = name + QStringLiteral(".Wav");
+    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(stato().dir_suoni + QLatin1Char('/') + file);
 }
+
+void effetto_sonoro(const QString& name, unsigned flags) {
+    if (suoni_accesi()) soundService().play(file_effetto(name), flags);
+}
+
+void effetto_sonoro_sempre(const QString& name) { soundService().play(file_effetto(name), snd::Async); }
+
+void suona_file(const QString& path, unsigned flags) {
+    if (suoni_accesi() && !path.isEmpty()) soundService().play(path, flags);
+}
+
+void silenzia_suoni() { soundService().play(QString(), snd::Async | snd::NoDefault); }
 
 }  // namespace vestaro

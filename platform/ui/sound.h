@@ -4,14 +4,25 @@
 
 namespace vestaro {
 
+// How a sound is played: the flags of the system's wave player, combined with "|".
+namespace snd {
+constexpr unsigned Sync = 0x0000;       // the call returns when the sound has ended
+constexpr unsigned Async = 0x0001;      // the call returns at once, the sound plays on
+constexpr unsigned NoDefault = 0x0002;  // a missing file plays no default sound
+constexpr unsigned Loop = 0x0008;       // repeats until the next sound replaces it (with Async)
+}  // namespace snd
+
 // Plays wave files. The program uses the QSoundEffect one; a test installs a recording one
 // (tests/support/scripted_sound.h).
 class SoundService {
 public:
     virtual ~SoundService() = default;
-    // Starts a wave file and returns at once; the sound playing is stopped first (one channel).
-    // A missing file, an unreadable one or no audio device plays nothing and reports nothing.
-    virtual void play(const QString& path) = 0;
+    // Starts a wave file as the flags say; the sound playing is stopped first (one channel). An empty
+    // path only stops it. A missing file, an unreadable one or no audio device plays nothing and
+    // reports nothing (there is no default sound to fall back on).
+    virtual void play(const QString& path, unsigned flags) = 0;
+    // Starts a wave file without waiting.
+    void play(const QString& path) { play(path, snd::Async); }
 };
 
 // The service in use (the QSoundEffect one unless a test installed another). Never null.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QVector>
 
 #include "platform/ui/sound.h"
 
@@ -14,9 +15,14 @@ public:
     ScriptedSound(const ScriptedSound&) = delete;
     ScriptedSound& operator=(const ScriptedSound&) = delete;
 
-    void play(const QString& path) override { played.append(path); }
+    using SoundService::play;
+    void play(const QString& path, unsigned how) override {
+        played.append(path);
+        flags.append(how);
+    }
 
-    QStringList played;  // the paths, in order
+    QStringList played;       // the paths, in order (an empty one only stopped the sound)
+    QVector<unsigned> flags;  // the flags of each, snd::Async...
 };
 
 }  // namespace vestaro::test

@@ -1,0 +1,201 @@
+#include "app/settings.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QtGlobal>
+
+#include "app/mci_errors.h"
+#include "app/program_end.h"
+#include "app/shared_state.h"
+#include "app/sound_effects.h"
+#include "platform/runtime/basic.h"
+#include "platform/runtime/floppy_drive.h"
+#include "platform/runtime/ini.h"
+#include "platform/ui/messages.h"
+
+namespace vestaro {
+
+namespace {
+
+// A step of loadconfig that failed, with the BASIC error number it stands for.
+struct ConfigError {
+    int numero;
+};
+
+// $VARIABLE/vestaro when the variable names an absolute folder, else ~/fallback/vestaro.
+QString xdgFolder(const char* variable, const QString& fallback) {
+    const QString base = qEnvironmentVariable(variable);
+    if (!base.isEmpty() && QDir::isAbsolutePath(base))
+        return QDir::cleanPath(base + QStringLiteral("/vestaro"));
+    return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + fallback + QStringLiteral("/vestaro"));
+}
+
+// A BASIC conversion of a settings value; its failure becomes the loader's.
+template <typename F>
+auto convert(F f, const QString& value) {
+    try {
+        return f(value);
+    } catch (const basic::BasicError& e) {
+        throw ConfigError{int(e.code())};
+    }
+}
+
+// The keys of one settings file; a file that cannot be read fails every read.
+class Reader {
+public:
+    explicit Reader(QString file) : file_(std::move(file)) {}
+
+    QString text(const QString& section, const QString& key, const QString& fallback = {}) const {
+        try {
+            return profileString(file_, section, key, fallback);
+        } catch (const IniError&) {
+            throw ConfigError{errore::PathFileAccess};
+        }
+    }
+
+    qint16 integer(const QString& section, const QString& key) const {
+        return convert([](const QString& v) { return basic::CInt(v); }, text(section, key));
+    }
+
+    double number(const QString& section, const QString& key) const {
+        return convert([](const QString& v) { return basic::CDbl(v); }, text(section, key));
+    }
+
+    // "True"/"False" in any case, or a number: 0 is false, any other true.
+    bool truth(const QString& section, const QString& key) const {
+        const QString value = text(section, key).trimmed();
+        if (value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+        if (value.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+        return convert([](const QString& v) { return basic::CDbl(v) != 0; }, value);
+    }
+
+private:
+    QString file_;
+};
+
+void read(SharedState& s) {
+    const Reader ini(file_impostazioni());
+    const QString setup = QStringLiteral("Setup");
+
+    // The floppy drive first: "a:\" of the folders below stands for it.
+    s.dir_floppy = ini.text(setup, QStringLiteral("floppy"));
+    s.dir_floppy =
+        s.dir_floppy.isEmpty() ? FloppyDrive::defaultFolder() : percorso_impostazione(s.dir_floppy);
+
+    s.dir_sorgente = percorso_impostazione(
+        ini.text(QStringLiteral("Source"), QStringLiteral("dir"), QStringLiteral("a:\\")));
+
+    const QString windows = cartella_windows();
+    s.help_manuale = windows + QStringLiteral("/vtr9man.hlp");
+    s.help_leggimi = windows + QStringLiteral("/vtr9lex.hlp");
+
+    const QString root = percorso_impostazione(
+        ini.text(QStringLiteral("Root"), QStringLiteral("dir"), QStringLiteral("c:\\")));
+    s.dir_root = root.isEmpty() ? QString() : QDir(root).absolutePath();
+    if (s.dir_root.isEmpty() || !QDir::setCurrent(s.dir_root)) throw ConfigError{errore::PathNotFound};
+    s.dir_dbase = s.dir_root + QStringLiteral("/dbase");
+    s.dir_backup = s.dir_root + QStringLiteral("/backup");
+    s.dir_park = s.dir_root + QStringLiteral("/park");
+    s.dir_suoni = s.dir_root + QStringLiteral("/suoni");
+    s.dir_picture = s.dir_root + QStringLiteral("/picture");
+    s.dir_cd = s.dir_sorgente;
+    s.dir_video = s.dir_cd + QStringLiteral("/video");
+
+    s.setup_qset = ini.text(setup, QStringLiteral("qset"));
+    s.intro_attiva = ini.truth(setup, QStringLiteral("intro"));
+    s.modem_collegato = ini.integer(setup, QStringLiteral("conn"));
+    s.porta_com = ini.integer(setup, QStringLiteral("com"));
+    s.stampante = ini.text(setup, QStringLiteral("printer"));
+    s.stato_finestra = ini.integer(setup, QStringLiteral("desk"));
+    s.immagini_desktop = ini.integer(setup, QStringLiteral("yesnoimg"));
+    s.suoni_attivi = ini.integer(setup, QStringLiteral("snd"));
+    s.chiave_codifica = ini.text(setup, QStringLiteral("chiave"), kChiaveCodifica);
+
+    s.suono_avvio = s.dir_suoni + QStringLiteral("/Tada.Wav");
+    s.suono_uscita = s.dir_suoni + QStringLiteral("/Sttng.Wav");
+
+    const QString suoni = QStringLiteral("Suoni");
+    s.suono_rubrica = ini.text(suoni, QStringLiteral("rubrica"));
+    s.suono_agenda = ini.text(suoni, QStringLiteral("agenda"));
+    s.suono_bilancio = ini.text(suoni, QStringLiteral("bilancio"));
+    s.suono_editor = ini.text(suoni, QStringLiteral("editor"));
+    s.suono_banca = ini.text(suoni, QStringLiteral("banca"));
+    s.suono_budget = ini.text(suoni, QStringLiteral("budget"));
+
+    s.file_desktop = s.dir_picture + QStringLiteral("/desk.dib");
+
+    const QString image = QStringLiteral("Image");
+    s.immagine_budget = ini.text(image, QStringLiteral("budget"));
+    s.immagine_agenda = ini.text(image, QStringLiteral("agenda"));
+    s.immagine_bilancio = ini.text(image, QStringLiteral("bilancio"));
+    s.immagine_banca = ini.text(image, QStringLiteral("banca"));
+    s.immagine_rubrica = ini.text(image, QStringLiteral("rubrica"));
+
+    const QString comm = QStringLiteral("Comm");
+    s.comm_stazione = ini.text(comm, QStringLiteral("stazione"));
+    s.comm_linea = ini.text(comm, QStringLiteral("linea"));
+    s.comm_speed = ini.number(comm, QStringLiteral("speed"));
+    s.comm_flusso = ini.integer(comm, QStringLiteral("flusso"));
+    s.comm_dati = ini.integer(comm, QStringLiteral("dati"));
+    s.comm_stop = ini.integer(comm, QStringLiteral("stop"));
+    s.comm_chiamata = ini.text(comm, QStringLiteral("chiamata"));
+    s.comm_at = ini.text(comm, QStringLiteral("comAT"));
+    s.comm_eco = ini.integer(comm, QStringLiteral("eco"));
+    s.comm_parita = ini.text(comm, QStringLiteral("parita"));
+
+    s.segnale = 0;
+}
+
+}  // namespace
+
+QString cartella_windows() { return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
+
+QString cartella_installazione() { return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
+
+QString file_impostazioni() { return cartella_windows() + QLatin1Char('/') + kSettingsFileName; }
+
+QString percorso_impostazione(const QString& value) {
+    QString path = value.trimmed();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    static const QRegularExpression drive(QStringLiteral("^([A-Za-z]):"));
+    if (const auto match = drive.match(path); match.hasMatch()) {
+        const QChar letter = match.captured(1).at(0).toLower();
+        const QString base =
+            letter == QLatin1Char('a') || letter == QLatin1Char('b')
+                ? (stato().dir_floppy.isEmpty() ? FloppyDrive::defaultFolder() : stato().dir_floppy)
+                : cartella_installazione();
+        path = base + QLatin1Char('/') + path.mid(2);
+    }
+    if (path.isEmpty()) return path;
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
+
+bool loadconfig() {
+    SharedState& s = stato();
+    try {
+        read(s);
+        return true;
+    } catch (const ConfigError& e) {
+        messaggio_errore_mci(e.numero);
+        effetto_sonoro(QStringLiteral("soundba"));
+        msgBox(QStringLiteral("Procedura annullata"), msg::Critical,
+               QStringLiteral(" Errore di configurazione "));
+        termina_programma(1);
+        return false;
+    }
+}
+
+void salva_stato_finestra() {
+    scrivi_impostazione(QStringLiteral("Setup"), QStringLiteral("desk"),
+                        QString::number(stato().stato_finestra));
+}
+
+void scrivi_impostazione(const QString& section, const QString& key, const QString& value) {
+    try {
+        writeProfileString(file_impostazioni(), section, key, value);
+    } catch (const IniError&) {
+        // A settings write is never checked; the old value stays in force.
+    }
+}
+
+}  // namespace vestaro

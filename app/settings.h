@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace vestaro {
+
+// The settings file's name, in the Windows folder.
+inline const QString kSettingsFileName = QStringLiteral("Vtr9.ini");
+// Key of the old access-code scrambler when [Setup] chiave is missing.
+inline const QString kChiaveCodifica = QStringLiteral("Orbitable");
+
+// The "Windows folder": $XDG_CONFIG_HOME/vestaro, else ~/.config/vestaro; no trailing separator.
+QString cartella_windows();
+// The installation folder a "c:\" of the settings stands for: $XDG_DATA_HOME/vestaro, else
+// ~/.local/share/vestaro.
+QString cartella_installazione();
+// The settings file: cartella_windows() & "/Vtr9.ini" (found ignoring case by the reader).
+QString file_impostazioni();
+
+// A folder named in the settings file as a native path: "\" or "/" separators, trailing separators
+// dropped, a drive letter mapped ("a:\" and "b:\" to the floppy drive's folder stato().dir_floppy,
+// any other to cartella_installazione()). A relative path stays relative.
+QString percorso_impostazione(const QString& value);
+
+// Reads the whole settings file into stato(): every key, the derived folders and files; the current
+// folder of the process becomes dir_root; segnale = 0. Returns true when every key was read.
+// A required numeric or true/false key missing or not convertible, an installation folder that does
+// not exist or a file that cannot be read: the error box, "Procedura annullata" and the end of the
+// program (termina_programma(1)); returns false for a test's end action that returns.
+bool loadconfig();
+
+// Writes [Setup] desk = stato().stato_finestra ("0" or "2").
+void salva_stato_finestra();
+
+// Writes one key of the settings file; a failed write is passed over, as every writer of the
+// settings does.
+void scrivi_impostazione(const QString& section, const QString& key, const QString& value);
+
+}  // namespace vestaro
