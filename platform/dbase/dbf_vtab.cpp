@@ -28,8 +28,8 @@
 #include <new>
 #include <string>
 
-#include "platform/dbase/dbf_table.h"
 #include "platform/dbase/db_error.h"
+#include "platform/dbase/dbf_table.h"
 #include "platform/dbase/sql_functions.h"
 #include "platform/runtime/cp1252.h"
 
@@ -42,11 +42,11 @@ constexpr int kDateWidth = 8;       // YYYYMMDD
 
 // One table of the module.
 struct DbfVtab : sqlite3_vtab {
-    QString path;                      // the file, as found on disk
-    FieldList fields;                  // as declared to SQLite
-    std::shared_ptr<DbfTable> table;   // refreshed when a statement starts reading or writing
-    std::vector<int> offsets;          // of each field in the record
-    bool dirty = false;                // written since the last flush
+    QString path;                     // the file, as found on disk
+    FieldList fields;                 // as declared to SQLite
+    std::shared_ptr<DbfTable> table;  // refreshed when a statement starts reading or writing
+    std::vector<int> offsets;         // of each field in the record
+    bool dirty = false;               // written since the last flush
 };
 
 // A scan over one table.
@@ -59,16 +59,14 @@ struct DbfCursor : sqlite3_vtab_cursor {
 
 DbfVtab* vtabOf(sqlite3_vtab_cursor* cursor) { return static_cast<DbfVtab*>(cursor->pVtab); }
 
-void setError(sqlite3_vtab* vtab, const QString& message)
-{
+void setError(sqlite3_vtab* vtab, const QString& message) {
     sqlite3_free(vtab->zErrMsg);
     vtab->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
 }
 
 // Runs a method body; an exception becomes the vtab's error message and an SQLite code.
 template <typename Body>
-int guarded(sqlite3_vtab* vtab, Body&& body)
-{
+int guarded(sqlite3_vtab* vtab, Body&& body) {
     try {
         return body();
     } catch (const DbError& error) {
@@ -87,8 +85,7 @@ int guarded(sqlite3_vtab* vtab, Body&& body)
 struct HighBytes {
     std::array<std::array<char, 3>, 128> bytes{};
     std::array<unsigned char, 128> length{};
-    HighBytes()
-    {
+    HighBytes() {
         for (int b = 0x80; b <= 0xFF; ++b) {
             const char byte = static_cast<char>(b);
             const QByteArray utf8 = fromCp1252(&byte, 1).toUtf8();
@@ -98,21 +95,18 @@ struct HighBytes {
     }
 };
 
-const HighBytes& highBytes()
-{
+const HighBytes& highBytes() {
     static const HighBytes table;
     return table;
 }
 
-QString quoteName(const QString& name)
-{
+QString quoteName(const QString& name) {
     QString quoted = name;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
 }
 
-QString dequote(const char* argument)
-{
+QString dequote(const char* argument) {
     QString text = QString::fromUtf8(argument).trimmed();
     if (text.size() >= 2 && (text.front() == u'\'' || text.front() == u'"') && text.back() == text.front()) {
         const QChar quote = text.front();
@@ -122,8 +116,7 @@ QString dequote(const char* argument)
     return text;
 }
 
-void refresh(DbfVtab* vtab)
-{
+void refresh(DbfVtab* vtab) {
     auto table = DbfTable::open(vtab->path);
     if (table->fields() != vtab->fields)
         throw DbError(QStringLiteral("La struttura della tabella \"%1\" è cambiata").arg(vtab->path));
@@ -135,8 +128,7 @@ void refresh(DbfVtab* vtab)
 }
 
 // The value of a C field, its trailing blanks dropped; Null when blank.
-void resultCharacter(sqlite3_context* context, DbfCursor* cursor, const char* bytes, int width)
-{
+void resultCharacter(sqlite3_context* context, DbfCursor* cursor, const char* bytes, int width) {
     while (width > 0 && (bytes[width - 1] == ' ' || bytes[width - 1] == '\0')) --width;
     if (width == 0) {
         sqlite3_result_null(context);
@@ -162,35 +154,33 @@ void resultCharacter(sqlite3_context* context, DbfCursor* cursor, const char* by
 }
 
 // The slow path: the table's own decoding of a field.
-void resultDecoded(sqlite3_context* context, const DbfTable& table, int field, const char* bytes)
-{
+void resultDecoded(sqlite3_context* context, const DbfTable& table, int field, const char* bytes) {
     const QVariant value = table.decode(field, bytes);
     if (!value.isValid() || value.isNull()) {
         sqlite3_result_null(context);
         return;
     }
     switch (table.fields()[field].type) {
-    case FieldType::Numeric:
-        sqlite3_result_double(context, value.toDouble());
-        break;
-    case FieldType::Date:
-        sqlite3_result_text(context, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
-                            SQLITE_TRANSIENT);
-        break;
-    case FieldType::Logical:
-        sqlite3_result_int(context, value.toBool() ? 1 : 0);
-        break;
-    case FieldType::Character:
-    case FieldType::Memo: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        sqlite3_result_text(context, utf8.constData(), -1, SQLITE_TRANSIENT);
-        break;
-    }
+        case FieldType::Numeric:
+            sqlite3_result_double(context, value.toDouble());
+            break;
+        case FieldType::Date:
+            sqlite3_result_text(context, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                SQLITE_TRANSIENT);
+            break;
+        case FieldType::Logical:
+            sqlite3_result_int(context, value.toBool() ? 1 : 0);
+            break;
+        case FieldType::Character:
+        case FieldType::Memo: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            sqlite3_result_text(context, utf8.constData(), -1, SQLITE_TRANSIENT);
+            break;
+        }
     }
 }
 
-bool resultNumeric(sqlite3_context* context, const char* bytes, int width)
-{
+bool resultNumeric(sqlite3_context* context, const char* bytes, int width) {
     const char* begin = bytes;
     const char* end = bytes + width;
     while (begin < end && *begin == ' ') ++begin;
@@ -216,7 +206,8 @@ bool resultNumeric(sqlite3_context* context, const char* bytes, int width)
         if (decimals >= 0) ++decimals;
     }
     if (count == 0) return false;
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     double number = static_cast<double>(digits);
     if (decimals > 0) number /= kPowers[decimals];
     sqlite3_result_double(context, negative ? -number : number);
@@ -225,8 +216,7 @@ bool resultNumeric(sqlite3_context* context, const char* bytes, int width)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool resultDate(sqlite3_context* context, const char* bytes)
-{
+bool resultDate(sqlite3_context* context, const char* bytes) {
     bool blank = true;
     bool digits = true;
     for (int i = 0; i < kDateWidth; ++i) {
@@ -238,78 +228,87 @@ bool resultDate(sqlite3_context* context, const char* bytes)
         return true;
     }
     if (!digits) return false;
-    const int year = (bytes[0] - '0') * 1000 + (bytes[1] - '0') * 100 + (bytes[2] - '0') * 10 + (bytes[3] - '0');
+    const int year =
+        (bytes[0] - '0') * 1000 + (bytes[1] - '0') * 100 + (bytes[2] - '0') * 10 + (bytes[3] - '0');
     const int month = (bytes[4] - '0') * 10 + (bytes[5] - '0');
     const int day = (bytes[6] - '0') * 10 + (bytes[7] - '0');
     if (!QDate::isValid(year, month, day)) return false;
-    const char iso[11] = {bytes[0], bytes[1], bytes[2], bytes[3], '-', bytes[4], bytes[5], '-', bytes[6], bytes[7], '\0'};
+    const char iso[11] = {bytes[0], bytes[1], bytes[2], bytes[3], '-', bytes[4],
+                          bytes[5], '-',      bytes[6], bytes[7], '\0'};
     sqlite3_result_text(context, iso, -1, SQLITE_TRANSIENT);
     return true;
 }
 
-bool resultLogical(sqlite3_context* context, char byte)
-{
+bool resultLogical(sqlite3_context* context, char byte) {
     switch (byte) {
-    case 'T': case 't': case 'Y': case 'y':
-        sqlite3_result_int(context, 1);
-        return true;
-    case 'F': case 'f': case 'N': case 'n':
-        sqlite3_result_int(context, 0);
-        return true;
-    case ' ': case '?': case '\0':
-        sqlite3_result_null(context);
-        return true;
-    default:
-        return false;
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y':
+            sqlite3_result_int(context, 1);
+            return true;
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n':
+            sqlite3_result_int(context, 0);
+            return true;
+        case ' ':
+        case '?':
+        case '\0':
+            sqlite3_result_null(context);
+            return true;
+        default:
+            return false;
     }
 }
 
 // An SQL value as the value of a field, for writing.
-QVariant fieldValue(const DbfVtab* vtab, int field, sqlite3_value* value)
-{
+QVariant fieldValue(const DbfVtab* vtab, int field, sqlite3_value* value) {
     const FieldDef& def = vtab->fields[field];
     const auto invalid = [&](const QString& text) {
         return DbError(QStringLiteral("Valore \"%1\" non valido per il campo \"%2\" della tabella \"%3\"")
                            .arg(text, def.name, vtab->path));
     };
     const auto text = [&] {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                 sqlite3_value_bytes(value));
     };
     if (sqlite3_value_type(value) == SQLITE_NULL) return {};
     switch (def.type) {
-    case FieldType::Character:
-    case FieldType::Memo:
-        return text();
-    case FieldType::Numeric: {
-        const int type = sqlite3_value_numeric_type(value);
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_value_double(value);
-        if (text().trimmed().isEmpty()) return {};
-        throw invalid(text());
-    }
-    case FieldType::Date: {
-        if (sqlite3_value_type(value) != SQLITE_TEXT) throw invalid(text());
-        const auto date = dateOfText(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
-        if (date) return *date;
-        if (text().trimmed().isEmpty()) return {};
-        throw invalid(text());
-    }
-    case FieldType::Logical: {
-        const int type = sqlite3_value_numeric_type(value);
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_value_double(value) != 0;
-        const QString word = text().trimmed().toLower();
-        if (word.isEmpty()) return {};
-        if (word == u"t" || word == u"y" || word == u"true" || word == u"s") return true;
-        if (word == u"f" || word == u"n" || word == u"false") return false;
-        throw invalid(text());
-    }
+        case FieldType::Character:
+        case FieldType::Memo:
+            return text();
+        case FieldType::Numeric: {
+            const int type = sqlite3_value_numeric_type(value);
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_value_double(value);
+            if (text().trimmed().isEmpty()) return {};
+            throw invalid(text());
+        }
+        case FieldType::Date: {
+            if (sqlite3_value_type(value) != SQLITE_TEXT) throw invalid(text());
+            const auto date = dateOfText(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                         sqlite3_value_bytes(value));
+            if (date) return *date;
+            if (text().trimmed().isEmpty()) return {};
+            throw invalid(text());
+        }
+        case FieldType::Logical: {
+            const int type = sqlite3_value_numeric_type(value);
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_value_double(value) != 0;
+            const QString word = text().trimmed().toLower();
+            if (word.isEmpty()) return {};
+            if (word == u"t" || word == u"y" || word == u"true" || word == u"s") return true;
+            if (word == u"f" || word == u"n" || word == u"false") return false;
+            throw invalid(text());
+        }
     }
     return {};
 }
 
 // ---- methods, in the order SQLite calls them ----
 
-int dbfCreate(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vtab** result, char** error)
-{
+int dbfCreate(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vtab** result, char** error) {
     *result = nullptr;
     try {
         if (argc != 4) {
@@ -348,13 +347,13 @@ int dbfCreate(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vta
     return SQLITE_ERROR;
 }
 
-int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info)
-{
+int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
     return guarded(base, [&] {
         auto* vtab = static_cast<DbfVtab*>(base);
         for (int i = 0; i < info->nConstraint; ++i) {
             const auto& constraint = info->aConstraint[i];
-            if (constraint.usable && constraint.iColumn == -1 && constraint.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+            if (constraint.usable && constraint.iColumn == -1 &&
+                constraint.op == SQLITE_INDEX_CONSTRAINT_EQ) {
                 info->aConstraintUsage[i].argvIndex = 1;
                 info->aConstraintUsage[i].omit = 1;
                 info->idxNum = 1;
@@ -374,16 +373,14 @@ int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info)
     });
 }
 
-int dbfDisconnect(sqlite3_vtab* base)
-{
+int dbfDisconnect(sqlite3_vtab* base) {
     auto* vtab = static_cast<DbfVtab*>(base);
     sqlite3_free(vtab->zErrMsg);
     delete vtab;
     return SQLITE_OK;
 }
 
-int dbfOpen(sqlite3_vtab* base, sqlite3_vtab_cursor** result)
-{
+int dbfOpen(sqlite3_vtab* base, sqlite3_vtab_cursor** result) {
     *result = nullptr;
     return guarded(base, [&] {
         auto* vtab = static_cast<DbfVtab*>(base);
@@ -396,13 +393,12 @@ int dbfOpen(sqlite3_vtab* base, sqlite3_vtab_cursor** result)
 }
 
 // Moves to the first live record from cursor->recno on.
-void skipDeleted(DbfCursor* cursor)
-{
-    while (cursor->recno <= cursor->last && cursor->table->record(cursor->recno)[0] == kDeletedMark) ++cursor->recno;
+void skipDeleted(DbfCursor* cursor) {
+    while (cursor->recno <= cursor->last && cursor->table->record(cursor->recno)[0] == kDeletedMark)
+        ++cursor->recno;
 }
 
-int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char*, int argc, sqlite3_value** argv)
-{
+int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char*, int argc, sqlite3_value** argv) {
     return guarded(base->pVtab, [&] {
         auto* cursor = static_cast<DbfCursor*>(base);
         const quint32 count = cursor->table->recordCount();
@@ -425,8 +421,7 @@ int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char*, int argc,
     });
 }
 
-int dbfNext(sqlite3_vtab_cursor* base)
-{
+int dbfNext(sqlite3_vtab_cursor* base) {
     return guarded(base->pVtab, [&] {
         auto* cursor = static_cast<DbfCursor*>(base);
         ++cursor->recno;
@@ -435,14 +430,12 @@ int dbfNext(sqlite3_vtab_cursor* base)
     });
 }
 
-int dbfEof(sqlite3_vtab_cursor* base)
-{
+int dbfEof(sqlite3_vtab_cursor* base) {
     const auto* cursor = static_cast<DbfCursor*>(base);
     return cursor->recno > cursor->last ? 1 : 0;
 }
 
-int dbfColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int column)
-{
+int dbfColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int column) {
     // UPDATE asks only for the columns it changes; the others stay as they are.
     if (sqlite3_vtab_nochange(context)) return SQLITE_OK;
     auto* cursor = static_cast<DbfCursor*>(base);
@@ -453,21 +446,21 @@ int dbfColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int column)
         const char* bytes = table.record(cursor->recno) + vtab->offsets[column];
         bool done = false;
         switch (field.type) {
-        case FieldType::Character:
-            resultCharacter(context, cursor, bytes, field.width);
-            done = true;
-            break;
-        case FieldType::Numeric:
-            done = resultNumeric(context, bytes, field.width);
-            break;
-        case FieldType::Date:
-            done = field.width == kDateWidth && resultDate(context, bytes);
-            break;
-        case FieldType::Logical:
-            done = resultLogical(context, bytes[0]);
-            break;
-        case FieldType::Memo:
-            break;
+            case FieldType::Character:
+                resultCharacter(context, cursor, bytes, field.width);
+                done = true;
+                break;
+            case FieldType::Numeric:
+                done = resultNumeric(context, bytes, field.width);
+                break;
+            case FieldType::Date:
+                done = field.width == kDateWidth && resultDate(context, bytes);
+                break;
+            case FieldType::Logical:
+                done = resultLogical(context, bytes[0]);
+                break;
+            case FieldType::Memo:
+                break;
         }
         if (!done) resultDecoded(context, table, column, bytes);
         return SQLITE_OK;
@@ -484,20 +477,17 @@ int dbfColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int column)
     return SQLITE_ERROR;
 }
 
-int dbfRowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid)
-{
+int dbfRowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid) {
     *rowid = static_cast<DbfCursor*>(base)->recno;
     return SQLITE_OK;
 }
 
-int dbfClose(sqlite3_vtab_cursor* base)
-{
+int dbfClose(sqlite3_vtab_cursor* base) {
     delete static_cast<DbfCursor*>(base);
     return SQLITE_OK;
 }
 
-int dbfUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64* rowid)
-{
+int dbfUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64* rowid) {
     return guarded(base, [&] {
         auto* vtab = static_cast<DbfVtab*>(base);
         DbfTable& table = *vtab->table;
@@ -542,16 +532,14 @@ int dbfUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64*
     });
 }
 
-int dbfBegin(sqlite3_vtab* base)
-{
+int dbfBegin(sqlite3_vtab* base) {
     return guarded(base, [&] {
         refresh(static_cast<DbfVtab*>(base));
         return SQLITE_OK;
     });
 }
 
-int dbfSync(sqlite3_vtab* base)
-{
+int dbfSync(sqlite3_vtab* base) {
     return guarded(base, [&] {
         auto* vtab = static_cast<DbfVtab*>(base);
         if (vtab->dirty) {
@@ -596,25 +584,23 @@ const sqlite3_module kDbfModule = {
 
 }  // namespace
 
-QString declaredType(const FieldDef& field)
-{
+QString declaredType(const FieldDef& field) {
     switch (field.type) {
-    case FieldType::Character:
-        return QStringLiteral("TEXT(%1)").arg(field.width);
-    case FieldType::Numeric:
-        return QStringLiteral("REAL(%1,%2)").arg(field.width).arg(field.decimals);
-    case FieldType::Date:
-        return QStringLiteral("DATE");
-    case FieldType::Logical:
-        return QStringLiteral("BOOLEAN");
-    case FieldType::Memo:
-        return QStringLiteral("MEMO TEXT");
+        case FieldType::Character:
+            return QStringLiteral("TEXT(%1)").arg(field.width);
+        case FieldType::Numeric:
+            return QStringLiteral("REAL(%1,%2)").arg(field.width).arg(field.decimals);
+        case FieldType::Date:
+            return QStringLiteral("DATE");
+        case FieldType::Logical:
+            return QStringLiteral("BOOLEAN");
+        case FieldType::Memo:
+            return QStringLiteral("MEMO TEXT");
     }
     return {};
 }
 
-std::optional<FieldDef> fieldOfDeclaredType(const char* declared)
-{
+std::optional<FieldDef> fieldOfDeclaredType(const char* declared) {
     if (!declared) return std::nullopt;
     const QString type = QString::fromUtf8(declared).trimmed().toUpper();
     FieldDef field;
@@ -632,7 +618,8 @@ std::optional<FieldDef> fieldOfDeclaredType(const char* declared)
         field.width = 10;
         return field;
     }
-    static const QRegularExpression sized(QStringLiteral("^(TEXT|REAL)\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)$"));
+    static const QRegularExpression sized(
+        QStringLiteral("^(TEXT|REAL)\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)$"));
     const auto match = sized.match(type);
     if (!match.hasMatch()) return std::nullopt;
     field.type = match.captured(1) == u"TEXT" ? FieldType::Character : FieldType::Numeric;
@@ -641,13 +628,14 @@ std::optional<FieldDef> fieldOfDeclaredType(const char* declared)
     return field;
 }
 
-QString attachDbfStatement(const QString& name, const QString& path)
-{
+QString attachDbfStatement(const QString& name, const QString& path) {
     QString literal = path;
     literal.replace(u'\'', QStringLiteral("''"));
     return QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf('%2')").arg(quoteName(name), literal);
 }
 
-int registerDbfModule(sqlite3* db) { return sqlite3_create_module_v2(db, "dbf", &kDbfModule, nullptr, nullptr); }
+int registerDbfModule(sqlite3* db) {
+    return sqlite3_create_module_v2(db, "dbf", &kDbfModule, nullptr, nullptr);
+}
 
 }  // namespace vestaro::dbase

@@ -14,30 +14,26 @@ using Kind = JetToken::Kind;
 
 // Words of the statements' structure: never taken for a field, even when a table has one so named
 // (asc and desc are decided by position instead).
-const QSet<QString>& keywords()
-{
+const QSet<QString>& keywords() {
     static const QSet<QString> words = {
-        "select", "distinct", "all",   "from",    "where",   "group",     "by",     "having", "order",
-        "limit",  "offset",   "and",   "or",      "not",     "is",        "null",   "in",     "like",
-        "glob",   "between",  "exists", "case",   "when",    "then",      "else",   "end",    "as",
-        "insert", "into",     "values", "update", "set",     "delete",    "union",  "intersect",
-        "except", "join",     "inner", "outer",   "left",    "right",     "full",   "cross",  "natural",
-        "on",     "using",    "escape", "collate", "cast",   "true",      "false",  "default",
+        "select", "distinct", "all",     "from",   "where", "group",  "by",      "having",    "order",
+        "limit",  "offset",   "and",     "or",     "not",   "is",     "null",    "in",        "like",
+        "glob",   "between",  "exists",  "case",   "when",  "then",   "else",    "end",       "as",
+        "insert", "into",     "values",  "update", "set",   "delete", "union",   "intersect", "except",
+        "join",   "inner",    "outer",   "left",   "right", "full",   "cross",   "natural",   "on",
+        "using",  "escape",   "collate", "cast",   "true",  "false",  "default",
     };
     return words;
 }
 
 // Functions that make a SELECT an aggregate one.
-const QSet<QString>& aggregates()
-{
-    static const QSet<QString> names = {"sum",   "count", "avg", "min",   "max",  "total",
-                                        "first", "last",  "var", "varp", "stdev", "stdevp",
-                                        "group_concat"};
+const QSet<QString>& aggregates() {
+    static const QSet<QString> names = {"sum",  "count", "avg",  "min",   "max",    "total",       "first",
+                                        "last", "var",   "varp", "stdev", "stdevp", "group_concat"};
     return names;
 }
 
-[[noreturn]] void fail(const QString& what, const QString& statement)
-{
+[[noreturn]] void fail(const QString& what, const QString& statement) {
     throw DbError(QStringLiteral("Istruzione SQL non valida: %1. %2").arg(what, statementContext(statement)));
 }
 
@@ -45,15 +41,13 @@ bool isIdentifierStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isIdentifierPart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 // A #...# literal as ISO text; empty when it is not a date.
-QString dateLiteral(const QString& text)
-{
+QString dateLiteral(const QString& text) {
     QDate date = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-M-d"));
     if (!date.isValid()) date = QDate::fromString(text.trimmed(), QStringLiteral("M/d/yyyy"));
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
 }
 
-QList<JetToken> tokenize(const QString& s)
-{
+QList<JetToken> tokenize(const QString& s) {
     QList<JetToken> tokens;
     qsizetype i = 0;
     const qsizetype n = s.size();
@@ -150,22 +144,21 @@ QList<JetToken> tokenize(const QString& s)
     return tokens;
 }
 
-QString lower(const JetToken& token) { return token.kind == Kind::Identifier ? token.text.toLower() : QString(); }
+QString lower(const JetToken& token) {
+    return token.kind == Kind::Identifier ? token.text.toLower() : QString();
+}
 
-bool isSymbol(const QList<JetToken>& tokens, qsizetype i, QStringView symbol)
-{
+bool isSymbol(const QList<JetToken>& tokens, qsizetype i, QStringView symbol) {
     return i >= 0 && i < tokens.size() && tokens[i].kind == Kind::Symbol && tokens[i].text == symbol;
 }
 
-bool isWord(const QList<JetToken>& tokens, qsizetype i, QStringView word)
-{
+bool isWord(const QList<JetToken>& tokens, qsizetype i, QStringView word) {
     return i >= 0 && i < tokens.size() && tokens[i].kind == Kind::Identifier &&
            tokens[i].text.compare(word, Qt::CaseInsensitive) == 0;
 }
 
 // A name token usable as a table or alias (a bare word that is no keyword, or a [name]).
-bool isNameToken(const JetToken& token)
-{
+bool isNameToken(const JetToken& token) {
     if (token.kind == Kind::Name) return true;
     return token.kind == Kind::Identifier && !keywords().contains(token.text.toLower()) &&
            token.text.compare(u"asc", Qt::CaseInsensitive) != 0 &&
@@ -173,35 +166,32 @@ bool isNameToken(const JetToken& token)
 }
 
 // True when the token closes a term, so that a following asc/desc is the sort keyword.
-bool endsTerm(const JetToken& token)
-{
+bool endsTerm(const JetToken& token) {
     switch (token.kind) {
-    case Kind::Name:
-    case Kind::String:
-    case Kind::Number:
-    case Kind::Date:
-    case Kind::Parameter:
-        return true;
-    case Kind::Symbol:
-        return token.text == u')';
-    case Kind::Identifier: {
-        const QString word = token.text.toLower();
-        if (word == u"null" || word == u"true" || word == u"false" || word == u"end") return true;
-        return !keywords().contains(word);
-    }
+        case Kind::Name:
+        case Kind::String:
+        case Kind::Number:
+        case Kind::Date:
+        case Kind::Parameter:
+            return true;
+        case Kind::Symbol:
+            return token.text == u')';
+        case Kind::Identifier: {
+            const QString word = token.text.toLower();
+            if (word == u"null" || word == u"true" || word == u"false" || word == u"end") return true;
+            return !keywords().contains(word);
+        }
     }
     return false;
 }
 
-QString quoteName(const QString& name)
-{
+QString quoteName(const QString& name) {
     QString quoted = name;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
 }
 
-QString quoteText(const QString& text)
-{
+QString quoteText(const QString& text) {
     QString quoted = text;
     quoted.replace(u'\'', QStringLiteral("''"));
     return u'\'' + quoted + u'\'';
@@ -209,71 +199,69 @@ QString quoteText(const QString& text)
 
 }  // namespace
 
-QString statementContext(const QString& statement)
-{
+QString statementContext(const QString& statement) {
     return QStringLiteral("Istruzione: %1").arg(statement.simplified());
 }
 
-JetStatement::JetStatement(const QString& text) : text_(text), tokens_(tokenize(text))
-{
+JetStatement::JetStatement(const QString& text) : text_(text), tokens_(tokenize(text)) {
     enum class State { Normal, ExpectTable, AfterTable, ExpectAlias, AfterAlias };
     State state = State::Normal;
     bool intoList = false;
     for (int i = 0; i < tokens_.size(); ++i) {
         const JetToken& token = tokens_[i];
         switch (state) {
-        case State::ExpectTable:
-            state = State::Normal;
-            // "INSERT INTO t (fields)": the list follows the name; after FROM a "(" makes a function.
-            if (isNameToken(token) && (intoList || !isSymbol(tokens_, i + 1, u"(")) &&
-                !isSymbol(tokens_, i + 1, u".")) {
-                tableTokens_.append(i);
-                state = State::AfterTable;
-                continue;
-            }
-            break;
-        case State::AfterTable:
-            state = State::Normal;
-            if (isWord(tokens_, i, u"as")) {
-                state = State::ExpectAlias;
-                continue;
-            }
-            if (isSymbol(tokens_, i, u",")) {
-                state = State::ExpectTable;
-                continue;
-            }
-            if (isNameToken(token)) {
-                aliasTokens_.append(i);
-                state = State::AfterAlias;
-                continue;
-            }
-            break;
-        case State::ExpectAlias:
-            state = State::Normal;
-            if (isNameToken(token)) {
-                aliasTokens_.append(i);
-                state = State::AfterAlias;
-                continue;
-            }
-            break;
-        case State::AfterAlias:
-            state = State::Normal;
-            if (isSymbol(tokens_, i, u",")) {
-                state = State::ExpectTable;
-                continue;
-            }
-            break;
-        case State::Normal:
-            break;
+            case State::ExpectTable:
+                state = State::Normal;
+                // "INSERT INTO t (fields)": the list follows the name; after FROM a "(" makes a function.
+                if (isNameToken(token) && (intoList || !isSymbol(tokens_, i + 1, u"(")) &&
+                    !isSymbol(tokens_, i + 1, u".")) {
+                    tableTokens_.append(i);
+                    state = State::AfterTable;
+                    continue;
+                }
+                break;
+            case State::AfterTable:
+                state = State::Normal;
+                if (isWord(tokens_, i, u"as")) {
+                    state = State::ExpectAlias;
+                    continue;
+                }
+                if (isSymbol(tokens_, i, u",")) {
+                    state = State::ExpectTable;
+                    continue;
+                }
+                if (isNameToken(token)) {
+                    aliasTokens_.append(i);
+                    state = State::AfterAlias;
+                    continue;
+                }
+                break;
+            case State::ExpectAlias:
+                state = State::Normal;
+                if (isNameToken(token)) {
+                    aliasTokens_.append(i);
+                    state = State::AfterAlias;
+                    continue;
+                }
+                break;
+            case State::AfterAlias:
+                state = State::Normal;
+                if (isSymbol(tokens_, i, u",")) {
+                    state = State::ExpectTable;
+                    continue;
+                }
+                break;
+            case State::Normal:
+                break;
         }
         const QString word = lower(token);
-        if (word == u"from" || word == u"join" || word == u"into" || word == u"update") state = State::ExpectTable;
+        if (word == u"from" || word == u"join" || word == u"into" || word == u"update")
+            state = State::ExpectTable;
         intoList = word == u"into";
     }
 }
 
-QStringList JetStatement::tableNames() const
-{
+QStringList JetStatement::tableNames() const {
     QStringList names;
     for (int index : tableTokens_) {
         const QString& name = tokens_[index].text;
@@ -282,8 +270,7 @@ QStringList JetStatement::tableNames() const
     return names;
 }
 
-TranslatedQuery JetStatement::translate(const QList<JetTable>& tables) const
-{
+TranslatedQuery JetStatement::translate(const QList<JetTable>& tables) const {
     const QStringList written = tableNames();
     if (written.size() != tables.size()) fail(QStringLiteral("tabelle non risolte"), text_);
     QHash<QString, const JetTable*> tableOf;  // by written name, lower case
@@ -309,7 +296,8 @@ TranslatedQuery JetStatement::translate(const QList<JetTable>& tables) const
     for (int i = 0; i < tokens_.size(); ++i) {
         const JetToken& token = tokens_[i];
         // datevalue of a date field is the field itself ('yyyy-mm-dd' or Null): no call per row.
-        if (isWord(tokens_, i, u"datevalue") && isSymbol(tokens_, i + 1, u"(") && isSymbol(tokens_, i + 3, u")") &&
+        if (isWord(tokens_, i, u"datevalue") && isSymbol(tokens_, i + 1, u"(") &&
+            isSymbol(tokens_, i + 3, u")") &&
             (tokens_[i + 2].kind == Kind::Identifier || tokens_[i + 2].kind == Kind::Name) &&
             typeOf.value(tokens_[i + 2].text.toLower(), FieldType::Character) == FieldType::Date) {
             pieces.append(token.leading + quoteName(fieldOf.value(tokens_[i + 2].text.toLower())));
@@ -322,52 +310,53 @@ TranslatedQuery JetStatement::translate(const QList<JetTable>& tables) const
         const JetToken* previous = i > 0 ? &tokens_[i - 1] : nullptr;
         QString piece;
         switch (token.kind) {
-        case Kind::String:
-            piece = quoteText(token.text);
-            break;
-        case Kind::Date:
-            piece = quoteText(token.text);
-            break;
-        case Kind::Number:
-        case Kind::Parameter:
-            piece = token.text;
-            break;
-        case Kind::Symbol:
-            if (token.text == u'&')
-                piece = QStringLiteral("||");
-            else if (token.text == u'*' && previous && lower(*previous) == u"delete")
-                piece.clear();  // Jet's "DELETE * FROM t"
-            else
+            case Kind::String:
+                piece = quoteText(token.text);
+                break;
+            case Kind::Date:
+                piece = quoteText(token.text);
+                break;
+            case Kind::Number:
+            case Kind::Parameter:
                 piece = token.text;
-            break;
-        case Kind::Identifier:
-        case Kind::Name: {
-            const QString word = token.text.toLower();
-            const bool bare = token.kind == Kind::Identifier;
-            const auto field = fieldOf.constFind(word);
-            if (tableTokens_.contains(i)) {
-                piece = quoteName(tableOf.value(word)->name);
-            } else if (aliasTokens_.contains(i)) {
-                piece = bare ? token.text : quoteName(token.text);
-            } else if (bare && isSymbol(tokens_, i + 1, u"(")) {
-                // A function; left and right are also join keywords for SQLite.
-                piece = word == u"left" || word == u"right" ? quoteName(token.text) : token.text;
-            } else if (bare && (word == u"asc" || word == u"desc")) {
-                piece = (previous && endsTerm(*previous)) || field == fieldOf.cend() ? token.text
-                                                                                     : quoteName(*field);
-            } else if (bare && word == u"mod" && previous && endsTerm(*previous) && field == fieldOf.cend()) {
-                piece = QStringLiteral("%");
-            } else if (bare && keywords().contains(word)) {
-                piece = token.text;
-            } else if (isSymbol(tokens_, i + 1, u".") && tableOf.contains(word)) {
-                piece = quoteName(tableOf.value(word)->name);
-            } else if (field != fieldOf.cend()) {
-                piece = quoteName(*field);
-            } else {
-                piece = bare ? token.text : quoteName(token.text);
+                break;
+            case Kind::Symbol:
+                if (token.text == u'&')
+                    piece = QStringLiteral("||");
+                else if (token.text == u'*' && previous && lower(*previous) == u"delete")
+                    piece.clear();  // Jet's "DELETE * FROM t"
+                else
+                    piece = token.text;
+                break;
+            case Kind::Identifier:
+            case Kind::Name: {
+                const QString word = token.text.toLower();
+                const bool bare = token.kind == Kind::Identifier;
+                const auto field = fieldOf.constFind(word);
+                if (tableTokens_.contains(i)) {
+                    piece = quoteName(tableOf.value(word)->name);
+                } else if (aliasTokens_.contains(i)) {
+                    piece = bare ? token.text : quoteName(token.text);
+                } else if (bare && isSymbol(tokens_, i + 1, u"(")) {
+                    // A function; left and right are also join keywords for SQLite.
+                    piece = word == u"left" || word == u"right" ? quoteName(token.text) : token.text;
+                } else if (bare && (word == u"asc" || word == u"desc")) {
+                    piece = (previous && endsTerm(*previous)) || field == fieldOf.cend() ? token.text
+                                                                                         : quoteName(*field);
+                } else if (bare && word == u"mod" && previous && endsTerm(*previous) &&
+                           field == fieldOf.cend()) {
+                    piece = QStringLiteral("%");
+                } else if (bare && keywords().contains(word)) {
+                    piece = token.text;
+                } else if (isSymbol(tokens_, i + 1, u".") && tableOf.contains(word)) {
+                    piece = quoteName(tableOf.value(word)->name);
+                } else if (field != fieldOf.cend()) {
+                    piece = quoteName(*field);
+                } else {
+                    piece = bare ? token.text : quoteName(token.text);
+                }
+                break;
             }
-            break;
-        }
         }
         pieces.append(token.leading + piece);
     }
@@ -434,7 +423,8 @@ TranslatedQuery JetStatement::translate(const QList<JetTable>& tables) const
 
     result.singleTable = true;
     result.columns = columns;
-    result.keySql = (QStringLiteral("SELECT rowid") + QStringList(pieces.mid(from)).join(QString())).trimmed();
+    result.keySql =
+        (QStringLiteral("SELECT rowid") + QStringList(pieces.mid(from)).join(QString())).trimmed();
     return result;
 }
 

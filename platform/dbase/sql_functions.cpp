@@ -19,17 +19,22 @@ namespace {
 
 // ---- folding: case and accents away ----
 
-// The base character of a character: its decompositions' first characters, repeatedly.
-char32_t baseOf(char32_t c)
-{
+// The base character of a character: the letter its decomposition starts with, when the rest
+// of the decomposition is accents ("è" -> "e", "ǖ" -> "u") or when it is a single character
+// ("Ａ" -> "A"); repeatedly. Other decompositions (Hangul syllables, ligatures) keep the character.
+char32_t baseOf(char32_t c) {
     for (int depth = 0; depth < 4; ++depth) {
         const QString decomposition = QChar::decomposition(c);
         if (decomposition.isEmpty()) break;
-        const char32_t first = decomposition.at(0).isHighSurrogate() && decomposition.size() > 1
-                                   ? QChar::surrogateToUcs4(decomposition.at(0), decomposition.at(1))
-                                   : decomposition.at(0).unicode();
-        if (first == c) break;
-        c = first;
+        const QList<uint> chars = decomposition.toUcs4();
+        for (qsizetype i = 1; i < chars.size(); ++i) {
+            const QChar::Category category = QChar::category(chars[i]);
+            if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining &&
+                category != QChar::Mark_Enclosing)
+                return c;
+        }
+        if (chars.first() == c) break;
+        c = chars.first();
     }
     return c;
 }
@@ -37,8 +42,7 @@ char32_t baseOf(char32_t c)
 char32_t foldSlow(char32_t c) { return baseOf(QChar::toCaseFolded(baseOf(c))); }
 
 // The folded form of every character of the Basic Multilingual Plane, built once.
-const std::vector<char16_t>& foldTable()
-{
+const std::vector<char16_t>& foldTable() {
     static const std::vector<char16_t> table = [] {
         std::vector<char16_t> folded(0x10000);
         for (char32_t c = 0; c < 0x10000; ++c) {
@@ -57,8 +61,7 @@ const std::vector<char16_t>& foldTable()
 char32_t fold(const std::vector<char16_t>& table, char32_t c) { return c < 0x10000 ? table[c] : foldSlow(c); }
 
 // The next character of UTF-8 text (a malformed byte stands for itself).
-char32_t nextChar(const unsigned char*& p, const unsigned char* end)
-{
+char32_t nextChar(const unsigned char*& p, const unsigned char* end) {
     const unsigned char b = *p++;
     if (b < 0x80) return b;
     int extra = 0;
@@ -84,13 +87,11 @@ char32_t nextChar(const unsigned char*& p, const unsigned char* end)
     return c;
 }
 
-int collate(void*, int length1, const void* text1, int length2, const void* text2)
-{
+int collate(void*, int length1, const void* text1, int length2, const void* text2) {
     return compareIgnoringCaseAndAccents(length1, text1, length2, text2);
 }
 
-std::u32string foldedText(const unsigned char* text, int length)
-{
+std::u32string foldedText(const unsigned char* text, int length) {
     const auto& table = foldTable();
     std::u32string out;
     out.reserve(length);
@@ -102,8 +103,7 @@ std::u32string foldedText(const unsigned char* text, int length)
 // ---- Jet LIKE ----
 
 // Matches one [...] class at pattern[i] (after the "["); returns the index after "]" or npos.
-size_t matchClass(const std::u32string& pattern, size_t i, char32_t c, bool& matched)
-{
+size_t matchClass(const std::u32string& pattern, size_t i, char32_t c, bool& matched) {
     bool negate = false;
     if (i < pattern.size() && pattern[i] == U'!') {
         negate = true;
@@ -128,8 +128,7 @@ size_t matchClass(const std::u32string& pattern, size_t i, char32_t c, bool& mat
     return i + 1;
 }
 
-bool likeMatch(const std::u32string& pattern, size_t p, const std::u32string& text, size_t t)
-{
+bool likeMatch(const std::u32string& pattern, size_t p, const std::u32string& text, size_t t) {
     while (p < pattern.size()) {
         const char32_t c = pattern[p];
         if (c == U'*') {
@@ -166,38 +165,36 @@ bool likeMatch(const std::u32string& pattern, size_t p, const std::u32string& te
 
 // ---- functions ----
 
-QString textArg(sqlite3_value* value)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+QString textArg(sqlite3_value* value) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                             sqlite3_value_bytes(value));
 }
 
-void resultText(sqlite3_context* context, const QString& text)
-{
+void resultText(sqlite3_context* context, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
 // A date argument: a date text or a day number; nullopt for Null or anything else.
-std::optional<QDate> dateArg(sqlite3_value* value)
-{
+std::optional<QDate> dateArg(sqlite3_value* value) {
     switch (sqlite3_value_type(value)) {
-    case SQLITE_TEXT:
-        return dateOfText(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: {
-        const double days = std::floor(sqlite3_value_double(value));
-        if (std::abs(days) > 3e6) return std::nullopt;
-        return QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
-    }
-    default:
-        return std::nullopt;
+        case SQLITE_TEXT:
+            return dateOfText(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                              sqlite3_value_bytes(value));
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            const double days = std::floor(sqlite3_value_double(value));
+            if (std::abs(days) > 3e6) return std::nullopt;
+            return QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
+        }
+        default:
+            return std::nullopt;
     }
 }
 
 // Runs a function body; an exception becomes the function's error.
 template <typename Body>
-void guardedFunction(sqlite3_context* context, Body&& body)
-{
+void guardedFunction(sqlite3_context* context, Body&& body) {
     try {
         body();
     } catch (const std::bad_alloc&) {
@@ -209,8 +206,7 @@ void guardedFunction(sqlite3_context* context, Body&& body)
     }
 }
 
-void datevalueFunction(sqlite3_context* context, int, sqlite3_value** argv)
-{
+void datevalueFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     guardedFunction(context, [&] {
         if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_bytes(argv[0]) == 10) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
@@ -229,8 +225,7 @@ void datevalueFunction(sqlite3_context* context, int, sqlite3_value** argv)
 }
 
 template <int (QDate::*Part)() const>
-void datePartFunction(sqlite3_context* context, int, sqlite3_value** argv)
-{
+void datePartFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     guardedFunction(context, [&] {
         const auto date = dateArg(argv[0]);
         if (date)
@@ -241,8 +236,7 @@ void datePartFunction(sqlite3_context* context, int, sqlite3_value** argv)
 }
 
 template <bool Upper>
-void caseFunction(sqlite3_context* context, int, sqlite3_value** argv)
-{
+void caseFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     guardedFunction(context, [&] {
         if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
             sqlite3_result_null(context);
@@ -253,31 +247,27 @@ void caseFunction(sqlite3_context* context, int, sqlite3_value** argv)
     });
 }
 
-bool anyNull(int argc, sqlite3_value** argv)
-{
+bool anyNull(int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
     return false;
 }
 
-void leftFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
+void leftFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     guardedFunction(context, [&] {
         if (anyNull(argc, argv)) return sqlite3_result_null(context);
         resultText(context, textArg(argv[0]).left(std::max(0, sqlite3_value_int(argv[1]))));
     });
 }
 
-void rightFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
+void rightFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     guardedFunction(context, [&] {
         if (anyNull(argc, argv)) return sqlite3_result_null(context);
         resultText(context, textArg(argv[0]).right(std::max(0, sqlite3_value_int(argv[1]))));
     });
 }
 
-void midFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
+void midFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     guardedFunction(context, [&] {
         if (anyNull(argc, argv)) return sqlite3_result_null(context);
         const int start = std::max(1, sqlite3_value_int(argv[1]));
@@ -286,8 +276,7 @@ void midFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     });
 }
 
-void lenFunction(sqlite3_context* context, int, sqlite3_value** argv)
-{
+void lenFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     guardedFunction(context, [&] {
         if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
         sqlite3_result_int64(context, textArg(argv[0]).size());
@@ -295,8 +284,7 @@ void lenFunction(sqlite3_context* context, int, sqlite3_value** argv)
 }
 
 // like(pattern, text): SQLite's operator "text LIKE pattern" calls it with the pattern first.
-void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
-{
+void likeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     guardedFunction(context, [&] {
         if (anyNull(2, argv)) return sqlite3_result_null(context);
         const auto pattern = foldedText(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]));
@@ -307,8 +295,7 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
 
 }  // namespace
 
-int compareIgnoringCaseAndAccents(int length1, const void* text1, int length2, const void* text2)
-{
+int compareIgnoringCaseAndAccents(int length1, const void* text1, int length2, const void* text2) {
     const auto* p = static_cast<const unsigned char*>(text1);
     const auto* q = static_cast<const unsigned char*>(text2);
     const unsigned char* pEnd = p + length1;
@@ -345,8 +332,7 @@ int compareIgnoringCaseAndAccents(int length1, const void* text1, int length2, c
     return 0;
 }
 
-std::optional<QDate> dateOfText(const char* utf8, int length)
-{
+std::optional<QDate> dateOfText(const char* utf8, int length) {
     if (length == 10 && utf8[4] == '-' && utf8[7] == '-') {
         int parts[3] = {0, 0, 0};
         const int starts[3] = {0, 5, 8};
@@ -370,8 +356,7 @@ std::optional<QDate> dateOfText(const char* utf8, int length)
     return basic::dateValue(QString::fromUtf8(utf8, length));
 }
 
-int registerDialectFunctions(sqlite3* db)
-{
+int registerDialectFunctions(sqlite3* db) {
     foldTable();
     struct Function {
         const char* name;
@@ -395,8 +380,9 @@ int registerDialectFunctions(sqlite3* db)
     int rc = sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
     for (const Function& function : functions) {
         if (rc != SQLITE_OK) break;
-        rc = sqlite3_create_function_v2(db, function.name, function.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                        nullptr, function.body, nullptr, nullptr, nullptr);
+        rc = sqlite3_create_function_v2(db, function.name, function.arguments,
+                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function.body, nullptr,
+                                        nullptr, nullptr);
     }
     return rc;
 }

@@ -21,8 +21,7 @@ namespace {
 constexpr char kTableSuffix[] = ".dbf";
 
 // SQLite's own message in the user's words.
-QString describe(const QString& message)
-{
+QString describe(const QString& message) {
     struct Known {
         const char* prefix;
         const char* italian;  // %1: the rest of the message
@@ -46,14 +45,12 @@ QString describe(const QString& message)
     return message;
 }
 
-DbError invalidStatement(sqlite3* db, const QString& statement)
-{
+DbError invalidStatement(sqlite3* db, const QString& statement) {
     return DbError(QStringLiteral("Istruzione SQL non valida: %1. %2")
                        .arg(describe(QString::fromUtf8(sqlite3_errmsg(db))), statementContext(statement)));
 }
 
-void execute(sqlite3* db, const QString& sql)
-{
+void execute(sqlite3* db, const QString& sql) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc == SQLITE_OK) return;
@@ -62,55 +59,58 @@ void execute(sqlite3* db, const QString& sql)
     throw DbError(text);
 }
 
-bool isBlank(const char* text)
-{
+bool isBlank(const char* text) {
     for (; *text; ++text)
         if (!QChar(static_cast<uchar>(*text)).isSpace()) return false;
     return true;
 }
 
-void bind(sqlite3_stmt* statement, int index, const QVariant& value)
-{
+void bind(sqlite3_stmt* statement, int index, const QVariant& value) {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(statement, index);
     } else {
         switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(statement, index, value.toDouble());
-            break;
-        case QMetaType::QDate:
-        case QMetaType::QDateTime: {
-            const QDate date = value.toDate();
-            rc = date.isValid() ? sqlite3_bind_text(statement, index, date.toString(Qt::ISODate).toUtf8().constData(),
-                                                    -1, SQLITE_TRANSIENT)
-                                : sqlite3_bind_null(statement, index);
-            break;
-        }
-        default: {
-            if (!value.canConvert<QString>())
-                throw DbError(QStringLiteral("Parametro %1 di tipo non ammesso (%2)").arg(index).arg(value.typeName()));
-            const QByteArray utf8 = value.toString().toUtf8();
-            rc = sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-            break;
-        }
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(statement, index, value.toDouble());
+                break;
+            case QMetaType::QDate:
+            case QMetaType::QDateTime: {
+                const QDate date = value.toDate();
+                rc = date.isValid() ? sqlite3_bind_text(statement, index,
+                                                        date.toString(Qt::ISODate).toUtf8().constData(), -1,
+                                                        SQLITE_TRANSIENT)
+                                    : sqlite3_bind_null(statement, index);
+                break;
+            }
+            default: {
+                if (!value.canConvert<QString>())
+                    throw DbError(QStringLiteral("Parametro %1 di tipo non ammesso (%2)")
+                                      .arg(index)
+                                      .arg(value.typeName()));
+                const QByteArray utf8 = value.toString().toUtf8();
+                rc = sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
         }
     }
-    if (rc != SQLITE_OK) throw DbError(QStringLiteral("Parametro %1 non impostato: %2").arg(index).arg(sqlite3_errstr(rc)));
+    if (rc != SQLITE_OK)
+        throw DbError(QStringLiteral("Parametro %1 non impostato: %2").arg(index).arg(sqlite3_errstr(rc)));
 }
 
 }  // namespace
@@ -126,8 +126,7 @@ struct SqlSession::Impl {
     QHash<QString, Attached> attached;
 
     // Attaches (or attaches again, after its file changed layout) the table file at path.
-    JetTable attach(const QString& path)
-    {
+    JetTable attach(const QString& path) {
         const QString name = QFileInfo(path).completeBaseName();
         const FieldList fields = DbfTable::open(path)->fields();
         const QString key = name.toLower();
@@ -135,7 +134,8 @@ struct SqlSession::Impl {
         if (found != attached.cend() && found->path == path && found->fields == fields) return {name, fields};
         if (found != attached.cend()) {
             attached.remove(key);
-            execute(db, QStringLiteral("DROP TABLE temp.\"%1\"").arg(QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\""))));
+            execute(db, QStringLiteral("DROP TABLE temp.\"%1\"")
+                            .arg(QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\""))));
         }
         execute(db, attachDbfStatement(name, path));
         attached.insert(key, {path, fields});
@@ -143,11 +143,12 @@ struct SqlSession::Impl {
     }
 };
 
-SqlSession::SqlSession(const QString& folder) : d(std::make_unique<Impl>())
-{
+SqlSession::SqlSession(const QString& folder) : d(std::make_unique<Impl>()) {
     d->folder = folder;
-    if (!QFileInfo(folder).isDir()) throw DbError(QStringLiteral("La cartella \"%1\" non esiste").arg(folder));
-    if (sqlite3_open_v2(":memory:", &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (!QFileInfo(folder).isDir())
+        throw DbError(QStringLiteral("La cartella \"%1\" non esiste").arg(folder));
+    if (sqlite3_open_v2(":memory:", &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(d->db));
         sqlite3_close_v2(d->db);
         throw DbError(QStringLiteral("Impossibile aprire il motore SQL: %1").arg(message));
@@ -168,8 +169,7 @@ sqlite3* SqlSession::handle() const { return d->db; }
 
 const QString& SqlSession::folder() const { return d->folder; }
 
-QString SqlSession::tablePath(const QString& name) const
-{
+QString SqlSession::tablePath(const QString& name) const {
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\')) return {};
     const QDir dir(d->folder);
     const QString wanted = name + QLatin1String(kTableSuffix);
@@ -180,8 +180,7 @@ QString SqlSession::tablePath(const QString& name) const
     return {};
 }
 
-TranslatedQuery SqlSession::translate(const QString& statement)
-{
+TranslatedQuery SqlSession::translate(const QString& statement) {
     const JetStatement jet(statement);
     QList<JetTable> tables;
     for (const QString& name : jet.tableNames()) {
@@ -196,7 +195,8 @@ TranslatedQuery SqlSession::translate(const QString& statement)
     const auto compiles = [&](const QString& sql) {
         sqlite3_stmt* compiled = nullptr;
         const QByteArray utf8 = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(d->db, utf8.constData(), static_cast<int>(utf8.size()), &compiled, nullptr);
+        const int rc =
+            sqlite3_prepare_v2(d->db, utf8.constData(), static_cast<int>(utf8.size()), &compiled, nullptr);
         sqlite3_finalize(compiled);
         return rc == SQLITE_OK;
     };
@@ -209,12 +209,12 @@ TranslatedQuery SqlSession::translate(const QString& statement)
     return query;
 }
 
-sqlite3_stmt* SqlSession::prepare(const QString& sqliteSql, const QVariantList& params)
-{
+sqlite3_stmt* SqlSession::prepare(const QString& sqliteSql, const QVariantList& params) {
     const QByteArray utf8 = sqliteSql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(d->db, utf8.constData(), static_cast<int>(utf8.size()), &statement, &tail) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(d->db, utf8.constData(), static_cast<int>(utf8.size()), &statement, &tail) !=
+        SQLITE_OK) {
         const DbError error = invalidStatement(d->db, sqliteSql);
         sqlite3_finalize(statement);
         throw error;
@@ -238,43 +238,42 @@ sqlite3_stmt* SqlSession::prepare(const QString& sqliteSql, const QVariantList& 
     return statement;
 }
 
-DbError SqlSession::lastError(const QString& statement) const
-{
+DbError SqlSession::lastError(const QString& statement) const {
     const QString message = QString::fromUtf8(sqlite3_errmsg(d->db));
     const QString described = describe(message);
     if (described == message) return DbError(message);  // the table's own message, already in Italian
     return DbError(QStringLiteral("%1. %2").arg(described, statementContext(statement)));
 }
 
-QVariant SqlSession::columnValue(sqlite3_stmt* statement, int column)
-{
+QVariant SqlSession::columnValue(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: {
-        const auto field = fieldOfDeclaredType(sqlite3_column_decltype(statement, column));
-        if (field && field->type == FieldType::Logical) return sqlite3_column_int64(statement, column) != 0;
-        return sqlite3_column_double(statement, column);
-    }
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                          sqlite3_column_bytes(statement, column));
-    default: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                                               sqlite3_column_bytes(statement, column));
-        const auto field = fieldOfDeclaredType(sqlite3_column_decltype(statement, column));
-        if (field && field->type == FieldType::Date) {
-            const QDate date = QDate::fromString(text, Qt::ISODate);
-            return date.isValid() ? QVariant(date) : QVariant();
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            const auto field = fieldOfDeclaredType(sqlite3_column_decltype(statement, column));
+            if (field && field->type == FieldType::Logical)
+                return sqlite3_column_int64(statement, column) != 0;
+            return sqlite3_column_double(statement, column);
         }
-        return text;
-    }
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                              sqlite3_column_bytes(statement, column));
+        default: {
+            const QString text =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                  sqlite3_column_bytes(statement, column));
+            const auto field = fieldOfDeclaredType(sqlite3_column_decltype(statement, column));
+            if (field && field->type == FieldType::Date) {
+                const QDate date = QDate::fromString(text, Qt::ISODate);
+                return date.isValid() ? QVariant(date) : QVariant();
+            }
+            return text;
+        }
     }
 }
 
-FieldDef SqlSession::columnField(sqlite3_stmt* statement, int column)
-{
+FieldDef SqlSession::columnField(sqlite3_stmt* statement, int column) {
     const QString name = QString::fromUtf8(sqlite3_column_name(statement, column));
     if (auto field = fieldOfDeclaredType(sqlite3_column_decltype(statement, column))) {
         field->name = name;

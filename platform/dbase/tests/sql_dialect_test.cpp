@@ -1,8 +1,7 @@
-#include "platform/dbase/jet_dialect.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/dbase/db_error.h"
+#include "platform/dbase/jet_dialect.h"
 #include "platform/dbase/tests/sql_fixture.h"
 
 using namespace vestaro::dbase;
@@ -14,28 +13,28 @@ FieldDef number(const char* name) { return {name, FieldType::Numeric, 10, 0}; }
 FieldDef date(const char* name) { return {name, FieldType::Date, 8, 0}; }
 
 // The tables as they are on disk, by the name statements use for them.
-JetTable table(const QString& name)
-{
+JetTable table(const QString& name) {
     if (name.compare("homebil", Qt::CaseInsensitive) == 0)
-        return {"homebil", {date("DATAREG"), number("IMPORTO"), text("CAPITOLO"), number("TIT"), text("NOTE")}};
-    if (name.compare("titcosto", Qt::CaseInsensitive) == 0) return {"titcosto", {number("TIT"), text("NOMETIT")}};
+        return {"homebil",
+                {date("DATAREG"), number("IMPORTO"), text("CAPITOLO"), number("TIT"), text("NOTE")}};
+    if (name.compare("titcosto", Qt::CaseInsensitive) == 0)
+        return {"titcosto", {number("TIT"), text("NOMETIT")}};
     if (name.compare("cards", Qt::CaseInsensitive) == 0) return {"Cards", {text("DESC"), number("IMPORTO")}};
     if (name.compare("tabcat", Qt::CaseInsensitive) == 0) return {"TabCAT", {text("CAT"), text("DESCR")}};
-    if (name.compare("rubrica", Qt::CaseInsensitive) == 0) return {"rubrica", {text("NOME"), text("COGNOME")}};
+    if (name.compare("rubrica", Qt::CaseInsensitive) == 0)
+        return {"rubrica", {text("NOME"), text("COGNOME")}};
     if (name.compare("pack", Qt::CaseInsensitive) == 0) return {"pack", {date("DATAREG"), number("IMPORTO")}};
     return {name, {}};
 }
 
-TranslatedQuery translate(const QString& statement)
-{
+TranslatedQuery translate(const QString& statement) {
     const JetStatement jet(statement);
     QList<JetTable> tables;
     for (const QString& name : jet.tableNames()) tables.append(table(name));
     return jet.translate(tables);
 }
 
-QString errorOf(const QString& statement)
-{
+QString errorOf(const QString& statement) {
     try {
         translate(statement);
     } catch (const DbError& error) {
@@ -46,8 +45,7 @@ QString errorOf(const QString& statement)
 
 }  // namespace
 
-TEST(JetDialect, MalformedStatementsAreRefusedNamingTheFault)
-{
+TEST(JetDialect, MalformedStatementsAreRefusedNamingTheFault) {
     const struct {
         const char* statement;
         const char* named;
@@ -70,8 +68,7 @@ TEST(JetDialect, MalformedStatementsAreRefusedNamingTheFault)
     }
 }
 
-TEST(JetDialect, TranslatesLiteralsNamesAndOperators)
-{
+TEST(JetDialect, TranslatesLiteralsNamesAndOperators) {
     const struct {
         const char* statement;
         const char* sql;
@@ -86,26 +83,31 @@ TEST(JetDialect, TranslatesLiteralsNamesAndOperators)
         {"select * from titcosto where nometit <> 'it''s' or not nometit is null",
          R"(select * from "titcosto" where "NOMETIT" <> 'it''s' or not "NOMETIT" is null)"},
         {"select * from cards order by desc", R"(select * from "Cards" order by "DESC")"},
-        {"select * from cards order by importo desc, desc", R"(select * from "Cards" order by "IMPORTO" desc, "DESC")"},
+        {"select * from cards order by importo desc, desc",
+         R"(select * from "Cards" order by "IMPORTO" desc, "DESC")"},
         {"select desc from cards order by desc desc, importo asc",
          R"(select "DESC" from "Cards" order by "DESC" desc, "IMPORTO" asc)"},
-        {"select capitolo, sum([importo]) as somma from homebil group by capitolo order by sum([importo]) desc",
+        {"select capitolo, sum([importo]) as somma from homebil group by capitolo order by sum([importo]) "
+         "desc",
          R"(select "CAPITOLO", sum("IMPORTO") as somma from "homebil" group by "CAPITOLO" order by sum("IMPORTO") desc)"},
         {"select * from homebil where datareg = #1997-03-05# or datareg = #3/5/1997#",
          R"(select * from "homebil" where "DATAREG" = '1997-03-05' or "DATAREG" = '1997-03-05')"},
         {"select * from homebil where tit = ? and importo > -1.5e3",
          R"(select * from "homebil" where "TIT" = ? and "IMPORTO" > -1.5e3)"},
-        {"select * from rubrica where nome like ? & '*'", R"(select * from "rubrica" where "NOME" like ? || '*')"},
+        {"select * from rubrica where nome like ? & '*'",
+         R"(select * from "rubrica" where "NOME" like ? || '*')"},
         {"select nome & ' ' & [cognome] as intero from rubrica",
          R"(select "NOME" || ' ' || "COGNOME" as intero from "rubrica")"},
-        {"select * from rubrica where left(nome, 1) = 'A'", R"(select * from "rubrica" where "left"("NOME", 1) = 'A')"},
+        {"select * from rubrica where left(nome, 1) = 'A'",
+         R"(select * from "rubrica" where "left"("NOME", 1) = 'A')"},
         {"select * from homebil where tit mod 2 = 1", R"(select * from "homebil" where "TIT" % 2 = 1)"},
         {"select * from homebil h where h.tit = 1 and homebil.importo > 0",
          R"(select * from "homebil" h where h."TIT" = 1 and "homebil"."IMPORTO" > 0)"},
         {"select * from [tabcat] order by [cat]", R"(select * from "TabCAT" order by "CAT")"},
         {"delete * from titcosto where tit = 3", R"(delete  from "titcosto" where "TIT" = 3)"},
         {"INSERT INTO pack SELECT * FROM homebil", R"(INSERT INTO "pack" SELECT * FROM "homebil")"},
-        {"insert into pack (datareg, importo) values (?, 5)", R"(insert into "pack" ("DATAREG", "IMPORTO") values (?, 5))"},
+        {"insert into pack (datareg, importo) values (?, 5)",
+         R"(insert into "pack" ("DATAREG", "IMPORTO") values (?, 5))"},
         {"update titcosto set nometit = ? where tit = 3;",
          R"(update "titcosto" set "NOMETIT" = ? where "TIT" = 3)"},
         {"select * from homebil where tit in (select tit from titcosto where nometit = \"a\")",
@@ -117,8 +119,7 @@ TEST(JetDialect, TranslatesLiteralsNamesAndOperators)
     }
 }
 
-TEST(JetDialect, ListsTheTablesAsSpelledOnDisk)
-{
+TEST(JetDialect, ListsTheTablesAsSpelledOnDisk) {
     EXPECT_EQ(translate("INSERT INTO pack SELECT * FROM homebil").tables, (QStringList{"pack", "homebil"}));
     EXPECT_EQ(translate("select * from tabCAT order by cat").tables, QStringList{"TabCAT"});
     EXPECT_EQ(JetStatement("select * from a, b x, [c] as y join d on a.k = d.k").tableNames(),
@@ -128,11 +129,12 @@ TEST(JetDialect, ListsTheTablesAsSpelledOnDisk)
     EXPECT_TRUE(JetStatement("select datevalue('05-mar-1997')").tableNames().isEmpty());
 }
 
-TEST(JetDialect, SingleTableSelectionsGetTheirKeyStatement)
-{
-    const TranslatedQuery all = translate("select * from homebil where tit = ? order by datareg desc, capitolo");
+TEST(JetDialect, SingleTableSelectionsGetTheirKeyStatement) {
+    const TranslatedQuery all =
+        translate("select * from homebil where tit = ? order by datareg desc, capitolo");
     EXPECT_TRUE(all.singleTable);
-    EXPECT_EQ(all.keySql, R"(SELECT rowid from "homebil" where "TIT" = ? order by "DATAREG" desc, "CAPITOLO")");
+    EXPECT_EQ(all.keySql,
+              R"(SELECT rowid from "homebil" where "TIT" = ? order by "DATAREG" desc, "CAPITOLO")");
     EXPECT_EQ(all.columns, (QStringList{"DATAREG", "IMPORTO", "CAPITOLO", "TIT", "NOTE"}));
 
     const TranslatedQuery some = translate("select nometit, [tit] from titcosto t where t.tit > 0");

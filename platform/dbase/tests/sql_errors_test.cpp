@@ -14,14 +14,13 @@ QString u8(const char* text) { return QString::fromUtf8(text); }
 
 class SqlErrors : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        makeTable(folder, "titcosto.dbf", {{"TIT", FieldType::Numeric, 4, 0}, {"NOMETIT", FieldType::Character, 32, 0}},
+    void SetUp() override {
+        makeTable(folder, "titcosto.dbf",
+                  {{"TIT", FieldType::Numeric, 4, 0}, {"NOMETIT", FieldType::Character, 32, 0}},
                   {{1, "Anna"}, {2, u8("l'uomo \"grande\"")}, {3, "Mario"}});
     }
 
-    QString errorOf(const QString& statement, const QVariantList& params = {})
-    {
+    QString errorOf(const QString& statement, const QVariantList& params = {}) {
         try {
             run(session, statement, params);
         } catch (const DbError& error) {
@@ -36,14 +35,12 @@ protected:
 
 }  // namespace
 
-TEST(SqlSessionOpen, AMissingFolderIsAnError)
-{
+TEST(SqlSessionOpen, AMissingFolderIsAnError) {
     vestaro::test::TempFolder folder;
     EXPECT_THROW(SqlSession(folder.file("manca")), DbError);
 }
 
-TEST_F(SqlErrors, UnknownNamesAndBadSyntaxAreNamedInItalian)
-{
+TEST_F(SqlErrors, UnknownNamesAndBadSyntaxAreNamedInItalian) {
     const struct {
         const char* statement;
         const char* named;
@@ -73,22 +70,21 @@ TEST_F(SqlErrors, UnknownNamesAndBadSyntaxAreNamedInItalian)
     EXPECT_EQ(run(session, "select * from titcosto").rows.size(), 3);  // the session still works
 }
 
-TEST_F(SqlErrors, ParametersMustMatchTheStatement)
-{
-    EXPECT_TRUE(errorOf("select * from titcosto where tit = ?").contains("richiede 1 parametri, ne sono stati passati 0"));
-    EXPECT_TRUE(errorOf("select * from titcosto", {1}).contains("richiede 0 parametri, ne sono stati passati 1"));
+TEST_F(SqlErrors, ParametersMustMatchTheStatement) {
+    EXPECT_TRUE(errorOf("select * from titcosto where tit = ?")
+                    .contains("richiede 1 parametri, ne sono stati passati 0"));
+    EXPECT_TRUE(
+        errorOf("select * from titcosto", {1}).contains("richiede 0 parametri, ne sono stati passati 1"));
     EXPECT_THROW(session.prepare("select 1; select 2"), DbError);
 }
 
-TEST_F(SqlErrors, ParametersOfEveryKindAreBound)
-{
+TEST_F(SqlErrors, ParametersOfEveryKindAreBound) {
     const Result result = run(session, "select ? as t, ? as d, ? as i, ? as b, ? as n, ? as g, ? as z",
                               {u8("è"), 2.5, 7, true, QVariant(), QDate(1997, 3, 5), QDate()});
     EXPECT_EQ(result.show(), QStringList{u8("è|2.5|7|1|NULL|1997-03-05|NULL")});
 }
 
-TEST_F(SqlErrors, OutsideTextInAParameterStaysAValue)
-{
+TEST_F(SqlErrors, OutsideTextInAParameterStaysAValue) {
     const char* attacks[] = {
         "x\" or \"1\"=\"1",
         "x' or '1'='1",
@@ -107,9 +103,11 @@ TEST_F(SqlErrors, OutsideTextInAParameterStaysAValue)
               QStringList{"2"});
 }
 
-TEST_F(SqlErrors, QuotesInsideLiteralsAreTranslated)
-{
-    EXPECT_EQ(run(session, R"(select tit from titcosto where nometit = "l'uomo ""grande""")").show(), QStringList{"2"});
-    EXPECT_EQ(run(session, R"(select tit from titcosto where nometit = 'l''uomo "grande"')").show(), QStringList{"2"});
-    EXPECT_EQ(run(session, R"(select tit from titcosto where nometit = "Anna"" or ""1""=""1")").rows.size(), 0);
+TEST_F(SqlErrors, QuotesInsideLiteralsAreTranslated) {
+    EXPECT_EQ(run(session, R"(select tit from titcosto where nometit = "l'uomo ""grande""")").show(),
+              QStringList{"2"});
+    EXPECT_EQ(run(session, R"(select tit from titcosto where nometit = 'l''uomo "grande"')").show(),
+              QStringList{"2"});
+    EXPECT_EQ(run(session, R"(select tit from titcosto where nometit = "Anna"" or ""1""=""1")").rows.size(),
+              0);
 }

@@ -7,13 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <ostream>
 
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/sql_session.h"
 #include "tests/support/temp_folder.h"
-
-#include <ostream>
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -21,9 +20,9 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 namespace vestaro::dbase::test {
 
 // Writes a table file with the given rows (values by field index; deleted: record numbers to mark).
-inline void makeTable(const vestaro::test::TempFolder& folder, const QString& fileName, const FieldList& fields,
-                      const QList<QVariantList>& rows, const QList<quint32>& deleted = {})
-{
+inline void makeTable(const vestaro::test::TempFolder& folder, const QString& fileName,
+                      const FieldList& fields, const QList<QVariantList>& rows,
+                      const QList<quint32>& deleted = {}) {
     const QString path = folder.file(fileName);
     DbfTable::create(path, fields);
     auto table = DbfTable::open(path);
@@ -35,18 +34,17 @@ inline void makeTable(const vestaro::test::TempFolder& folder, const QString& fi
 inline QDate day(int year, int month, int d) { return QDate(year, month, d); }
 
 // A value as the tests write it: NULL, ISO dates, T/F, numbers without trailing zeros.
-inline QString render(const QVariant& value)
-{
+inline QString render(const QVariant& value) {
     if (!value.isValid()) return QStringLiteral("NULL");
     switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate);
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 15);
-    default:
-        return value.toString();
+        case QMetaType::QDate:
+            return value.toDate().toString(Qt::ISODate);
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+        case QMetaType::Double:
+            return QString::number(value.toDouble(), 'g', 15);
+        default:
+            return value.toString();
     }
 }
 
@@ -57,8 +55,7 @@ struct Result {
     int changes = 0;
 
     // The rows as "a|b|c" texts of the named columns (all columns when none is named).
-    QStringList show(const QStringList& columns = {}) const
-    {
+    QStringList show(const QStringList& columns = {}) const {
         QList<int> indexes;
         for (const QString& column : columns) {
             int found = -1;
@@ -71,15 +68,15 @@ struct Result {
         QStringList lines;
         for (const QVariantList& row : rows) {
             QStringList cells;
-            for (int index : indexes) cells.append(index < 0 ? QStringLiteral("?") : render(row.value(index)));
+            for (int index : indexes)
+                cells.append(index < 0 ? QStringLiteral("?") : render(row.value(index)));
             lines.append(cells.join(u'|'));
         }
         return lines;
     }
 };
 
-inline Result run(SqlSession& session, const QString& statement, const QVariantList& params = {})
-{
+inline Result run(SqlSession& session, const QString& statement, const QVariantList& params = {}) {
     const TranslatedQuery query = session.translate(statement);
     sqlite3_stmt* compiled = session.prepare(query.sql, params);
     Result result;
@@ -88,7 +85,8 @@ inline Result run(SqlSession& session, const QString& statement, const QVariantL
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(compiled)) == SQLITE_ROW) {
         QVariantList row;
-        for (int c = 0; c < sqlite3_column_count(compiled); ++c) row.append(SqlSession::columnValue(compiled, c));
+        for (int c = 0; c < sqlite3_column_count(compiled); ++c)
+            row.append(SqlSession::columnValue(compiled, c));
         result.rows.append(row);
     }
     if (rc != SQLITE_DONE) {

@@ -17,13 +17,19 @@ QString u8(const char* text) { return QString::fromUtf8(text); }
 const QVariant null;
 
 // The tables of the folder, with just the fields the statements use.
-void buildFolder(const vestaro::test::TempFolder& folder)
-{
-    makeTable(folder, "titcosto.dbf", {{"TIT", FieldType::Numeric, 4, 0}, {"NOMETIT", FieldType::Character, 32, 0}},
+void buildFolder(const vestaro::test::TempFolder& folder) {
+    makeTable(folder, "titcosto.dbf",
+              {{"TIT", FieldType::Numeric, 4, 0}, {"NOMETIT", FieldType::Character, 32, 0}},
               {{3, "Mario"}, {1, "Anna"}, {2, u8("Città")}, {9999, "Famiglia"}, {4, "Cancellato"}}, {5});
 
-    makeTable(folder, "piano.dbf", {{"VOX", FieldType::Character, 25, 0}, {"TIPO", FieldType::Character, 1, 0}},
-              {{"Spesa", "c"}, {"affitto", "c"}, {"Luce", "v"}, {u8("Ènel"), "v"}, {"bollette", "C"}, {"Acqua", "v"}});
+    makeTable(folder, "piano.dbf",
+              {{"VOX", FieldType::Character, 25, 0}, {"TIPO", FieldType::Character, 1, 0}},
+              {{"Spesa", "c"},
+               {"affitto", "c"},
+               {"Luce", "v"},
+               {u8("Ènel"), "v"},
+               {"bollette", "C"},
+               {"Acqua", "v"}});
 
     makeTable(folder, "homebil.dbf",
               {{"DATAREG", FieldType::Date, 8, 0},
@@ -65,13 +71,16 @@ void buildFolder(const vestaro::test::TempFolder& folder)
                {"2512", "y", "Natale"},
                {"1508", "N", "Ferragosto"}});
 
-    makeTable(folder, "TabFSC.dbf", {{"CAT", FieldType::Character, 2, 0}, {"ORE", FieldType::Character, 8, 0}},
+    makeTable(folder, "TabFSC.dbf",
+              {{"CAT", FieldType::Character, 2, 0}, {"ORE", FieldType::Character, 8, 0}},
               {{"B", "08:00:00"}, {"A", "18:30:00"}, {"A", "08:00:00"}, {"b", "00:00:00"}});
 
-    makeTable(folder, "TabCAT.dbf", {{"CAT", FieldType::Character, 2, 0}, {"DESCR", FieldType::Character, 30, 0}},
+    makeTable(folder, "TabCAT.dbf",
+              {{"CAT", FieldType::Character, 2, 0}, {"DESCR", FieldType::Character, 30, 0}},
               {{"LA", "Lavoro"}, {"AM", "Amici"}});
 
-    makeTable(folder, "Cards.dbf", {{"DESC", FieldType::Character, 25, 0}, {"IMPORTO", FieldType::Numeric, 12, 0}},
+    makeTable(folder, "Cards.dbf",
+              {{"DESC", FieldType::Character, 25, 0}, {"IMPORTO", FieldType::Numeric, 12, 0}},
               {{"Benzina", 50}, {"affitto", 900}, {"Cena", 120}});
 
     makeTable(folder, "deb.dbf", {{"TAX", FieldType::Numeric, 6, 2}, {"NUM", FieldType::Numeric, 15, 0}},
@@ -88,7 +97,8 @@ void buildFolder(const vestaro::test::TempFolder& folder)
                {"1997", "4", "Casa", "D"},
                {"1996", "3", "Vitto", "D"}});
 
-    makeTable(folder, "caucc.dbf", {{"CAUSALE", FieldType::Character, 30, 0}, {"TIPOC", FieldType::Character, 1, 0}},
+    makeTable(folder, "caucc.dbf",
+              {{"CAUSALE", FieldType::Character, 30, 0}, {"TIPOC", FieldType::Character, 1, 0}},
               {{"Bonifico", "v"}, {"Assegno", "p"}, {"Bonifico", "v"}, {"Versamento", "v"}});
 
     makeTable(folder, "cassa.dbf",
@@ -103,10 +113,14 @@ void buildFolder(const vestaro::test::TempFolder& folder)
 
     makeTable(folder, "t96mov.dbf",
               {{"CONTO", FieldType::Character, 12, 0}, {"DATAVAL", FieldType::Date, 8, 0}},
-              {{"200", day(1997, 5, 1)}, {"100", day(1997, 3, 1)}, {"100", day(1998, 1, 1)}, {"100", day(1997, 1, 15)}});
+              {{"200", day(1997, 5, 1)},
+               {"100", day(1997, 3, 1)},
+               {"100", day(1998, 1, 1)},
+               {"100", day(1997, 1, 15)}});
 
-    makeTable(folder, "agesca3.dbf", {{"SCADENZA", FieldType::Date, 8, 0}, {"SPUNTA", FieldType::Character, 1, 0}},
-              {{day(1997, 3, 5), "1"}, {day(1997, 3, 1), "1"}, {day(1997, 3, 5), "0"}, {day(1997, 2, 28), "1"}});
+    makeTable(
+        folder, "agesca3.dbf", {{"SCADENZA", FieldType::Date, 8, 0}, {"SPUNTA", FieldType::Character, 1, 0}},
+        {{day(1997, 3, 5), "1"}, {day(1997, 3, 1), "1"}, {day(1997, 3, 5), "0"}, {day(1997, 2, 28), "1"}});
 
     makeTable(folder, "rubrica.dbf", {{"NOME", FieldType::Character, 40, 0}},
               {{"Rossi Mario"}, {"rosa Anna"}, {"Bianchi"}, {u8("Ròmolo")}});
@@ -128,92 +142,157 @@ protected:
 
 }  // namespace
 
-TEST_F(SqlForms, StatementsAsTheWindowsWriteThem)
-{
+TEST_F(SqlForms, StatementsAsTheWindowsWriteThem) {
     const QList<Form> forms = {
-        {"select * from titcosto order by tit", {}, {"tit", "nometit"},
+        {"select * from titcosto order by tit",
+         {},
+         {"tit", "nometit"},
          {"1|Anna", u8("2|Città"), "3|Mario", "9999|Famiglia"}},
         {"select * from titcosto", {}, {"tit"}, {"3", "1", "2", "9999"}},
         {"select * from titcosto where tit = 2", {}, {"nometit"}, {u8("Città")}},
         {"select * from titcosto where lcase([nometit]) = lcase(?)", {u8("CITTÀ")}, {"tit"}, {"2"}},
         {"select * from titcosto where nometit = ?", {"citta"}, {"tit"}, {"2"}},
-        {"select * from piano order by vox", {}, {"vox"},
+        {"select * from piano order by vox",
+         {},
+         {"vox"},
          {"Acqua", "affitto", "bollette", u8("Ènel"), "Luce", "Spesa"}},
         {"select * from piano where tipo = 'c' order by vox", {}, {"vox"}, {"affitto", "bollette", "Spesa"}},
         {"select * from piano where tipo = 'v' order by vox", {}, {"vox"}, {"Acqua", u8("Ènel"), "Luce"}},
         {"select * from homebil where tit =  1 and datevalue([datareg]) >= datevalue(\"01-gen-1990\") and "
          "datevalue([datareg]) <= datevalue(\"31-dic-1997\") order by datareg desc, capitolo",
-         {}, {"datareg", "capitolo"}, {"1997-03-05|Auto", "1997-03-05|Casa", "1997-02-10|casa"}},
-        {"select * from homebil where tit =  1 and capitolo = ? and datevalue([datareg]) >= datevalue(\"01- 1- "
+         {},
+         {"datareg", "capitolo"},
+         {"1997-03-05|Auto", "1997-03-05|Casa", "1997-02-10|casa"}},
+        {"select * from homebil where tit =  1 and capitolo = ? and datevalue([datareg]) >= datevalue(\"01- "
+         "1- "
          "1997\") and datevalue([datareg]) <= datevalue(\"31-dic-1997\") order by datareg desc, capitolo",
-         {"CASA"}, {"datareg", "importo"}, {"1997-03-05|1000", "1997-02-10|2000"}},
-        {"select * from homebil where fatto = '1' and tit <> 9999 and datevalue([datareg]) >= datevalue(\" 1- 3- "
+         {"CASA"},
+         {"datareg", "importo"},
+         {"1997-03-05|1000", "1997-02-10|2000"}},
+        {"select * from homebil where fatto = '1' and tit <> 9999 and datevalue([datareg]) >= datevalue(\" "
+         "1- 3- "
          "1997\") and datevalue([datareg]) <= datevalue(\"30-apr-1997\") order by datareg,capitolo",
-         {}, {"datareg", "capitolo"}, {"1997-03-05|Casa", "1997-04-01|Stipendio"}},
+         {},
+         {"datareg", "capitolo"},
+         {"1997-03-05|Casa", "1997-04-01|Stipendio"}},
         {"select * from homebil where fatto = '0' order by datareg", {}, {"importo"}, {"500", "250"}},
-        {"select capitolo, sum([importo]) as somma from homebil where tit <> 9999 and datevalue([datareg]) >= "
-         "datevalue(\"01-gen-1990\") and datevalue([datareg]) <= datevalue(\"31-dic-1997\") and daravere = 'D' "
+        {"select capitolo, sum([importo]) as somma from homebil where tit <> 9999 and datevalue([datareg]) "
+         ">= "
+         "datevalue(\"01-gen-1990\") and datevalue([datareg]) <= datevalue(\"31-dic-1997\") and daravere = "
+         "'D' "
          "group by capitolo order by sum([importo]) desc",
-         {}, {"somma"}, {"3250", "500"}},
-        {"select voce, sum([importo]) as somma from homebil where tit =  2 group by voce order by sum([importo]) desc",
-         {}, {"voce", "somma"}, {"Paga|3000", "Gas|250"}},
-        {"select * from homebil where month([datareg]) = 3 and year([datareg]) = 1997 order by importo", {},
-         {"importo"}, {"250", "500", "800", "1000"}},
-        {"select * from homebil where datevalue([datareg]) > datevalue(\"31-mar-1997\") order by datareg", {},
-         {"voce", "note"}, {u8("Paga|nota «€»")}},
-        {"select distinct persona from ageapp order by persona", {}, {"persona"},
+         {},
+         {"somma"},
+         {"3250", "500"}},
+        {"select voce, sum([importo]) as somma from homebil where tit =  2 group by voce order by "
+         "sum([importo]) desc",
+         {},
+         {"voce", "somma"},
+         {"Paga|3000", "Gas|250"}},
+        {"select * from homebil where month([datareg]) = 3 and year([datareg]) = 1997 order by importo",
+         {},
+         {"importo"},
+         {"250", "500", "800", "1000"}},
+        {"select * from homebil where datevalue([datareg]) > datevalue(\"31-mar-1997\") order by datareg",
+         {},
+         {"voce", "note"},
+         {u8("Paga|nota «€»")}},
+        {"select distinct persona from ageapp order by persona",
+         {},
+         {"persona"},
          {"NULL", u8("Àlberto"), "Bianchi", "Rossi"}},
-        {"select * from ageapp where spunta = '0' and datevalue([datapp]) = datevalue(\"05-mar-1997\") order by "
+        {"select * from ageapp where spunta = '0' and datevalue([datapp]) = datevalue(\"05-mar-1997\") order "
+         "by "
          "datapp asc, orapp desc",
-         {}, {"orapp"}, {"12:00", "11:00", "10:00"}},
+         {},
+         {"orapp"},
+         {"12:00", "11:00", "10:00"}},
         {"select * from callday where festivo = 'Y'", {}, {"ggmm"}, {"0101", "0601", "2512"}},
         {"select * from callday where ggmm = '2512'", {}, {"ricorrenza"}, {"Natale"}},
-        {"select * from tabFSC order by cat, ore", {}, {"cat", "ore"},
+        {"select * from tabFSC order by cat, ore",
+         {},
+         {"cat", "ore"},
          {"A|08:00:00", "A|18:30:00", "b|00:00:00", "B|08:00:00"}},
         {"select * from tabCAT order by cat", {}, {"cat"}, {"AM", "LA"}},
         {"select * from cards order by desc", {}, {"desc"}, {"affitto", "Benzina", "Cena"}},
         {"select * from cards order by importo desc", {}, {"desc"}, {"affitto", "Cena", "Benzina"}},
-        {"select desc, importo from cards where desc <> 'cena' order by desc desc", {}, {"desc"},
+        {"select desc, importo from cards where desc <> 'cena' order by desc desc",
+         {},
+         {"desc"},
          {"Benzina", "affitto"}},
         {"select * from deb order by tax", {}, {"tax", "num"}, {"5.5|300", "7.5|100", "10|50"}},
         {"select * from deb where tax = 5.5", {}, {"num"}, {"300"}},
         {"select * from deb", {}, {"tax"}, {"7.5", "5.5", "10"}},
-        {"select * from budget where segno = 'D' and anno = '1997' and mese = '3' order by capitolo", {},
-         {"capitolo"}, {"Auto", "Casa"}},
+        {"select * from budget where segno = 'D' and anno = '1997' and mese = '3' order by capitolo",
+         {},
+         {"capitolo"},
+         {"Auto", "Casa"}},
         {"select * from budget where [segno] = 'A'", {}, {"capitolo"}, {"Stipendio"}},
-        {"select * from budget where anno = '1997' and mese = '3' order by capitolo", {}, {"capitolo"},
+        {"select * from budget where anno = '1997' and mese = '3' order by capitolo",
+         {},
+         {"capitolo"},
          {"Auto", "Casa", "Stipendio"}},
-        {"select distinct causale from caucc where tipoc = 'v' order by causale asc", {}, {"causale"},
+        {"select distinct causale from caucc where tipoc = 'v' order by causale asc",
+         {},
+         {"causale"},
          {"Bonifico", "Versamento"}},
-        {"select distinct causale from caucc order by causale", {}, {"causale"},
+        {"select distinct causale from caucc order by causale",
+         {},
+         {"causale"},
          {"Assegno", "Bonifico", "Versamento"}},
-        {"select distinct rif from cassa where tit =  1 and datevalue([datareg]) <= datevalue(\"01- 3- 1997\")", {},
-         {"rif"}, {"NULL", "Spesa"}, true},
+        {"select distinct rif from cassa where tit =  1 and datevalue([datareg]) <= datevalue(\"01- 3- "
+         "1997\")",
+         {},
+         {"rif"},
+         {"NULL", "Spesa"},
+         true},
         {"select * from cassa where tit =  1", {}, {"rif"}, {"Spesa", "Regalo", "Spesa", "NULL"}},
-        {"select * from cassa order by tit, datareg", {}, {"rif"}, {"NULL", "Spesa", "Spesa", "Regalo", "Altro"}},
-        {"select * from t96mov where datevalue([dataval]) <= datevalue(\"31-dic-1997\") order by dataval asc", {},
-         {"dataval"}, {"1997-01-15", "1997-03-01", "1997-05-01"}},
-        {"select * from t96mov order by conto, dataval", {}, {"conto", "dataval"},
+        {"select * from cassa order by tit, datareg",
+         {},
+         {"rif"},
+         {"NULL", "Spesa", "Spesa", "Regalo", "Altro"}},
+        {"select * from t96mov where datevalue([dataval]) <= datevalue(\"31-dic-1997\") order by dataval asc",
+         {},
+         {"dataval"},
+         {"1997-01-15", "1997-03-01", "1997-05-01"}},
+        {"select * from t96mov order by conto, dataval",
+         {},
+         {"conto", "dataval"},
          {"100|1997-01-15", "100|1997-03-01", "100|1998-01-01", "200|1997-05-01"}},
-        {"select * from agesca3 where datevalue([scadenza]) = datevalue('05-mar-1997') order by scadenza", {},
-         {"spunta"}, {"1", "0"}, true},
-        {"select * from agesca3 where spunta = '1' and datevalue([scadenza]) >= datevalue(\"01-mar-1997\") order by "
+        {"select * from agesca3 where datevalue([scadenza]) = datevalue('05-mar-1997') order by scadenza",
+         {},
+         {"spunta"},
+         {"1", "0"},
+         true},
+        {"select * from agesca3 where spunta = '1' and datevalue([scadenza]) >= datevalue(\"01-mar-1997\") "
+         "order by "
          "scadenza desc",
-         {}, {"scadenza"}, {"1997-03-05", "1997-03-01"}},
-        {"select * from agesca3 where datevalue([scadenza]) <= datevalue(\"01-mar-1997\") and spunta = '1' order by "
+         {},
+         {"scadenza"},
+         {"1997-03-05", "1997-03-01"}},
+        {"select * from agesca3 where datevalue([scadenza]) <= datevalue(\"01-mar-1997\") and spunta = '1' "
+         "order by "
          "scadenza",
-         {}, {"scadenza"}, {"1997-02-28", "1997-03-01"}},
+         {},
+         {"scadenza"},
+         {"1997-02-28", "1997-03-01"}},
         {"select * from agesca3 where scadenza = ?", {day(1997, 2, 28)}, {"spunta"}, {"1"}},
-        {"select * from rubrica where nome like ? order by nome", {"RO*"}, {"nome"},
+        {"select * from rubrica where nome like ? order by nome",
+         {"RO*"},
+         {"nome"},
          {u8("Ròmolo"), "rosa Anna", "Rossi Mario"}},
         {"select * from rubrica where nome like ? & '*' order by nome", {"ross"}, {"nome"}, {"Rossi Mario"}},
-        {"select * from rubrica where ucase(left([nome], 1)) = ? order by nome", {"B"}, {"nome"}, {"Bianchi"}},
+        {"select * from rubrica where ucase(left([nome], 1)) = ? order by nome",
+         {"B"},
+         {"nome"},
+         {"Bianchi"}},
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.statement);
         SqlSession session(folder.path());
         try {
-            QStringList rows = run(session, QString::fromUtf8(form.statement), form.params).show(form.columns);
+            QStringList rows =
+                run(session, QString::fromUtf8(form.statement), form.params).show(form.columns);
             QStringList expected = form.rows;
             if (form.anyOrder) {
                 rows.sort();
@@ -226,8 +305,7 @@ TEST_F(SqlForms, StatementsAsTheWindowsWriteThem)
     }
 }
 
-TEST_F(SqlForms, OneSessionServesManyStatements)
-{
+TEST_F(SqlForms, OneSessionServesManyStatements) {
     SqlSession session(folder.path());
     EXPECT_EQ(run(session, "select * from piano order by vox").rows.size(), 6);
     EXPECT_EQ(run(session, "select * from PIANO where tipo = 'c'").rows.size(), 3);
@@ -236,8 +314,7 @@ TEST_F(SqlForms, OneSessionServesManyStatements)
     EXPECT_EQ(query.tables, QStringList{"TabFSC"});
 }
 
-TEST_F(SqlForms, CopyIntoPackKeepsEveryLiveRowWithItsMemo)
-{
+TEST_F(SqlForms, CopyIntoPackKeepsEveryLiveRowWithItsMemo) {
     {
         auto homebil = DbfTable::open(folder.file("homebil.dbf"));
         homebil->markDeleted(2);
@@ -255,12 +332,14 @@ TEST_F(SqlForms, CopyIntoPackKeepsEveryLiveRowWithItsMemo)
     for (quint32 source = 1; source <= homebil->recordCount(); ++source) {
         if (homebil->isDeleted(source)) continue;
         for (int f = 0; f < homebil->fields().size(); ++f)
-            EXPECT_EQ(pack->value(target, f), homebil->value(source, f)) << "record " << source << " field " << f;
+            EXPECT_EQ(pack->value(target, f), homebil->value(source, f))
+                << "record " << source << " field " << f;
         ++target;
     }
     EXPECT_EQ(pack->value(4, 7).toString(), u8("nota «€»"));
 
     // The copy read from the file again, as the pack step does after renaming it over the table.
     SqlSession fresh(folder.path());
-    EXPECT_EQ(run(fresh, "select * from pack where note = 'NOTA UNO'").show({"importo"}), QStringList{"1000"});
+    EXPECT_EQ(run(fresh, "select * from pack where note = 'NOTA UNO'").show({"importo"}),
+              QStringList{"1000"});
 }

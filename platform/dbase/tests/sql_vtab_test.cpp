@@ -14,19 +14,17 @@ namespace {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
-FieldList conti()
-{
+FieldList conti() {
     return {
-        {"NOME", FieldType::Character, 20, 0},  {"IMPORTO", FieldType::Numeric, 10, 2},
-        {"DATA", FieldType::Date, 8, 0},        {"PAGATO", FieldType::Logical, 1, 0},
+        {"NOME", FieldType::Character, 20, 0}, {"IMPORTO", FieldType::Numeric, 10, 2},
+        {"DATA", FieldType::Date, 8, 0},       {"PAGATO", FieldType::Logical, 1, 0},
         {"NOTE", FieldType::Memo, 10, 0},
     };
 }
 
 class SqlVtab : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         makeTable(folder, "Conti.dbf", conti(),
                   {{u8("Città €"), 12.5, day(1997, 3, 5), true, "prima nota"},
                    {"Cancellato", 1, day(1997, 1, 1), false, "via"},
@@ -40,37 +38,37 @@ protected:
 
 }  // namespace
 
-TEST_F(SqlVtab, ValuesKeepTheirTypesAndDeletedRecordsAreInvisible)
-{
+TEST_F(SqlVtab, ValuesKeepTheirTypesAndDeletedRecordsAreInvisible) {
     SqlSession session(folder.path());
     const Result result = run(session, "select rowid, * from conti");
-    EXPECT_EQ(result.show(), (QStringList{u8("1|Città €|12.5|1997-03-05|T|prima nota"), "3|NULL|NULL|NULL|NULL|NULL",
-                                          u8("4|  rientro|-3|2000-02-29|F|più righe\r\nseconda")}));
+    EXPECT_EQ(result.show(),
+              (QStringList{u8("1|Città €|12.5|1997-03-05|T|prima nota"), "3|NULL|NULL|NULL|NULL|NULL",
+                           u8("4|  rientro|-3|2000-02-29|F|più righe\r\nseconda")}));
     EXPECT_EQ(result.rows[0][3].typeId(), QMetaType::QDate);
     EXPECT_EQ(result.rows[0][4].typeId(), QMetaType::Bool);
     EXPECT_EQ(result.rows[0][2].typeId(), QMetaType::Double);
     EXPECT_EQ(result.rows[0][1].typeId(), QMetaType::QString);
 }
 
-TEST_F(SqlVtab, ColumnsDescribeTheirFields)
-{
+TEST_F(SqlVtab, ColumnsDescribeTheirFields) {
     SqlSession session(folder.path());
-    const TranslatedQuery query = session.translate("select *, importo * 2 as doppio, nome & 'x' as testo from conti");
+    const TranslatedQuery query =
+        session.translate("select *, importo * 2 as doppio, nome & 'x' as testo from conti");
     sqlite3_stmt* statement = session.prepare(query.sql);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     const FieldList expected = {
-        {"NOME", FieldType::Character, 20, 0},  {"IMPORTO", FieldType::Numeric, 10, 2},
-        {"DATA", FieldType::Date, 8, 0},        {"PAGATO", FieldType::Logical, 1, 0},
-        {"NOTE", FieldType::Memo, 10, 0},       {"doppio", FieldType::Numeric, 19, 0},
+        {"NOME", FieldType::Character, 20, 0},   {"IMPORTO", FieldType::Numeric, 10, 2},
+        {"DATA", FieldType::Date, 8, 0},         {"PAGATO", FieldType::Logical, 1, 0},
+        {"NOTE", FieldType::Memo, 10, 0},        {"doppio", FieldType::Numeric, 19, 0},
         {"testo", FieldType::Character, 254, 0},
     };
-    for (int c = 0; c < expected.size(); ++c) EXPECT_EQ(SqlSession::columnField(statement, c), expected[c]) << c;
+    for (int c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(SqlSession::columnField(statement, c), expected[c]) << c;
     EXPECT_EQ(SqlSession::columnValue(statement, 5).toDouble(), 25.0);
     sqlite3_finalize(statement);
 }
 
-TEST_F(SqlVtab, RecordNumberLookupReadsOneRecord)
-{
+TEST_F(SqlVtab, RecordNumberLookupReadsOneRecord) {
     SqlSession session(folder.path());
     EXPECT_EQ(run(session, "select nome from conti where rowid = ?", {4}).show(), QStringList{"  rientro"});
     EXPECT_TRUE(run(session, "select nome from conti where rowid = ?", {2}).rows.isEmpty());  // deleted
@@ -79,13 +77,14 @@ TEST_F(SqlVtab, RecordNumberLookupReadsOneRecord)
 
     const Result plan = run(session, "explain query plan select * from conti where rowid = 4");
     ASSERT_EQ(plan.rows.size(), 1);
-    EXPECT_TRUE(plan.rows[0].last().toString().contains("INDEX 1")) << plan.rows[0].last().toString().toStdString();
+    EXPECT_TRUE(plan.rows[0].last().toString().contains("INDEX 1"))
+        << plan.rows[0].last().toString().toStdString();
 }
 
-TEST_F(SqlVtab, KeyStatementListsTheRecordNumbersInOrder)
-{
+TEST_F(SqlVtab, KeyStatementListsTheRecordNumbersInOrder) {
     SqlSession session(folder.path());
-    const TranslatedQuery query = session.translate("select * from conti where importo is not null order by importo");
+    const TranslatedQuery query =
+        session.translate("select * from conti where importo is not null order by importo");
     ASSERT_TRUE(query.singleTable);
     sqlite3_stmt* statement = session.prepare(query.keySql);
     QList<qint64> keys;
@@ -94,8 +93,7 @@ TEST_F(SqlVtab, KeyStatementListsTheRecordNumbersInOrder)
     EXPECT_EQ(keys, (QList<qint64>{4, 1}));
 }
 
-TEST_F(SqlVtab, InsertUpdateAndDeleteWriteTheFile)
-{
+TEST_F(SqlVtab, InsertUpdateAndDeleteWriteTheFile) {
     {
         SqlSession session(folder.path());
         EXPECT_EQ(run(session, "insert into conti (nome, importo, data, pagato) values (?, ?, ?, ?)",
@@ -119,15 +117,12 @@ TEST_F(SqlVtab, InsertUpdateAndDeleteWriteTheFile)
     EXPECT_EQ(table->value(6, 2).toDate(), day(1997, 3, 5));
 }
 
-TEST_F(SqlVtab, AWriteThatFailsIsAnErrorAndWritesNothing)
-{
+TEST_F(SqlVtab, AWriteThatFailsIsAnErrorAndWritesNothing) {
     SqlSession session(folder.path());
     const char* statements[] = {
         "insert into conti (importo) values (123456789)",  // does not fit N(10,2)
-        "insert into conti (importo) values ('molto')",
-        "insert into conti (data) values ('31/02/1997')",
-        "insert into conti (pagato) values ('forse')",
-        "insert into conti (rowid, nome) values (1, 'x')",
+        "insert into conti (importo) values ('molto')",   "insert into conti (data) values ('31/02/1997')",
+        "insert into conti (pagato) values ('forse')",    "insert into conti (rowid, nome) values (1, 'x')",
         "update conti set rowid = 9 where rowid = 1",
     };
     for (const char* statement : statements) {
@@ -139,8 +134,7 @@ TEST_F(SqlVtab, AWriteThatFailsIsAnErrorAndWritesNothing)
     EXPECT_EQ(table->value(1, 0).toString(), u8("Città €"));
 }
 
-TEST_F(SqlVtab, ATableReplacedOnDiskIsReadAfresh)
-{
+TEST_F(SqlVtab, ATableReplacedOnDiskIsReadAfresh) {
     SqlSession session(folder.path());
     EXPECT_EQ(run(session, "select count(*) as n from conti").show(), QStringList{"3"});
 
@@ -151,9 +145,11 @@ TEST_F(SqlVtab, ATableReplacedOnDiskIsReadAfresh)
     ASSERT_TRUE(QFile::rename(folder.file("pack.dbf"), folder.file("conti.dbf")) &&
                 QFile::rename(folder.file("pack.dbt"), folder.file("conti.dbt")));
     EXPECT_EQ(run(session, "select count(*) as n from conti").show(), QStringList{"3"});
-    EXPECT_EQ(run(session, "select note from conti where rowid = 3").show(), QStringList{u8("più righe\r\nseconda")});
+    EXPECT_EQ(run(session, "select note from conti where rowid = 3").show(),
+              QStringList{u8("più righe\r\nseconda")});
 
     makeTable(folder, "altra.dbf", {{"X", FieldType::Numeric, 3, 0}}, {{7}});
-    ASSERT_TRUE(QFile::remove(folder.file("conti.dbf")) && QFile::rename(folder.file("altra.dbf"), folder.file("conti.dbf")));
+    ASSERT_TRUE(QFile::remove(folder.file("conti.dbf")) &&
+                QFile::rename(folder.file("altra.dbf"), folder.file("conti.dbf")));
     EXPECT_EQ(run(session, "select x from conti").show(), QStringList{"7"});
 }
