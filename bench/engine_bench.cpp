@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 
+#include "data/ledger_tables.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
@@ -41,15 +42,6 @@ int gRows = 1000000;
 QString gData = QStringLiteral("engine_bench_data");
 
 QString dataFile(const QString& name) { return QDir(gData).filePath(name); }
-
-// The layout of the journal table.
-FieldList homebilFields() {
-    return {{"datareg", FieldType::Date, 8, 0},   {"importo", FieldType::Numeric, 12, 0},
-            {"daravere", FieldType::Character, 1, 0}, {"capitolo", FieldType::Character, 25, 0},
-            {"voce", FieldType::Character, 25, 0},    {"fatto", FieldType::Character, 1, 0},
-            {"tit", FieldType::Numeric, 5, 0},        {"note", FieldType::Memo, 10, 0},
-            {"residuo", FieldType::Numeric, 12, 0},   {"saldacc", FieldType::Character, 1, 0}};
-}
 
 void check(int rc, sqlite3* db, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -73,7 +65,7 @@ void generate() {
     QFile::remove(dataFile("homebil.dbf"));
     QFile::remove(dataFile("homebil.dbt"));
     std::fprintf(stderr, "generating %d entries in %s ...\n", gRows, qPrintable(gData));
-    DbfTable::create(dataFile("homebil.dbf"), homebilFields());
+    DbfTable::create(dataFile("homebil.dbf"), vestaro::data::homebilFields());
     {
         auto table = DbfTable::open(dataFile("homebil.dbf"));
         QRandomGenerator random(1997);
@@ -104,7 +96,7 @@ void generate() {
     exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite.tmp")));
     // Declared as the virtual table declares its columns, so that texts compare with the same collation.
     QStringList columns;
-    for (const FieldDef& field : homebilFields()) {
+    for (const FieldDef& field : vestaro::data::homebilFields()) {
         switch (field.type) {
             case FieldType::Character:
             case FieldType::Memo: columns << field.name + QStringLiteral(" TEXT COLLATE VNOCASE"); break;
@@ -253,8 +245,8 @@ BENCHMARK(BM_JournalEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_JournalNative)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TotalsEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TotalsNative)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PackEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_PackFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PackEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+BENCHMARK(BM_PackFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 BENCHMARK(BM_JournalMemory)->Iterations(1);
 
 // Keeps each run's time per iteration and its counters, for the ratios printed at the end.
