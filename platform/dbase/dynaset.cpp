@@ -34,21 +34,24 @@ std::optional<QString> bareTableName(const QString& source) {
     return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
 }
 
-// Steps a prepared statement to its next row; false at its end. Throws DbError (finalizing it) on failure.
+// Steps a prepared statement to its next row; false at its end. Throws DbError on failure.
 bool step(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    const QString error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
-    sqlite3_finalize(statement);
-    throw DbError(error);
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))));
 }
 
-// Finalizes a statement when it goes out of scope.
+// Finalizes the statement a variable holds when it goes out of scope.
 struct StatementGuard {
     sqlite3_stmt*& statement;
     ~StatementGuard() {
         if (statement) sqlite3_finalize(statement);
+    }
+    // Finalizes the statement now.
+    void finalize() {
+        sqlite3_finalize(statement);
+        statement = nullptr;
     }
 };
 
@@ -293,16 +296,16 @@ struct Dynaset::Impl {
         }
         auto run = [&](const QString& sql, const QVariantList& params) {
             sqlite3_stmt* statement = session.prepare(sql, params);
+            StatementGuard guard{statement};
             step(statement);
-            sqlite3_finalize(statement);
         };
         const QString comma = QStringLiteral(", ");
-        run(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, declared.join(comma)), {});
-        findTable = name;
         const QString insert =
             QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (?, %3)").arg(name, quoted.join(comma), marks.join(comma));
+        // In one transaction, so that a failure leaves no table behind.
         run(QStringLiteral("BEGIN"), {});
         try {
+            run(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, declared.join(comma)), {});
             for (qsizetype row = 0; row < rows; ++row) {
                 QVariantList values{row + 1};
                 for (qsizetype field = 0; field < fields.size(); ++field) {
@@ -310,11 +313,12 @@ struct Dynaset::Impl {
                 }
                 run(insert, values);
             }
-        } catch (...) {
-            run(QStringLiteral("ROLLBACK"), {});
+            run(QStringLiteral("COMMIT"), {});
+        } catch (const DbError&) {
+            sqlite3_exec(session.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
-        run(QStringLiteral("COMMIT"), {});
+        findTable = name;
     }
 
     bool find(qsizetype start, const QString& criteria, const QVariantList& params) {
@@ -399,7 +403,7 @@ std::unique_ptr<Dynaset> Dynaset::open(const std::shared_ptr<Connection>& connec
                     field.name = QString::fromUtf8(sqlite3_column_name(statement, i));
                     d->fields << field;
                 }
-                sqlite3_finalize(statement);
+                guard.finalize();
                 statement = session.prepare(query.keySql, params);
                 while (step(statement)) d->keys.push_back(quint32(sqlite3_column_int64(statement, 0)));
                 d->keys.shrink_to_fit();
