@@ -83,8 +83,8 @@ int guarded(sqlite3_vtab* vtab, Body&& body) {
 
 // UTF-8 of the Windows-1252 bytes 0x80..0xFF.
 struct HighBytes {
-    std::array<std::array<char, 3>, 128> bytes{};
-    std::array<unsigned char, 128> length{};
+    std::array<std::array<char, 3>, 128> bytes{};  // the UTF-8 bytes of byte 0x80 + i
+    std::array<unsigned char, 128> length{};       // how many of them: 2 or 3
     HighBytes() {
         for (int b = 0x80; b <= 0xFF; ++b) {
             const char byte = static_cast<char>(b);
@@ -116,6 +116,8 @@ QString dequote(const char* argument) {
     return text;
 }
 
+// The table's current handle (a file changed on disk is opened afresh). Throws DbError when the
+// file is gone or its fields are no longer those declared.
 void refresh(DbfVtab* vtab) {
     auto table = DbfTable::open(vtab->path);
     if (table->fields() != vtab->fields)
@@ -180,6 +182,8 @@ void resultDecoded(sqlite3_context* context, const DbfTable& table, int field, c
     }
 }
 
+// The fast paths below set the result and return true, or return false for bytes they do not
+// read (the table's own decoding then reads them, or reports the field as damaged).
 bool resultNumeric(sqlite3_context* context, const char* bytes, int width) {
     const char* begin = bytes;
     const char* end = bytes + width;
@@ -263,7 +267,8 @@ bool resultLogical(sqlite3_context* context, char byte) {
     }
 }
 
-// An SQL value as the value of a field, for writing.
+// An SQL value as the value of a field, for writing. Throws DbError for a value the field cannot
+// hold (a text that is no number or no date, a logical that is neither true nor false).
 QVariant fieldValue(const DbfVtab* vtab, int field, sqlite3_value* value) {
     const FieldDef& def = vtab->fields[field];
     const auto invalid = [&](const QString& text) {

@@ -45,11 +45,13 @@ QString describe(const QString& message) {
     return message;
 }
 
+// The error of a statement SQLite refused to prepare.
 DbError invalidStatement(sqlite3* db, const QString& statement) {
     return DbError(QStringLiteral("Istruzione SQL non valida: %1. %2")
                        .arg(describe(QString::fromUtf8(sqlite3_errmsg(db))), statementContext(statement)));
 }
 
+// Runs SQL of the session's own (attaching, dropping); throws DbError with SQLite's message.
 void execute(sqlite3* db, const QString& sql) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
@@ -59,12 +61,15 @@ void execute(sqlite3* db, const QString& sql) {
     throw DbError(text);
 }
 
+// True when the rest of a statement text is only blanks.
 bool isBlank(const char* text) {
     for (; *text; ++text)
         if (!QChar(static_cast<uchar>(*text)).isSpace()) return false;
     return true;
 }
 
+// Binds one parameter (1-based): texts, numbers, dates as 'yyyy-mm-dd', bools as 0/1, Null.
+// Throws DbError for a value of another kind.
 void bind(sqlite3_stmt* statement, int index, const QVariant& value) {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
