@@ -1,0 +1,333 @@
+#include "app/frm_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/codice_accesso.h"
+#include "app/codifica.h"
+#include "app/ripristino.h"
+#include "app/settings.h"
+#include "app/shared_state.h"
+#include "app/tests/settings_fixture.h"
+#include "platform/runtime/access_code.h"
+#include "platform/runtime/ini.h"
+#include "tests/support/application.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/scripted_sound.h"
+#include "tools/setup/install.h"
+
+namespace vestaro {
+namespace {
+
+const QString kWrong = "Il Codice d'accesso digitato non è corretto.\nRiprovare";
+const QString kLength = "Il Codice d'accesso deve avere la lunghezza di 6 caratteri.\nRiprovare";
+const QString kDenied = "Sono stati digitati 3 Codici d'accesso errati.\nIl permesso di accesso è NEGATO.";
+const QString kNoDatabase =
+    "Non è presente il Database di Lavoro nel sistema.\nOccorre effettuare il ripristino del Database da "
+    "floppy.";
+
+// A loaded installation with the code "abcdef" stored, a working database of one table, and the
+// access window open.
+class AccessWindow : public test::SettingsHome {
+protected:
+    void SetUp() override {
+        SettingsHome::SetUp();
+        test::application();
+        writeCompleteSettings();
+        ASSERT_TRUE(loadconfig());
+        storePass(hashAccessCode("abcdef"));
+        temp.write("inst/dbase/homebil.dbf", "x");
+        setCaricaFloppy([this](const QString& folder) {
+            loads.append(folder);
+            if (!restoreSucceeds) return false;
+            QFile(folder + "/piano.dbf").open(QIODevice::WriteOnly);
+            stato().data_salvataggio = "07/06/26";
+            return true;
+        });
+    }
+    void TearDown() override {
+        setCaricaFloppy({});
+        window.reset();
+        SettingsHome::TearDown();
+    }
+
+    void storePass(const QString& stored) const {
+        writeProfileString(settingsFile(), "Setup", "pass", stored);
+    }
+    QString storedPass() const { return profileString(settingsFile(), "Setup", "pass"); }
+
+    frm_pass& open() {
+        window = std::make_unique<frm_pass>();
+        window->show();
+        granted = 0;
+        QObject::connect(window.get(), &frm_pass::accessoConsentito, [this] { ++granted; });
+        return *window;
+    }
+    void type(const QString& code) {
+        window->txt_pass->setText(code);
+        window->cmd_ok->click();
+    }
+    bool accepted() const { return granted == 1 && !window->isVisible(); }
+
+    test::ScriptedMessages messages;
+    test::ScriptedSound sounds;
+    std::unique_ptr<frm_pass> window;
+    int granted = 0;    // accessoConsentito signals of the window open
+    QStringList loads;  // folders restored into
+    bool restoreSucceeds = true;
+};
+
+TEST_F(AccessWindow, ThreeWrongCodesOfSixCharactersEndTheProgram) {
+    open();
+    for (const QString code : {"zzzzzz", "abcdeg"}) {
+        type(code);
+        EXPECT_FALSE(ended.has_value());
+        EXPECT_EQ(messages.last().text, kWrong);
+        EXPECT_EQ(messages.last().style, msg::Exclamation);
+        EXPECT_EQ(messages.last().title, "Codice d'accesso a VESTARO R7");
+        EXPECT_EQ(window->txt_pass->text(), "");
+    }
+    EXPECT_EQ(sounds.played.back(), root() + "/suoni/MsgInfo.Wav");
+    type("123456");
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(messages.last().text, kDenied);
+    EXPECT_EQ(messages.last().title, "Applicazione terminata");
+    EXPECT_EQ(sounds.played.back(), root() + "/suoni/Soundba.Wav");
+    EXPECT_EQ(granted, 0);
+}
+
+TEST_F(AccessWindow, CodesOfOtherLengthsNeverCount) {
+    open();
+    type("zzzzzz");
+    type("zzzzzz");
+    for (const QString code : {"abcde", "", "a", "abcde", "xyzwv"}) {
+        type(code);
+        EXPECT_EQ(messages.last().text, kLength) << code.toStdString();
+    }
+    EXPECT_FALSE(ended.has_value());
+    EXPECT_EQ(window->tentativi_errati, 2);
+    type("abcdef");
+    EXPECT_TRUE(accepted());
+}
+
+TEST_F(AccessWindow, EnterInTheCodeBoxActsAsOk) {
+    open();
+    window->txt_pass->setText("abcdef");
+    emit window->txt_pass->returnPressed();
+    EXPECT_TRUE(accepted());
+}
+
+TEST_F(AccessWindow, CodeTypedInUpperCaseIsAcceptedAndTheStoredHashChanges) {
+    const QString before = storedPass();
+    open();
+    type("AbCDEF");
+    ASSERT_TRUE(accepted());
+    EXPECT_TRUE(messages.shown().empty());
+    const QString after = storedPass();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(isHashedAccessCode(after));
+    EXPECT_TRUE(verifyAccessCode("abcdef", after));
+}
+
+TEST_F(AccessWindow, OldScrambledCodeIsAcceptedOnceAndReplacedByAHash) {
+    const QString old = codifica_con_seme("Orbitable", "abcdef", 42);
+    storePass(old);
+    open();
+    type("abcdef");
+    ASSERT_TRUE(accepted());
+    const QString stored = storedPass();
+    EXPECT_TRUE(isHashedAccessCode(stored));
+    EXPECT_FALSE(stored.contains(old));
+    EXPECT_FALSE(settingsBytes().contains(old.toLatin1()));
+
+    open();
+    type("abcdef");
+    EXPECT_TRUE(accepted());
+    EXPECT_NE(storedPass(), stored);
+}
+
+TEST_F(AccessWindow, OldScrambledCodeReadsWithTheKeyOfTheSettings) {
+    writeProfileString(settingsFile(), "Setup", "chiave", "Zanzibar");
+    ASSERT_TRUE(loadconfig());
+    storePass(codifica_con_seme("Zanzibar", "abcdef", 200));
+    open();
+    type("abcdef");
+    EXPECT_TRUE(accepted());
+}
+
+TEST_F(AccessWindow, EmptyStoredCodeAcceptsNone) {
+    storePass("");
+    open();
+    type("abcdef");
+    EXPECT_EQ(messages.last().text, kWrong);
+    type("");
+    EXPECT_EQ(messages.last().text, kLength);
+}
+
+TEST_F(AccessWindow, CorrectCodeOnAnEmptyWorkingFolderKeepsTheWindowOpen) {
+    QFile::remove(root() + "/dbase/homebil.dbf");
+    const QString before = storedPass();
+    open();
+    type("abcdef");
+    EXPECT_EQ(messages.last().text, kNoDatabase);
+    EXPECT_EQ(messages.last().style, msg::OkOnly + msg::Question);
+    EXPECT_EQ(messages.last().title, "Attenzione!");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(granted, 0);
+    EXPECT_EQ(window->txt_pass->text(), "abcdef");
+    EXPECT_NE(storedPass(), before);
+    EXPECT_FALSE(ended.has_value());
+}
+
+TEST_F(AccessWindow, HistoryRestoreSwitchesTheRunToTheHistoryFolder) {
+    temp.write("inst/storico_dati/vecchio.dbf", "old");
+    open();
+    window->Check1[0]->click();
+    type("abcdef");
+    ASSERT_TRUE(accepted());
+    EXPECT_EQ(loads, QStringList{root() + "/storico_dati"});
+    EXPECT_FALSE(QFile::exists(root() + "/storico_dati/vecchio.dbf"));
+    EXPECT_EQ(stato().dir_dbase, root() + "/storico_dati");
+    EXPECT_TRUE(stato().storico_attivo);
+    EXPECT_EQ(messages.last().text, "Il DataBase storico è stato copiato correttamente");
+    EXPECT_EQ(messages.last().title, "Ripristino Database Storico");
+    EXPECT_EQ(sounds.played.back(), root() + "/suoni/Pausa.Wav");
+}
+
+TEST_F(AccessWindow, FailedHistoryRestoreKeepsTheWindowOpen) {
+    restoreSucceeds = false;
+    open();
+    window->Check1[0]->click();
+    type("abcdef");
+    EXPECT_EQ(messages.last().text, "Non è stata ultimata la copia del DataBase storico");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(stato().dir_dbase, root() + "/dbase");
+    EXPECT_FALSE(stato().storico_attivo);
+}
+
+TEST_F(AccessWindow, DecliningTheOverwriteLeavesTheWorkingDatabaseAndClearsTheBox) {
+    for (const int declineAt : {1, 2}) {
+        messages.clear();
+        open();
+        window->Check1[1]->click();
+        messages.answer(declineAt == 1 ? msg::No : msg::Yes);
+        if (declineAt == 2) messages.answer(msg::No);
+        type("abcdef");
+        EXPECT_EQ(messages.shown()[0].text,
+                  "Il DataBase di Lavoro è già presente nel sistema.\nOccorre sovrascriverlo ?");
+        EXPECT_EQ(messages.shown()[0].style, msg::YesNo + msg::Question);
+        EXPECT_EQ(messages.shown().size(), size_t(declineAt));
+        EXPECT_TRUE(loads.isEmpty());
+        EXPECT_FALSE(window->Check1[1]->isChecked());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(temp.read("inst/dbase/homebil.dbf"), "x");
+    }
+}
+
+TEST_F(AccessWindow, WorkingRestoreOverTheOldDatabaseAfterTwoYes) {
+    stato().storico_attivo = true;
+    open();
+    window->Check1[1]->click();
+    messages.answer(msg::Yes).answer(msg::Yes);
+    type("abcdef");
+    ASSERT_TRUE(accepted());
+    EXPECT_EQ(loads, QStringList{root() + "/dbase"});
+    EXPECT_EQ(messages.shown()[1].text, "Avvio sovrascrittura del DataBase di Lavoro. Confermi ?");
+    EXPECT_EQ(messages.last().text, "Il DataBase di Lavoro è stato copiato correttamente");
+    EXPECT_EQ(messages.last().title, "Ripristino Database di Lavoro");
+    EXPECT_FALSE(stato().storico_attivo);
+}
+
+TEST_F(AccessWindow, WorkingRestoreOnAnEmptyFolderAsksNothing) {
+    QFile::remove(root() + "/dbase/homebil.dbf");
+    restoreSucceeds = false;
+    open();
+    window->Check1[1]->click();
+    type("abcdef");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, "Problemi durante la copiatura del Database di Lavoro");
+    EXPECT_EQ(sounds.played.back(), root() + "/suoni/Soundba.Wav");
+    EXPECT_FALSE(window->Check1[1]->isChecked());
+
+    restoreSucceeds = true;
+    window->Check1[1]->click();
+    type("abcdef");
+    EXPECT_TRUE(accepted());
+    EXPECT_TRUE(QFile::exists(root() + "/dbase/piano.dbf"));
+}
+
+TEST_F(AccessWindow, RecoveryBoxesExcludeEachOther) {
+    open();
+    window->Check1[0]->click();
+    window->Check1[1]->click();
+    EXPECT_FALSE(window->Check1[0]->isChecked());
+    EXPECT_TRUE(window->Check1[1]->isChecked());
+    window->Check1[1]->click();
+    EXPECT_FALSE(window->Check1[0]->isChecked());
+    EXPECT_FALSE(window->Check1[1]->isChecked());
+    window->Check1[0]->click();
+    EXPECT_TRUE(window->Check1[0]->isChecked());
+    EXPECT_FALSE(window->Check1[1]->isChecked());
+}
+
+TEST_F(AccessWindow, CancelEndsTheProgram) {
+    open();
+    window->cmd_annulla->click();
+    EXPECT_TRUE(ended.has_value());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(AccessWindow, StartSoundPlaysEvenWithTheSoundsOff) {
+    stato().suoni_attivi = 0;
+    open();
+    EXPECT_EQ(sounds.played, QStringList{root() + "/suoni/Start.Wav"});
+    type("abcde");
+    EXPECT_EQ(sounds.played.size(), 1);
+}
+
+TEST_F(AccessWindow, CodeBoxTakesSixCharactersShownAsX) {
+    open();
+    EXPECT_EQ(window->txt_pass->maxLength(), 6);
+    EXPECT_EQ(window->txt_pass->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(window->windowTitle(), "Accesso a Vestaro R7");
+}
+
+}  // namespace
+}  // namespace vestaro
+
+namespace vestaro {
+namespace {
+
+class AfterSetup : public test::SettingsHome {};
+
+TEST_F(AfterSetup, TheInstallationsSettingsLoadAndItsCodeOpensTheProgram) {
+    test::application();
+    setup::Options options;
+    options.root = root();
+    options.configDir = windowsFolder();
+    options.accessCode = []() -> std::optional<QString> { return QString("Casa42"); };
+    ASSERT_EQ(setup::install(options).status, setup::Result::Status::Installed);
+
+    test::ScriptedMessages messages;
+    test::ScriptedSound sounds;
+    ASSERT_TRUE(loadconfig());
+    EXPECT_EQ(stato().dir_root, root());
+    EXPECT_EQ(stato().setup_qset.right(1), "*");
+
+    frm_pass window;
+    int granted = 0;
+    QObject::connect(&window, &frm_pass::accessoConsentito, [&] { ++granted; });
+    window.show();
+    window.txt_pass->setText("CASA42");
+    window.cmd_ok->click();
+    EXPECT_EQ(granted, 1);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(sounds.played.first(), root() + "/suoni/Start.Wav");
+}
+
+}  // namespace
+}  // namespace vestaro
