@@ -153,3 +153,24 @@ TEST_F(SqlVtab, ATableReplacedOnDiskIsReadAfresh) {
                 QFile::rename(folder.file("altra.dbf"), folder.file("conti.dbf")));
     EXPECT_EQ(run(session, "select x from conti").show(), QStringList{"7"});
 }
+
+TEST_F(SqlVtab, ADamagedOrMissingFileIsAnErrorNotACrash) {
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const int headerLength = 32 + 5 * 32 + 1;
+        ASSERT_TRUE(file.seek(headerLength + 1 + 20));  // record 1, IMPORTO
+        file.write("   12x4   ");
+    }
+    SqlSession session(folder.path());
+    try {
+        run(session, "select sum(importo) as s from conti");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.message().contains("Conti.dbf")) << error.message().toStdString();
+    }
+    EXPECT_EQ(run(session, "select nome from conti where rowid = 4").show(), QStringList{"  rientro"});
+
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_THROW(run(session, "select nome from conti"), DbError);
+}
