@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QtGlobal>
+#include <utility>
 
 #include "app/mci_errors.h"
 #include "app/program_end.h"
@@ -38,6 +39,11 @@ auto convert(F f, const QString& value) {
     } catch (const basic::BasicError& e) {
         throw ConfigError{int(e.code())};
     }
+}
+
+SceltaStampante& sceltaStampante() {
+    static SceltaStampante choose;
+    return choose;
 }
 
 // The keys of one settings file; a file that cannot be read fails every read.
@@ -106,6 +112,7 @@ void read(SharedState& s) {
     s.modem_collegato = ini.integer(setup, QStringLiteral("conn"));
     s.porta_com = ini.integer(setup, QStringLiteral("com"));
     s.stampante = ini.text(setup, QStringLiteral("printer"));
+    if (sceltaStampante()) sceltaStampante()(s.stampante);
     s.stato_finestra = ini.integer(setup, QStringLiteral("desk"));
     s.immagini_desktop = ini.integer(setup, QStringLiteral("yesnoimg"));
     s.suoni_attivi = ini.integer(setup, QStringLiteral("snd"));
@@ -183,6 +190,10 @@ bool loadconfig() {
         termina_programma(1);
         return false;
     }
+}
+
+SceltaStampante setSceltaStampante(SceltaStampante choose) {
+    return std::exchange(sceltaStampante(), std::move(choose));
 }
 
 void salva_stato_finestra() {

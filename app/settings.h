@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace vestaro {
 
@@ -28,6 +29,12 @@ QString percorso_impostazione(const QString& value);
 // not exist or a file that cannot be read: the error box, "Procedura annullata" and the end of the
 // program (termina_programma(1)); returns false for a test's end action that returns.
 bool loadconfig();
+
+// Makes the installed printer of that device name the program's current printer; a name that matches
+// none (empty, "Nessuna") leaves the current one. Installed by the print service; loadconfig calls it
+// with [Setup] printer. Returns the one installed before (empty: no printer is chosen).
+using SceltaStampante = std::function<void(const QString& deviceName)>;
+SceltaStampante setSceltaStampante(SceltaStampante choose);
 
 // Writes [Setup] desk = stato().stato_finestra ("0" or "2").
 void salva_stato_finestra();

@@ -152,6 +152,31 @@ TEST_F(Settings, FailureAfterTheSoundSwitchPlaysSoundba) {
     EXPECT_EQ(messages.last().text, "Procedura annullata");
 }
 
+TEST_F(Settings, ThePrinterOfTheSettingsIsOfferedToThePrintService) {
+    writeSettings(withLine("Setup", "printer", "printer=Laser Ufficio"));
+    QStringList chosen;
+    setSceltaStampante([&](const QString& name) { chosen.append(name); });
+    const bool loaded = loadconfig();
+    setSceltaStampante({});
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(chosen, QStringList{"Laser Ufficio"});
+}
+
+TEST_F(Settings, MissingOrUnreadableFileEndsTheProgram)
+{
+    test::ScriptedMessages messages;
+    EXPECT_FALSE(loadconfig());
+    EXPECT_EQ(messages.last().text, "Procedura annullata");
+
+    ended.reset();
+    messages.clear();
+    QDir().mkpath(settingsFile());
+    EXPECT_FALSE(loadconfig());
+    EXPECT_TRUE(ended.has_value());
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[0].text, "File mancante : Errore  ( 75).");
+}
+
 TEST_F(Settings, IntegersRoundHalvesToEven) {
     writeSettings(withLine("Setup", "com", "com=2,5"));
     ASSERT_TRUE(loadconfig());
