@@ -1,0 +1,508 @@
+#include "app/MainMDI.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/areas.h"
+#include "app/dates.h"
+#include "app/families/formato_finestra.h"
+#include "app/media_device.h"
+#include "app/placeholders.h"
+#include "app/shared_state.h"
+#include "app/sound_effects.h"
+#include "platform/ui/messages.h"
+
+namespace vestaro {
+
+namespace {
+
+MainMDI*& theInstance()
+{
+    static MainMDI* window = nullptr;
+    return window;
+}
+
+constexpr int twips(int value) { return value / 15; }
+
+// Normal layout: 9620 x 7215 twips.
+constexpr int kNormalWidth = 9620;
+constexpr int kNormalHeight = 7215;
+// Indicators: 285 twips square; in the normal layout from 6960 twips, 360 apart.
+constexpr int kIndicatorSize = 285;
+constexpr int kNormalIndicatorLeft = 6960;
+constexpr int kNormalIndicatorStep = 360;
+// Maximised: 255 twips beyond the progress bar, 315 apart.
+constexpr int kMaxIndicatorGap = 255;
+constexpr int kMaxIndicatorStep = 315;
+constexpr int kStatusWidth = 6615;
+constexpr int kProgressWidth = 1500;
+constexpr int kStripHeight = 360;
+
+// The main toolbar, in order: key, tool tip.
+struct Button {
+    const char* key;
+    const char* tip;
+};
+constexpr Button kButtons[] = {
+    {"rubrica", "Rubrica telefonica"}, {"posta", "Posta"},   {"agenda", "Agenda"},
+    {"budget", "Budget"},              {"bilancio", "Bilancio Familiare"},
+    {"banca", "Flussi di Danaro"},     {"esci", "Esci"},
+};
+
+// A picture of the installation's picture folder: "tb_" & key & ".bmp", else the area's own picture.
+QPixmap areaPicture(const QString& key)
+{
+    const QString folder = stato().dir_picture;
+    if (folder.isEmpty()) return {};
+    for (const QString& name : {QStringLiteral("tb_") + key + QStringLiteral(".bmp"), key + QStringLiteral(".bmp")}) {
+        QPixmap picture(folder + QLatin1Char('/') + name);
+        if (!picture.isNull()) return picture;
+    }
+    return {};
+}
+
+}  // namespace
+
+MainMDI* MainMDI::instance() { return theInstance(); }
+
+MainMDI::MainMDI(ServiziPrincipali servizi) : servizi_(std::move(servizi))
+{
+    theInstance() = this;
+    setObjectName(QStringLiteral("MainMDI"));
+    setWindowTitle(QStringLiteral("VESTARO R7"));
+    createMenus();
+    createToolbar();
+    createStatusStrip();
+    layOut();
+}
+
+MainMDI::~MainMDI()
+{
+    setStatusPanelWriter({});
+    if (theInstance() == this) theInstance() = nullptr;
+}
+
+QAction* MainMDI::addItem(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    items_[name] = item;
+    return item;
+}
+
+void MainMDI::createMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("Aprifile"));
+    const QString captions[kAree] = {QStringLiteral("&Rubrica Telefonica"), QStringLiteral("&Posta"),
+                                     QStringLiteral("&Agenda"),             QStringLiteral("Bud&get"),
+                                     QStringLiteral("Bilancio &Familiare"), QStringLiteral("Flussi di &Danaro")};
+    for (int area = 0; area < kAree; ++area) {
+        QAction* item = addItem(file, voce_area(area), captions[area]);
+        connect(item, &QAction::triggered, this, [area] { apri_area(area); });
+    }
+    file->addSeparator();
+    connect(addItem(file, QStringLiteral("Esce"), QStringLiteral("&Esci")), &QAction::triggered, this,
+            &QWidget::close);
+
+    QMenu* options = bar->addMenu(QStringLiteral("&Opzioni"));
+    options->setObjectName(QStringLiteral("Options"));
+    connect(addItem(options, QStringLiteral("Soundout"), QStringLiteral("Base Musicale &Off")), &QAction::triggered,
+            this, &MainMDI::Soundout_Click);
+    QAction* pictures = addItem(options, QStringLiteral("switch_img"), QStringLiteral("&Immagini su Desktop"));
+    pictures->setCheckable(true);
+    connect(pictures, &QAction::triggered, this, &MainMDI::switch_img_Click);
+    connect(addItem(options, QStringLiteral("switch_size"), QStringLiteral("640x480")), &QAction::triggered, this,
+            [] { formato_finestra(nullptr); });
+
+    QMenu* manut = bar->addMenu(QStringLiteral("&Manutenzione"));
+    manut->setObjectName(QStringLiteral("Manut"));
+    connect(addItem(manut, QStringLiteral("MInizio"), QStringLiteral("&Parametri di Configurazione")),
+            &QAction::triggered, this, &MainMDI::MInizio_Click);
+    manut->addSeparator();
+    connect(addItem(manut, QStringLiteral("MRiorga"), QStringLiteral("&Aggiornamento Database Storico")),
+            &QAction::triggered, this, &MainMDI::MRiorga_Click);
+    connect(addItem(manut, QStringLiteral("Mfrom_VS2"), QStringLiteral("&Cattura Dati da VESTARO")),
+            &QAction::triggered, this, &MainMDI::Mfrom_VS2_Click);
+
+    QMenu* info = bar->addMenu(QStringLiteral("&Info"));
+    info->setObjectName(QStringLiteral("Minfo"));
+    const auto placeholderItem = [this, info](const QString& name, const QString& caption) {
+        connect(addItem(info, name, caption), &QAction::triggered, this, [caption] { mostra_segnaposto(caption); });
+    };
+    placeholderItem(QStringLiteral("MLex"), QStringLiteral("&Leggimi"));
+    placeholderItem(QStringLiteral("MHelpVid"), QStringLiteral("&Guida Multimediale"));
+    placeholderItem(QStringLiteral("Mhelp"), QStringLiteral("&Istruzioni in linea ..."));
+    info->addSeparator();
+    placeholderItem(QStringLiteral("MAbout"), QStringLiteral("Informazioni &su ..."));
+
+    QAction* help = bar->addAction(QStringLiteral("&?"));
+    help->setObjectName(QStringLiteral("HelpAct"));
+    items_[QStringLiteral("HelpAct")] = help;
+    connect(help, &QAction::triggered, this, &MainMDI::HelpAct_Click);
+}
+
+void MainMDI::createToolbar()
+{
+    toolbar_ = new QToolBar;
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setIconSize(QSize(24, 24));
+    bool first = true;
+    for (const Button& b : kButtons) {
+        const QString key = QString::fromUtf8(b.key);
+        if (!first) toolbar_->addSeparator();
+        first = false;
+        QAction* button = toolbar_->addAction(QString::fromUtf8(b.tip));
+        button->setObjectName(key);
+        button->setToolTip(QString::fromUtf8(b.tip));
+        buttons_[key] = button;
+        connect(button, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    }
+
+    radio_set_ = new MusicPanel;
+}
+
+void MainMDI::createStatusStrip()
+{
+    strip_ = new QWidget;
+    strip_->setObjectName(QStringLiteral("Picture1"));
+    strip_->setFixedHeight(twips(kStripHeight) + 4);
+
+    stato_ = new QWidget(strip_);
+    stato_->setObjectName(QStringLiteral("stato"));
+    stato_->setMouseTracking(true);
+    stato_->installEventFilter(this);
+    auto* panels = new QHBoxLayout(stato_);
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(2);
+    const auto panel = [this, panels](const QString& key, const QString& text, int width, Qt::Alignment align) {
+        auto* label = new QLabel(text);
+        label->setObjectName(key);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setAlignment(align | Qt::AlignVCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (width > 0) label->setFixedWidth(twips(width));
+        panels->addWidget(label, width > 0 ? 0 : 1);
+        panels_[key] = label;
+    };
+    panel(QStringLiteral("time"), QTime::currentTime().toString(QStringLiteral("hh:mm")), 1235, Qt::AlignHCenter);
+    panel(QStringLiteral("general"), QString(), 0, Qt::AlignLeft);
+    panel(QStringLiteral("ins"), QStringLiteral("INS"), 1058, Qt::AlignHCenter);
+    panel(QStringLiteral("caps"), QStringLiteral("MAIUSC"), 1244, Qt::AlignHCenter);
+    panel(QStringLiteral("num"), QStringLiteral("NUM"), 1058, Qt::AlignHCenter);
+
+    prgbar_ = new QProgressBar(strip_);
+    prgbar_->setObjectName(QStringLiteral("prgbar"));
+    prgbar_->setRange(0, 100);
+    prgbar_->setTextVisible(false);
+    prgbar_->setVisible(false);
+
+    for (int area = 0; area < kAree; ++area) {
+        auto* frame = new QFrame(strip_);
+        frame->setObjectName(QStringLiteral("Pan_ico%1").arg(area));
+        frame->setFixedSize(twips(kIndicatorSize), twips(kIndicatorSize));
+        frame->setFrameStyle(QFrame::NoFrame);
+        auto* picture = new QLabel(frame);
+        picture->setObjectName(QStringLiteral("Img_ico%1").arg(area));
+        picture->setGeometry(1, 1, frame->width() - 2, frame->height() - 2);
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setStyleSheet(QStringLiteral("color: white; font-size: 8pt;"));
+        picture->setText(QString::number(area));
+        picture->setScaledContents(true);
+        frame->setVisible(false);
+        indicators_[area] = frame;
+    }
+
+    clock_ = new QTimer(this);
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, [this] {
+        panels_[QStringLiteral("time")]->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
+    });
+    clock_->start();
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("tmr_time"));
+    timer_->setInterval(60000);
+    connect(timer_, &QTimer::timeout, this, &MainMDI::tmr_time_Timer);
+}
+
+void MainMDI::layOut()
+{
+    auto* central = new QWidget;
+    central->setStyleSheet(QStringLiteral("QWidget#central { background-color: #000080; }"));
+    central->setObjectName(QStringLiteral("central"));
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* top = new QWidget;
+    top->setObjectName(QStringLiteral("SSPanel1"));
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->addWidget(toolbar_);
+    row->addStretch(1);
+    row->addWidget(radio_set_);
+    column->addWidget(top);
+
+    mdi_ = new QMdiArea;
+    mdi_->setObjectName(QStringLiteral("mdi"));
+    mdi_->setBackground(QColor(0, 0, 128));
+    column->addWidget(mdi_, 1);
+    column->addWidget(strip_);
+    setCentralWidget(central);
+
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (auto* area = qobject_cast<AreaWindow*>(window)) {
+            area->Activate();
+            return;
+        }
+        // The desktop picture stays behind: an open area window keeps the front.
+        if (window && window == filtro_) {
+            const QList<QMdiSubWindow*> stack = mdi_->subWindowList(QMdiArea::StackingOrder);
+            for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+                if (qobject_cast<AreaWindow*>(*it)) {
+                    mdi_->setActiveSubWindow(*it);
+                    return;
+                }
+        }
+    });
+
+    setStatusPanelWriter([this](const QString& key, const QString& text) { setPanelText(key, text); });
+    resize(twips(kNormalWidth), twips(kNormalHeight));
+    layIndicators();
+}
+
+QAction* MainMDI::toolbarButton(const QString& key) const
+{
+    const auto it = buttons_.find(key);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+QAction* MainMDI::menuItem(const QString& name) const
+{
+    const auto it = items_.find(name);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+void MainMDI::showIndicator(int area, bool visible)
+{
+    if (area < 0 || area >= kAree) return;
+    indicators_[area]->setVisible(visible);
+}
+
+bool MainMDI::indicatorVisible(int area) const
+{
+    return area >= 0 && area < kAree && !indicators_[area]->isHidden();
+}
+
+void MainMDI::raiseIndicator(int area)
+{
+    for (int i = 0; i < kAree; ++i)
+        indicators_[i]->setFrameStyle(i == area ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
+}
+
+bool MainMDI::indicatorRaised(int area) const
+{
+    return area >= 0 && area < kAree && indicators_[area]->frameShadow() == QFrame::Raised &&
+           indicators_[area]->frameShape() == QFrame::Panel;
+}
+
+void MainMDI::setPanelText(const QString& key, const QString& text)
+{
+    const auto it = panels_.find(key);
+    if (it != panels_.end()) it->second->setText(text);
+}
+
+QString MainMDI::panelText(const QString& key) const
+{
+    const auto it = panels_.find(key);
+    return it == panels_.end() ? QString() : it->second->text();
+}
+
+void MainMDI::Toolbar1_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("esci")) {
+        close();
+        return;
+    }
+    for (int area = 0; area < kAree; ++area)
+        if (tasto_area(area) == key) {
+            apri_area(area);
+            return;
+        }
+}
+
+// Pictures are taken once the settings named the picture folder.
+void MainMDI::loadPictures()
+{
+    for (const auto& [key, button] : buttons_) {
+        const QPixmap picture = areaPicture(key);
+        if (!picture.isNull()) button->setIcon(QIcon(picture));
+    }
+    for (int area = 0; area < kAree; ++area) {
+        const QPixmap picture = areaPicture(tasto_area(area));
+        if (picture.isNull()) continue;
+        auto* label = indicators_[area]->findChild<QLabel*>();
+        label->setText(QString());
+        label->setPixmap(picture);
+    }
+}
+
+void MainMDI::layIndicators()
+{
+    const int top = 2;
+    stato_->setGeometry(0, top, twips(kStatusWidth), twips(kStripHeight));
+    prgbar_->setGeometry(stato_->geometry().right() + 4, top + 3, twips(kProgressWidth), twips(kStripHeight) - 6);
+    for (int area = 0; area < kAree; ++area) {
+        const int left = isMaximized()
+                             ? prgbar_->geometry().right() + 1 + twips(kMaxIndicatorGap + kMaxIndicatorStep * area)
+                             : twips(kNormalIndicatorLeft + kNormalIndicatorStep * area);
+        indicators_[area]->move(left, top + 2);
+    }
+}
+
+void MainMDI::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    layIndicators();
+}
+
+void MainMDI::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+void MainMDI::Form_Resize()
+{
+    if (isMinimized()) return;
+    const bool sounds = stato().segnale == 1;
+    QAction* size = menuItem(QStringLiteral("switch_size"));
+    try {
+        if (isMaximized()) {
+            if (size) size->setText(QStringLiteral("&640x480 pixel"));
+            if (sounds) effetto_sonoro(QStringLiteral("Soundfd"));
+            stato().stato_finestra = 2;
+        } else {
+            resize(twips(kNormalWidth), twips(kNormalHeight));
+            if (size) size->setText(QStringLiteral("&A tutto schermo"));
+            if (sounds) effetto_sonoro(QStringLiteral("Sound8b"));
+            stato().stato_finestra = 0;
+        }
+        layIndicators();
+        if (servizi_.salva_stato_finestra) servizi_.salva_stato_finestra();
+    } catch (...) {
+    }
+}
+
+void MainMDI::default_sizing()
+{
+    if (QAction* size = menuItem(QStringLiteral("switch_size")))
+        size->setText(stato().stato_finestra != 0 ? QStringLiteral("&640x480 pixel")
+                                                  : QStringLiteral("&A tutto schermo"));
+    setWindowState(stato().stato_finestra == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+void MainMDI::MInizio_Click()
+{
+    QCoreApplication::processEvents();
+    stato().segnale = 0;
+    (new Inizio)->show();
+}
+
+void MainMDI::MRiorga_Click()
+{
+    effetto_sonoro(QStringLiteral("Sound14"));
+    if (msgBox(QStringList{QStringLiteral("Avvio della procedura di riorganizzazione del Database Storico"),
+                           QStringLiteral("Vuoi continuare?")},
+               msg::YesNo + msg::Question, QStringLiteral("Riorganizzazione DATABASE STORICO")) != msg::Yes)
+        return;
+    menuItem(QStringLiteral("MRiorga"))->setEnabled(false);
+    setEnabled(false);
+    radio_set_->hide();
+    crea_riorga()->show();
+}
+
+void MainMDI::Mfrom_VS2_Click()
+{
+    effetto_sonoro(QStringLiteral("Start2"));
+    menuItem(QStringLiteral("Mfrom_VS2"))->setEnabled(false);
+    setEnabled(false);
+    radio_set_->hide();
+    crea_capt_vs2()->show();
+}
+
+void MainMDI::Soundout_Click()
+{
+    SharedState& s = stato();
+    QAction* item = menuItem(QStringLiteral("Soundout"));
+    if (s.suoni_attivi == 1) {
+        s.suoni_attivi = 0;
+        ferma_dispositivo(mmcontrol1());
+        item->setText(QStringLiteral("Base &Musicale On"));
+    } else {
+        s.suoni_attivi = 1;
+        item->setText(QStringLiteral("Base Musicale &Off"));
+    }
+}
+
+void MainMDI::switch_img_Click()
+{
+    SharedState& s = stato();
+    s.immagini_desktop = s.immagini_desktop ? 0 : 1;
+    menuItem(QStringLiteral("switch_img"))->setChecked(s.immagini_desktop != 0);
+}
+
+void MainMDI::HelpAct_Click() { stato().modo_aiuto = stato().modo_aiuto ? 0 : -1; }
+
+void MainMDI::stato_MouseDown(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton || !stato().modo_aiuto) return;
+    mostra_segnaposto(QStringLiteral("&Istruzioni in linea ..."));
+    stato().modo_aiuto = 0;
+}
+
+bool MainMDI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == stato_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            stato_MouseDown(static_cast<QMouseEvent*>(event)->button());
+        } else if (event->type() == QEvent::MouseMove) {
+            if (stato().modo_aiuto) {
+                const QPixmap help(stato().dir_picture + QStringLiteral("/Help.ico"));
+                stato_->setCursor(help.isNull() ? QCursor(Qt::WhatsThisCursor) : QCursor(help));
+            } else {
+                stato_->unsetCursor();
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainMDI::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && caricata_ && stato().segnale == 0 && !avvio_in_corso_)
+        QMetaObject::invokeMethod(this, &MainMDI::Activate, Qt::QueuedConnection);
+    return QMainWindow::event(event);
+}
+
+}  // namespace vestaro

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include "app/placeholders.h"
+#include <array>
+#include <functional>
+#include <map>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+class QWidget;
+
+namespace vestaro {
+
+
+// What the main window needs from the rest of the program at start and at exit. Each one may be
+// left empty: the step is then skipped.
+struct ServiziPrincipali {
+    std::function<bool()> loadconfig;            // reads the settings file; false ends the program
+    std::function<void()> salva_stato_finestra;  // writes [Setup] desk
+    std::function<QString()> file_impostazioni;  // the settings file, for [Setup] intro at exit
+    std::function<void()> fine_programma;        // ends the run; QCoreApplication::quit when empty
+};
+
+// The multiple-document frame: menus, toolbar, status strip with the area indicators, and the
+// start-up block and shut-down of the whole program.
+class MainMDI : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainMDI(ServiziPrincipali servizi = {});
+    ~MainMDI() override;
+
+    // The one main window (null before it is built and after it is gone).
+    static MainMDI* instance();
+
+    // The window's Load: working date, settings, window state, timer, desktop picture window.
+    // False when the settings could not be read (the program must end).
+    bool Load();
+    // The start-up block, run at every activation while segnale is 0.
+    void Activate();
+    // The minute timer's work: the date line of the status bar.
+    void tmr_time_Timer();
+    // Caption of switch_size from stato_finestra, then that state applied.
+    void default_sizing();
+
+    QMdiArea* mdiArea() const { return mdi_; }
+    QProgressBar* prgbar() const { return prgbar_; }
+    QTimer* tmr_time() const { return timer_; }
+    frm_filtro* filtro() const { return filtro_; }
+    QWidget* radio_set() const { return radio_set_; }
+
+    // A toolbar button by key ("rubrica" ... "esci"); null for a key not on the bar.
+    QAction* toolbarButton(const QString& key) const;
+    // A menu item by its name (MPhone, Esce, Soundout, switch_img, switch_size, MInizio...).
+    QAction* menuItem(const QString& name) const;
+
+    // Area indicators Pan_ico(0..5).
+    void showIndicator(int area, bool visible);
+    bool indicatorVisible(int area) const;
+    void raiseIndicator(int area);
+    bool indicatorRaised(int area) const;
+    QFrame* indicator(int area) const { return indicators_.at(area); }
+
+    // Status-bar panels by key: "general" is the date line.
+    void setPanelText(const QString& key, const QString& text);
+    QString panelText(const QString& key) const;
+
+    // The toolbar's click: runs the action of the key; an unknown key does nothing.
+    void Toolbar1_ButtonClick(const QString& key);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createMenus();
+    void createToolbar();
+    void createStatusStrip();
+    void layOut();
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
+
+    void loadPictures();
+    void Form_Resize();
+    void layIndicators();
+    void MInizio_Click();
+    void MRiorga_Click();
+    void Mfrom_VS2_Click();
+    void Soundout_Click();
+    void switch_img_Click();
+    void HelpAct_Click();
+    void stato_MouseDown(Qt::MouseButton button);
+
+    // The shut-down after the confirmation; false when it ended at once (declined disks).
+    bool fine_lavoro();
+    void salva_database_lavoro();
+
+    ServiziPrincipali servizi_;
+    QMdiArea* mdi_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QWidget* radio_set_ = nullptr;
+    QWidget* strip_ = nullptr;
+    QWidget* stato_ = nullptr;
+    std::map<QString, QLabel*> panels_;
+    QProgressBar* prgbar_ = nullptr;
+    std::array<QFrame*, 6> indicators_{};
+    QTimer* timer_ = nullptr;
+    QTimer* clock_ = nullptr;
+    QPointer<frm_filtro> filtro_;
+    std::map<QString, QAction*> buttons_;
+    std::map<QString, QAction*> items_;
+    bool avvio_in_corso_ = false;    // the start-up block is running (it may wait for events)
+    bool chiusura_in_corso_ = false; // the shut-down has been confirmed
+    bool caricata_ = false;          // Load has run
+};
+
+// The number of 1.44 Mb disks a folder's files fill, counted as the shut-down estimates them:
+// files in directory order, a new disk whenever the running sum passes 1,429,999 bytes. 1 for an
+// empty or missing folder.
+int stima_dischi(const QString& folder);
+
+}  // namespace vestaro

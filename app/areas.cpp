@@ -1,0 +1,342 @@
+#include "app/areas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <array>
+#include <memory>
+
+#include "app/Agenda.h"
+#include "app/Home.h"
+#include "app/MainMDI.h"
+#include "app/Phone.h"
+#include "app/assegni.h"
+#include "app/budget_window.h"
+#include "app/busy_pointer.h"
+#include "app/families/chiudi_finestre.h"
+#include "app/families/formato_finestra.h"
+#include "app/families/menu_aree.h"
+#include "app/frm_editor.h"
+#include "app/media_device.h"
+#include "app/placeholders.h"
+#include "app/shared_state.h"
+#include "app/sound_effects.h"
+#include "platform/ui/messages.h"
+
+namespace vestaro {
+
+namespace {
+
+struct AreaInfo {
+    const char* finestra;  // window name
+    const char* caption;   // window caption
+    const char* tasto;     // main toolbar key
+    const char* voce;      // main File menu item
+};
+
+constexpr std::array<AreaInfo, kAree> kInfo = {{
+    {"Phone", "Rubrica Telefonica", "rubrica", "MPhone"},
+    {"frm_editor", "Posta : Lettere & Mailing", "posta", "MMail"},
+    {"Agenda", "Agenda", "agenda", "MAge"},
+    {"budget", "Budget Familiare", "budget", "MBudget"},
+    {"Home", "Bilancio Familiare", "bilancio", "MBilaF"},
+    {"assegni", "Flussi di Danaro", "banca", "MBank"},
+}};
+
+std::array<QPointer<AreaWindow>, kAree>& aperte()
+{
+    static std::array<QPointer<AreaWindow>, kAree> windows;
+    return windows;
+}
+
+bool valid(int area) { return area >= 0 && area < kAree; }
+
+AreaWindow* crea_finestra(int area)
+{
+    switch (area) {
+    case kRubrica: return new Phone;
+    case kPosta: return new frm_editor;
+    case kAgenda: return new Agenda;
+    case kBudget: return new budget;
+    case kBilancio: return new Home;
+    case kBanca: return new assegni;
+    }
+    return nullptr;
+}
+
+bool stampante_definita()
+{
+    const QString& printer = stato().stampante;
+    return !printer.isEmpty() && printer != QLatin1String("Nessuna");
+}
+
+}  // namespace
+
+QString nome_finestra(int area) { return valid(area) ? QString::fromUtf8(kInfo[area].finestra) : QString(); }
+QString caption_area(int area) { return valid(area) ? QString::fromUtf8(kInfo[area].caption) : QString(); }
+QString tasto_area(int area) { return valid(area) ? QString::fromUtf8(kInfo[area].tasto) : QString(); }
+QString voce_area(int area) { return valid(area) ? QString::fromUtf8(kInfo[area].voce) : QString(); }
+
+QString musica_area(int area)
+{
+    const SharedState& s = stato();
+    switch (area) {
+    case kRubrica: return s.suono_rubrica;
+    case kPosta: return s.suono_editor;
+    case kAgenda: return s.suono_agenda;
+    case kBudget: return s.suono_budget;
+    case kBilancio: return s.suono_bilancio;
+    case kBanca: return s.suono_banca;
+    }
+    return {};
+}
+
+AreaWindow* finestra_area(int area) { return valid(area) ? aperte()[area].data() : nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// AreaWindow
+
+AreaWindow::AreaWindow(int area, const AreaLayout& layout, QWidget* parent)
+    : QMdiSubWindow(parent), area_(area), layout_(layout)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(nome_finestra(area));
+    setWindowTitle(caption_area(area));
+    body_ = new QMainWindow;
+    body_->setObjectName(QStringLiteral("body"));
+    auto* picture = new QLabel(caption_area(area));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setObjectName(QStringLiteral("imgback"));
+    picture->setStyleSheet(QStringLiteral("background-color: #000080; color: white; font-size: 20pt;"));
+    body_->setCentralWidget(picture);
+    setWidget(body_);
+    createMenus(layout);
+}
+
+AreaWindow::~AreaWindow() = default;
+
+QAction* AreaWindow::addItem(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    items_.emplace_back(name, item);
+    return item;
+}
+
+QAction* AreaWindow::menuItem(const QString& name) const
+{
+    for (const auto& [itemName, item] : items_)
+        if (itemName == name) return item;
+    return nullptr;
+}
+
+void AreaWindow::createMenus(const AreaLayout& layout)
+{
+    QMenuBar* bar = body_->menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(layout.fileMenu);
+    for (int i = 0; i < kAree; ++i) {
+        QAction* item = addItem(file, layout.areaItems.at(i), layout.areaCaptions.at(i));
+        if (i == area_)
+            connect(item, &QAction::triggered, this, &AreaWindow::ownAreaItem);
+        else
+            connect(item, &QAction::triggered, this, [i] { menu_aree(i); });
+    }
+    if (!layout.esci.isEmpty()) {
+        file->addSeparator();
+        QAction* esci = addItem(file, layout.esci, QStringLiteral("&Esci"));
+        connect(esci, &QAction::triggered, this, [this] { chiudi_questa_finestra(this); });
+    }
+
+    QMenu* options = bar->addMenu(QStringLiteral("&Opzioni"));
+    options->setObjectName(layout.optionsMenu);
+    QAction* sound = addItem(options, QStringLiteral("SoundOut"),
+                             stato().suoni_attivi == 1 ? QStringLiteral("Base Musicale &Off")
+                                                       : QStringLiteral("Base &Musicale On"));
+    sound->setEnabled(stato().suoni_configurati != 0);
+    connect(sound, &QAction::triggered, this, &AreaWindow::SoundOut_Click);
+    QAction* pictures = addItem(options, QStringLiteral("switch_img"), QStringLiteral("&Immagini su Desktop"));
+    pictures->setCheckable(true);
+    pictures->setChecked(stato().immagini_desktop != 0);
+    connect(pictures, &QAction::triggered, this, &AreaWindow::switch_img_Click);
+    QAction* size = addItem(options, QStringLiteral("switch_size"), layout.sizeCaption);
+    connect(size, &QAction::triggered, this, [size] { formato_finestra(size); });
+
+    QMenu* windows = bar->addMenu(layout.windowsMenu);
+    QAction* closeThis = addItem(windows, layout.closeThis, QStringLiteral("Chiudi &questa finestra"));
+    connect(closeThis, &QAction::triggered, this, [this] { chiudi_questa_finestra(this); });
+    QAction* closeAll = addItem(windows, layout.closeAll, QStringLiteral("Chiudi &tutte le finestre"));
+    connect(closeAll, &QAction::triggered, this, [] { chiudi_tutte_le_finestre(); });
+
+    QMenu* info = bar->addMenu(QStringLiteral("&Info"));
+    info->setObjectName(layout.infoMenu);
+    const auto helpItem = [this, info](const QString& name, const QString& caption) {
+        QAction* item = addItem(info, name, caption);
+        connect(item, &QAction::triggered, this, [caption] { mostra_segnaposto(caption); });
+    };
+    helpItem(QStringLiteral("MLex"), QStringLiteral("&Leggimi"));
+    helpItem(QStringLiteral("MHelpVid"), layout.videoCaption);
+    helpItem(QStringLiteral("MHelp"), layout.manualCaption);
+    info->addSeparator();
+    helpItem(QStringLiteral("MAbout"), QStringLiteral("Informazioni &su ..."));
+
+    QAction* help = bar->addAction(QStringLiteral("&?"));
+    help->setObjectName(QStringLiteral("HelpAct"));
+    connect(help, &QAction::triggered, this, [] { stato().modo_aiuto = stato().modo_aiuto ? 0 : -1; });
+}
+
+void AreaWindow::setProgress(int value)
+{
+    MainMDI* main = MainMDI::instance();
+    if (!main) return;
+    main->prgbar()->setValue(value);
+    main->prgbar()->setVisible(true);
+}
+
+void AreaWindow::Load()
+{
+    const SharedState& s = stato();
+    const std::vector<int>& steps = layout_.progress;
+    if (!steps.empty()) setProgress(steps.front());
+    if (s.suoni_attivi == 1) suona_musica(musica_area(area_));
+    if (usesNoRedraw() && s.immagini_desktop == 0) stato().no_ridisegno = -1;
+    for (std::size_t i = 1; i < steps.size(); ++i) setProgress(steps[i]);
+}
+
+void AreaWindow::Activate()
+{
+    MainMDI* main = MainMDI::instance();
+    if (QAction* mine = menuItem(QStringLiteral("switch_img")); mine && main)
+        if (QAction* theirs = main->menuItem(QStringLiteral("switch_img"))) mine->setChecked(theirs->isChecked());
+    if (usesNoRedraw()) stato().no_ridisegno = 0;
+    if (stato().immagini_desktop == 0) openView();
+}
+
+void AreaWindow::changeEvent(QEvent* event)
+{
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        // The desktop picture stays behind the other windows.
+        if (MainMDI* main = MainMDI::instance(); main && main->filtro()) {
+            main->filtro()->showMaximized();
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
+void AreaWindow::closeEvent(QCloseEvent* event)
+{
+    if (closed_) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    closed_ = true;
+    try {
+        if (layout_.stopsVideo) ferma_dispositivo(mmvideo());
+        effetto_sonoro(QStringLiteral("Beep2"));
+        if (MainMDI* main = MainMDI::instance()) {
+            if (QAction* button = main->toolbarButton(tasto_area(area_))) button->setEnabled(true);
+            if (QAction* item = main->menuItem(voce_area(area_))) item->setEnabled(true);
+            main->showIndicator(area_, false);
+        }
+        stato().segnale = 1;
+        closeOwnWindows();
+    } catch (...) {
+    }
+    if (aperte()[area_] == this) aperte()[area_] = nullptr;
+    QMdiSubWindow::closeEvent(event);
+}
+
+void AreaWindow::SoundOut_Click()
+{
+    SharedState& s = stato();
+    QAction* item = menuItem(QStringLiteral("SoundOut"));
+    if (s.suoni_attivi == 1) {
+        s.suoni_attivi = 0;
+        ferma_dispositivo(mmcontrol1());
+        if (item) item->setText(QStringLiteral("Base &Musicale On"));
+    } else {
+        s.suoni_attivi = 1;
+        suona_musica(musica_area(area_));
+        if (item) item->setText(QStringLiteral("Base Musicale &Off"));
+    }
+}
+
+void AreaWindow::switch_img_Click()
+{
+    SharedState& s = stato();
+    s.immagini_desktop = s.immagini_desktop ? 0 : 1;
+    if (QAction* item = menuItem(QStringLiteral("switch_img"))) item->setChecked(s.immagini_desktop != 0);
+    if (MainMDI* main = MainMDI::instance())
+        if (QAction* item = main->menuItem(QStringLiteral("switch_img"))) item->setChecked(s.immagini_desktop != 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Openers
+
+void cambio_area(int area)
+{
+    if (!valid(area)) return;
+    MainMDI* main = MainMDI::instance();
+    puntatore_attesa();
+    if (area == kPosta && !stampante_definita()) {
+        effetto_sonoro(QStringLiteral("MsgInfo"));
+        msgBox(QStringList{QStringLiteral("Definire la stampante in uso prima di avviare l'editor."),
+                           QString::fromUtf8("Chiudere tutte le finestre e richiamare da menù MANUTENZIONE"),
+                           QStringLiteral("Parametri di Configurazione.")},
+               msg::Exclamation, QStringLiteral("Stampante non definita"));
+        puntatore_normale();
+        return;
+    }
+    if (area >= kAgenda) stato().no_ridisegno = 0;
+
+    AreaWindow* window = finestra_area(area);
+    if (!window) {
+        window = crea_finestra(area);
+        try {
+            if (main) main->mdiArea()->addSubWindow(window);
+            window->Load();
+        } catch (...) {
+            delete window;
+            if (main) main->prgbar()->setVisible(false);
+            puntatore_normale();
+            return;
+        }
+        aperte()[area] = window;
+    }
+    if (area == kAgenda) QCoreApplication::processEvents();
+
+    try {
+        window->showMaximized();
+        if (main) main->mdiArea()->setActiveSubWindow(window);
+        if (area != kAgenda) QCoreApplication::processEvents();
+        if (main) {
+            main->prgbar()->setValue(0);
+            main->prgbar()->setVisible(false);
+            main->showIndicator(area, true);
+            main->raiseIndicator(area);
+            // While the area is open its main button and item stay disabled.
+            if (QAction* button = main->toolbarButton(tasto_area(area))) button->setEnabled(false);
+            if (QAction* item = main->menuItem(voce_area(area))) item->setEnabled(false);
+        }
+    } catch (...) {
+    }
+    puntatore_normale();
+}
+
+void apri_area(int area) { cambio_area(area); }
+void apri_rubrica() { cambio_area(kRubrica); }
+void apri_posta() { cambio_area(kPosta); }
+void apri_agenda() { cambio_area(kAgenda); }
+void apri_budget() { cambio_area(kBudget); }
+void apri_bilancio() { cambio_area(kBilancio); }
+void apri_banca() { cambio_area(kBanca); }
+
+}  // namespace vestaro

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QMdiSubWindow>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace vestaro {
+
+// The six areas, by the index of their indicator in the main window.
+enum Area {
+    kRubrica = 0,   // phone book, Phone
+    kPosta = 1,     // letters, frm_editor
+    kAgenda = 2,    // agenda, Agenda
+    kBudget = 3,    // budget, budget
+    kBilancio = 4,  // household ledger, Home
+    kBanca = 5,     // money flows, assegni
+};
+constexpr int kAree = 6;
+
+// The window name of an area ("Phone"...), its caption, main toolbar key and main menu item.
+QString nome_finestra(int area);
+QString caption_area(int area);
+QString tasto_area(int area);
+QString voce_area(int area);
+// The area's music file from the shared state (suono_rubrica...).
+QString musica_area(int area);
+
+// The window's menus: names and captions differ from window to window.
+struct AreaLayout {
+    QString fileMenu;                 // "File_menu", "ApriFile"...
+    std::vector<QString> areaItems;   // the six item names, by area index
+    std::vector<QString> areaCaptions;// the six captions, by area index
+    QString esci;                     // its "&Esci" item (empty: none)
+    QString optionsMenu;              // "MnuOptions", "Options"...
+    QString sizeCaption = QStringLiteral("&640x480 pixel");
+    QString windowsMenu;              // "Fine&stre" or "Fine&stra"
+    QString closeThis;                // "Chiudi &questa finestra" item name
+    QString closeAll;                 // "Chiudi &tutte le finestre" item name
+    QString infoMenu;                 // "MnInfo", "Minfo"...
+    QString videoCaption = QStringLiteral("&Guida Multimediale");
+    QString manualCaption = QStringLiteral("&Istruzioni in linea ...");
+    std::vector<int> progress;        // the progress bar's steps while loading
+    bool stopsVideo = true;           // the letters window has no video to stop
+};
+
+// An area window: a maximised child of the main window. Its Load advances the main window's
+// progress bar and starts the area music; its closing runs the protocol every area shares
+// (video clip stopped, "Beep2", the main button and item enabled again, indicator hidden,
+// segnale = 1) and then the area's own steps.
+class AreaWindow : public QMdiSubWindow {
+    Q_OBJECT
+
+public:
+    ~AreaWindow() override;
+
+    int area() const { return area_; }
+    // The window's Load: progress steps, music, the area's own first steps.
+    virtual void Load();
+    // The window's activation: takes the main window's picture check.
+    virtual void Activate();
+
+    // The window's own menu items by name (MPhone, Esce, switch_size, SoundOut...).
+    QAction* menuItem(const QString& name) const;
+    QMainWindow* body() const { return body_; }
+
+protected:
+    AreaWindow(int area, const AreaLayout& layout, QWidget* parent = nullptr);
+
+    // Steps of the area's own closing after the shared ones (its secondary windows...).
+    virtual void closeOwnWindows() {}
+    // The area's own item of its File menu (no action unless the area gives it one).
+    virtual void ownAreaItem() {}
+    // Opens the area's working view (what the activation does with pictures off).
+    virtual void openView() {}
+    // Whether the Load sets no_ridisegno (agenda, budget, ledger, money flows).
+    virtual bool usesNoRedraw() const { return true; }
+
+    void setProgress(int value);
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
+
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createMenus(const AreaLayout& layout);
+    void SoundOut_Click();
+    void switch_img_Click();
+
+    int area_;
+    AreaLayout layout_;
+    QMainWindow* body_ = nullptr;
+    std::vector<std::pair<QString, QAction*>> items_;
+    bool closed_ = false;
+};
+
+// The open window of an area; null when the area is closed.
+AreaWindow* finestra_area(int area);
+
+// Opens an area (or brings its open window forward): the window maximised and shown, the progress
+// bar hidden, the area's indicator shown and raised, the others flat.
+void cambio_area(int area);
+
+// The six openers.
+void apri_rubrica();
+void apri_posta();
+void apri_agenda();
+void apri_budget();
+void apri_bilancio();
+void apri_banca();
+// The opener of an area by index.
+void apri_area(int area);
+
+}  // namespace vestaro
