@@ -8,13 +8,12 @@ namespace {
 
 constexpr int kArea = kAgenda;
 
-AreaLayout areaLayout()
-{
+AreaLayout areaLayout() {
     AreaLayout l;
     l.fileMenu = QStringLiteral("File_menu");
     l.areaItems = {"MPhone", "MMail", "MAge", "MBudget", "MBIlaf", "MBank"};
-    l.areaCaptions = {"&Rubrica Telefonica", "&Posta", "&Agenda", "&Budget", "Bilancio &Familiare",
-                      "Flussi di &Danaro"};
+    l.areaCaptions = {"&Rubrica Telefonica", "&Posta",           "&Agenda", "&Budget",
+                      "Bilancio &Familiare", "Flussi di &Danaro"};
     l.esci = QStringLiteral("OutD");
     l.optionsMenu = QStringLiteral("MnOpt");
     l.windowsMenu = QStringLiteral("Fine&stre");
@@ -29,8 +28,7 @@ AreaLayout areaLayout()
 
 Agenda::Agenda(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {}
 
-void Agenda::closeOwnWindows()
-{
+void Agenda::closeOwnWindows() {
     // The date line belongs to the agenda while it is open.
     if (MainMDI* main = MainMDI::instance()) main->setPanelText(QStringLiteral("general"), QString());
 }

@@ -9,13 +9,12 @@ namespace {
 
 constexpr int kArea = kBilancio;
 
-AreaLayout areaLayout()
-{
+AreaLayout areaLayout() {
     AreaLayout l;
     l.fileMenu = QStringLiteral("ApriFile");
     l.areaItems = {"MPhone", "MMail", "MAge", "MBudget", "MBilaf", "MBank"};
-    l.areaCaptions = {"&Rubrica Telefonica", "&Posta", "&Agenda", "Bud&get", "Bilancio &Familiare",
-                      "Flussi di &Danaro"};
+    l.areaCaptions = {"&Rubrica Telefonica", "&Posta",           "&Agenda", "Bud&get",
+                      "Bilancio &Familiare", "Flussi di &Danaro"};
     l.esci = QStringLiteral("Esce");
     l.optionsMenu = QStringLiteral("Options");
     l.sizeCaption = QStringLiteral("&640x480");
@@ -31,8 +30,7 @@ AreaLayout areaLayout()
 
 Home::Home(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {}
 
-void Home::Load()
-{
+void Home::Load() {
     AreaWindow::Load();
     // Its own area item is ticked and disabled.
     if (QAction* own = menuItem(QStringLiteral("MBilaf"))) {
@@ -42,9 +40,6 @@ void Home::Load()
     }
 }
 
-void Home::closeOwnWindows()
-{
-    QCoreApplication::processEvents();
-}
+void Home::closeOwnWindows() { QCoreApplication::processEvents(); }
 
 }  // namespace vestaro

@@ -32,8 +32,7 @@ namespace vestaro {
 
 namespace {
 
-MainMDI*& theInstance()
-{
+MainMDI*& theInstance() {
     static MainMDI* window = nullptr;
     return window;
 }
@@ -60,17 +59,21 @@ struct Button {
     const char* tip;
 };
 constexpr Button kButtons[] = {
-    {"rubrica", "Rubrica telefonica"}, {"posta", "Posta"},   {"agenda", "Agenda"},
-    {"budget", "Budget"},              {"bilancio", "Bilancio Familiare"},
-    {"banca", "Flussi di Danaro"},     {"esci", "Esci"},
+    {"rubrica", "Rubrica telefonica"},
+    {"posta", "Posta"},
+    {"agenda", "Agenda"},
+    {"budget", "Budget"},
+    {"bilancio", "Bilancio Familiare"},
+    {"banca", "Flussi di Danaro"},
+    {"esci", "Esci"},
 };
 
 // A picture of the installation's picture folder: "tb_" & key & ".bmp", else the area's own picture.
-QPixmap areaPicture(const QString& key)
-{
+QPixmap areaPicture(const QString& key) {
     const QString folder = stato().dir_picture;
     if (folder.isEmpty()) return {};
-    for (const QString& name : {QStringLiteral("tb_") + key + QStringLiteral(".bmp"), key + QStringLiteral(".bmp")}) {
+    for (const QString& name :
+         {QStringLiteral("tb_") + key + QStringLiteral(".bmp"), key + QStringLiteral(".bmp")}) {
         QPixmap picture(folder + QLatin1Char('/') + name);
         if (!picture.isNull()) return picture;
     }
@@ -81,8 +84,7 @@ QPixmap areaPicture(const QString& key)
 
 MainMDI* MainMDI::instance() { return theInstance(); }
 
-MainMDI::MainMDI(ServiziPrincipali servizi) : servizi_(std::move(servizi))
-{
+MainMDI::MainMDI(ServiziPrincipali servizi) : servizi_(std::move(servizi)) {
     theInstance() = this;
     setObjectName(QStringLiteral("MainMDI"));
     setWindowTitle(QStringLiteral("VESTARO R7"));
@@ -92,29 +94,29 @@ MainMDI::MainMDI(ServiziPrincipali servizi) : servizi_(std::move(servizi))
     layOut();
 }
 
-MainMDI::~MainMDI()
-{
+MainMDI::~MainMDI() {
     setStatusPanelWriter({});
     if (theInstance() == this) theInstance() = nullptr;
 }
 
-QAction* MainMDI::addItem(QMenu* menu, const QString& name, const QString& caption)
-{
+QAction* MainMDI::addItem(QMenu* menu, const QString& name, const QString& caption) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
     items_[name] = item;
     return item;
 }
 
-void MainMDI::createMenus()
-{
+void MainMDI::createMenus() {
     QMenuBar* bar = menuBar();
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("Aprifile"));
-    const QString captions[kAree] = {QStringLiteral("&Rubrica Telefonica"), QStringLiteral("&Posta"),
-                                     QStringLiteral("&Agenda"),             QStringLiteral("Bud&get"),
-                                     QStringLiteral("Bilancio &Familiare"), QStringLiteral("Flussi di &Danaro")};
+    const QString captions[kAree] = {QStringLiteral("&Rubrica Telefonica"),
+                                     QStringLiteral("&Posta"),
+                                     QStringLiteral("&Agenda"),
+                                     QStringLiteral("Bud&get"),
+                                     QStringLiteral("Bilancio &Familiare"),
+                                     QStringLiteral("Flussi di &Danaro")};
     for (int area = 0; area < kAree; ++area) {
         QAction* item = addItem(file, voce_area(area), captions[area]);
         connect(item, &QAction::triggered, this, [area] { apri_area(area); });
@@ -125,13 +127,14 @@ void MainMDI::createMenus()
 
     QMenu* options = bar->addMenu(QStringLiteral("&Opzioni"));
     options->setObjectName(QStringLiteral("Options"));
-    connect(addItem(options, QStringLiteral("Soundout"), QStringLiteral("Base Musicale &Off")), &QAction::triggered,
-            this, &MainMDI::Soundout_Click);
-    QAction* pictures = addItem(options, QStringLiteral("switch_img"), QStringLiteral("&Immagini su Desktop"));
+    connect(addItem(options, QStringLiteral("Soundout"), QStringLiteral("Base Musicale &Off")),
+            &QAction::triggered, this, &MainMDI::Soundout_Click);
+    QAction* pictures =
+        addItem(options, QStringLiteral("switch_img"), QStringLiteral("&Immagini su Desktop"));
     pictures->setCheckable(true);
     connect(pictures, &QAction::triggered, this, &MainMDI::switch_img_Click);
-    connect(addItem(options, QStringLiteral("switch_size"), QStringLiteral("640x480")), &QAction::triggered, this,
-            [] { formato_finestra(nullptr); });
+    connect(addItem(options, QStringLiteral("switch_size"), QStringLiteral("640x480")), &QAction::triggered,
+            this, [] { formato_finestra(nullptr); });
 
     QMenu* manut = bar->addMenu(QStringLiteral("&Manutenzione"));
     manut->setObjectName(QStringLiteral("Manut"));
@@ -146,7 +149,8 @@ void MainMDI::createMenus()
     QMenu* info = bar->addMenu(QStringLiteral("&Info"));
     info->setObjectName(QStringLiteral("Minfo"));
     const auto placeholderItem = [this, info](const QString& name, const QString& caption) {
-        connect(addItem(info, name, caption), &QAction::triggered, this, [caption] { mostra_segnaposto(caption); });
+        connect(addItem(info, name, caption), &QAction::triggered, this,
+                [caption] { mostra_segnaposto(caption); });
     };
     placeholderItem(QStringLiteral("MLex"), QStringLiteral("&Leggimi"));
     placeholderItem(QStringLiteral("MHelpVid"), QStringLiteral("&Guida Multimediale"));
@@ -160,8 +164,7 @@ void MainMDI::createMenus()
     connect(help, &QAction::triggered, this, &MainMDI::HelpAct_Click);
 }
 
-void MainMDI::createToolbar()
-{
+void MainMDI::createToolbar() {
     toolbar_ = new QToolBar;
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setMovable(false);
@@ -181,8 +184,7 @@ void MainMDI::createToolbar()
     radio_set_ = new MusicPanel;
 }
 
-void MainMDI::createStatusStrip()
-{
+void MainMDI::createStatusStrip() {
     strip_ = new QWidget;
     strip_->setObjectName(QStringLiteral("Picture1"));
     strip_->setFixedHeight(twips(kStripHeight) + 4);
@@ -194,7 +196,8 @@ void MainMDI::createStatusStrip()
     auto* panels = new QHBoxLayout(stato_);
     panels->setContentsMargins(0, 0, 0, 0);
     panels->setSpacing(2);
-    const auto panel = [this, panels](const QString& key, const QString& text, int width, Qt::Alignment align) {
+    const auto panel = [this, panels](const QString& key, const QString& text, int width,
+                                      Qt::Alignment align) {
         auto* label = new QLabel(text);
         label->setObjectName(key);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -204,7 +207,8 @@ void MainMDI::createStatusStrip()
         panels->addWidget(label, width > 0 ? 0 : 1);
         panels_[key] = label;
     };
-    panel(QStringLiteral("time"), QTime::currentTime().toString(QStringLiteral("hh:mm")), 1235, Qt::AlignHCenter);
+    panel(QStringLiteral("time"), QTime::currentTime().toString(QStringLiteral("hh:mm")), 1235,
+          Qt::AlignHCenter);
     panel(QStringLiteral("general"), QString(), 0, Qt::AlignLeft);
     panel(QStringLiteral("ins"), QStringLiteral("INS"), 1058, Qt::AlignHCenter);
     panel(QStringLiteral("caps"), QStringLiteral("MAIUSC"), 1244, Qt::AlignHCenter);
@@ -245,8 +249,7 @@ void MainMDI::createStatusStrip()
     connect(timer_, &QTimer::timeout, this, &MainMDI::tmr_time_Timer);
 }
 
-void MainMDI::layOut()
-{
+void MainMDI::layOut() {
     auto* central = new QWidget;
     central->setStyleSheet(QStringLiteral("QWidget#central { background-color: #000080; }"));
     central->setObjectName(QStringLiteral("central"));
@@ -291,55 +294,46 @@ void MainMDI::layOut()
     layIndicators();
 }
 
-QAction* MainMDI::toolbarButton(const QString& key) const
-{
+QAction* MainMDI::toolbarButton(const QString& key) const {
     const auto it = buttons_.find(key);
     return it == buttons_.end() ? nullptr : it->second;
 }
 
-QAction* MainMDI::menuItem(const QString& name) const
-{
+QAction* MainMDI::menuItem(const QString& name) const {
     const auto it = items_.find(name);
     return it == items_.end() ? nullptr : it->second;
 }
 
-void MainMDI::showIndicator(int area, bool visible)
-{
+void MainMDI::showIndicator(int area, bool visible) {
     if (area < 0 || area >= kAree) return;
     indicators_[area]->setVisible(visible);
 }
 
-bool MainMDI::indicatorVisible(int area) const
-{
+bool MainMDI::indicatorVisible(int area) const {
     return area >= 0 && area < kAree && !indicators_[area]->isHidden();
 }
 
-void MainMDI::raiseIndicator(int area)
-{
+void MainMDI::raiseIndicator(int area) {
     for (int i = 0; i < kAree; ++i)
         indicators_[i]->setFrameStyle(i == area ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
 }
 
-bool MainMDI::indicatorRaised(int area) const
-{
+bool MainMDI::indicatorRaised(int area) const {
     return area >= 0 && area < kAree && indicators_[area]->frameShadow() == QFrame::Raised &&
            indicators_[area]->frameShape() == QFrame::Panel;
 }
 
-void MainMDI::setPanelText(const QString& key, const QString& text)
-{
+void MainMDI::setPanelText(const QString& key, const QString& text) {
     const auto it = panels_.find(key);
     if (it != panels_.end()) it->second->setText(text);
 }
 
-QString MainMDI::panelText(const QString& key) const
-{
+QString MainMDI::panelText(const QString& key) const {
     const auto it = panels_.find(key);
     return it == panels_.end() ? QString() : it->second->text();
 }
 
-void MainMDI::Toolbar1_ButtonClick(const QString& key)
-{
+void MainMDI::Toolbar1_ButtonClick(const QString& key) {
     if (key == QLatin1String("esci")) {
         close();
         return;
@@ -352,8 +346,7 @@ void MainMDI::Toolbar1_ButtonClick(const QString& key)
 }
 
 // Pictures are taken once the settings named the picture folder.
-void MainMDI::loadPictures()
-{
+void MainMDI::loadPictures() {
     for (const auto& [key, button] : buttons_) {
         const QPixmap picture = areaPicture(key);
         if (!picture.isNull()) button->setIcon(QIcon(picture));
@@ -367,33 +360,30 @@ void MainMDI::loadPictures()
     }
 }
 
-void MainMDI::layIndicators()
-{
+void MainMDI::layIndicators() {
     const int top = 2;
     stato_->setGeometry(0, top, twips(kStatusWidth), twips(kStripHeight));
-    prgbar_->setGeometry(stato_->geometry().right() + 4, top + 3, twips(kProgressWidth), twips(kStripHeight) - 6);
+    prgbar_->setGeometry(stato_->geometry().right() + 4, top + 3, twips(kProgressWidth),
+                         twips(kStripHeight) - 6);
     for (int area = 0; area < kAree; ++area) {
-        const int left = isMaximized()
-                             ? prgbar_->geometry().right() + 1 + twips(kMaxIndicatorGap + kMaxIndicatorStep * area)
-                             : twips(kNormalIndicatorLeft + kNormalIndicatorStep * area);
+        const int left = isMaximized() ? prgbar_->geometry().right() + 1 +
+                                             twips(kMaxIndicatorGap + kMaxIndicatorStep * area)
+                                       : twips(kNormalIndicatorLeft + kNormalIndicatorStep * area);
         indicators_[area]->move(left, top + 2);
     }
 }
 
-void MainMDI::resizeEvent(QResizeEvent* event)
-{
+void MainMDI::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     layIndicators();
 }
 
-void MainMDI::changeEvent(QEvent* event)
-{
+void MainMDI::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) Form_Resize();
 }
 
-void MainMDI::Form_Resize()
-{
+void MainMDI::Form_Resize() {
     if (isMinimized()) return;
     const bool sounds = stato().segnale == 1;
     QAction* size = menuItem(QStringLiteral("switch_size"));
@@ -414,23 +404,20 @@ void MainMDI::Form_Resize()
     }
 }
 
-void MainMDI::default_sizing()
-{
+void MainMDI::default_sizing() {
     if (QAction* size = menuItem(QStringLiteral("switch_size")))
         size->setText(stato().stato_finestra != 0 ? QStringLiteral("&640x480 pixel")
                                                   : QStringLiteral("&A tutto schermo"));
     setWindowState(stato().stato_finestra == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
-void MainMDI::MInizio_Click()
-{
+void MainMDI::MInizio_Click() {
     QCoreApplication::processEvents();
     stato().segnale = 0;
     (new Inizio)->show();
 }
 
-void MainMDI::MRiorga_Click()
-{
+void MainMDI::MRiorga_Click() {
     effetto_sonoro(QStringLiteral("Sound14"));
     if (msgBox(QStringList{QStringLiteral("Avvio della procedura di riorganizzazione del Database Storico"),
                            QStringLiteral("Vuoi continuare?")},
@@ -442,8 +429,7 @@ void MainMDI::MRiorga_Click()
     crea_riorga()->show();
 }
 
-void MainMDI::Mfrom_VS2_Click()
-{
+void MainMDI::Mfrom_VS2_Click() {
     effetto_sonoro(QStringLiteral("Start2"));
     menuItem(QStringLiteral("Mfrom_VS2"))->setEnabled(false);
     setEnabled(false);
@@ -451,8 +437,7 @@ void MainMDI::Mfrom_VS2_Click()
     crea_capt_vs2()->show();
 }
 
-void MainMDI::Soundout_Click()
-{
+void MainMDI::Soundout_Click() {
     SharedState& s = stato();
     QAction* item = menuItem(QStringLiteral("Soundout"));
     if (s.suoni_attivi == 1) {
@@ -465,8 +450,7 @@ void MainMDI::Soundout_Click()
     }
 }
 
-void MainMDI::switch_img_Click()
-{
+void MainMDI::switch_img_Click() {
     SharedState& s = stato();
     s.immagini_desktop = s.immagini_desktop ? 0 : 1;
     menuItem(QStringLiteral("switch_img"))->setChecked(s.immagini_desktop != 0);
@@ -474,15 +458,13 @@ void MainMDI::switch_img_Click()
 
 void MainMDI::HelpAct_Click() { stato().modo_aiuto = stato().modo_aiuto ? 0 : -1; }
 
-void MainMDI::stato_MouseDown(Qt::MouseButton button)
-{
+void MainMDI::stato_MouseDown(Qt::MouseButton button) {
     if (button != Qt::RightButton || !stato().modo_aiuto) return;
     mostra_segnaposto(QStringLiteral("&Istruzioni in linea ..."));
     stato().modo_aiuto = 0;
 }
 
-bool MainMDI::eventFilter(QObject* watched, QEvent* event)
-{
+bool MainMDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == stato_) {
         if (event->type() == QEvent::MouseButtonPress) {
             stato_MouseDown(static_cast<QMouseEvent*>(event)->button());
@@ -498,8 +480,7 @@ bool MainMDI::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool MainMDI::event(QEvent* event)
-{
+bool MainMDI::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && caricata_ && stato().segnale == 0 && !avvio_in_corso_)
         QMetaObject::invokeMethod(this, &MainMDI::Activate, Qt::QueuedConnection);
     return QMainWindow::event(event);

@@ -3,11 +3,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-
-#include "app/placeholders.h"
 #include <array>
 #include <functional>
 #include <map>
+
+#include "app/placeholders.h"
 
 class QAction;
 class QFrame;
@@ -20,7 +20,6 @@ class QToolBar;
 class QWidget;
 
 namespace vestaro {
-
 
 // What the main window needs from the rest of the program at start and at exit. Each one may be
 // left empty: the step is then skipped.
@@ -121,9 +120,9 @@ private:
     QPointer<frm_filtro> filtro_;
     std::map<QString, QAction*> buttons_;
     std::map<QString, QAction*> items_;
-    bool avvio_in_corso_ = false;    // the start-up block is running (it may wait for events)
-    bool chiusura_in_corso_ = false; // the shut-down has been confirmed
-    bool caricata_ = false;          // Load has run
+    bool avvio_in_corso_ = false;     // the start-up block is running (it may wait for events)
+    bool chiusura_in_corso_ = false;  // the shut-down has been confirmed
+    bool caricata_ = false;           // Load has run
 };
 
 // The number of 1.44 Mb disks a folder's files fill, counted as the shut-down estimates them:

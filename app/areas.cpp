@@ -49,29 +49,32 @@ constexpr std::array<AreaInfo, kAree> kInfo = {{
     {"assegni", "Flussi di Danaro", "banca", "MBank"},
 }};
 
-std::array<QPointer<AreaWindow>, kAree>& aperte()
-{
+std::array<QPointer<AreaWindow>, kAree>& aperte() {
     static std::array<QPointer<AreaWindow>, kAree> windows;
     return windows;
 }
 
 bool valid(int area) { return area >= 0 && area < kAree; }
 
-AreaWindow* crea_finestra(int area)
-{
+AreaWindow* crea_finestra(int area) {
     switch (area) {
-    case kRubrica: return new Phone;
-    case kPosta: return new frm_editor;
-    case kAgenda: return new Agenda;
-    case kBudget: return new budget;
-    case kBilancio: return new Home;
-    case kBanca: return new assegni;
+        case kRubrica:
+            return new Phone;
+        case kPosta:
+            return new frm_editor;
+        case kAgenda:
+            return new Agenda;
+        case kBudget:
+            return new budget;
+        case kBilancio:
+            return new Home;
+        case kBanca:
+            return new assegni;
     }
     return nullptr;
 }
 
-bool stampante_definita()
-{
+bool stampante_definita() {
     const QString& printer = stato().stampante;
     return !printer.isEmpty() && printer != QLatin1String("Nessuna");
 }
@@ -83,16 +86,21 @@ QString caption_area(int area) { return valid(area) ? QString::fromUtf8(kInfo[ar
 QString tasto_area(int area) { return valid(area) ? QString::fromUtf8(kInfo[area].tasto) : QString(); }
 QString voce_area(int area) { return valid(area) ? QString::fromUtf8(kInfo[area].voce) : QString(); }
 
-QString musica_area(int area)
-{
+QString musica_area(int area) {
     const SharedState& s = stato();
     switch (area) {
-    case kRubrica: return s.suono_rubrica;
-    case kPosta: return s.suono_editor;
-    case kAgenda: return s.suono_agenda;
-    case kBudget: return s.suono_budget;
-    case kBilancio: return s.suono_bilancio;
-    case kBanca: return s.suono_banca;
+        case kRubrica:
+            return s.suono_rubrica;
+        case kPosta:
+            return s.suono_editor;
+        case kAgenda:
+            return s.suono_agenda;
+        case kBudget:
+            return s.suono_budget;
+        case kBilancio:
+            return s.suono_bilancio;
+        case kBanca:
+            return s.suono_banca;
     }
     return {};
 }
@@ -103,8 +111,7 @@ AreaWindow* finestra_area(int area) { return valid(area) ? aperte()[area].data()
 // AreaWindow
 
 AreaWindow::AreaWindow(int area, const AreaLayout& layout, QWidget* parent)
-    : QMdiSubWindow(parent), area_(area), layout_(layout)
-{
+    : QMdiSubWindow(parent), area_(area), layout_(layout) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(nome_finestra(area));
     setWindowTitle(caption_area(area));
@@ -121,23 +128,20 @@ AreaWindow::AreaWindow(int area, const AreaLayout& layout, QWidget* parent)
 
 AreaWindow::~AreaWindow() = default;
 
-QAction* AreaWindow::addItem(QMenu* menu, const QString& name, const QString& caption)
-{
+QAction* AreaWindow::addItem(QMenu* menu, const QString& name, const QString& caption) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
     items_.emplace_back(name, item);
     return item;
 }
 
-QAction* AreaWindow::menuItem(const QString& name) const
-{
+QAction* AreaWindow::menuItem(const QString& name) const {
     for (const auto& [itemName, item] : items_)
         if (itemName == name) return item;
     return nullptr;
 }
 
-void AreaWindow::createMenus(const AreaLayout& layout)
-{
+void AreaWindow::createMenus(const AreaLayout& layout) {
     QMenuBar* bar = body_->menuBar();
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
@@ -162,7 +166,8 @@ void AreaWindow::createMenus(const AreaLayout& layout)
                                                        : QStringLiteral("Base &Musicale On"));
     sound->setEnabled(stato().suoni_configurati != 0);
     connect(sound, &QAction::triggered, this, &AreaWindow::SoundOut_Click);
-    QAction* pictures = addItem(options, QStringLiteral("switch_img"), QStringLiteral("&Immagini su Desktop"));
+    QAction* pictures =
+        addItem(options, QStringLiteral("switch_img"), QStringLiteral("&Immagini su Desktop"));
     pictures->setCheckable(true);
     pictures->setChecked(stato().immagini_desktop != 0);
     connect(pictures, &QAction::triggered, this, &AreaWindow::switch_img_Click);
@@ -192,16 +197,14 @@ void AreaWindow::createMenus(const AreaLayout& layout)
     connect(help, &QAction::triggered, this, [] { stato().modo_aiuto = stato().modo_aiuto ? 0 : -1; });
 }
 
-void AreaWindow::setProgress(int value)
-{
+void AreaWindow::setProgress(int value) {
     MainMDI* main = MainMDI::instance();
     if (!main) return;
     main->prgbar()->setValue(value);
     main->prgbar()->setVisible(true);
 }
 
-void AreaWindow::Load()
-{
+void AreaWindow::Load() {
     const SharedState& s = stato();
     const std::vector<int>& steps = layout_.progress;
     if (!steps.empty()) setProgress(steps.front());
@@ -210,17 +213,16 @@ void AreaWindow::Load()
     for (std::size_t i = 1; i < steps.size(); ++i) setProgress(steps[i]);
 }
 
-void AreaWindow::Activate()
-{
+void AreaWindow::Activate() {
     MainMDI* main = MainMDI::instance();
     if (QAction* mine = menuItem(QStringLiteral("switch_img")); mine && main)
-        if (QAction* theirs = main->menuItem(QStringLiteral("switch_img"))) mine->setChecked(theirs->isChecked());
+        if (QAction* theirs = main->menuItem(QStringLiteral("switch_img")))
+            mine->setChecked(theirs->isChecked());
     if (usesNoRedraw()) stato().no_ridisegno = 0;
     if (stato().immagini_desktop == 0) openView();
 }
 
-void AreaWindow::changeEvent(QEvent* event)
-{
+void AreaWindow::changeEvent(QEvent* event) {
     QMdiSubWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
         // The desktop picture stays behind the other windows.
@@ -231,8 +233,7 @@ void AreaWindow::changeEvent(QEvent* event)
     }
 }
 
-void AreaWindow::closeEvent(QCloseEvent* event)
-{
+void AreaWindow::closeEvent(QCloseEvent* event) {
     if (closed_) {
         QMdiSubWindow::closeEvent(event);
         return;
@@ -254,8 +255,7 @@ void AreaWindow::closeEvent(QCloseEvent* event)
     QMdiSubWindow::closeEvent(event);
 }
 
-void AreaWindow::SoundOut_Click()
-{
+void AreaWindow::SoundOut_Click() {
     SharedState& s = stato();
     QAction* item = menuItem(QStringLiteral("SoundOut"));
     if (s.suoni_attivi == 1) {
@@ -269,20 +269,19 @@ void AreaWindow::SoundOut_Click()
     }
 }
 
-void AreaWindow::switch_img_Click()
-{
+void AreaWindow::switch_img_Click() {
     SharedState& s = stato();
     s.immagini_desktop = s.immagini_desktop ? 0 : 1;
     if (QAction* item = menuItem(QStringLiteral("switch_img"))) item->setChecked(s.immagini_desktop != 0);
     if (MainMDI* main = MainMDI::instance())
-        if (QAction* item = main->menuItem(QStringLiteral("switch_img"))) item->setChecked(s.immagini_desktop != 0);
+        if (QAction* item = main->menuItem(QStringLiteral("switch_img")))
+            item->setChecked(s.immagini_desktop != 0);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Openers
 
-void cambio_area(int area)
-{
+void cambio_area(int area) {
     if (!valid(area)) return;
     MainMDI* main = MainMDI::instance();
     puntatore_attesa();

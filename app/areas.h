@@ -32,20 +32,20 @@ QString musica_area(int area);
 
 // The window's menus: names and captions differ from window to window.
 struct AreaLayout {
-    QString fileMenu;                 // "File_menu", "ApriFile"...
-    std::vector<QString> areaItems;   // the six item names, by area index
-    std::vector<QString> areaCaptions;// the six captions, by area index
-    QString esci;                     // its "&Esci" item (empty: none)
-    QString optionsMenu;              // "MnuOptions", "Options"...
+    QString fileMenu;                   // "File_menu", "ApriFile"...
+    std::vector<QString> areaItems;     // the six item names, by area index
+    std::vector<QString> areaCaptions;  // the six captions, by area index
+    QString esci;                       // its "&Esci" item (empty: none)
+    QString optionsMenu;                // "MnuOptions", "Options"...
     QString sizeCaption = QStringLiteral("&640x480 pixel");
-    QString windowsMenu;              // "Fine&stre" or "Fine&stra"
-    QString closeThis;                // "Chiudi &questa finestra" item name
-    QString closeAll;                 // "Chiudi &tutte le finestre" item name
-    QString infoMenu;                 // "MnInfo", "Minfo"...
+    QString windowsMenu;  // "Fine&stre" or "Fine&stra"
+    QString closeThis;    // "Chiudi &questa finestra" item name
+    QString closeAll;     // "Chiudi &tutte le finestre" item name
+    QString infoMenu;     // "MnInfo", "Minfo"...
     QString videoCaption = QStringLiteral("&Guida Multimediale");
     QString manualCaption = QStringLiteral("&Istruzioni in linea ...");
-    std::vector<int> progress;        // the progress bar's steps while loading
-    bool stopsVideo = true;           // the letters window has no video to stop
+    std::vector<int> progress;  // the progress bar's steps while loading
+    bool stopsVideo = true;     // the letters window has no video to stop
 };
 
 // An area window: a maximised child of the main window. Its Load advances the main window's

@@ -8,13 +8,12 @@ namespace {
 
 constexpr int kArea = kBanca;
 
-AreaLayout areaLayout()
-{
+AreaLayout areaLayout() {
     AreaLayout l;
     l.fileMenu = QStringLiteral("ApriFile");
     l.areaItems = {"MPhone", "MMail", "MAge", "MBudget", "MBilaf", "banca_menu"};
-    l.areaCaptions = {"&Rubrica Telefonica", "&Posta", "&Agenda", "&Budget", "Bilancio &Familiare",
-                      "Flussi di &Danaro"};
+    l.areaCaptions = {"&Rubrica Telefonica", "&Posta",           "&Agenda", "&Budget",
+                      "Bilancio &Familiare", "Flussi di &Danaro"};
     l.esci = QStringLiteral("Esce");
     l.optionsMenu = QStringLiteral("Options");
     l.windowsMenu = QStringLiteral("Fine&stra");
@@ -29,8 +28,7 @@ AreaLayout areaLayout()
 
 assegni::assegni(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {}
 
-void assegni::ownAreaItem()
-{
+void assegni::ownAreaItem() {
     // The accounts view: the item then carries its check mark and is disabled.
     if (QAction* own = menuItem(QStringLiteral("banca_menu"))) {
         own->setCheckable(true);

@@ -6,13 +6,12 @@ namespace {
 
 constexpr int kArea = kBudget;
 
-AreaLayout areaLayout()
-{
+AreaLayout areaLayout() {
     AreaLayout l;
     l.fileMenu = QStringLiteral("ApriFile");
     l.areaItems = {"MPhone", "MMail", "MAge", "MBudget", "MBilaf", "MBank"};
-    l.areaCaptions = {"&Rubrica Telefonica", "&Posta", "&Agenda", "Bud&get", "Bilancio &Familiare",
-                      "Flussi di &Danaro"};
+    l.areaCaptions = {"&Rubrica Telefonica", "&Posta",           "&Agenda", "Bud&get",
+                      "Bilancio &Familiare", "Flussi di &Danaro"};
     l.esci = QStringLiteral("Esce");
     l.optionsMenu = QStringLiteral("Options");
     l.windowsMenu = QStringLiteral("Fine&stra");

@@ -35,8 +35,7 @@ constexpr qint64 kDiskLimit = 1429999;
 constexpr int kLongestSoundMs = 5000;
 
 // How long a wave file plays, from its "fmt " byte rate and its "data" size; 0 when unreadable.
-int durataWave(const QString& path)
-{
+int durataWave(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return 0;
     const QByteArray bytes = file.read(4096);
@@ -59,8 +58,7 @@ int durataWave(const QString& path)
 }
 
 // Plays a wave file and returns once it has been heard.
-void suona_e_attendi(const QString& path)
-{
+void suona_e_attendi(const QString& path) {
     soundService().play(path);
     const int ms = durataWave(path);
     if (ms <= 0) return;
@@ -69,15 +67,13 @@ void suona_e_attendi(const QString& path)
     wait.exec();
 }
 
-void suono_uscita()
-{
+void suono_uscita() {
     const SharedState& s = stato();
     if (s.segnale == 1 && s.suoni_attivi == 1) suona_e_attendi(s.suono_uscita);
 }
 
 // Deletes every file of a folder of the installation; false when one could not be deleted.
-bool elimina_file(const QString& folder)
-{
+bool elimina_file(const QString& folder) {
     if (!inside_installation(folder)) return false;
     bool all = true;
     const QDir dir(folder);
@@ -88,8 +84,7 @@ bool elimina_file(const QString& folder)
 
 }  // namespace
 
-int stima_dischi(const QString& folder)
-{
+int stima_dischi(const QString& folder) {
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     int disks = 1;
@@ -106,8 +101,7 @@ int stima_dischi(const QString& folder)
     return disks;
 }
 
-void MainMDI::closeEvent(QCloseEvent* event)
-{
+void MainMDI::closeEvent(QCloseEvent* event) {
     if (chiusura_in_corso_) {
         event->accept();
         return;
@@ -126,8 +120,7 @@ void MainMDI::closeEvent(QCloseEvent* event)
         QCoreApplication::quit();
 }
 
-bool MainMDI::fine_lavoro()
-{
+bool MainMDI::fine_lavoro() {
     SharedState& s = stato();
     chiudi_tutte_le_finestre();
     QCoreApplication::processEvents();
@@ -169,23 +162,24 @@ bool MainMDI::fine_lavoro()
             }
             if (saved) {
                 progress.reset();
-                if (msgBox(QStringList{QStringLiteral("Il salvataggio del DataBase di Lavoro è stato eseguito "
-                                                      "correttamente"),
-                                       QStringLiteral("Vuoi eliminare il DataBase di Lavoro?")},
-                           msg::YesNo, QStringLiteral("Attenzione")) == msg::Yes &&
-                    msgBox(QStringLiteral("Sei veramente sicuro di ELIMINARE il Database di Lavoro?"), msg::YesNo,
-                           QStringLiteral("Attenzione")) == msg::Yes) {
+                if (msgBox(
+                        QStringList{QStringLiteral("Il salvataggio del DataBase di Lavoro è stato eseguito "
+                                                   "correttamente"),
+                                    QStringLiteral("Vuoi eliminare il DataBase di Lavoro?")},
+                        msg::YesNo, QStringLiteral("Attenzione")) == msg::Yes &&
+                    msgBox(QStringLiteral("Sei veramente sicuro di ELIMINARE il Database di Lavoro?"),
+                           msg::YesNo, QStringLiteral("Attenzione")) == msg::Yes) {
                     elimina_file(s.dir_dbase);
                     effetto_sonoro(QStringLiteral("Pausa"));
                     msgBox(QStringLiteral("Database di Lavoro eliminato correttamente!"));
                 }
                 break;
             }
-            const int again =
-                msgBox(QStringList{QStringLiteral("Il salvataggio del DataBase di Lavoro non è stato portato a "
-                                                  "termine"),
-                                   QStringLiteral("Vuoi riprovare")},
-                       msg::YesNo, QStringLiteral("Attenzione"));
+            const int again = msgBox(
+                QStringList{QStringLiteral("Il salvataggio del DataBase di Lavoro non è stato portato a "
+                                           "termine"),
+                            QStringLiteral("Vuoi riprovare")},
+                msg::YesNo, QStringLiteral("Attenzione"));
             progress.reset();
             if (again != msg::Yes) break;
         }

@@ -20,8 +20,7 @@
 
 namespace vestaro {
 
-bool MainMDI::Load()
-{
+bool MainMDI::Load() {
     QCoreApplication::processEvents();
     puntatore_attesa();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -53,8 +52,7 @@ bool MainMDI::Load()
     return true;
 }
 
-void MainMDI::Activate()
-{
+void MainMDI::Activate() {
     SharedState& s = stato();
     // A second activation while the block waits for the configuration window is not a new run.
     if (s.segnale == 1 || avvio_in_corso_ || chiusura_in_corso_) return;
@@ -88,18 +86,18 @@ void MainMDI::Activate()
     if (s.suoni_attivi == 1) soundService().play(s.suono_avvio);
     if (s.storico_attivo) {
         effetto_sonoro(QStringLiteral("Signal"));
-        msgBox(QStringList{QStringLiteral("Questa sessione di lavoro è in modalità SIMULAZIONE."),
-                           QStringLiteral("Ogni inserimento o modifica dei dati sarà annullata al termine della "
-                                          "sessione.")},
-               msg::Information, QStringLiteral("ATTENZIONE : Lavoro con DATABASE STORICO"));
+        msgBox(
+            QStringList{QStringLiteral("Questa sessione di lavoro è in modalità SIMULAZIONE."),
+                        QStringLiteral("Ogni inserimento o modifica dei dati sarà annullata al termine della "
+                                       "sessione.")},
+            msg::Information, QStringLiteral("ATTENZIONE : Lavoro con DATABASE STORICO"));
         setWindowTitle(QStringLiteral("VESTARO R7 : DATABASE STORICO del ") + s.data_salvataggio);
     }
     s.segnale = 1;
     avvio_in_corso_ = false;
 }
 
-void MainMDI::tmr_time_Timer()
-{
+void MainMDI::tmr_time_Timer() {
     try {
         aggiorna_data_stato();
     } catch (...) {

@@ -2,8 +2,7 @@
 
 namespace vestaro {
 
-bool SilentDevice::command(const QString& name)
-{
+bool SilentDevice::command(const QString& name) {
     const QString verb = name.toLower();
     if (verb == QLatin1String("open")) {
         if (!available_ || file_.isEmpty()) return false;
@@ -37,42 +36,36 @@ struct Devices {
     MediaDevice* installedVideo = nullptr;
 };
 
-Devices& devices()
-{
+Devices& devices() {
     static Devices all;
     return all;
 }
 
 }  // namespace
 
-MediaDevice& mmcontrol1()
-{
+MediaDevice& mmcontrol1() {
     Devices& d = devices();
     return d.installedMusic ? *d.installedMusic : d.music;
 }
 
-MediaDevice& mmcontrol2()
-{
+MediaDevice& mmcontrol2() {
     Devices& d = devices();
     return d.installedCd ? *d.installedCd : d.cd;
 }
 
-MediaDevice& mmvideo()
-{
+MediaDevice& mmvideo() {
     Devices& d = devices();
     return d.installedVideo ? *d.installedVideo : d.video;
 }
 
-void setMediaDevices(MediaDevice* music, MediaDevice* cd, MediaDevice* video)
-{
+void setMediaDevices(MediaDevice* music, MediaDevice* cd, MediaDevice* video) {
     Devices& d = devices();
     d.installedMusic = music;
     d.installedCd = cd;
     d.installedVideo = video;
 }
 
-void suona_musica(const QString& file)
-{
+void suona_musica(const QString& file) {
     if (file.isEmpty()) return;
     MediaDevice& device = mmcontrol1();
     ferma_dispositivo(device);
@@ -80,8 +73,7 @@ void suona_musica(const QString& file)
     if (device.command(QStringLiteral("Open"))) device.command(QStringLiteral("Play"));
 }
 
-void ferma_dispositivo(MediaDevice& device)
-{
+void ferma_dispositivo(MediaDevice& device) {
     if (device.mode() == MediaDevice::kNotOpen) return;
     device.command(QStringLiteral("Stop"));
     device.command(QStringLiteral("Close"));

@@ -15,24 +15,22 @@ namespace vestaro {
 
 namespace {
 
-QLabel* captionLabel(const QString& text, QWidget* parent)
-{
+QLabel* captionLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
 }
 
-QPointer<Inizio>& inizioAperto()
-{
+QPointer<Inizio>& inizioAperto() {
     static QPointer<Inizio> window;
     return window;
 }
 
 }  // namespace
 
-Inizio::Inizio(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
-{
+Inizio::Inizio(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("Inizio"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" VESTARO R7 - Parametri di Configurazione"));
@@ -50,8 +48,7 @@ Inizio::Inizio(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHi
 
 Inizio* Inizio::aperto() { return inizioAperto().data(); }
 
-void Inizio::closeEvent(QCloseEvent* event)
-{
+void Inizio::closeEvent(QCloseEvent* event) {
     if (MainMDI* main = MainMDI::instance()) main->setEnabled(true);
     stato().config_chiusa = 1;
     stato().segnale = 1;
@@ -59,8 +56,7 @@ void Inizio::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-Introd::Introd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
-{
+Introd::Introd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Introd"));
     setWindowTitle(QStringLiteral("VESTARO R7 : Introduzione"));
     setFixedSize(400, 300);
@@ -71,8 +67,7 @@ Introd::Introd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixe
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-frm_filtro::frm_filtro(QWidget* parent) : QMdiSubWindow(parent, Qt::FramelessWindowHint)
-{
+frm_filtro::frm_filtro(QWidget* parent) : QMdiSubWindow(parent, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frm_filtro"));
     auto* picture = new QLabel;
     picture->setObjectName(QStringLiteral("img_filtro"));
@@ -81,8 +76,7 @@ frm_filtro::frm_filtro(QWidget* parent) : QMdiSubWindow(parent, Qt::FramelessWin
 }
 
 MaintenanceWindow::MaintenanceWindow(const QString& name, const QString& caption, const QString& menuItem)
-    : QWidget(MainMDI::instance(), Qt::Window), menuItem_(menuItem)
-{
+    : QWidget(MainMDI::instance(), Qt::Window), menuItem_(menuItem) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
@@ -95,8 +89,7 @@ MaintenanceWindow::MaintenanceWindow(const QString& name, const QString& caption
     }
 }
 
-void MaintenanceWindow::closeEvent(QCloseEvent* event)
-{
+void MaintenanceWindow::closeEvent(QCloseEvent* event) {
     effetto_sonoro(QStringLiteral("Soundfd"));
     if (MainMDI* main = MainMDI::instance()) {
         if (QAction* item = main->menuItem(menuItem_)) item->setEnabled(true);
@@ -107,21 +100,18 @@ void MaintenanceWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-MaintenanceWindow* crea_riorga()
-{
+MaintenanceWindow* crea_riorga() {
     return new MaintenanceWindow(QStringLiteral("riorga"), QStringLiteral("Aggiorna il DATABASE Storico"),
                                  QStringLiteral("MRiorga"));
 }
 
-MaintenanceWindow* crea_capt_vs2()
-{
+MaintenanceWindow* crea_capt_vs2() {
     return new MaintenanceWindow(QStringLiteral("Capt_VS2"), QStringLiteral("Cattura i Dati da VESTARO 2.x"),
                                  QStringLiteral("Mfrom_VS2"));
 }
 
 frm_backup::frm_backup(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
-{
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frm_backup"));
     setWindowTitle(QStringLiteral("Salvataggio DataBase in corso ..."));
     setFixedSize(3975 / 15, 630 / 15);
@@ -134,14 +124,12 @@ frm_backup::frm_backup(QWidget* parent)
         move(screen->geometry().center() - rect().center());
 }
 
-MusicPanel::MusicPanel(QWidget* parent) : QLabel(QStringLiteral(" Base Musicale "), parent)
-{
+MusicPanel::MusicPanel(QWidget* parent) : QLabel(QStringLiteral(" Base Musicale "), parent) {
     setObjectName(QStringLiteral("radio_set"));
     setStyleSheet(QStringLiteral("color: white;"));
 }
 
-void mostra_segnaposto(const QString& itemCaption)
-{
+void mostra_segnaposto(const QString& itemCaption) {
     QString caption = itemCaption;
     caption.remove(QLatin1Char('&'));
     caption = caption.trimmed();

@@ -7,13 +7,11 @@
 
 namespace vestaro {
 
-void chiudi_questa_finestra(QWidget* window)
-{
+void chiudi_questa_finestra(QWidget* window) {
     if (window) window->close();
 }
 
-void chiudi_tutte_le_finestre()
-{
+void chiudi_tutte_le_finestre() {
     static constexpr std::array kOrder = {kRubrica, kPosta, kBilancio, kAgenda, kBudget, kBanca};
     for (int area : kOrder) {
         try {

@@ -6,8 +6,7 @@
 
 namespace vestaro {
 
-void formato_finestra(QAction* item)
-{
+void formato_finestra(QAction* item) {
     MainMDI* main = MainMDI::instance();
     if (!main) return;
     if (main->isMaximized()) {

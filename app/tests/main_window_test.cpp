@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+#include "app/instance_lock.h"
+#include "app/placeholders.h"
+#include "app/tests/frame_fixture.h"
+#include "platform/runtime/ini.h"
+
+namespace vestaro::test {
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Start-up block
+
+using StartUp = Frame;
+
+TEST_F(StartUp, FirstActivationOpensTheHolidayTableWritesTheDateLineAndRunsOnce) {
+    EXPECT_EQ(stato().segnale, 0);
+    window->Activate();
+    EXPECT_EQ(stato().segnale, 1);
+    ASSERT_TRUE(tabelle().rs_callday);
+    EXPECT_EQ(tabelle().rs_callday->recordCount(), 366);
+    EXPECT_TRUE(window->panelText("general").startsWith("Lunedi"));
+    EXPECT_EQ(soundNames(), QStringList{"Tada"});
+
+    window->Activate();
+    EXPECT_EQ(soundNames(), QStringList{"Tada"});
+    EXPECT_TRUE(window->tmr_time()->isActive());
+    EXPECT_EQ(window->tmr_time()->interval(), 60000);
+}
+
+TEST_F(StartUp, RerunsWhenTheFlagIsBackToZero) {
+    window->Activate();
+    stato().segnale = 0;
+    tabelle().rs_callday.reset();
+    window->Activate();
+    EXPECT_TRUE(tabelle().rs_callday);
+    EXPECT_EQ(soundNames(), (QStringList{"Tada", "Tada"}));
+}
+
+TEST_F(StartUp, FirstRunWaitsForTheConfigurationAndASecondActivationDoesNotRunTheBlockAgain) {
+    stato().setup_qset = "0*";
+    int activationsDuringWait = 0;
+    QTimer::singleShot(0, window.get(), [&] {
+        ASSERT_NE(Inizio::aperto(), nullptr);
+        EXPECT_FALSE(window->isEnabled());
+        EXPECT_TRUE(sounds.played.isEmpty());
+        // The main window is activated again while the configuration window is open.
+        window->Activate();
+        ++activationsDuringWait;
+        Inizio::aperto()->close();
+    });
+    window->Activate();
+    EXPECT_EQ(activationsDuringWait, 1);
+    EXPECT_EQ(stato().config_chiusa, 1);
+    EXPECT_EQ(stato().segnale, 1);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(soundNames(), QStringList{"Tada"});
+}
+
+TEST_F(StartUp, IntroductionFollowsTheConfigurationAndPrecedesTheStartSound) {
+    stato().setup_qset = "0*";
+    stato().intro_attiva = true;
+    QStringList order;
+    QTimer::singleShot(0, window.get(), [&] {
+        order.append("Inizio");
+        Inizio::aperto()->close();
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* intro = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(intro, nullptr);
+            EXPECT_EQ(intro->windowTitle(), "VESTARO R7 : Introduzione");
+            order.append("Introd");
+            EXPECT_TRUE(sounds.played.isEmpty());
+            intro->accept();
+        });
+    });
+    window->Activate();
+    EXPECT_EQ(order, (QStringList{"Inizio", "Introd"}));
+    EXPECT_EQ(soundNames(), QStringList{"Tada"});
+}
+
+TEST_F(StartUp, HistoryRunIsAnnouncedAsASimulation) {
+    stato().storico_attivo = true;
+    stato().data_salvataggio = "07/06/26";
+    window->Activate();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text,
+              "Questa sessione di lavoro è in modalità SIMULAZIONE.\n"
+              "Ogni inserimento o modifica dei dati sarà annullata al termine della sessione.");
+    EXPECT_EQ(messages.last().style, msg::Information);
+    EXPECT_EQ(messages.last().title, "ATTENZIONE : Lavoro con DATABASE STORICO");
+    EXPECT_EQ(window->windowTitle(), "VESTARO R7 : DATABASE STORICO del 07/06/26");
+    EXPECT_EQ(soundNames(), (QStringList{"Tada", "Signal"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window size
+
+using WindowSize = Frame;
+
+TEST_F(WindowSize, BudgetSizeItemMakesTheMaximisedMainWindowNormal) {
+    window->Activate();
+    window->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isMaximized());
+    EXPECT_EQ(stato().stato_finestra, 2);
+    EXPECT_EQ(window->menuItem("switch_size")->text(), "&640x480 pixel");
+
+    apri_budget();
+    QAction* size = finestra_area(kBudget)->menuItem("switch_size");
+    size->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(window->size(), QSize(641, 481));
+    EXPECT_EQ(size->text(), "&A tutto schermo");
+    EXPECT_EQ(window->menuItem("switch_size")->text(), "&A tutto schermo");
+    EXPECT_EQ(stato().stato_finestra, 0);
+    EXPECT_EQ(desksSaved.last(), 0);
+}
+
+TEST_F(WindowSize, ResizeSoundsOnlyAfterTheStartUpBlock) {
+    window->setWindowState(Qt::WindowMaximized);
+    EXPECT_TRUE(sounds.played.isEmpty());
+    EXPECT_EQ(desksSaved.last(), 2);
+    window->Activate();
+    sounds.played.clear();
+    window->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(soundNames(), QStringList{"Sound8b"});
+}
+
+TEST_F(WindowSize, MinimisingStoresNothing) {
+    const qsizetype saved = desksSaved.size();
+    window->setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(desksSaved.size(), saved);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shut-down
+
+class ShutDown : public Frame {
+protected:
+    void SetUp() override {
+        Frame::SetUp();
+        window->Activate();
+        window->show();
+        QCoreApplication::processEvents();
+        sounds.played.clear();
+        history = root.file("storico_dati");
+        QDir().mkpath(history);
+        QFile file(history + "/homebil.dbf");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    QString history;
+};
+
+TEST_F(ShutDown, NoAtTheConfirmationLeavesEverythingRunning) {
+    apri_rubrica();
+    messages.answer(msg::No);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(messages.last().text, "Richiesta di Fine Lavoro. Confermi?  ");
+    EXPECT_EQ(messages.last().style, msg::YesNo + msg::Question);
+    EXPECT_EQ(messages.last().title, "Attenzione");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(openAreas(), QStringList{"Phone"});
+    EXPECT_TRUE(window->tmr_time()->isActive());
+    EXPECT_TRUE(tabelle().rs_callday);
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(ShutDown, NoToTheSaveEndsNormally) {
+    apri_rubrica();
+    apri_agenda();
+    music.command("Play");
+    messages.answer(msg::Yes).answer(msg::No);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(messages.texts(), (QStringList{"Richiesta di Fine Lavoro. Confermi?  ",
+                                             "Richiesta di salvataggio del Database di Lavoro.\n"
+                                             "Vuoi procedere al salvataggio?"}));
+    EXPECT_TRUE(openAreas().isEmpty());
+    EXPECT_FALSE(tabelle().rs_callday);
+    EXPECT_FALSE(window->tmr_time()->isActive());
+    EXPECT_EQ(soundNames(), (QStringList{"Beep2", "Beep2", "Sttng"}));
+    EXPECT_EQ(music.mode(), MediaDevice::kNotOpen);
+    EXPECT_FALSE(QFileInfo::exists(history));
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(ShutDown, DecliningTheDisksEndsAtOnceAndLeavesTheHistoryFolder) {
+    messages.answer(msg::Yes).answer(msg::Yes).answer(msg::No);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(messages.last().text,
+              QString("Preparare n° %1 dischi floppy formattati a 1.44Mb.\nVuoi proseguire ?")
+                  .arg(stima_dischi(stato().dir_dbase)));
+    EXPECT_EQ(soundNames(), QStringList{"Sttng"});
+    EXPECT_TRUE(QFileInfo::exists(history));
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(ShutDown, IntroFlagIsWrittenToTheSettings) {
+    TempFolder config;
+    const QString ini = config.write("Vtr9.ini", "[Setup]\r\nintro=1\r\nsnd=1\r\n");
+    ServiziPrincipali servizi;
+    servizi.file_impostazioni = [ini] { return ini; };
+    servizi.fine_programma = [] {};
+    MainMDI other(servizi);
+    stato().intro_attiva = false;
+    messages.answer(msg::Yes).answer(msg::No);
+    other.close();
+    EXPECT_EQ(config.read("Vtr9.ini"), "[Setup]\r\nintro=0\r\nsnd=1\r\n");
+}
+
+TEST_F(ShutDown, HistoryRunIsNotOfferedForSavingAndIsRemoved) {
+    stato().storico_attivo = true;
+    stato().dir_dbase = history;
+    messages.answer(msg::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(messages.texts(), QStringList{"Richiesta di Fine Lavoro. Confermi?  "});
+    EXPECT_FALSE(QFileInfo::exists(history));
+}
+
+TEST(DiskEstimate, CountsDisksAsTheRunningSumPassesTheLimit) {
+    struct Case {
+        std::vector<int> sizes;
+        int disks;
+    };
+    const Case cases[] = {
+        {{1000000, 500000, 100000}, 2},   {{3000000}, 1}, {{}, 1},
+        {{1000000, 1000000, 1000000}, 3}, {{1429999}, 1}, {{1429999, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        for (std::size_t i = 0; i < c.sizes.size(); ++i)
+            folder.write(QString("t%1.dbf").arg(i), QByteArray(c.sizes[i], 'x'));
+        EXPECT_EQ(stima_dischi(folder.path()), c.disks) << c.sizes.size() << " files";
+    }
+    EXPECT_EQ(stima_dischi("/nonexistent/vestaro"), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Second instance
+
+TEST(SecondInstance, IsRefusedWithTheMessage) {
+    application();
+    TempFolder runtime;
+    const IstanzaUnica first(runtime.path());
+    ASSERT_TRUE(first.acquisita());
+    const IstanzaUnica second(runtime.path());
+    EXPECT_FALSE(second.acquisita());
+
+    ScriptedMessages messages;
+    EXPECT_FALSE(controlla_istanza(second));
+    EXPECT_EQ(messages.last().text, "Vestaro R7 è già attivo nel Sistema !!\nFunzione Annullata");
+    EXPECT_EQ(messages.last().style, msg::Exclamation);
+    EXPECT_EQ(messages.last().title, "Attenzione");
+    EXPECT_TRUE(controlla_istanza(first));
+}
+
+TEST(SecondInstance, LockLeftByACrashedRunDoesNotBlock) {
+    TempFolder runtime;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A run that takes the lock and dies without releasing it.
+        QLockFile lock(runtime.file("vestaro.lock"));
+        _exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(QFileInfo::exists(runtime.file("vestaro.lock")));
+
+    const IstanzaUnica next(runtime.path());
+    EXPECT_TRUE(next.acquisita());
+}
+
+}  // namespace
+}  // namespace vestaro::test
