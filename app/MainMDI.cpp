@@ -24,6 +24,8 @@
 #include "app/families/formato_finestra.h"
 #include "app/media_device.h"
 #include "app/placeholders.h"
+#include "app/program_end.h"
+#include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "platform/ui/messages.h"
@@ -81,6 +83,12 @@ QPixmap areaPicture(const QString& key) {
 }
 
 }  // namespace
+
+ServiziPrincipali::ServiziPrincipali()
+    : loadconfig(&vestaro::loadconfig),
+      salva_stato_finestra(&vestaro::salva_stato_finestra),
+      file_impostazioni(&vestaro::file_impostazioni),
+      fine_programma([] { termina_programma(0); }) {}
 
 MainMDI* MainMDI::instance() { return theInstance(); }
 

@@ -21,13 +21,14 @@ class QWidget;
 
 namespace vestaro {
 
-// What the main window needs from the rest of the program at start and at exit. Each one may be
-// left empty: the step is then skipped.
+// The routines the main window calls at start and at exit: the program's own ones unless a test
+// gives others. One left empty is skipped.
 struct ServiziPrincipali {
+    ServiziPrincipali();
     std::function<bool()> loadconfig;            // reads the settings file; false ends the program
     std::function<void()> salva_stato_finestra;  // writes [Setup] desk
     std::function<QString()> file_impostazioni;  // the settings file, for [Setup] intro at exit
-    std::function<void()> fine_programma;        // ends the run; QCoreApplication::quit when empty
+    std::function<void()> fine_programma;        // ends the run
 };
 
 // The multiple-document frame: menus, toolbar, status strip with the area indicators, and the

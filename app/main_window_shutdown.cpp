@@ -2,13 +2,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <QtEndian>
-#include <array>
 #include <memory>
 
 #include "app/MainMDI.h"
@@ -31,45 +27,9 @@ namespace {
 
 // A disk is counted full when its running sum passes this many bytes.
 constexpr qint64 kDiskLimit = 1429999;
-// The longest wait for the exit sound.
-constexpr int kLongestSoundMs = 5000;
-
-// How long a wave file plays, from its "fmt " byte rate and its "data" size; 0 when unreadable.
-int durataWave(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray bytes = file.read(4096);
-    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") return 0;
-    quint32 byteRate = 0;
-    quint32 dataSize = 0;
-    for (qsizetype at = 12; at + 8 <= bytes.size();) {
-        const QByteArray id = bytes.mid(at, 4);
-        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
-        if (id == "fmt " && at + 16 <= bytes.size())
-            byteRate = qFromLittleEndian<quint32>(bytes.constData() + at + 16);
-        if (id == "data") {
-            dataSize = size;
-            break;
-        }
-        at += 8 + size + (size & 1);
-    }
-    if (byteRate == 0) return 0;
-    return int(qMin<qint64>(qint64(dataSize) * 1000 / byteRate, kLongestSoundMs));
-}
-
-// Plays a wave file and returns once it has been heard.
-void suona_e_attendi(const QString& path) {
-    soundService().play(path);
-    const int ms = durataWave(path);
-    if (ms <= 0) return;
-    QEventLoop wait;
-    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
-    wait.exec();
-}
-
 void suono_uscita() {
-    const SharedState& s = stato();
-    if (s.segnale == 1 && s.suoni_attivi == 1) suona_e_attendi(s.suono_uscita);
+    // Played to its end, so that it is heard before the program ends.
+    if (stato().segnale == 1) suona_file(stato().suono_uscita, snd::Sync);
 }
 
 // Deletes every file of a folder of the installation; false when one could not be deleted.
@@ -114,10 +74,7 @@ void MainMDI::closeEvent(QCloseEvent* event) {
     chiusura_in_corso_ = true;
     fine_lavoro();
     event->accept();
-    if (servizi_.fine_programma)
-        servizi_.fine_programma();
-    else
-        QCoreApplication::quit();
+    if (servizi_.fine_programma) servizi_.fine_programma();
 }
 
 bool MainMDI::fine_lavoro() {

@@ -83,7 +83,7 @@ void MainMDI::Activate() {
         puntatore_normale();
         intro.exec();
     }
-    if (s.suoni_attivi == 1) soundService().play(s.suono_avvio);
+    suona_file(s.suono_avvio);
     if (s.storico_attivo) {
         effetto_sonoro(QStringLiteral("Signal"));
         msgBox(

@@ -187,6 +187,7 @@ TEST_F(ShutDown, NoToTheSaveEndsNormally) {
     EXPECT_FALSE(tabelle().rs_callday);
     EXPECT_FALSE(window->tmr_time()->isActive());
     EXPECT_EQ(soundNames(), (QStringList{"Beep2", "Beep2", "Sttng"}));
+    EXPECT_EQ(sounds.flags.last(), snd::Sync);
     EXPECT_EQ(music.mode(), MediaDevice::kNotOpen);
     EXPECT_FALSE(QFileInfo::exists(history));
     EXPECT_EQ(ended, 1);
