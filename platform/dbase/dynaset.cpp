@@ -10,6 +10,7 @@
 #include "platform/dbase/connection.h"
 #include "platform/dbase/connection_impl.h"
 #include "platform/dbase/db_error.h"
+#include "platform/dbase/dbf_format.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dbf_vtab.h"
 #include "platform/dbase/jet_dialect.h"
@@ -233,10 +234,11 @@ struct Dynaset::Impl {
             }
             if (editMode == EditMode::Add) return {};
         }
-        const qsizetype row = currentRow();
-        if (kind == Kind::Snapshot) return cells[size_t(row * fields.size() + index)];
+        if (!at.current) throw DbError(kNoCurrentRecord);
+        if (kind == Kind::Snapshot) return cells[size_t(at.row * fields.size() + index)];
+        const char* record = table->record(keys[size_t(at.row)]);
+        if (record[0] == format::kDeletedMark) throw DbError(kRecordDeleted);
         const int field = tableField[size_t(index)];
-        const char* record = table->record(keys[size_t(row)]);
         return table->decode(field, record + table->fieldOffset(field));
     }
 
