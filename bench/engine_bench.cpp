@@ -83,7 +83,8 @@ void generate() {
                 items[random.bounded(items.size())],
                 pending ? QStringLiteral("0") : QStringLiteral("1"),
                 double(1 + random.bounded(5)),
-                random.bounded(50) == 0 ? QVariant(QStringLiteral("nota dell'entrata %1").arg(i)) : QVariant(),
+                random.bounded(50) == 0 ? QVariant(QStringLiteral("nota dell'entrata %1").arg(i))
+                                        : QVariant(),
                 pending && random.bounded(2) == 0 ? QVariant(double(1000 * random.bounded(100))) : QVariant(),
                 QVariant()};
             const quint32 recno = table->append(values);
@@ -99,10 +100,18 @@ void generate() {
     for (const FieldDef& field : vestaro::data::homebilFields()) {
         switch (field.type) {
             case FieldType::Character:
-            case FieldType::Memo: columns << field.name + QStringLiteral(" TEXT COLLATE VNOCASE"); break;
-            case FieldType::Numeric: columns << field.name + QStringLiteral(" REAL"); break;
-            case FieldType::Date: columns << field.name + QStringLiteral(" DATE"); break;
-            case FieldType::Logical: columns << field.name + QStringLiteral(" BOOLEAN"); break;
+            case FieldType::Memo:
+                columns << field.name + QStringLiteral(" TEXT COLLATE VNOCASE");
+                break;
+            case FieldType::Numeric:
+                columns << field.name + QStringLiteral(" REAL");
+                break;
+            case FieldType::Date:
+                columns << field.name + QStringLiteral(" DATE");
+                break;
+            case FieldType::Logical:
+                columns << field.name + QStringLiteral(" BOOLEAN");
+                break;
         }
     }
     exec(session.handle(),
@@ -202,7 +211,8 @@ void BM_PackEngine(benchmark::State& state) {
         DbfTable::create(work.filePath("pack.dbf"), DbfTable::open(work.filePath("homebil.dbf"))->fields());
         {
             auto connection = Connection::open(work.path(), Connection::Mode::Exclusive);
-            benchmark::DoNotOptimize(connection->execute(QStringLiteral("INSERT INTO pack SELECT * FROM homebil")));
+            benchmark::DoNotOptimize(
+                connection->execute(QStringLiteral("INSERT INTO pack SELECT * FROM homebil")));
             connection->close();
         }
         for (const QString& extension : {QStringLiteral(".dbf"), QStringLiteral(".dbt")}) {
@@ -270,7 +280,8 @@ void printRatio(const RatioReporter& reporter, const char* label, const char* en
     const auto n = reporter.times.find(native);
     if (e == reporter.times.end() || n == reporter.times.end() || n->second <= 0) return;
     const double ratio = e->second / n->second;
-    std::printf("%-8s %6.2fx  (target <= %.1fx: %s)\n", label, ratio, target, ratio <= target ? "met" : "MISSED");
+    std::printf("%-8s %6.2fx  (target <= %.1fx: %s)\n", label, ratio, target,
+                ratio <= target ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -303,7 +314,8 @@ int main(int argc, char** argv) {
     printRatio(reporter, "pack", "BM_PackEngine", "BM_PackFileCopy", 3.0);
     if (reporter.counters.count("bytes_per_row")) {
         const double perRow = reporter.counters["bytes_per_row"];
-        std::printf("dynaset  %6.1f bytes per row  (target <= 16: %s)\n", perRow, perRow <= 16 ? "met" : "MISSED");
+        std::printf("dynaset  %6.1f bytes per row  (target <= 16: %s)\n", perRow,
+                    perRow <= 16 ? "met" : "MISSED");
     }
     benchmark::Shutdown();
     return 0;

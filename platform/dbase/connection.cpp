@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 #include "platform/dbase/connection_impl.h"
 #include "platform/dbase/db_error.h"
@@ -21,6 +22,17 @@ QString fileKey(const QString& path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// "INSERT INTO t SELECT * FROM u": the two names, without brackets.
+std::optional<std::pair<QString, QString>> wholeTableCopy(const QString& sql) {
+    static const QRegularExpression copy(
+        QStringLiteral(R"(^\s*insert\s+into\s+(?:\[([^\[\]]+)\]|(\w+))\s+)"
+                       R"(select\s+\*\s+from\s+(?:\[([^\[\]]+)\]|(\w+))\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = copy.match(sql);
+    if (!match.hasMatch()) return std::nullopt;
+    return std::pair{match.captured(1) + match.captured(2), match.captured(3) + match.captured(4)};
 }
 
 }  // namespace
@@ -63,7 +75,8 @@ void Connection::Impl::checkTables(const QStringList& tables) const {
 
 std::shared_ptr<Connection> Connection::open(const QString& folder, Mode mode) {
     if (!QFileInfo(folder).isDir()) {
-        throw DbError(QStringLiteral("\"%1\" non è un percorso valido.").arg(QDir::toNativeSeparators(folder)));
+        throw DbError(
+            QStringLiteral("\"%1\" non è un percorso valido.").arg(QDir::toNativeSeparators(folder)));
     }
     return std::shared_ptr<Connection>(new Connection(folder, mode));
 }
@@ -95,6 +108,20 @@ void Connection::close() {
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
     d->ensureOpen();
+    // A table appended whole to another of the same layout (packing) copies the records as they are.
+    if (const auto copy = wholeTableCopy(sql); copy && params.isEmpty()) {
+        const QString targetFile = d->tableFile(copy->first);
+        const QString sourceFile = d->tableFile(copy->second);
+        if (QFileInfo::exists(targetFile) && QFileInfo::exists(sourceFile) &&
+            fileKey(targetFile) != fileKey(sourceFile)) {
+            const auto target = DbfTable::open(targetFile);
+            const auto source = DbfTable::open(sourceFile);
+            if (target->fields() == source->fields()) {
+                d->useTables({target->name(), source->name()});
+                return int(target->appendLiveRecords(*source));
+            }
+        }
+    }
     SqlSession& session = d->sql();
     const TranslatedQuery query = session.translate(sql);
     d->useTables(query.tables);
@@ -122,7 +149,8 @@ QStringList Connection::tableNames() const {
     QStringList names;
     const QFileInfoList entries = QDir(d->folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
-        if (entry.suffix().compare(QStringLiteral("dbf"), Qt::CaseInsensitive) == 0) names << entry.completeBaseName();
+        if (entry.suffix().compare(QStringLiteral("dbf"), Qt::CaseInsensitive) == 0)
+            names << entry.completeBaseName();
     }
     return names;
 }

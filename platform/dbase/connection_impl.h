@@ -15,7 +15,7 @@ namespace vestaro::dbase {
 class Dynaset;
 
 struct Connection::Impl {
-    QString folder;                       // as given to open
+    QString folder;  // as given to open
     Mode mode = Mode::Shared;
     bool open = true;
     quint64 owner = 0;                    // this connection's key in the register of table users

@@ -774,6 +774,73 @@ void DbfTable::markDeleted(quint32 recno)
     d->restamp();
 }
 
+quint32 DbfTable::appendLiveRecords(const DbfTable& source)
+{
+    if (source.d->fields != d->fields)
+        throw DbError(QStringLiteral("I file \"%1\" e \"%2\" non hanno gli stessi campi.")
+                          .arg(shown(source.d->path), shown(d->path)));
+    constexpr qsizetype kChunk = 1 << 20;  // bytes of records gathered before each write
+    const int length = d->recordLength;
+    QList<int> memoFields;
+    for (qsizetype i = 0; i < d->fields.size(); ++i)
+        if (d->fields[i].type == FieldType::Memo) memoFields << int(i);
+    QByteArray chunk;
+    chunk.reserve(kChunk + length + 1);
+    qint64 at = d->headerLength + qint64(d->count) * length;
+    // Memos of the gathered records, written before them from block nextBlock on.
+    QByteArray memos;
+    quint32 nextBlock = 0;
+    if (d->dbt) {
+        const quint32 used = quint32((d->dbt->size() + d->memoBlockSize - 1) / d->memoBlockSize);
+        nextBlock = std::max({le32(d->dbt->data() + kMemoNextFreeOffset), used, quint32(1)});
+    }
+    quint32 memoBlock = nextBlock;
+    quint32 added = 0;
+    const auto write = [&] {
+        if (!memos.isEmpty()) {
+            d->dbt->write(qint64(memoBlock) * d->memoBlockSize, memos.constData(), memos.size());
+            char next[4];
+            put32(next, nextBlock);
+            d->dbt->write(kMemoNextFreeOffset, next, 4);
+            memoBlock = nextBlock;
+            memos.resize(0);  // keeps the buffer
+        }
+        chunk.append(kEndOfFile);
+        d->dbf->write(at, chunk.constData(), chunk.size());
+        at += chunk.size() - 1;
+        chunk.resize(0);  // keeps the buffer
+    };
+    try {
+        for (quint32 recno = 1; recno <= source.d->count; ++recno) {
+            const char* record = source.d->recordAt(recno);
+            if (record[0] == kDeletedMark) continue;
+            const qsizetype start = chunk.size();
+            chunk.append(record, length);
+            for (int field : memoFields) {
+                char* out = chunk.data() + start + d->offsets[field];
+                QByteArray text = toCp1252(source.d->readMemo(record + d->offsets[field]));
+                std::memset(out, ' ', kMemoWidth);
+                if (text.contains(kMemoEnd)) text.replace(kMemoEnd, QByteArray());
+                if (text.isEmpty()) continue;
+                const QByteArray blocks = d->memoBlocks(text);
+                const QByteArray digits = QByteArray::number(nextBlock).rightJustified(kMemoWidth, ' ');
+                std::memcpy(out, digits.constData(), kMemoWidth);
+                memos.append(blocks);
+                nextBlock += quint32(blocks.size() / d->memoBlockSize);
+            }
+            ++added;
+            if (chunk.size() >= kChunk) write();
+        }
+        if (!chunk.isEmpty()) write();
+        d->writeHeader(d->count + added);
+    } catch (const DbError&) {
+        d->restamp();
+        throw;
+    }
+    d->restamp();
+    return added;
+}
+
 void DbfTable::flush()
 {
     // Every write already reached the file; only the header's date may be behind the clock.

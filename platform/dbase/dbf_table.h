@@ -54,6 +54,10 @@ public:
     // Rewrites the listed fields of a record; a memo value writes a new memo block.
     void update(quint32 recno, const QList<std::pair<int, QVariant>>& changes);
     void markDeleted(quint32 recno);
+    // Appends a copy of every live record of source, a table with the same fields, in record order: the
+    // record bytes as they are, memo texts written anew into this table's memo file. Writes in large
+    // blocks and raises the header's record count once, after the records. Returns the records appended.
+    quint32 appendLiveRecords(const DbfTable& source);
 
     // Flushes the header (record count, date) and the data to the file.
     void flush();

@@ -56,7 +56,9 @@ struct StatementGuard {
     }
 };
 
-QString quotedName(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+QString quotedName(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
 
 }  // namespace
 
@@ -70,11 +72,11 @@ struct Dynaset::Impl {
 
     // Where the dynaset stands.
     struct Position {
-        qsizetype row = -1;         // index into the rows; -1 at BOF, rowCount() at EOF
-        bool current = false;       // row holds the current record
-        bool bof = true;            // before the first row
-        bool eof = true;            // after the last row
-        bool afterDelete = false;   // the current record was deleted; row is the index of the next one
+        qsizetype row = -1;        // index into the rows; -1 at BOF, rowCount() at EOF
+        bool current = false;      // row holds the current record
+        bool bof = true;           // before the first row
+        bool eof = true;           // after the last row
+        bool afterDelete = false;  // the current record was deleted; row is the index of the next one
     };
 
     std::shared_ptr<Connection> connection;  // kept open while the dynaset is
@@ -92,17 +94,17 @@ struct Dynaset::Impl {
     // Snapshot
     std::vector<QVariant> cells;  // row by row, fields.size() per row
     qsizetype rows = 0;
-    QString findTable;            // temporary table of the rows, made by the first find
-    FieldList findFields;         // its columns: the fields, a name given twice made unique
+    QString findTable;     // temporary table of the rows, made by the first find
+    FieldList findFields;  // its columns: the fields, a name given twice made unique
 
     Position at;
     bool noMatch = false;
     std::optional<quint32> lastModified;
 
     EditMode editMode = EditMode::None;
-    quint32 editRecord = 0;                      // Edit: the record being changed
-    QList<std::pair<int, QVariant>> buffer;      // by result field, in the order set
-    Position beforeAdd;                          // Add: where to return after Update
+    quint32 editRecord = 0;                  // Edit: the record being changed
+    QList<std::pair<int, QVariant>> buffer;  // by result field, in the order set
+    Position beforeAdd;                      // Add: where to return after Update
 
     bool isOpen() const { return owner != nullptr; }
 
@@ -250,7 +252,8 @@ struct Dynaset::Impl {
         StatementGuard guard{statement};
         if (kind == Kind::Snapshot) {
             makeFindTable(session);
-            const JetStatement find(QStringLiteral("select rowid from %1 where (%2)").arg(findTable, criteria));
+            const JetStatement find(
+                QStringLiteral("select rowid from %1 where (%2)").arg(findTable, criteria));
             statement = session.prepare(find.translate({JetTable{findTable, findFields}}).sql, params);
             while (step(statement)) {
                 const qint64 row = sqlite3_column_int64(statement, 0) - 1;
@@ -258,8 +261,8 @@ struct Dynaset::Impl {
             }
             return rowMatches;
         }
-        const TranslatedQuery query = session.translate(
-            QStringLiteral("select * from [%1] where (%2)").arg(tableName, criteria));
+        const TranslatedQuery query =
+            session.translate(QStringLiteral("select * from [%1] where (%2)").arg(tableName, criteria));
         owner->useTables(query.tables);
         statement = session.prepare(query.singleTable ? query.keySql : query.sql, params);
         std::vector<bool> recordMatches(size_t(table->recordCount()) + 1, false);
@@ -293,7 +296,8 @@ struct Dynaset::Impl {
             field.name = column;
             const bool text = field.type == FieldType::Character || field.type == FieldType::Memo;
             quoted << quotedName(column);
-            declared << quoted.last() + (text ? QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation) : QString());
+            declared << quoted.last() +
+                            (text ? QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation) : QString());
             marks << QStringLiteral("?");
         }
         auto run = [&](const QString& sql, const QVariantList& params) {
@@ -302,8 +306,8 @@ struct Dynaset::Impl {
             step(statement);
         };
         const QString comma = QStringLiteral(", ");
-        const QString insert =
-            QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (?, %3)").arg(name, quoted.join(comma), marks.join(comma));
+        const QString insert = QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (?, %3)")
+                                   .arg(name, quoted.join(comma), marks.join(comma));
         // In one transaction, so that a failure leaves no table behind.
         run(QStringLiteral("BEGIN"), {});
         try {
@@ -341,8 +345,9 @@ struct Dynaset::Impl {
     void close() {
         if (!owner) return;
         if (!findTable.isEmpty() && owner->session) {
-            sqlite3_exec(owner->session->handle(), QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(findTable).toUtf8(),
-                         nullptr, nullptr, nullptr);
+            sqlite3_exec(owner->session->handle(),
+                         QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(findTable).toUtf8(), nullptr,
+                         nullptr, nullptr);
         }
         owner = nullptr;
         dropBuffer();

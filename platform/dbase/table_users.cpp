@@ -44,13 +44,15 @@ quint64 newOwner() {
 void check(quint64 owner, bool exclusive, const QStringList& files, const QStringList& names) {
     Registry& r = registry();
     std::lock_guard guard(r.lock);
-    for (qsizetype i = 0; i < files.size(); ++i) checkOne(r, owner, exclusive, files[i], names.value(i, files[i]));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        checkOne(r, owner, exclusive, files[i], names.value(i, files[i]));
 }
 
 void acquire(quint64 owner, bool exclusive, const QStringList& files, const QStringList& names) {
     Registry& r = registry();
     std::lock_guard guard(r.lock);
-    for (qsizetype i = 0; i < files.size(); ++i) checkOne(r, owner, exclusive, files[i], names.value(i, files[i]));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        checkOne(r, owner, exclusive, files[i], names.value(i, files[i]));
     for (const QString& file : files) r.users[file].insert(owner, exclusive);
 }
 

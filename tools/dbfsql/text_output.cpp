@@ -17,11 +17,20 @@ QString escaped(const QString& text) {
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-            case '\\': out += QStringLiteral("\\\\"); break;
-            case '\t': out += QStringLiteral("\\t"); break;
-            case '\n': out += QStringLiteral("\\n"); break;
-            case '\r': out += QStringLiteral("\\r"); break;
-            default: out += c;
+            case '\\':
+                out += QStringLiteral("\\\\");
+                break;
+            case '\t':
+                out += QStringLiteral("\\t");
+                break;
+            case '\n':
+                out += QStringLiteral("\\n");
+                break;
+            case '\r':
+                out += QStringLiteral("\\r");
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -43,11 +52,15 @@ const char* kUsage =
 QString formatValue(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return {};
     switch (value.typeId()) {
-        case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
-        case QMetaType::Bool: return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+        case QMetaType::QDate:
+            return value.toDate().toString(Qt::ISODate);
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
         case QMetaType::Double:
-        case QMetaType::Float: return formatNumber(value.toDouble());
-        default: return escaped(value.toString());
+        case QMetaType::Float:
+            return formatNumber(value.toDouble());
+        default:
+            return escaped(value.toString());
     }
 }
 
@@ -67,9 +80,9 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     try {
         auto connection = dbase::Connection::open(arguments[0]);
         if (schema) {
-            for (const dbase::FieldDef& field : dbase::DbfTable::open(connection->folder() + u'/' + arguments[2] +
-                                                                      QStringLiteral(".dbf"))
-                                                    ->fields()) {
+            for (const dbase::FieldDef& field :
+                 dbase::DbfTable::open(connection->folder() + u'/' + arguments[2] + QStringLiteral(".dbf"))
+                     ->fields()) {
                 out << layoutLine(field) << '\n';
             }
             return 0;

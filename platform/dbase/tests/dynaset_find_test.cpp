@@ -8,8 +8,9 @@ namespace {
 TEST(DynasetFind, FindFirstAndNextWalkTheMatchesInResultOrder) {
     EngineFolder folder;
     auto db = folder.connect();
-    for (const QString& source : {QStringLiteral("select * from piano order by vox desc"),
-                                  QStringLiteral("select vox, tipo from piano where vox <> 'x' order by vox desc")}) {
+    for (const QString& source :
+         {QStringLiteral("select * from piano order by vox desc"),
+          QStringLiteral("select vox, tipo from piano where vox <> 'x' order by vox desc")}) {
         auto rs = Dynaset::open(db, source);  // Scuola Luce Gas Casa Auto
         QVariantList found;
         for (bool hit = rs->findFirst("tipo = \"v\""); hit; hit = rs->findNext("tipo = \"v\"")) {
@@ -51,7 +52,8 @@ TEST(DynasetFind, ABoundNameWithQuotesIsFoundIgnoringCase) {
 
 TEST(DynasetFind, FindOnASnapshotSearchesItsRows) {
     EngineFolder folder;
-    auto rs = Dynaset::open(folder.connect(), "select tit, sum([importo]) as somma from homebil group by tit");
+    auto rs =
+        Dynaset::open(folder.connect(), "select tit, sum([importo]) as somma from homebil group by tit");
     ASSERT_FALSE(rs->updatable());
     EXPECT_TRUE(rs->findFirst("somma > ?", {100000}));
     EXPECT_EQ(rs->value("tit").toInt(), 1);
@@ -62,8 +64,10 @@ TEST(DynasetFind, FindOnASnapshotSearchesItsRows) {
     rs->setBookmark(2);
     EXPECT_EQ(rs->value("somma").toDouble(), 50000.0);
 
-    auto chapters = Dynaset::open(folder.connect(), "select distinct capitolo from homebil order by capitolo");
-    EXPECT_TRUE(chapters->findFirst("capitolo = ?", {QStringLiteral("LUCE")}));  // texts compare ignoring case
+    auto chapters =
+        Dynaset::open(folder.connect(), "select distinct capitolo from homebil order by capitolo");
+    EXPECT_TRUE(
+        chapters->findFirst("capitolo = ?", {QStringLiteral("LUCE")}));  // texts compare ignoring case
     EXPECT_EQ(chapters->value(0), "Luce");
     EXPECT_TRUE(chapters->findFirst("lcase(capitolo) & \"!\" = 'casa!'"));
     EXPECT_EQ(chapters->value(0), "Casa");
@@ -80,7 +84,8 @@ TEST(DynasetFind, FindNextAfterADeleteStartsAtTheNextRow) {
 
 TEST(DynasetFind, DateCriteriaOfTheDialect) {
     EngineFolder folder;
-    auto rs = Dynaset::open(folder.connect(), "select * from homebil where tit = 1 order by datareg desc, capitolo");
+    auto rs = Dynaset::open(folder.connect(),
+                            "select * from homebil where tit = 1 order by datareg desc, capitolo");
     EXPECT_EQ(column(*rs, "capitolo"), (QVariantList{"Auto", "Casa", "Luce"}));
     EXPECT_TRUE(rs->findFirst("datevalue([datareg]) <= datevalue(\"01-mar-1997\")"));
     EXPECT_EQ(rs->value("capitolo"), "Luce");

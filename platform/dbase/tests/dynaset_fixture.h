@@ -28,10 +28,11 @@ namespace vestaro::dbase::testing {
 class EngineFolder {
 public:
     EngineFolder() {
-        DbfTable::create(path("piano"), {{"vox", FieldType::Character, 25, 0}, {"tipo", FieldType::Character, 1, 0}});
+        DbfTable::create(path("piano"),
+                         {{"vox", FieldType::Character, 25, 0}, {"tipo", FieldType::Character, 1, 0}});
         auto piano = DbfTable::open(path("piano"));
-        for (const auto& [vox, tipo] : {std::pair{"Casa", "c"}, {"Luce", "v"}, {"Gas", "v"}, {"Auto", "c"},
-                                        {"Scuola", "v"}}) {
+        for (const auto& [vox, tipo] :
+             {std::pair{"Casa", "c"}, {"Luce", "v"}, {"Gas", "v"}, {"Auto", "c"}, {"Scuola", "v"}}) {
             piano->append({QString::fromUtf8(vox), QString::fromUtf8(tipo)});
         }
         piano->flush();
@@ -41,7 +42,8 @@ public:
                                            {"tit", FieldType::Numeric, 5, 0},
                                            {"note", FieldType::Memo, 10, 0}});
         auto homebil = DbfTable::open(path("homebil"));
-        homebil->append({QDate(1997, 3, 5), 1250000.0, QStringLiteral("Casa"), 1.0, QStringLiteral("affitto")});
+        homebil->append(
+            {QDate(1997, 3, 5), 1250000.0, QStringLiteral("Casa"), 1.0, QStringLiteral("affitto")});
         homebil->append({QDate(1997, 3, 1), 80000.0, QStringLiteral("Luce"), 1.0, QVariant()});
         homebil->append({QDate(1997, 2, 20), 50000.0, QStringLiteral("Gas"), 2.0, QVariant()});
         homebil->append({QDate(1997, 4, 2), 300000.0, QStringLiteral("Auto"), 1.0, QString()});

@@ -10,7 +10,8 @@ const QString kNoCurrent = QStringLiteral("Nessun record corrente");
 TEST(DynasetMoves, EmptyResultIsAtBothEnds) {
     EngineFolder folder;
     auto db = folder.connect();
-    for (const QString& source : {QStringLiteral("select * from piano where tipo = 'x'"), QStringLiteral("piano")}) {
+    for (const QString& source :
+         {QStringLiteral("select * from piano where tipo = 'x'"), QStringLiteral("piano")}) {
         if (source == QStringLiteral("piano")) {
             auto all = Dynaset::open(db, source);
             while (!all->eof()) {
@@ -59,8 +60,9 @@ TEST(DynasetMoves, WalksBothWaysAndStopsAtTheEnds) {
 
 TEST(DynasetMoves, AQueryTakesBoundParameters) {
     EngineFolder folder;
-    auto rs = Dynaset::open(folder.connect(), "select vox from piano where tipo = ? and vox <> ? order by vox",
-                            {QStringLiteral("v"), QStringLiteral("Gas")});
+    auto rs =
+        Dynaset::open(folder.connect(), "select vox from piano where tipo = ? and vox <> ? order by vox",
+                      {QStringLiteral("v"), QStringLiteral("Gas")});
     EXPECT_EQ(column(*rs, "vox"), (QVariantList{"Luce", "Scuola"}));
 }
 
@@ -80,8 +82,9 @@ TEST(DynasetMoves, TableByNameIsItsLiveRecordsInRecordOrder) {
 TEST(DynasetMoves, FieldsByPositionMatchFieldsByName) {
     EngineFolder folder;
     auto db = folder.connect();
-    for (const QString& source : {QStringLiteral("homebil"), QStringLiteral("select * from homebil order by importo"),
-                                  QStringLiteral("select tit, [capitolo], importo from homebil")}) {
+    for (const QString& source :
+         {QStringLiteral("homebil"), QStringLiteral("select * from homebil order by importo"),
+          QStringLiteral("select tit, [capitolo], importo from homebil")}) {
         auto rs = Dynaset::open(db, source);
         ASSERT_GT(rs->fieldCount(), 2) << source.toStdString();
         for (int i = 0; i < rs->fieldCount(); ++i) {
@@ -115,7 +118,8 @@ TEST(DynasetMoves, ValuesAreTypedAndBlankFieldsAreNull) {
 TEST(DynasetMoves, BookmarksStayOnTheirRecordsAfterDeletesAndAppends) {
     EngineFolder folder;
     auto db = folder.connect();
-    for (const QString& source : {QStringLiteral("piano"), QStringLiteral("select * from piano order by vox")}) {
+    for (const QString& source :
+         {QStringLiteral("piano"), QStringLiteral("select * from piano order by vox")}) {
         auto rs = Dynaset::open(db, source);
         const QString added = QStringLiteral("Nuova %1").arg(source.size());
         QList<Dynaset::Bookmark> marks;

@@ -33,7 +33,8 @@ TEST(DynasetSharing, WritesAreSeenAtTheNextReadOfEveryDynaset) {
 
 TEST(DynasetSharing, ARecordDeletedElsewhereIsSkippedAndCannotBeRead) {
     EngineFolder folder;
-    auto other = Dynaset::open(folder.connect(), "select * from piano order by vox");  // Auto Casa Gas Luce Scuola
+    auto other =
+        Dynaset::open(folder.connect(), "select * from piano order by vox");  // Auto Casa Gas Luce Scuola
     auto rs = Dynaset::open(folder.connect(), "piano");
     rs->findFirst("vox = 'Gas'");
     rs->deleteRecord();
@@ -65,7 +66,8 @@ TEST(DynasetSharing, AnExclusiveConnectionAndAnyOtherShareNoTable) {
     EXPECT_EQ(exclusiveHomebil->recordCount(), 4);
     const QString homebilInUse = QStringLiteral("Impossibile utilizzare \"homebil\": file già in uso.");
     EXPECT_EQ(errorOf([&] { Dynaset::open(shared, "select * from homebil"); }), homebilInUse);
-    EXPECT_EQ(errorOf([&] { Dynaset::open(folder.connect(Connection::Mode::Exclusive), "homebil"); }), homebilInUse);
+    EXPECT_EQ(errorOf([&] { Dynaset::open(folder.connect(Connection::Mode::Exclusive), "homebil"); }),
+              homebilInUse);
     EXPECT_EQ(sharedPiano->recordCount(), 5);
     EXPECT_EQ(Dynaset::open(folder.connect(), "piano")->recordCount(), 5);  // shared users share
 
@@ -109,8 +111,9 @@ TEST(DynasetSharing, AFailedOpenLeavesThePreviousDynasetUsable) {
     auto db = folder.connect();
     auto rs = Dynaset::open(db, "select * from piano order by vox");
     rs->moveNext();
-    for (const QString& bad : {QStringLiteral("select * from piano where"), QStringLiteral("select * from nessuna"),
-                               QStringLiteral("nessuna"), QStringLiteral("select nessuno from piano")}) {
+    for (const QString& bad :
+         {QStringLiteral("select * from piano where"), QStringLiteral("select * from nessuna"),
+          QStringLiteral("nessuna"), QStringLiteral("select nessuno from piano")}) {
         EXPECT_FALSE(errorOf([&] { rs = Dynaset::open(db, bad); }).isEmpty()) << bad.toStdString();
     }
     ASSERT_TRUE(rs->isOpen());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "platform/dbase/tests/dynaset_fixture.h"
 
 namespace vestaro::dbase::testing {
@@ -82,7 +84,8 @@ TEST(DynasetWrite, DeleteLeavesNoCurrentRecordAndMovingGoesOn) {
     EXPECT_EQ(rs->value("vox"), "Auto");
     EXPECT_EQ(column(*rs, "vox"), (QVariantList{"Auto", "Luce", "Scuola"}));
     EXPECT_TRUE(DbfTable::open(folder.path("piano"))->isDeleted(1));
-    EXPECT_EQ(column(*Dynaset::open(folder.connect(), "piano"), "vox"), (QVariantList{"Luce", "Auto", "Scuola"}));
+    EXPECT_EQ(column(*Dynaset::open(folder.connect(), "piano"), "vox"),
+              (QVariantList{"Luce", "Auto", "Scuola"}));
 }
 
 TEST(DynasetWrite, SnapshotIsNotUpdatable) {
@@ -111,6 +114,48 @@ TEST(DynasetWrite, ExecuteAppendsATableToAnotherAndCountsTheRows) {
     EXPECT_EQ(db->execute("delete from pack where tipo = ?", {"c"}), 2);
     EXPECT_FALSE(errorOf([&] { db->execute("insert into nessuna select * from piano"); }).isEmpty());
     EXPECT_EQ(db->tableNames(), (QStringList{"homebil", "pack", "piano", "titcosto"}));
+}
+
+TEST(DynasetWrite, PackingCopiesTheLiveRecordsWithTheirMemos) {
+    EngineFolder folder;
+    {
+        auto homebil = DbfTable::open(folder.path("homebil"));
+        homebil->update(2, {{4, QString(600, u'n')}});  // a memo of two blocks
+        homebil->markDeleted(3);
+    }
+    DbfTable::create(folder.path("pack"), DbfTable::open(folder.path("homebil"))->fields());
+    auto db = folder.connect(Connection::Mode::Exclusive);
+    EXPECT_EQ(db->execute("insert into [PACK] select * from Homebil"), 3);
+    db->close();
+
+    // Read from copies of the files, as a fresh reader finds them.
+    QFile::copy(folder.path("pack"), folder.path("check"));
+    QFile::copy(folder.folder() + "/pack.dbt", folder.folder() + "/check.dbt");
+    auto check = DbfTable::open(folder.path("check"));
+    ASSERT_EQ(check->recordCount(), 3u);
+    const QVariantList expected[] = {
+        {QDate(1997, 3, 5), 1250000.0, "Casa", 1.0, "affitto"},
+        {QDate(1997, 3, 1), 80000.0, "Luce", 1.0, QString(600, u'n')},
+        {QDate(1997, 4, 2), 300000.0, "Auto", 1.0, QVariant()},
+    };
+    for (quint32 recno = 1; recno <= 3; ++recno) {
+        EXPECT_FALSE(check->isDeleted(recno));
+        for (int field = 0; field < 5; ++field) {
+            EXPECT_EQ(check->value(recno, field), expected[recno - 1][field]) << recno << " " << field;
+        }
+    }
+    QFile file(folder.path("check"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().back(), '\x1a');
+}
+
+TEST(DynasetWrite, AppendingToATableOfAnotherLayoutConvertsTheValues) {
+    EngineFolder folder;
+    DbfTable::create(folder.path("nomi"),
+                     {{"vox", FieldType::Character, 3, 0}, {"tipo", FieldType::Character, 1, 0}});
+    EXPECT_EQ(folder.connect()->execute("INSERT INTO nomi SELECT * FROM piano"), 5);
+    EXPECT_EQ(column(*Dynaset::open(folder.connect(), "nomi"), "vox"),
+              (QVariantList{"Cas", "Luc", "Gas", "Aut", "Scu"}));
 }
 
 }  // namespace

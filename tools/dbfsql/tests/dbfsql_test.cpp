@@ -36,7 +36,8 @@ protected:
                                                     {"fatto", FieldType::Logical, 1, 0},
                                                     {"note", FieldType::Memo, 10, 0}});
         auto table = DbfTable::open(folder.file("spese.dbf"));
-        table->append({QDate(1997, 3, 5), 1250000.0, QStringLiteral("Città"), true, QStringLiteral("due\trighe\nqui")});
+        table->append(
+            {QDate(1997, 3, 5), 1250000.0, QStringLiteral("Città"), true, QStringLiteral("due\trighe\nqui")});
         table->append({QVariant(), 5.5, QStringLiteral("Luce"), false, QVariant()});
         table->append({QDate(1997, 1, 2), -0.25, QVariant(), QVariant(), QVariant()});
         table->flush();
