@@ -1,7 +1,7 @@
 // engine_bench [--rows=N] [--data=FOLDER] [benchmark options]
 //
 // Builds (once, kept in FOLDER, default "engine_bench_data" in the working folder) a homebil table of
-// N entries (default 1,000,000) and a native SQLite copy of the same rows, then times each piece of
+// N entries (default 1,000,000) and a native SQLite copy of the same rows, then times each kind of
 // engine work beside the same work done natively and prints the ratios:
 //   journal  the journal query as a dynaset, walked to its end reading every field
 //   totals   the chapter totals, a grouping query

@@ -129,7 +129,8 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     }
-    const QString error = QString::fromUtf8(sqlite3_errmsg(session.handle()));
+    const QString error = QStringLiteral("Errore nell'esecuzione dell'istruzione: %1")
+                              .arg(QString::fromUtf8(sqlite3_errmsg(session.handle())));
     sqlite3_finalize(statement);
     // The table written is flushed even after a failure, so that what was written is complete.
     static const QRegularExpression target(

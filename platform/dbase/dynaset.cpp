@@ -40,7 +40,8 @@ bool step(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))));
+    throw DbError(QStringLiteral("Errore nell'esecuzione dell'istruzione: %1")
+                      .arg(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)))));
 }
 
 // Finalizes the statement a variable holds when it goes out of scope.
