@@ -37,9 +37,13 @@ std::optional<std::pair<QString, QString>> wholeTableCopy(const QString& sql) {
 
 }  // namespace
 
-QStringList Connection::Impl::fileKeys(const QStringList& tables) const {
+QStringList Connection::Impl::fileKeys(const QStringList& tables, QStringList* names) const {
     QStringList keys;
-    for (const QString& table : tables) keys << fileKey(tableFile(table));
+    for (const QString& table : tables) {
+        const QString file = tableFile(table);
+        keys << fileKey(file);
+        *names << QFileInfo(file).completeBaseName();
+    }
     return keys;
 }
 
@@ -65,12 +69,16 @@ QString Connection::Impl::tableFile(const QString& table) const {
 
 void Connection::Impl::useTables(const QStringList& tables) {
     ensureOpen();
-    table_users::acquire(owner, mode == Mode::Exclusive, fileKeys(tables), tables);
+    QStringList names;
+    const QStringList keys = fileKeys(tables, &names);
+    table_users::acquire(owner, mode == Mode::Exclusive, keys, names);
 }
 
 void Connection::Impl::checkTables(const QStringList& tables) const {
     ensureOpen();
-    table_users::check(owner, mode == Mode::Exclusive, fileKeys(tables), tables);
+    QStringList names;
+    const QStringList keys = fileKeys(tables, &names);
+    table_users::check(owner, mode == Mode::Exclusive, keys, names);
 }
 
 std::shared_ptr<Connection> Connection::open(const QString& folder, Mode mode) {

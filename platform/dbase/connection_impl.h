@@ -28,8 +28,8 @@ struct Connection::Impl {
     SqlSession& sql();
     // The path of a table's .dbf file in the folder, found ignoring case (a missing file: name.dbf).
     QString tableFile(const QString& table) const;
-    // The register's keys of the named tables' files.
-    QStringList fileKeys(const QStringList& tables) const;
+    // The register's keys of the named tables' files; their names as spelled on disk go into names.
+    QStringList fileKeys(const QStringList& tables, QStringList* names) const;
     // Registers the connection as a user of the named tables; throws DbError when a table is held
     // against this connection's mode (see Connection), registering none of them.
     void useTables(const QStringList& tables);

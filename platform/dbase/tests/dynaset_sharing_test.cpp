@@ -68,6 +68,8 @@ TEST(DynasetSharing, AnExclusiveConnectionAndAnyOtherShareNoTable) {
     EXPECT_EQ(errorOf([&] { Dynaset::open(shared, "select * from homebil"); }), homebilInUse);
     EXPECT_EQ(errorOf([&] { Dynaset::open(folder.connect(Connection::Mode::Exclusive), "homebil"); }),
               homebilInUse);
+    auto otherSpelling = Connection::open(folder.folder() + "/./", Connection::Mode::Exclusive);
+    EXPECT_EQ(errorOf([&] { Dynaset::open(otherSpelling, "PIANO"); }), inUse);
     EXPECT_EQ(sharedPiano->recordCount(), 5);
     EXPECT_EQ(Dynaset::open(folder.connect(), "piano")->recordCount(), 5);  // shared users share
 
