@@ -259,7 +259,9 @@ void MainMDI::createStatusStrip() {
 
 void MainMDI::layOut() {
     auto* central = new QWidget;
-    central->setStyleSheet(QStringLiteral("QWidget#central { background-color: #000080; }"));
+    // The strips are grey 3-D panels around the dark blue desktop.
+    central->setStyleSheet(QStringLiteral("QWidget#central { background-color: #000080; }"
+                                          "QWidget#SSPanel1, QWidget#Picture1 { background-color: #C0C0C0; }"));
     central->setObjectName(QStringLiteral("central"));
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);

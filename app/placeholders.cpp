@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -61,7 +62,14 @@ Introd::Introd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixe
     setWindowTitle(QStringLiteral("VESTARO R7 : Introduzione"));
     setFixedSize(400, 300);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(captionLabel(QStringLiteral("VESTARO R7"), this));
+    auto* picture = captionLabel(QStringLiteral("VESTARO R7"), this);
+    picture->setObjectName(QStringLiteral("Imgback"));
+    const QPixmap image(stato().dir_picture + QStringLiteral("/vtr9.dib"), "BMP");
+    if (!image.isNull()) {
+        picture->setPixmap(image);
+        picture->setScaledContents(true);
+    }
+    layout->addWidget(picture, 1);
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     layout->addWidget(ok, 0, Qt::AlignCenter);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -72,6 +80,8 @@ frm_filtro::frm_filtro(QWidget* parent) : QMdiSubWindow(parent, Qt::FramelessWin
     auto* picture = new QLabel;
     picture->setObjectName(QStringLiteral("img_filtro"));
     picture->setStyleSheet(QStringLiteral("background-color: #000080;"));
+    picture->setScaledContents(true);
+    picture->setPixmap(QPixmap(stato().file_desktop, "BMP"));
     setWidget(picture);
 }
 
@@ -126,7 +136,7 @@ frm_backup::frm_backup(QWidget* parent)
 
 MusicPanel::MusicPanel(QWidget* parent) : QLabel(QStringLiteral(" Base Musicale "), parent) {
     setObjectName(QStringLiteral("radio_set"));
-    setStyleSheet(QStringLiteral("color: white;"));
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }
 
 void mostra_segnaposto(const QString& itemCaption) {
