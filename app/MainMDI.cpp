@@ -237,7 +237,7 @@ void MainMDI::createStatusStrip() {
         picture->setObjectName(QStringLiteral("Img_ico%1").arg(area));
         picture->setGeometry(1, 1, frame->width() - 2, frame->height() - 2);
         picture->setAlignment(Qt::AlignCenter);
-        picture->setStyleSheet(QStringLiteral("color: white; font-size: 8pt;"));
+        picture->setStyleSheet(QStringLiteral("font-size: 8pt;"));
         picture->setText(QString::number(area));
         picture->setScaledContents(true);
         frame->setVisible(false);
@@ -260,8 +260,9 @@ void MainMDI::createStatusStrip() {
 void MainMDI::layOut() {
     auto* central = new QWidget;
     // The strips are grey 3-D panels around the dark blue desktop.
-    central->setStyleSheet(QStringLiteral("QWidget#central { background-color: #000080; }"
-                                          "QWidget#SSPanel1, QWidget#Picture1 { background-color: #C0C0C0; }"));
+    central->setStyleSheet(
+        QStringLiteral("QWidget#central { background-color: #000080; }"
+                       "QWidget#SSPanel1, QWidget#Picture1 { background-color: #C0C0C0; }"));
     central->setObjectName(QStringLiteral("central"));
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,29 +1,37 @@
 // Main: the program's entry. One instance at a time; the main window is loaded, then the
 // access-code window leads to the main window's first activation.
 #include <QApplication>
-#include <QTimer>
 
 #include "app/MainMDI.h"
 #include "app/busy_pointer.h"
+#include "app/frm_pass.h"
 #include "app/instance_lock.h"
+#include "app/program_end.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("vestaro"));
+    // The program ends only through its shut-down (or a refused access).
     app.setQuitOnLastWindowClosed(false);
 
     const vestaro::IstanzaUnica istanza;
     if (!vestaro::controlla_istanza(istanza)) return 0;
+    // Ending leaves the event loop, so that the lock is released on the way out.
+    vestaro::setTerminaProgramma([](int code) { QCoreApplication::exit(code); });
 
     vestaro::puntatore_attesa();
-    vestaro::ServiziPrincipali servizi;
-    vestaro::MainMDI main(servizi);
+    vestaro::MainMDI main;
     if (!main.Load()) return 1;
 
-    // After a good access code: the desktop picture and the main window come up together.
-    if (main.filtro()) main.filtro()->showMaximized();
-    main.show();
-    main.activateWindow();
+    auto* pass = new vestaro::frm_pass;
+    pass->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(pass, &vestaro::frm_pass::accessoConsentito, &main, [&main] {
+        if (main.filtro()) main.filtro()->showMaximized();
+        main.show();
+        main.raise();
+        main.activateWindow();
+    });
+    pass->show();
 
     QCoreApplication::processEvents();
     vestaro::puntatore_normale();

@@ -77,6 +77,7 @@ protected:
             return true;
         };
         servizi.salva_stato_finestra = [this] { desksSaved.append(stato().stato_finestra); };
+        servizi.file_impostazioni = [this] { return root.file(QStringLiteral("Vtr9.ini")); };
         servizi.fine_programma = [this] { ++ended; };
         window = std::make_unique<MainMDI>(servizi);
         ASSERT_TRUE(window->Load());
