@@ -110,7 +110,7 @@ bool MainMDI::fine_lavoro() {
                 suono_uscita();
                 return false;
             }
-            auto progress = std::make_unique<frm_backup>();
+            auto progress = std::make_unique<frm_backup>(this);
             progress->show();
             bool saved = false;
             try {

@@ -132,7 +132,10 @@ frm_backup::frm_backup(QWidget* parent)
     layout->addWidget(label);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    effetto_sonoro(QStringLiteral("Rythm3"), snd::Async | snd::Loop);
 }
+
+frm_backup::~frm_backup() { effetto_sonoro(QStringLiteral("Sound05"), snd::Async | snd::NoDefault); }
 
 MusicPanel::MusicPanel(QWidget* parent) : QLabel(QStringLiteral(" Base Musicale "), parent) {
     setObjectName(QStringLiteral("radio_set"));

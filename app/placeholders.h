@@ -56,10 +56,12 @@ MaintenanceWindow* crea_riorga();
 MaintenanceWindow* crea_capt_vs2();
 
 // The floppy-save progress window, shown while the working database is saved.
+// Its music plays while it is open.
 class frm_backup : public QWidget {
     Q_OBJECT
 public:
     explicit frm_backup(QWidget* parent = nullptr);
+    ~frm_backup() override;
 };
 
 // The music player panel of the main window's top strip.

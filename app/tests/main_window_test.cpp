@@ -227,6 +227,55 @@ TEST_F(ShutDown, HistoryRunIsNotOfferedForSavingAndIsRemoved) {
     EXPECT_FALSE(QFileInfo::exists(history));
 }
 
+TEST_F(ShutDown, SavedWorkingDatabaseMayBeDeleted) {
+    SharedState& s = stato();
+    s.dir_dbase = root.file("dbase");
+    s.dir_floppy = root.file("floppy");
+    QDir().mkpath(s.dir_dbase);
+    QDir().mkpath(s.dir_floppy);
+    root.write("dbase/homebil.dbf", QByteArray(1000, 'x'));
+    root.write("dbase/homebil.dbt", QByteArray(512, 'y'));
+    // Every question answered Yes, every notice OK.
+    EXPECT_TRUE(window->close());
+    const QStringList texts = messages.texts();
+    ASSERT_GE(texts.size(), 6);
+    EXPECT_EQ(texts[2], "Preparare n° 1 dischi floppy formattati a 1.44Mb.\nVuoi proseguire ?");
+    EXPECT_EQ(texts.mid(texts.size() - 3),
+              (QStringList{"Il salvataggio del DataBase di Lavoro è stato eseguito correttamente\n"
+                           "Vuoi eliminare il DataBase di Lavoro?",
+                           "Sei veramente sicuro di ELIMINARE il Database di Lavoro?",
+                           "Database di Lavoro eliminato correttamente!"}));
+    EXPECT_EQ(messages.last().title, "VESTARO R7");
+    EXPECT_EQ(messages.last().style, msg::OkOnly);
+    EXPECT_TRUE(QDir(s.dir_dbase).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(s.dir_floppy + "/homebil.dbf"));
+    EXPECT_TRUE(soundNames().contains("Rythm3"));
+    EXPECT_TRUE(soundNames().contains("Sound05"));
+    EXPECT_TRUE(soundNames().contains("Pausa"));
+    EXPECT_EQ(soundNames().last(), "Sttng");
+    EXPECT_FALSE(QFileInfo::exists(history));
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(ShutDown, FailedSaveIsOfferedAgain) {
+    SharedState& s = stato();
+    s.dir_floppy = root.file("no-drive");
+    // Confirm, save, disks, insert the disk, cancel at "no disk", retry, disks again, then cancel
+    // the retry.
+    messages.answer(msg::Yes).answer(msg::Yes).answer(msg::Yes).answer(msg::Ok).answer(msg::Cancel);
+    messages.answer(msg::Yes).answer(msg::Yes).answer(msg::Ok).answer(msg::Cancel).answer(msg::No);
+    EXPECT_TRUE(window->close());
+    const QStringList texts = messages.texts();
+    EXPECT_EQ(
+        texts.count("Il salvataggio del DataBase di Lavoro non è stato portato a termine\nVuoi riprovare"),
+        2);
+    EXPECT_TRUE(texts[2].startsWith("Preparare n° "));
+    EXPECT_TRUE(texts[6].startsWith("Preparare n° "));
+    EXPECT_EQ(window->findChild<QWidget*>("frm_backup"), nullptr);
+    EXPECT_FALSE(QDir(s.dir_dbase).isEmpty());
+    EXPECT_EQ(ended, 1);
+}
+
 TEST(DiskEstimate, CountsDisksAsTheRunningSumPassesTheLimit) {
     struct Case {
         std::vector<int> sizes;
