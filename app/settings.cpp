@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QtGlobal>
 #include <utility>
 
 #include "app/mci_errors.h"
@@ -11,6 +10,7 @@
 #include "app/sound_effects.h"
 #include "platform/runtime/basic.h"
 #include "platform/runtime/floppy_drive.h"
+#include "platform/runtime/folders.h"
 #include "platform/runtime/ini.h"
 #include "platform/ui/messages.h"
 
@@ -22,14 +22,6 @@ namespace {
 struct ConfigError {
     int numero;
 };
-
-// $VARIABLE/vestaro when the variable names an absolute folder, else ~/fallback/vestaro.
-QString xdgFolder(const char* variable, const QString& fallback) {
-    const QString base = qEnvironmentVariable(variable);
-    if (!base.isEmpty() && QDir::isAbsolutePath(base))
-        return QDir::cleanPath(base + QStringLiteral("/vestaro"));
-    return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + fallback + QStringLiteral("/vestaro"));
-}
 
 // A BASIC conversion of a settings value; its failure becomes the loader's.
 template <typename F>
@@ -155,9 +147,9 @@ void read(SharedState& s) {
 
 }  // namespace
 
-QString cartella_windows() { return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
+QString cartella_windows() { return configFolder(); }
 
-QString cartella_installazione() { return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
+QString cartella_installazione() { return dataFolder(); }
 
 QString file_impostazioni() { return cartella_windows() + QLatin1Char('/') + kSettingsFileName; }
 

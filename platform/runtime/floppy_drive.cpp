@@ -8,15 +8,13 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/runtime/folders.h"
+
 namespace vestaro {
 
 FloppyDrive::FloppyDrive(const QString& folder) : folder_(folder) {}
 
-QString FloppyDrive::defaultFolder() {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir(base).filePath(QStringLiteral("vestaro/floppy"));
-}
+QString FloppyDrive::defaultFolder() { return dataFolder() + QStringLiteral("/floppy"); }
 
 bool FloppyDrive::ready() const { return !folder_.isEmpty() && QFileInfo(folder_).isDir(); }
 

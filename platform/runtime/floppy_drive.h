@@ -13,7 +13,8 @@ class FloppyDrive {
 public:
     static constexpr qint64 kCapacity = 1457664;  // bytes free on an empty disk
 
-    // $XDG_DATA_HOME/vestaro/floppy, else ~/.local/share/vestaro/floppy.
+    // The folder "floppy" of dataFolder(): $XDG_DATA_HOME/vestaro/floppy, else
+    // ~/.local/share/vestaro/floppy.
     static QString defaultFolder();
 
     explicit FloppyDrive(const QString& folder);

@@ -12,6 +12,7 @@
 #include "platform/dbase/dbf_table.h"
 #include "platform/runtime/access_code.h"
 #include "platform/runtime/cp1252.h"
+#include "platform/runtime/folders.h"
 #include "platform/runtime/ini.h"
 #include "tools/setup/callday.h"
 #include "tools/setup/media.h"
@@ -23,13 +24,6 @@ namespace {
 
 // The folders of the installation besides the working database.
 const char* const kFolders[] = {"suoni", "picture", "media/video", "media/music", "help"};
-
-QString xdgFolder(const char* variable, const char* fallback) {
-    QString base = qEnvironmentVariable(variable);
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QLatin1Char('/') + QLatin1String(fallback);
-    return QDir::cleanPath(base + QLatin1String("/vestaro"));
-}
 
 // The path of the file of folder whose name equals name ignoring case; empty when there is none.
 QString findIgnoringCase(const QString& folder, const QString& name) {
@@ -125,9 +119,9 @@ void createTables(const QString& folder) {
 
 }  // namespace
 
-QString defaultRoot() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
+QString defaultRoot() { return dataFolder(); }
 
-QString defaultConfigDir() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
+QString defaultConfigDir() { return configFolder(); }
 
 Result install(const Options& options) {
     using Status = Result::Status;
