@@ -3,12 +3,14 @@
 #include <QString>
 #include <functional>
 
+#include "platform/runtime/access_code.h"
+
 namespace vestaro {
 
 // The settings file's name, in the Windows folder.
 inline const QString kSettingsFileName = QStringLiteral("Vtr9.ini");
 // Key of the old access-code scrambler when [Setup] chiave is missing.
-inline const QString kChiaveCodifica = QStringLiteral("Orbitable");
+inline const QString kChiaveCodifica = QString::fromLatin1(kScramblerKey);
 
 // The "Windows folder": $XDG_CONFIG_HOME/vestaro, else ~/.config/vestaro; no trailing separator.
 QString cartella_windows();

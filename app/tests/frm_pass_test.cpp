@@ -317,6 +317,8 @@ TEST_F(AfterSetup, TheInstallationsSettingsLoadAndItsCodeOpensTheProgram) {
     ASSERT_TRUE(loadconfig());
     EXPECT_EQ(stato().dir_root, root());
     EXPECT_EQ(stato().setup_qset.right(1), "*");
+    EXPECT_EQ(stato().dir_floppy, root() + "/floppy");
+    EXPECT_EQ(stato().chiave_codifica, kChiaveCodifica);
 
     frm_pass window;
     int granted = 0;

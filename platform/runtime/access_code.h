@@ -15,6 +15,9 @@ namespace vestaro {
 inline constexpr int kAccessCodeLength = 6;
 inline constexpr int kAccessCodeIterations = 60000;
 inline constexpr const char* kAccessCodeHashPrefix = "PB2$";
+// Key of the scrambler that earlier editions kept the code with, stored as [Setup] chiave so that an
+// old scrambled code can still be read once.
+inline constexpr const char* kScramblerKey = "Orbitable";
 
 // True when the code can be a personal code: exactly 6 characters, each a printable character of
 // Windows-1252 (the code box takes no other).

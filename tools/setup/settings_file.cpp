@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "platform/runtime/access_code.h"
 #include "platform/runtime/cp1252.h"
 #include "tools/setup/media.h"
 
@@ -39,6 +40,10 @@ QList<SettingsEntry> firstRunSettings(const QString& root, const QString& passHa
         {"Setup", "desk", "0"},
         {"Setup", "yesnoimg", "1"},
         {"Setup", "snd", "1"},
+        // The floppy drive's folder inside the installation: for the default installation folder it
+        // is the one the program takes when the key is missing.
+        {"Setup", "floppy", QDir::toNativeSeparators(QDir::cleanPath(root + QLatin1String("/floppy")))},
+        {"Setup", "chiave", QString::fromLatin1(kScramblerKey)},
         {"Setup", "pass", passHash},
         {"Suoni", "rubrica", music("rubrica")},
         {"Suoni", "agenda", music("agenda")},

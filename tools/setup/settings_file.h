@@ -15,8 +15,9 @@ struct SettingsEntry {
 };
 
 // Every section and key of the settings file with its first-run value, in the order the program
-// reads them: folders at the installation, the delivered music and picture of each area, no modem,
-// sounds and pictures on, and a configuration still to be done ([Setup] qset ends in "*").
+// reads them: folders at the installation (the floppy drive's too), the old scrambler's key, the
+// delivered music and picture of each area, no modem, sounds and pictures on, and a configuration
+// still to be done ([Setup] qset ends in "*").
 // passHash is the stored form of the first access code.
 QList<SettingsEntry> firstRunSettings(const QString& root, const QString& passHash);
 

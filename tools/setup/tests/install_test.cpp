@@ -170,11 +170,11 @@ TEST(Setup, SettingsFileHoldsEveryKey) {
     // Every key the program reads; the numeric and true/false ones must convert.
     const std::pair<const char*, const char*> textKeys[] = {
         {"Source", "dir"},    {"Root", "dir"},       {"Setup", "qset"},    {"Setup", "printer"},
-        {"Setup", "pass"},    {"Suoni", "rubrica"},  {"Suoni", "agenda"},  {"Suoni", "bilancio"},
-        {"Suoni", "editor"},  {"Suoni", "banca"},    {"Suoni", "budget"},  {"Image", "budget"},
-        {"Image", "agenda"},  {"Image", "bilancio"}, {"Image", "banca"},   {"Image", "rubrica"},
-        {"Comm", "stazione"}, {"Comm", "linea"},     {"Comm", "chiamata"}, {"Comm", "comAT"},
-        {"Comm", "parita"},
+        {"Setup", "pass"},    {"Setup", "floppy"},   {"Setup", "chiave"},  {"Suoni", "rubrica"},
+        {"Suoni", "agenda"},  {"Suoni", "bilancio"}, {"Suoni", "editor"},  {"Suoni", "banca"},
+        {"Suoni", "budget"},  {"Image", "budget"},   {"Image", "agenda"},  {"Image", "bilancio"},
+        {"Image", "banca"},   {"Image", "rubrica"},  {"Comm", "stazione"}, {"Comm", "linea"},
+        {"Comm", "chiamata"}, {"Comm", "comAT"},     {"Comm", "parita"},
     };
     const std::pair<const char*, const char*> numberKeys[] = {
         {"Setup", "intro"},    {"Setup", "conn"}, {"Setup", "com"},  {"Setup", "desk"},
@@ -194,6 +194,8 @@ TEST(Setup, SettingsFileHoldsEveryKey) {
     EXPECT_EQ(profileString(at.settings, "Root", "dir"), at.root);
     EXPECT_EQ(profileString(at.settings, "Source", "dir"), at.root + "/media");
     EXPECT_TRUE(profileString(at.settings, "Setup", "qset").endsWith("*"));
+    EXPECT_EQ(profileString(at.settings, "Setup", "floppy"), at.root + "/floppy");
+    EXPECT_EQ(profileString(at.settings, "Setup", "chiave"), "Orbitable");
     // Every area starts with its delivered music and picture (the letters editor has music only).
     for (const char* key : {"rubrica", "agenda", "bilancio", "editor", "banca", "budget"})
         EXPECT_TRUE(QFileInfo(profileString(at.settings, "Suoni", key)).isFile()) << key;
