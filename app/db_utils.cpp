@@ -27,11 +27,6 @@ constexpr int kMemoBlockSize = 512;  // the empty memo file: one block, next fre
 
 [[noreturn]] void fail(const QString& text) { throw dbase::DbError(text); }
 
-void requireInside(const QString& path) {
-    if (!inside_installation(path))
-        fail(QStringLiteral("Percorso fuori dalla cartella di installazione: %1").arg(path));
-}
-
 // The canonical form of a path that may not exist yet: its deepest existing folder resolved.
 QString resolved(const QString& path) {
     QString rest;
@@ -89,7 +84,7 @@ void crea_vuoto(const QString& source, const QString& target) {
     out.append(kHeaderEnd);
     out.append(kEndOfFile);
 
-    requireInside(target);
+    require_inside_installation(target);
     QSaveFile table(target);
     if (!table.open(QIODevice::WriteOnly) || table.write(out) != out.size() || !table.commit())
         fail(QStringLiteral("Impossibile scrivere %1").arg(target));
@@ -97,7 +92,7 @@ void crea_vuoto(const QString& source, const QString& target) {
     if (memo) {
         const QFileInfo info(target);
         const QString memoPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".DBT"));
-        requireInside(memoPath);
+        require_inside_installation(memoPath);
         QByteArray block(kMemoBlockSize, '\0');
         block[0] = 1;
         QSaveFile memoFile(memoPath);
@@ -177,6 +172,11 @@ bool inside_installation(const QString& path) {
     if (target.isEmpty()) return false;
     const SharedState& s = stato();
     return within(target, s.dir_root) || within(target, s.dir_floppy);
+}
+
+void require_inside_installation(const QString& path) {
+    if (!inside_installation(path))
+        fail(QStringLiteral("Percorso fuori dalla cartella di installazione: %1").arg(path));
 }
 
 }  // namespace vestaro

@@ -126,5 +126,7 @@ QString trova_file(const QString& path);
 // True when path, resolved (".." and links), lies inside the installation folder or the floppy
 // drive's folder: the only places where files are deleted or overwritten.
 bool inside_installation(const QString& path);
+// Throws dbase::DbError naming the path when it is not inside_installation.
+void require_inside_installation(const QString& path);
 
 }  // namespace vestaro

@@ -62,11 +62,6 @@ void closeQuietly(Handle& handle) {
 
 [[noreturn]] void fail(const QString& text) { throw dbase::DbError(text); }
 
-void requireInside(const QString& path) {
-    if (!inside_installation(path))
-        fail(QStringLiteral("Percorso fuori dalla cartella di installazione: %1").arg(path));
-}
-
 // Moves from over to, replacing it in one step.
 bool replaceFile(const QString& from, const QString& to) {
     std::error_code error;
@@ -115,8 +110,8 @@ void compatta_dbf(const QString& folder, const QString& table) {
     const QString tableFile = trova_file(QDir(folder).filePath(table + QStringLiteral(".dbf")));
     if (tableFile.isEmpty()) fail(QStringLiteral("Tabella %1 non trovata in %2").arg(table, folder));
     const QString memoFile = trova_file(QDir(folder).filePath(table + QStringLiteral(".dbt")));
-    requireInside(tableFile);
-    if (!memoFile.isEmpty()) requireInside(memoFile);
+    require_inside_installation(tableFile);
+    if (!memoFile.isEmpty()) require_inside_installation(memoFile);
 
     const QString workTable = fileOf(folder, QStringLiteral("pack.dbf"));
     auto workMemo = [&folder] { return trova_file(QDir(folder).filePath(QStringLiteral("pack.dbt"))); };
