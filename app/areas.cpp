@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <array>
-#include <memory>
 
 #include "app/Agenda.h"
 #include "app/Home.h"
