@@ -10,6 +10,7 @@
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/basic.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/folders.h"
 #include "platform/ui/messages.h"
 
 namespace vestaro {
@@ -155,17 +156,7 @@ void valore_importo(QString& text) {
     stato().importo_letto = basic::Val(text);
 }
 
-QString trova_file(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isFile()) return info.filePath();
-    const QDir folder = info.dir();
-    if (!folder.exists()) return {};
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) return folder.filePath(name);
-    }
-    return {};
-}
+QString trova_file(const QString& path) { return findFileIgnoringCase(path); }
 
 bool inside_installation(const QString& path) {
     const QString target = resolved(path);

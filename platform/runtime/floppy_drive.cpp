@@ -46,10 +46,7 @@ QStringList FloppyDrive::files(const QString& pattern) const {
 
 QString FloppyDrive::find(const QString& name) const {
     if (!ready()) return {};
-    for (const QString& entry : QDir(folder_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return QDir(folder_).filePath(entry);
-    }
-    return {};
+    return findFileIgnoringCase(QDir(folder_).filePath(name));
 }
 
 QString FloppyDrive::target(const QString& name) const {

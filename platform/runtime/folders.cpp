@@ -1,6 +1,7 @@
 #include "platform/runtime/folders.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vestaro {
 
@@ -19,5 +20,16 @@ QString xdgFolder(const char* variable, const char* fallback) {
 QString configFolder() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
 
 QString dataFolder() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
+
+QString findFileIgnoringCase(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isFile()) return path;
+    const QDir folder = info.dir();
+    if (info.fileName().isEmpty() || !folder.exists()) return {};
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names)
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) return folder.filePath(name);
+    return {};
+}
 
 }  // namespace vestaro

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/runtime/cp1252.h"
+#include "platform/runtime/folders.h"
 
 namespace vestaro {
 
@@ -139,14 +140,9 @@ Profile parse(QString text)
 // in case; the path unchanged when there is neither.
 QString resolveFile(const QString& file)
 {
-    const QFileInfo info(file);
-    if (info.exists()) return file;
-    const QDir dir = info.dir();
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (sameName(name, info.fileName())) return dir.filePath(name);
-    }
-    return file;
+    if (QFileInfo::exists(file)) return file;
+    const QString found = findFileIgnoringCase(file);
+    return found.isEmpty() ? file : found;
 }
 
 // The file's text; nullopt when it does not exist.

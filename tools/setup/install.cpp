@@ -27,12 +27,7 @@ const char* const kFolders[] = {"suoni", "picture", "media/video", "media/music"
 
 // The path of the file of folder whose name equals name ignoring case; empty when there is none.
 QString findIgnoringCase(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    if (!dir.exists()) return {};
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries)
-        if (entry.fileName().compare(name, Qt::CaseInsensitive) == 0) return entry.absoluteFilePath();
-    return {};
+    return findFileIgnoringCase(folder + QLatin1Char('/') + name);
 }
 
 // The 31 files of the working database, each table's .dbf first.

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "platform/runtime/floppy_drive.h"
+#include "tests/support/temp_folder.h"
 
 namespace vestaro {
 namespace {
@@ -57,6 +58,22 @@ TEST_F(XdgEnvironment, UnsetEmptyOrRelativeVariablesFallBackToTheHomeFolder) {
         EXPECT_EQ(configFolder(), home + "/.config/vestaro") << (value ? value : "unset");
         EXPECT_EQ(FloppyDrive::defaultFolder(), dataFolder() + "/floppy") << (value ? value : "unset");
     }
+}
+
+TEST(FindFileIgnoringCase, ExactSpellingFirstThenAnyCase) {
+    test::TempFolder temp;
+    temp.write("dbase/Budget.dbf", "a");
+    temp.write("dbase/BUDGET.DBF", "b");
+    temp.write("dbase/Cards.dbf", "c");
+    QDir(temp.path()).mkpath("dbase/piano.dbf");
+    const QString dbase = temp.file("dbase/");
+    EXPECT_EQ(findFileIgnoringCase(dbase + "BUDGET.DBF"), dbase + "BUDGET.DBF");
+    EXPECT_EQ(findFileIgnoringCase(dbase + "Budget.dbf"), dbase + "Budget.dbf");
+    EXPECT_EQ(findFileIgnoringCase(dbase + "cards.DBF"), temp.file("dbase/Cards.dbf"));
+    EXPECT_EQ(findFileIgnoringCase(dbase + "piano.dbf"), "");  // a folder is no file
+    EXPECT_EQ(findFileIgnoringCase(dbase + "manca.dbf"), "");
+    EXPECT_EQ(findFileIgnoringCase(temp.file("manca/Cards.dbf")), "");
+    EXPECT_EQ(findFileIgnoringCase(dbase), "");
 }
 
 }  // namespace
