@@ -5,6 +5,7 @@
 
 #include "app/db_utils.h"
 #include "app/shared_state.h"
+#include "data/agenda_tables.h"
 #include "platform/runtime/basic.h"
 #include "platform/runtime/clock.h"
 
@@ -42,9 +43,7 @@ bool readable(const std::unique_ptr<dbase::Dynaset>& days) {
 
 }  // namespace
 
-QString chiave_festivo(const QDate& day) {
-    return basic::Str(day.day()) + QLatin1Char(' ') + stato().mesi.value(day.month() - 1);
-}
+QString chiave_festivo(const QDate& day) { return data::calldayKey(day); }
 
 void cerca_festivo() {
     auto& days = tabelle().rs_callday;

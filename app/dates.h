@@ -7,7 +7,8 @@
 namespace vestaro {
 
 // The holiday key of a day: the day as Str writes it (leading blank), a blank and the month's name
-// from stato().mesi; 5 January gives " 5 Gennaio". The holiday table's ggmm holds keys of this form.
+// as in stato().mesi; 5 January gives " 5 Gennaio". The holiday table's ggmm holds keys of this form
+// (data::calldayKey).
 QString chiave_festivo(const QDate& day);
 
 // Looks stato().chiave_ggmm up in the holiday table (tabelle().rs_callday): sets festivo_oggi

@@ -3,7 +3,11 @@
 // Layouts of the agenda's tables: deadlines, appointments and the holiday calendar. The agenda's lists
 // read some fields by position, so the order of each list must not change.
 
+#include <QDate>
+#include <QString>
+
 #include "platform/dbase/field.h"
+#include "platform/runtime/basic.h"
 
 namespace vestaro::data {
 
@@ -87,5 +91,13 @@ inline const FieldList& calldayFields() {
 }
 
 // clang-format on
+
+// The key of a day in ggmm: the day as Str writes it (one leading blank), a blank and the month's
+// Italian name with a capital: " 5 Gennaio", " 29 Febbraio". The setup writes these keys and the
+// holiday look-ups search them, so both build them here.
+inline QString calldayKey(const QDate& day) {
+    const QString month = basic::monthName(day.month());
+    return basic::Str(day.day()) + QLatin1Char(' ') + month.left(1).toUpper() + month.mid(1);
+}
 
 }  // namespace vestaro::data

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QSet>
+#include <algorithm>
 
 #include "platform/dbase/dbf_table.h"
 #include "tests/support/temp_folder.h"
@@ -70,4 +71,15 @@ TEST(Tables, PositionsOfFieldsReadByPosition) {
         {data::tabTarFields(), 2, "costo"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.fields.at(c.position).name, c.name);
+}
+
+// The holiday keys fit ggmm and name the month as the program's month names do.
+TEST(Tables, HolidayKeysFitTheirField) {
+    EXPECT_EQ(data::calldayKey(QDate(2026, 1, 5)), " 5 Gennaio");
+    EXPECT_EQ(data::calldayKey(QDate(2024, 2, 29)), " 29 Febbraio");
+    EXPECT_EQ(data::calldayKey(QDate(2026, 12, 25)), " 25 Dicembre");
+    int longest = 0;
+    for (QDate day(2024, 1, 1); day.year() == 2024; day = day.addDays(1))
+        longest = std::max(longest, int(data::calldayKey(day).size()));
+    EXPECT_EQ(longest, data::calldayFields().at(data::kCalldayGgmm).width);
 }

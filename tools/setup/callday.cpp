@@ -2,12 +2,11 @@
 
 #include <QDate>
 
+#include "data/agenda_tables.h"
+
 namespace vestaro::setup {
 
 namespace {
-
-const char* const kMonths[12] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                                 "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
 
 struct Holiday {
     int day;
@@ -31,15 +30,11 @@ const Holiday kHolidays[] = {
 
 }  // namespace
 
-QString holidayKey(int day, int month) {
-    return QLatin1Char(' ') + QString::number(day) + QLatin1Char(' ') + QLatin1String(kMonths[month - 1]);
-}
-
 QList<CalldayRow> calldayRows() {
     QList<CalldayRow> rows;
     // Any leap year gives every day, the 29th of February included.
     for (QDate day(2000, 1, 1); day.year() == 2000; day = day.addDays(1)) {
-        CalldayRow row{holidayKey(day.day(), day.month()), false, {}};
+        CalldayRow row{data::calldayKey(day), false, {}};
         for (const Holiday& holiday : kHolidays)
             if (holiday.day == day.day() && holiday.month == day.month()) {
                 row.festivo = true;
