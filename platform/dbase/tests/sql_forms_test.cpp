@@ -54,12 +54,13 @@ void buildFolder(const vestaro::test::TempFolder& folder) {
               {{"DATAPP", FieldType::Date, 8, 0},
                {"ORAPP", FieldType::Character, 5, 0},
                {"PERSONA", FieldType::Character, 30, 0},
-               {"SPUNTA", FieldType::Character, 1, 0}},
-              {{day(1997, 3, 5), "10:00", "Rossi", "0"},
-               {day(1997, 3, 5), "09:00", "Rossi", "1"},
-               {day(1997, 3, 6), "08:00", "Bianchi", "0"},
-               {day(1997, 3, 5), "11:00", null, "0"},
-               {day(1997, 3, 5), "12:00", u8("Àlberto"), "0"}});
+               {"SPUNTA", FieldType::Character, 1, 0},
+               {"LUOGO", FieldType::Character, 30, 0}},
+              {{day(1997, 3, 5), "10:00", "Rossi", "0", "Ufficio"},
+               {day(1997, 3, 5), "09:00", "Rossi", "1", "casa"},
+               {day(1997, 3, 6), "08:00", "Bianchi", "0", "casa"},
+               {day(1997, 3, 5), "11:00", null, "0", null},
+               {day(1997, 3, 5), "12:00", u8("Àlberto"), "0", u8("Città")}});
 
     makeTable(folder, "callday.dbf",
               {{"GGMM", FieldType::Character, 4, 0},
@@ -85,6 +86,9 @@ void buildFolder(const vestaro::test::TempFolder& folder) {
 
     makeTable(folder, "deb.dbf", {{"TAX", FieldType::Numeric, 6, 2}, {"NUM", FieldType::Numeric, 15, 0}},
               {{7.5, 100}, {5.5, 300}, {10, 50}});
+
+    makeTable(folder, "cre.dbf", {{"TAX", FieldType::Numeric, 9, 4}, {"NUM", FieldType::Numeric, 19, 3}},
+              {{2.125, 10.5}, {0.5, 4}, {null, 1}});
 
     makeTable(folder, "Budget.dbf",
               {{"ANNO", FieldType::Character, 4, 0},
@@ -277,6 +281,75 @@ TEST_F(SqlForms, StatementsAsTheWindowsWriteThem) {
          {"scadenza"},
          {"1997-02-28", "1997-03-01"}},
         {"select * from agesca3 where scadenza = ?", {day(1997, 2, 28)}, {"spunta"}, {"1"}},
+        {"select * from homebil where tit =  1 and fatto = '0' and datevalue([datareg]) >= "
+         "datevalue(\"01-mar-1997\") "
+         "and datevalue([datareg]) <= datevalue(\"31-mar-1997\") order by datareg desc, capitolo",
+         {},
+         {"voce"},
+         {"Benzina"}},
+        {"select * from homebil where fatto = '0' and tit <> 9999 and datevalue([datareg]) >= datevalue(\" "
+         "1- 1- 1997\") and datevalue([datareg]) <= datevalue(\"31-dic-1997\") order by datareg, capitolo",
+         {},
+         {"voce"},
+         {"Benzina", "Gas"}},
+        {"select * from homebil where tit =  1 and datevalue([datareg]) >= datevalue(\"01-gen-1997\") and "
+         "datevalue([datareg]) <= datevalue(\"31-dic-1997\") order by capitolo,datareg",
+         {},
+         {"capitolo", "datareg"},
+         {"Auto|1997-03-05", "casa|1997-02-10", "Casa|1997-03-05"}},
+        {"select * from homebil where tit =  1 and voce = ? and datevalue([datareg]) >= "
+         "datevalue(\"01-gen-1990\") "
+         "and datevalue([datareg]) <= datevalue(\"31-dic-1997\") order by datareg desc, capitolo",
+         {"luce"},
+         {"importo"},
+         {"2000"}},
+        {"select * from homebil where datevalue([datareg]) <= datevalue(\"31-dic-1989\") and fatto = '1' "
+         "order by "
+         "datareg",
+         {},
+         {"voce"},
+         {"Vecchio"}},
+        {"select * from homebil order by tit, datareg",
+         {},
+         {"tit", "datareg"},
+         {"1|1989-12-31", "1|1997-02-10", "1|1997-03-05", "1|1997-03-05", "2|1997-03-06", "2|1997-04-01",
+          "9999|1997-03-20"}},
+        {"select * from ageapp where datevalue([datapp]) = datevalue(\"05-mar-1997\") order by datapp asc, "
+         "orapp "
+         "asc",
+         {},
+         {"orapp"},
+         {"09:00", "10:00", "11:00", "12:00"}},
+        {"select * from ageapp where spunta = '1' and datevalue([datapp]) = datevalue(\"05-mar-1997\") order "
+         "by "
+         "datapp asc, orapp desc",
+         {},
+         {"orapp"},
+         {"09:00"}},
+        {"select distinct luogo from ageapp order by luogo",
+         {},
+         {"luogo"},
+         {"NULL", "casa", u8("Città"), "Ufficio"}},
+        {"select * from agesca3 where spunta = '0' order by scadenza asc", {}, {"scadenza"}, {"1997-03-05"}},
+        {"select * from agesca3 order by scadenza desc",
+         {},
+         {"scadenza"},
+         {"1997-03-05", "1997-03-05", "1997-03-01", "1997-02-28"}},
+        {"select * from agesca3 where datevalue([scadenza]) = datevalue('01-mar-1997') order by scadenza asc",
+         {},
+         {"spunta"},
+         {"1"}},
+        {"select * from agesca3 where datevalue([scadenza]) > datevalue(\"28-feb-1997\") order by scadenza",
+         {},
+         {"scadenza"},
+         {"1997-03-01", "1997-03-05", "1997-03-05"}},
+        {"select distinct causale from caucc where tipoc = 'p' order by causale asc",
+         {},
+         {"causale"},
+         {"Assegno"}},
+        {"select * from budget where segno = 'D'", {}, {"capitolo"}, {"Casa", "Auto", "Casa", "Vitto"}},
+        {"select * from cre order by tax", {}, {"tax", "num"}, {"NULL|1", "0.5|4", "2.125|10.5"}},
+        {"select * from cre where tax = .5", {}, {"num"}, {"4"}},
         {"select * from rubrica where nome like ? order by nome",
          {"RO*"},
          {"nome"},
