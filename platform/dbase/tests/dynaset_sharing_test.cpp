@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <cstdio>
+
 #include "platform/dbase/tests/dynaset_fixture.h"
 
 namespace vestaro::dbase::testing {
@@ -29,6 +32,31 @@ TEST(DynasetSharing, WritesAreSeenAtTheNextReadOfEveryDynaset) {
     sameConnection->moveLast();
     EXPECT_EQ(sameConnection->value("vox"), "Bollo");
     EXPECT_EQ(otherConnection->recordCount(), 2);  // a query keeps the rows it found
+}
+
+// Packing renames a new file over the table: later dynasets read it, earlier ones keep the old file.
+TEST(DynasetSharing, ATableRenamedOverIsReadAfreshByNewDynasets) {
+    EngineFolder folder;
+    auto db = folder.connect();
+    auto before = Dynaset::open(db, "select * from piano order by vox");
+    const QString work = folder.folder() + QStringLiteral("/pack.dbf");
+    DbfTable::create(work, DbfTable::open(folder.path("piano"))->fields());
+    {
+        auto pack = DbfTable::open(work);
+        pack->append({QStringLiteral("Mutuo"), QStringLiteral("c")});
+        pack->flush();
+    }
+    ASSERT_EQ(
+        std::rename(QFile::encodeName(work).constData(), QFile::encodeName(folder.path("piano")).constData()),
+        0);
+
+    for (const char* source :
+         {"piano", "select * from piano order by vox", "select * from piano where tipo = 'c'"}) {
+        auto after = Dynaset::open(db, QString::fromUtf8(source));
+        EXPECT_EQ(column(*after, "vox"), QVariantList{"Mutuo"}) << source;
+    }
+    EXPECT_EQ(before->recordCount(), 5);
+    EXPECT_EQ(before->value("vox"), "Auto");
 }
 
 TEST(DynasetSharing, ARecordDeletedElsewhereIsSkippedAndCannotBeRead) {
