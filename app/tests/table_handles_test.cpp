@@ -100,5 +100,25 @@ TEST_F(Tables, FailedPackLeavesTheTableAsItWas) {
     EXPECT_EQ(QDir(dbase()).entryList(QDir::Files).size(), 2);
 }
 
+TEST_F(Tables, MemoFileWithoutAMemoFieldStopsThePackBeforeAnyChange) {
+    DbfTable::create(dbase("piano.dbf"), data::pianoFields());
+    auto piano = DbfTable::open(dbase("piano.dbf"));
+    piano->append({QString("Casa"), QString("c")});
+    piano->append({QString("Luce"), QString("v")});
+    piano->markDeleted(1);
+    piano->flush();
+    piano.reset();
+    QFile memo(dbase("Piano.DBT"));
+    ASSERT_TRUE(memo.open(QIODevice::WriteOnly));
+    memo.write(QByteArray(512, 'm'));
+    memo.close();
+    const QByteArray table = bytes(dbase("piano.dbf"));
+
+    EXPECT_THROW(compatta_dbf(dbase(), "piano"), dbase::DbError);
+    EXPECT_EQ(bytes(dbase("piano.dbf")), table);
+    EXPECT_EQ(bytes(dbase("Piano.DBT")), QByteArray(512, 'm'));
+    EXPECT_EQ(QDir(dbase()).entryList(QDir::Files, QDir::Name), QStringList({"Piano.DBT", "piano.dbf"}));
+}
+
 }  // namespace
 }  // namespace vestaro
