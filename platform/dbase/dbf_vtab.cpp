@@ -29,6 +29,7 @@
 #include <string>
 
 #include "platform/dbase/db_error.h"
+#include "platform/dbase/dbf_format.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/sql_functions.h"
 #include "platform/runtime/cp1252.h"
@@ -37,8 +38,8 @@ namespace vestaro::dbase {
 
 namespace {
 
-constexpr char kDeletedMark = '*';  // first byte of a record marked deleted
-constexpr int kDateWidth = 8;       // YYYYMMDD
+using format::kDateWidth;
+using format::kDeletedMark;
 
 // One table of the module.
 struct DbfVtab : sqlite3_vtab {
@@ -98,12 +99,6 @@ struct HighBytes {
 const HighBytes& highBytes() {
     static const HighBytes table;
     return table;
-}
-
-QString quoteName(const QString& name) {
-    QString quoted = name;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
 }
 
 QString dequote(const char* argument) {
@@ -620,7 +615,7 @@ std::optional<FieldDef> fieldOfDeclaredType(const char* declared) {
     }
     if (type == u"MEMO TEXT") {
         field.type = FieldType::Memo;
-        field.width = 10;
+        field.width = format::kMemoWidth;
         return field;
     }
     static const QRegularExpression sized(
@@ -631,6 +626,12 @@ std::optional<FieldDef> fieldOfDeclaredType(const char* declared) {
     field.width = match.captured(2).toInt();
     field.decimals = match.captured(3).toInt();
     return field;
+}
+
+QString quoteName(const QString& name) {
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
 }
 
 QString attachDbfStatement(const QString& name, const QString& path) {

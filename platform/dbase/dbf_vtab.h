@@ -15,6 +15,9 @@ inline constexpr char kTextCollation[] = "VNOCASE";
 // Registers the "dbf" virtual-table module on the connection; returns the SQLite result code.
 int registerDbfModule(sqlite3* db);
 
+// A name as an SQL "quoted" identifier, its double quotes doubled.
+QString quoteName(const QString& name);
+
 // The statement that attaches the table file at path as temp."name".
 QString attachDbfStatement(const QString& name, const QString& path);
 

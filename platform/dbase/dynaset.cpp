@@ -57,10 +57,6 @@ struct StatementGuard {
     }
 };
 
-QString quotedName(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 }  // namespace
 
 struct Dynaset::Impl {
@@ -296,7 +292,7 @@ struct Dynaset::Impl {
             while (taken()) column += u'_';
             field.name = column;
             const bool text = field.type == FieldType::Character || field.type == FieldType::Memo;
-            quoted << quotedName(column);
+            quoted << quoteName(column);
             declared << quoted.last() +
                             (text ? QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation) : QString());
             marks << QStringLiteral("?");

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "platform/dbase/db_error.h"
+#include "platform/dbase/dbf_vtab.h"
 
 namespace vestaro::dbase {
 
@@ -183,12 +184,6 @@ bool endsTerm(const JetToken& token) {
         }
     }
     return false;
-}
-
-QString quoteName(const QString& name) {
-    QString quoted = name;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
 }
 
 QString quoteText(const QString& text) {

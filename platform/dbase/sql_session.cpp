@@ -139,8 +139,7 @@ struct SqlSession::Impl {
         if (found != attached.cend() && found->path == path && found->fields == fields) return {name, fields};
         if (found != attached.cend()) {
             attached.remove(key);
-            execute(db, QStringLiteral("DROP TABLE temp.\"%1\"")
-                            .arg(QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\""))));
+            execute(db, QStringLiteral("DROP TABLE temp.%1").arg(quoteName(name)));
         }
         execute(db, attachDbfStatement(name, path));
         attached.insert(key, {path, fields});
