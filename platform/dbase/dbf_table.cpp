@@ -247,6 +247,7 @@ struct DbfTable::Impl {
     int headerLength = 0;     // bytes before the first record
     int recordLength = 0;     // bytes of one record
     quint32 count = 0;        // records, deleted ones included
+    quint32 headerCount = 0;  // the record count the file's header holds: count, or less after appends
     QDate date;               // the header's date of last update
     int memoBlockSize = kMemoBlockSize;  // bytes of a memo block
     bool memoIV = false;      // memos in the dBASE IV block form
@@ -254,6 +255,7 @@ struct DbfTable::Impl {
     std::unique_ptr<FileImage> dbt;  // the memo file; null without memo fields
     FileStamp stamp;          // of the table file after our last read or write
     FileStamp memoStamp;      // of the memo file likewise
+    bool stampsBehind = false; // written since the stamps were taken: restamp before comparing
 
     // Reads and checks the files at path; throws DbError naming the file and the fault.
     void load();
@@ -268,8 +270,8 @@ struct DbfTable::Impl {
     QByteArray memoBlocks(const QByteArray& text) const;
     // Writes a memo at the memo file's next free block and the block number into out.
     void writeMemo(const QVariant& value, char* out);
-    // Writes the header's date (today) and record count when either changes; throws DbError.
-    void writeHeader(quint32 newCount);
+    // Writes the header's date (today) and the record count when the file's header differs; throws DbError.
+    void writeHeader();
     // Takes the files' stamps after our own writes, so they are not taken for outside changes.
     void restamp();
     // Throws DbError for a field whose bytes hold no value of its type.
@@ -289,6 +291,7 @@ void DbfTable::Impl::load()
     if (version != kVersionPlain && version != kVersionMemo && version != kVersionMemoIV)
         corrupt(path, QStringLiteral("versione 0x%1 non riconosciuta").arg(version, 2, 16, QLatin1Char('0')));
     count = le32(h + kCountOffset);
+    headerCount = count;
     headerLength = le16(h + kHeaderLengthOffset);
     recordLength = le16(h + kRecordLengthOffset);
     date = QDate(1900 + quint8(h[kDateOffset]), quint8(h[kDateOffset + 1]), quint8(h[kDateOffset + 2]));
@@ -396,24 +399,26 @@ QString DbfTable::Impl::readMemo(const char* bytes) const
     return fromCp1252(text, length);
 }
 
-void DbfTable::Impl::writeHeader(quint32 newCount)
+void DbfTable::Impl::writeHeader()
 {
     const QDate today = Clock::today();
-    if (newCount == count && today == date) return;
+    if (headerCount == count && today == date) return;
     char bytes[7];
     bytes[0] = char(std::clamp(today.year() - 1900, 0, 255));
     bytes[1] = char(today.month());
     bytes[2] = char(today.day());
-    put32(bytes + 3, newCount);
+    put32(bytes + 3, count);
+    stampsBehind = true;
     dbf->write(kDateOffset, bytes, sizeof bytes);
     date = today;
-    count = newCount;
+    headerCount = count;
 }
 
 void DbfTable::Impl::restamp()
 {
     stamp = dbf->stamp();
     if (dbt) memoStamp = dbt->stamp();
+    stampsBehind = false;
 }
 
 QByteArray DbfTable::Impl::memoBlocks(const QByteArray& text) const
@@ -442,6 +447,7 @@ void DbfTable::Impl::writeMemo(const QVariant& value, char* out)
     std::memset(out, ' ', kMemoWidth);
     if (text.isEmpty()) return;
     const QByteArray blocks = memoBlocks(text);
+    stampsBehind = true;
     // A new memo goes after everything the file holds, even if its header says less.
     const qint64 size = dbt->size();
     const quint32 used = quint32((size + memoBlockSize - 1) / memoBlockSize);
@@ -525,7 +531,14 @@ void DbfTable::Impl::encode(int index, const QVariant& value, char* out)
 
 DbfTable::DbfTable(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
-DbfTable::~DbfTable() = default;
+DbfTable::~DbfTable()
+{
+    // Records appended since the last flush get their count; a failure leaves them beyond it.
+    try {
+        if (d->dbf && d->headerCount != d->count) d->writeHeader();
+    } catch (const DbError&) {
+    }
+}
 
 std::shared_ptr<DbfTable> DbfTable::open(const QString& path)
 {
@@ -534,6 +547,7 @@ std::shared_ptr<DbfTable> DbfTable::open(const QString& path)
     const QString key = QFileInfo(found).canonicalFilePath();
     Registry& tables = registry();
     if (std::shared_ptr<DbfTable> table = tables.value(key).lock()) {
+        if (table->d->stampsBehind) table->d->restamp();
         const bool same = stampOf(table->d->path) == table->d->stamp &&
                           (!table->d->dbt || stampOf(table->d->memoPath) == table->d->memoStamp);
         if (same) return table;
@@ -728,15 +742,10 @@ quint32 DbfTable::append(const QList<QVariant>& values)
             if ((d->fields[i].type == FieldType::Memo) == (pass == 1))
                 d->encode(int(i), values.value(i), bytes.data() + d->offsets[i]);
     const qint64 at = d->headerLength + qint64(d->count) * length;
-    try {
-        d->dbf->write(at, bytes.constData(), bytes.size());
-        d->writeHeader(d->count + 1);
-    } catch (const DbError&) {
-        d->restamp();
-        throw;
-    }
-    d->restamp();
-    return d->count;
+    // The header's count follows at the next flush, after the record is in the file.
+    d->stampsBehind = true;
+    d->dbf->write(at, bytes.constData(), bytes.size());
+    return ++d->count;
 }
 
 void DbfTable::update(quint32 recno, const QList<std::pair<int, QVariant>>& changes)
@@ -750,28 +759,18 @@ void DbfTable::update(quint32 recno, const QList<std::pair<int, QVariant>>& chan
             if ((d->fields[field].type == FieldType::Memo) == (pass == 1))
                 d->encode(field, value, bytes.data() + d->offsets[field]);
         }
-    try {
-        d->dbf->write(d->headerLength + qint64(recno - 1) * d->recordLength, bytes.constData(), bytes.size());
-        d->writeHeader(d->count);
-    } catch (const DbError&) {
-        d->restamp();
-        throw;
-    }
-    d->restamp();
+    d->stampsBehind = true;
+    d->dbf->write(d->headerLength + qint64(recno - 1) * d->recordLength, bytes.constData(), bytes.size());
+    d->writeHeader();
 }
 
 void DbfTable::markDeleted(quint32 recno)
 {
     d->recordAt(recno);
     const char mark = kDeletedMark;
-    try {
-        d->dbf->write(d->headerLength + qint64(recno - 1) * d->recordLength, &mark, 1);
-        d->writeHeader(d->count);
-    } catch (const DbError&) {
-        d->restamp();
-        throw;
-    }
-    d->restamp();
+    d->stampsBehind = true;
+    d->dbf->write(d->headerLength + qint64(recno - 1) * d->recordLength, &mark, 1);
+    d->writeHeader();
 }
 
 quint32 DbfTable::appendLiveRecords(const DbfTable& source)
@@ -810,41 +809,37 @@ quint32 DbfTable::appendLiveRecords(const DbfTable& source)
         at += chunk.size() - 1;
         chunk.resize(0);  // keeps the buffer
     };
-    try {
-        for (quint32 recno = 1; recno <= source.d->count; ++recno) {
-            const char* record = source.d->recordAt(recno);
-            if (record[0] == kDeletedMark) continue;
-            const qsizetype start = chunk.size();
-            chunk.append(record, length);
-            for (int field : memoFields) {
-                char* out = chunk.data() + start + d->offsets[field];
-                QByteArray text = toCp1252(source.d->readMemo(record + d->offsets[field]));
-                std::memset(out, ' ', kMemoWidth);
-                if (text.contains(kMemoEnd)) text.replace(kMemoEnd, QByteArray());
-                if (text.isEmpty()) continue;
-                const QByteArray blocks = d->memoBlocks(text);
-                const QByteArray digits = QByteArray::number(nextBlock).rightJustified(kMemoWidth, ' ');
-                std::memcpy(out, digits.constData(), kMemoWidth);
-                memos.append(blocks);
-                nextBlock += quint32(blocks.size() / d->memoBlockSize);
-            }
-            ++added;
-            if (chunk.size() >= kChunk) write();
+    d->stampsBehind = true;
+    for (quint32 recno = 1; recno <= source.d->count; ++recno) {
+        const char* record = source.d->recordAt(recno);
+        if (record[0] == kDeletedMark) continue;
+        const qsizetype start = chunk.size();
+        chunk.append(record, length);
+        for (int field : memoFields) {
+            char* out = chunk.data() + start + d->offsets[field];
+            QByteArray text = toCp1252(source.d->readMemo(record + d->offsets[field]));
+            std::memset(out, ' ', kMemoWidth);
+            if (text.contains(kMemoEnd)) text.replace(kMemoEnd, QByteArray());
+            if (text.isEmpty()) continue;
+            const QByteArray blocks = d->memoBlocks(text);
+            const QByteArray digits = QByteArray::number(nextBlock).rightJustified(kMemoWidth, ' ');
+            std::memcpy(out, digits.constData(), kMemoWidth);
+            memos.append(blocks);
+            nextBlock += quint32(blocks.size() / d->memoBlockSize);
         }
-        if (!chunk.isEmpty()) write();
-        d->writeHeader(d->count + added);
-    } catch (const DbError&) {
-        d->restamp();
-        throw;
+        ++added;
+        if (chunk.size() >= kChunk) write();
     }
-    d->restamp();
+    if (!chunk.isEmpty()) write();
+    d->count += added;
+    d->writeHeader();
     return added;
 }
 
 void DbfTable::flush()
 {
-    // Every write already reached the file; only the header's date may be behind the clock.
-    d->writeHeader(d->count);
+    // Every record already reached the file; the header's count and date may be behind.
+    d->writeHeader();
     d->restamp();
 }
 

@@ -12,7 +12,8 @@ namespace vestaro::dbase {
 // One dBASE III table file (.dbf) with its memo file (.dbt).
 //
 // Every open of the same file in the process shares one DbfTable (see DbfTable::open), so a write
-// through one handle is seen by every reader at its next read. Records are numbered from 1 in
+// through one handle is seen by every reader at its next read. Records reach the file at once; the
+// header's record count follows at flush() (the end of each statement), or when the last handle goes. Records are numbered from 1 in
 // file order; a record marked deleted stays in the numbering but is skipped by readers.
 // Every method throws DbError naming the file on a failed read or write or a corrupt file.
 class DbfTable {
@@ -50,6 +51,7 @@ public:
     QVariant decode(int field, const char* fieldBytes) const;
 
     // Appends a record (deleted mark off); values by field index, missing ones Null. Returns its number.
+    // The record is in the file at once; the header counts it from the next flush.
     quint32 append(const QList<QVariant>& values);
     // Rewrites the listed fields of a record; a memo value writes a new memo block.
     void update(quint32 recno, const QList<std::pair<int, QVariant>>& changes);
@@ -59,7 +61,7 @@ public:
     // blocks and raises the header's record count once, after the records. Returns the records appended.
     quint32 appendLiveRecords(const DbfTable& source);
 
-    // Flushes the header (record count, date) and the data to the file.
+    // Writes the header's record count and date (today) when the file's header differs.
     void flush();
 
 private:

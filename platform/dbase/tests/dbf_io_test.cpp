@@ -64,6 +64,7 @@ protected:
         auto table = DbfTable::open(path);
         table->append({"uno", QString(700, QLatin1Char('u'))});
         table->append({"due"});
+        table->flush();
         return table;
     }
 
@@ -153,6 +154,22 @@ TEST_F(DbfIoTest, FailedUpdateKeepsMemoryAsTheFileIs)
     auto fresh = reopened(table);
     EXPECT_EQ(QByteArray(fresh->record(1), 31), inMemory);
     EXPECT_EQ(inMemory.left(10), QByteArray(" XXXXXXXXX"));
+}
+
+TEST_F(DbfIoTest, AFlushThatFailsLeavesTheEarlierCountAndTriesAgain)
+{
+    auto table = sample();
+    table->append({"tre"});
+    script.writes = 0;
+    script.writesAllowed = 0;
+    EXPECT_THROW(table->flush(), DbError);
+    EXPECT_EQ(table->value(3, 0), QVariant("tre"));
+    EXPECT_EQ(folder.read("t.dbf").mid(4, 4), QByteArray("\x02\x00\x00\x00", 4));
+    script.writesAllowed = -1;
+    table->flush();
+    auto fresh = reopened(table);
+    ASSERT_EQ(fresh->recordCount(), 3u);
+    EXPECT_EQ(fresh->value(3, 0), QVariant("tre"));
 }
 
 TEST_F(DbfIoTest, CreateThatCannotWriteLeavesNoFile)

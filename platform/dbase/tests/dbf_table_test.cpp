@@ -198,6 +198,7 @@ TEST_F(DbfTableTest, FileChangedOnDiskIsOpenedAfresh)
     DbfTable::create(path, {{"A", FieldType::Character, 5, 0}});
     auto table = DbfTable::open(path);
     table->append({"uno"});
+    table->flush();
     const QByteArray oneRecord = folder.read("t.dbf");
     table->append({"due"});
     // Another program puts back the one-record file.
@@ -206,6 +207,25 @@ TEST_F(DbfTableTest, FileChangedOnDiskIsOpenedAfresh)
     auto fresh = DbfTable::open(path);
     EXPECT_NE(fresh, table);
     EXPECT_EQ(fresh->recordCount(), 1u);
+}
+
+TEST_F(DbfTableTest, AppendsRaiseTheHeaderCountAtFlushAfterTheirRecords)
+{
+    const QString path = folder.file("a.dbf");
+    DbfTable::create(path, {{"A", FieldType::Character, 5, 0}});
+    auto table = DbfTable::open(path);
+    const auto headerCount = [&] { return folder.read("a.dbf").mid(4, 4); };
+    table->append({"uno"});
+    table->append({"due"});
+    EXPECT_EQ(folder.read("a.dbf").size(), 32 + 32 + 1 + 2 * 6 + 1);  // the records are in the file
+    EXPECT_EQ(headerCount(), QByteArray("\x00\x00\x00\x00", 4));     // before their count
+    EXPECT_EQ(DbfTable::open(path), table);                             // and read at once
+    EXPECT_EQ(table->value(2, 0), QVariant("due"));
+    table->flush();
+    EXPECT_EQ(headerCount(), QByteArray("\x02\x00\x00\x00", 4));
+    table->append({"tre"});
+    table.reset();  // the last user writes the count
+    EXPECT_EQ(headerCount(), QByteArray("\x03\x00\x00\x00", 4));
 }
 
 TEST_F(DbfTableTest, RecordAndDecodeGiveTheFastPath)

@@ -117,6 +117,16 @@ TEST_F(SqlVtab, InsertUpdateAndDeleteWriteTheFile) {
     EXPECT_EQ(table->value(6, 2).toDate(), day(1997, 3, 5));
 }
 
+TEST_F(SqlVtab, AStatementLeavesTheHeaderCountRightAtItsEnd) {
+    SqlSession session(folder.path());
+    const auto headerCount = [&] { return folder.read("Conti.dbf").mid(4, 4); };
+    run(session, "insert into conti (nome) values ('uno')");
+    EXPECT_EQ(headerCount(), QByteArray("\x05\x00\x00\x00", 4));
+    makeTable(folder, "altri.dbf", {{"NOME", FieldType::Character, 20, 0}}, {{"a"}, {"b"}});
+    EXPECT_EQ(run(session, "insert into conti (nome) select nome from altri").changes, 2);
+    EXPECT_EQ(headerCount(), QByteArray("\x07\x00\x00\x00", 4));
+}
+
 TEST_F(SqlVtab, AWriteThatFailsIsAnErrorAndWritesNothing) {
     SqlSession session(folder.path());
     const char* statements[] = {
