@@ -536,7 +536,7 @@ DbfTable::~DbfTable()
     // Records appended since the last flush get their count; a failure leaves them beyond it.
     try {
         if (d->dbf && d->headerCount != d->count) d->writeHeader();
-    } catch (const DbError&) {
+    } catch (...) {
     }
 }
 
