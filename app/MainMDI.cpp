@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -23,6 +22,7 @@
 #include "app/dates.h"
 #include "app/families/formato_finestra.h"
 #include "app/media_device.h"
+#include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/program_end.h"
 #include "app/settings.h"
@@ -76,7 +76,7 @@ QPixmap areaPicture(const QString& key) {
     if (folder.isEmpty()) return {};
     for (const QString& name :
          {QStringLiteral("tb_") + key + QStringLiteral(".bmp"), key + QStringLiteral(".bmp")}) {
-        QPixmap picture(folder + QLatin1Char('/') + name);
+        const QPixmap picture = carica_immagine(folder + QLatin1Char('/') + name);
         if (!picture.isNull()) return picture;
     }
     return {};
@@ -481,7 +481,7 @@ bool MainMDI::eventFilter(QObject* watched, QEvent* event) {
             stato_MouseDown(static_cast<QMouseEvent*>(event)->button());
         } else if (event->type() == QEvent::MouseMove) {
             if (stato().modo_aiuto) {
-                const QPixmap help(stato().dir_picture + QStringLiteral("/Help.ico"));
+                const QPixmap help = carica_immagine(stato().dir_picture + QStringLiteral("/Help.ico"));
                 stato_->setCursor(help.isNull() ? QCursor(Qt::WhatsThisCursor) : QCursor(help));
             } else {
                 stato_->unsetCursor();

@@ -2,14 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
 #include "app/codice_accesso.h"
+#include "app/pictures.h"
 #include "app/program_end.h"
 #include "app/ripristino.h"
 #include "app/shared_state.h"
@@ -46,10 +45,10 @@ frm_pass::frm_pass(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
 
 void frm_pass::layOut() {
     setFixedSize(kWidth, kHeight);
-    const QString background = stato().dir_picture + QStringLiteral("/vtr9.dib");
-    if (QFile::exists(background)) {
+    const QPixmap background = carica_immagine(stato().dir_picture + QStringLiteral("/vtr9.dib"));
+    if (!background.isNull()) {
         auto* picture = label(this, {}, 0, 0, kWidth, kHeight);
-        picture->setPixmap(QPixmap(background).scaled(kWidth, kHeight));
+        picture->setPixmap(background.scaled(kWidth, kHeight));
     }
 
     // The program's name twice, a little apart, as a shadowed title.

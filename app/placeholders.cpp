@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/MainMDI.h"
+#include "app/pictures.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 
@@ -64,7 +65,7 @@ Introd::Introd(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixe
     auto* layout = new QVBoxLayout(this);
     auto* picture = captionLabel(QStringLiteral("VESTARO R7"), this);
     picture->setObjectName(QStringLiteral("Imgback"));
-    const QPixmap image(stato().dir_picture + QStringLiteral("/vtr9.dib"), "BMP");
+    const QPixmap image = carica_immagine(stato().dir_picture + QStringLiteral("/vtr9.dib"));
     if (!image.isNull()) {
         picture->setPixmap(image);
         picture->setScaledContents(true);
@@ -81,7 +82,7 @@ frm_filtro::frm_filtro(QWidget* parent) : QMdiSubWindow(parent, Qt::FramelessWin
     picture->setObjectName(QStringLiteral("img_filtro"));
     picture->setStyleSheet(QStringLiteral("background-color: #000080;"));
     picture->setScaledContents(true);
-    picture->setPixmap(QPixmap(stato().file_desktop, "BMP"));
+    picture->setPixmap(carica_immagine(stato().file_desktop));
     setWidget(picture);
 }
 

@@ -4,11 +4,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/codice_accesso.h"
 #include "app/codifica.h"
+#include "app/pictures.h"
 #include "app/ripristino.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
@@ -302,16 +304,21 @@ TEST_F(AccessWindow, CodeBoxTakesSixCharactersShownAsX) {
 namespace vestaro {
 namespace {
 
-class AfterSetup : public test::SettingsHome {};
+// An installation made by the setup code, with the code "Casa42".
+class AfterSetup : public test::SettingsHome {
+protected:
+    void SetUp() override {
+        SettingsHome::SetUp();
+        test::application();
+        setup::Options options;
+        options.root = root();
+        options.configDir = windowsFolder();
+        options.accessCode = []() -> std::optional<QString> { return QString("Casa42"); };
+        ASSERT_EQ(setup::install(options).status, setup::Result::Status::Installed);
+    }
+};
 
 TEST_F(AfterSetup, TheInstallationsSettingsLoadAndItsCodeOpensTheProgram) {
-    test::application();
-    setup::Options options;
-    options.root = root();
-    options.configDir = windowsFolder();
-    options.accessCode = []() -> std::optional<QString> { return QString("Casa42"); };
-    ASSERT_EQ(setup::install(options).status, setup::Result::Status::Installed);
-
     test::ScriptedMessages messages;
     test::ScriptedSound sounds;
     ASSERT_TRUE(loadconfig());
@@ -329,6 +336,24 @@ TEST_F(AfterSetup, TheInstallationsSettingsLoadAndItsCodeOpensTheProgram) {
     EXPECT_EQ(granted, 1);
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(sounds.played.first(), root() + "/suoni/Start.Wav");
+}
+
+// The ".dib" pictures were read as bitmaps without a file header and came out empty.
+TEST_F(AfterSetup, PicturesAreReadByTheirContentWhateverTheirSuffix) {
+    test::ScriptedMessages messages;
+    test::ScriptedSound sounds;
+    ASSERT_TRUE(loadconfig());
+    for (const char* name : {"vtr9.dib", "DESK.DIB", "Help.ico", "help.ICO", "rubrica.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(carica_immagine(stato().dir_picture + "/" + QString(name)).isNull());
+    }
+    EXPECT_TRUE(carica_immagine(stato().dir_picture + "/nessuna.dib").isNull());
+
+    frm_pass window;
+    bool background = false;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        background |= !label->pixmap().isNull() && label->size() == window.size();
+    EXPECT_TRUE(background);
 }
 
 }  // namespace
