@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/areas.h"
 #include "app/dates.h"
@@ -44,6 +46,8 @@ constexpr int twips(int value) { return value / 15; }
 // Normal layout: 9620 x 7215 twips.
 constexpr int kNormalWidth = 9620;
 constexpr int kNormalHeight = 7215;
+// Room around the text of a fixed status panel, in pixels.
+constexpr int kPanelPadding = 14;
 // Indicators: 285 twips square; in the normal layout from 6960 twips, 360 apart.
 constexpr int kIndicatorSize = 285;
 constexpr int kNormalIndicatorLeft = 6960;
@@ -211,7 +215,10 @@ void MainMDI::createStatusStrip() {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(align | Qt::AlignVCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (width > 0) label->setFixedWidth(twips(width));
+        // The fixed panels fit their text, so that the date line keeps the room the bar has.
+        if (width > 0)
+            label->setFixedWidth(
+                std::min(twips(width), label->fontMetrics().horizontalAdvance(text) + kPanelPadding));
         panels->addWidget(label, width > 0 ? 0 : 1);
         panels_[key] = label;
     };
@@ -336,7 +343,10 @@ bool MainMDI::indicatorRaised(int area) const {
 
 void MainMDI::setPanelText(const QString& key, const QString& text) {
     const auto it = panels_.find(key);
-    if (it != panels_.end()) it->second->setText(text);
+    if (it == panels_.end()) return;
+    it->second->setText(text);
+    // A date line longer than its panel is read whole in the tip.
+    if (key == QLatin1String("general")) it->second->setToolTip(text);
 }
 
 QString MainMDI::panelText(const QString& key) const {
@@ -358,6 +368,10 @@ void MainMDI::Toolbar1_ButtonClick(const QString& key) {
 
 // Pictures are taken once the settings named the picture folder.
 void MainMDI::loadPictures() {
+    // The program's picture is the icon of every window that has none of its own.
+    if (const QPixmap icon = carica_immagine(stato().dir_picture + QStringLiteral("/vtr9.dib"));
+        !icon.isNull())
+        QGuiApplication::setWindowIcon(QIcon(icon));
     for (const auto& [key, button] : buttons_) {
         const QPixmap picture = areaPicture(key);
         if (!picture.isNull()) button->setIcon(QIcon(picture));

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -23,6 +24,7 @@
 #include "app/families/menu_aree.h"
 #include "app/frm_editor.h"
 #include "app/media_device.h"
+#include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -104,6 +106,23 @@ QString musica_area(int area) {
     return {};
 }
 
+QString immagine_area(int area) {
+    const SharedState& s = stato();
+    switch (area) {
+        case kRubrica:
+            return s.immagine_rubrica;
+        case kAgenda:
+            return s.immagine_agenda;
+        case kBudget:
+            return s.immagine_budget;
+        case kBilancio:
+            return s.immagine_bilancio;
+        case kBanca:
+            return s.immagine_banca;
+    }
+    return {};
+}
+
 AreaWindow* finestra_area(int area) { return valid(area) ? aperte()[area].data() : nullptr; }
 
 // ---------------------------------------------------------------------------------------------
@@ -114,12 +133,19 @@ AreaWindow::AreaWindow(int area, const AreaLayout& layout, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(nome_finestra(area));
     setWindowTitle(caption_area(area));
+    if (const QPixmap icon = carica_immagine(stato().dir_picture + QLatin1Char('/') + tasto_area(area) +
+                                             QStringLiteral(".bmp"));
+        !icon.isNull())
+        setWindowIcon(QIcon(icon));
     body_ = new QMainWindow;
     body_->setObjectName(QStringLiteral("body"));
     auto* picture = new QLabel(caption_area(area));
     picture->setAlignment(Qt::AlignCenter);
     picture->setObjectName(QStringLiteral("imgback"));
     picture->setStyleSheet(QStringLiteral("background-color: #000080; color: white; font-size: 20pt;"));
+    // Until the area shows its own content, its background picture stands in the window.
+    if (const QPixmap image = carica_immagine(immagine_area(area)); !image.isNull())
+        picture->setPixmap(image);
     body_->setCentralWidget(picture);
     setWidget(body_);
     createMenus(layout);

@@ -28,6 +28,8 @@ QString tasto_area(int area);
 QString voce_area(int area);
 // The area's music file from the shared state (suono_rubrica...).
 QString musica_area(int area);
+// The area's background picture from the shared state (immagine_rubrica...); the letters have none.
+QString immagine_area(int area);
 
 // The window's menus: names and captions differ from window to window.
 struct AreaLayout {

@@ -21,9 +21,11 @@ namespace {
 
 const QString kTitoloCodice = QStringLiteral("Codice d'accesso a VESTARO R7");
 
-// The window's size in pixels.
-constexpr int kWidth = 420;
-constexpr int kHeight = 260;
+// The window's size in pixels; the picture sits on the left at its own size, the controls beside it.
+constexpr int kWidth = 600;
+constexpr int kHeight = 240;
+constexpr QRect kPicture(12, 30, 240, 180);
+constexpr int kRight = 272;  // left edge of the controls
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h) {
     auto* l = new QLabel(text, parent);
@@ -45,10 +47,16 @@ frm_pass::frm_pass(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
 
 void frm_pass::layOut() {
     setFixedSize(kWidth, kHeight);
+    setAutoFillBackground(true);
+    setStyleSheet(
+        QStringLiteral("#frm_pass { background-color: #20334f; }"
+                       " QLabel { color: white; background: transparent; }"));
     const QPixmap background = carica_immagine(stato().dir_picture + QStringLiteral("/vtr9.dib"));
     if (!background.isNull()) {
-        auto* picture = label(this, {}, 0, 0, kWidth, kHeight);
-        picture->setPixmap(background.scaled(kWidth, kHeight));
+        QLabel* picture = label(this, {}, kPicture.x(), kPicture.y(), kPicture.width(), kPicture.height());
+        picture->setObjectName(QStringLiteral("sfondo"));
+        picture->setPixmap(background.scaled(kPicture.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture->setAlignment(Qt::AlignCenter);
     }
 
     // The program's name twice, a little apart, as a shadowed title.
@@ -56,17 +64,17 @@ void frm_pass::layOut() {
     title.setPointSize(22);
     title.setBold(true);
     for (const auto& [dx, colour] :
-         {std::pair{3, QStringLiteral("#404040")}, std::pair{0, QStringLiteral("#c00000")}}) {
-        QLabel* name = label(this, QStringLiteral("VESTARO R7"), 20 + dx, 15 + dx, 380, 45);
+         {std::pair{3, QStringLiteral("#101828")}, std::pair{0, QStringLiteral("#e03020")}}) {
+        QLabel* name = label(this, QStringLiteral("VESTARO R7"), kRight + dx, 14 + dx, 316, 45);
         name->setFont(title);
         name->setAlignment(Qt::AlignCenter);
-        name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
+        name->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
     }
 
-    label(this, QStringLiteral("Codice personale di accesso >"), 30, 85, 200, 24);
+    label(this, QStringLiteral("Codice personale di accesso >"), kRight, 76, 200, 24);
     txt_pass = new QLineEdit(this);
     txt_pass->setObjectName(QStringLiteral("txt_pass"));
-    txt_pass->setGeometry(240, 85, 110, 24);
+    txt_pass->setGeometry(kRight + 206, 76, 100, 24);
     txt_pass->setMaxLength(kLunghezzaCodice);
     txt_pass->setAlignment(Qt::AlignCenter);
     txt_pass->setEchoMode(QLineEdit::Password);
@@ -77,16 +85,19 @@ void frm_pass::layOut() {
     for (int i = 1; i >= 0; --i) {
         Check1[i] = new QCheckBox(captions[i], this);
         Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        Check1[i]->setGeometry(30, 125 + (1 - i) * 28, 300, 24);
+        Check1[i]->setGeometry(kRight, 114 + (1 - i) * 28, 316, 24);
+        QPalette light = Check1[i]->palette();
+        light.setColor(QPalette::WindowText, Qt::white);
+        Check1[i]->setPalette(light);
         connect(Check1[i], &QCheckBox::clicked, this, [this, i] { esclusivo(i); });
     }
 
     cmd_ok = new QPushButton(QStringLiteral("OK"), this);
     cmd_ok->setObjectName(QStringLiteral("cmd_ok"));
-    cmd_ok->setGeometry(110, 205, 90, 32);
+    cmd_ok->setGeometry(kRight + 40, 186, 100, 32);
     cmd_annulla = new QPushButton(QStringLiteral("Annulla"), this);
     cmd_annulla->setObjectName(QStringLiteral("cmd_annulla"));
-    cmd_annulla->setGeometry(220, 205, 90, 32);
+    cmd_annulla->setGeometry(kRight + 170, 186, 100, 32);
 
     connect(cmd_ok, &QPushButton::clicked, this, &frm_pass::ok);
     connect(txt_pass, &QLineEdit::returnPressed, this, &frm_pass::ok);

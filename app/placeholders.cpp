@@ -45,7 +45,10 @@ Inizio::Inizio(QWidget* parent)
     layout->addWidget(ok, 0, Qt::AlignCenter);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
     inizioAperto() = this;
-    if (MainMDI* main = MainMDI::instance()) main->setEnabled(false);
+    if (MainMDI* main = MainMDI::instance()) {
+        main->setEnabled(false);
+        move(main->frameGeometry().center() - rect().center());
+    }
 }
 
 Inizio* Inizio::aperto() { return inizioAperto().data(); }

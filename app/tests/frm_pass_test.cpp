@@ -350,10 +350,9 @@ TEST_F(AfterSetup, PicturesAreReadByTheirContentWhateverTheirSuffix) {
     EXPECT_TRUE(carica_immagine(stato().dir_picture + "/nessuna.dib").isNull());
 
     frm_pass window;
-    bool background = false;
-    for (const QLabel* label : window.findChildren<QLabel*>())
-        background |= !label->pixmap().isNull() && label->size() == window.size();
-    EXPECT_TRUE(background);
+    const auto* background = window.findChild<QLabel*>("sfondo");
+    ASSERT_NE(background, nullptr);
+    EXPECT_FALSE(background->pixmap().isNull());
 }
 
 }  // namespace
