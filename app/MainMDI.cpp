@@ -23,6 +23,7 @@
 #include "app/areas.h"
 #include "app/dates.h"
 #include "app/families/formato_finestra.h"
+#include "app/families/menu_musica.h"
 #include "app/media_device.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
@@ -139,8 +140,8 @@ void MainMDI::createMenus() {
 
     QMenu* options = bar->addMenu(QStringLiteral("&Opzioni"));
     options->setObjectName(QStringLiteral("Options"));
-    connect(addItem(options, QStringLiteral("Soundout"), QStringLiteral("Base Musicale &Off")),
-            &QAction::triggered, this, &MainMDI::Soundout_Click);
+    connect(addItem(options, QStringLiteral("Soundout"), kMusicaOff), &QAction::triggered, this,
+            &MainMDI::Soundout_Click);
     QAction* pictures =
         addItem(options, QStringLiteral("switch_img"), QStringLiteral("&Immagini su Desktop"));
     pictures->setCheckable(true);
@@ -463,16 +464,7 @@ void MainMDI::Mfrom_VS2_Click() {
 }
 
 void MainMDI::Soundout_Click() {
-    SharedState& s = stato();
-    QAction* item = menuItem(QStringLiteral("Soundout"));
-    if (s.suoni_attivi == 1) {
-        s.suoni_attivi = 0;
-        ferma_dispositivo(mmcontrol1());
-        item->setText(QStringLiteral("Base &Musicale On"));
-    } else {
-        s.suoni_attivi = 1;
-        item->setText(QStringLiteral("Base Musicale &Off"));
-    }
+    menu_musica(menuItem(QStringLiteral("Soundout")), file_effetto(QStringLiteral("Guit1")));
 }
 
 void MainMDI::switch_img_Click() {

@@ -22,6 +22,7 @@
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_aree.h"
+#include "app/families/menu_musica.h"
 #include "app/frm_editor.h"
 #include "app/media_device.h"
 #include "app/pictures.h"
@@ -186,9 +187,8 @@ void AreaWindow::createMenus(const AreaLayout& layout) {
 
     QMenu* options = bar->addMenu(QStringLiteral("&Opzioni"));
     options->setObjectName(layout.optionsMenu);
-    QAction* sound = addItem(options, QStringLiteral("SoundOut"),
-                             stato().suoni_attivi == 1 ? QStringLiteral("Base Musicale &Off")
-                                                       : QStringLiteral("Base &Musicale On"));
+    QAction* sound =
+        addItem(options, QStringLiteral("SoundOut"), stato().suoni_attivi == 1 ? kMusicaOff : kMusicaOn);
     sound->setEnabled(stato().suoni_configurati != 0);
     connect(sound, &QAction::triggered, this, &AreaWindow::SoundOut_Click);
     QAction* pictures =
@@ -233,7 +233,8 @@ void AreaWindow::Load() {
     const SharedState& s = stato();
     const std::vector<int>& steps = layout_.progress;
     if (!steps.empty()) setProgress(steps.front());
-    if (s.suoni_attivi == 1) suona_musica(musica_area(area_));
+    // Through the effects player: the next effect cuts it.
+    suona_file(musica_area(area_));
     if (usesNoRedraw() && s.immagini_desktop == 0) stato().no_ridisegno = -1;
     for (std::size_t i = 1; i < steps.size(); ++i) setProgress(steps[i]);
 }
@@ -281,17 +282,12 @@ void AreaWindow::closeEvent(QCloseEvent* event) {
 }
 
 void AreaWindow::SoundOut_Click() {
-    SharedState& s = stato();
     QAction* item = menuItem(QStringLiteral("SoundOut"));
-    if (s.suoni_attivi == 1) {
-        s.suoni_attivi = 0;
-        ferma_dispositivo(mmcontrol1());
-        if (item) item->setText(QStringLiteral("Base &Musicale On"));
-    } else {
-        s.suoni_attivi = 1;
-        suona_musica(musica_area(area_));
-        if (item) item->setText(QStringLiteral("Base Musicale &Off"));
-    }
+    menu_musica(item, musica_area(area_));
+    // The agenda's item gives the main window's the same caption.
+    if (area_ == kAgenda && item)
+        if (MainMDI* main = MainMDI::instance())
+            if (QAction* theirs = main->menuItem(QStringLiteral("Soundout"))) theirs->setText(item->text());
 }
 
 void AreaWindow::switch_img_Click() {

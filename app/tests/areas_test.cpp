@@ -70,13 +70,12 @@ TEST_F(Areas, EachAreaOpensWithItsCaptionAndMusicAndClosesWithItsIndicator) {
     stato().suono_banca = "banca.wav";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
-        music.commands.clear();
+        sounds.played.clear();
         apri_area(c.area);
         AreaWindow* open = finestra_area(c.area);
         ASSERT_NE(open, nullptr);
         EXPECT_EQ(open->windowTitle(), c.caption);
-        EXPECT_EQ(music.fileName(), musica_area(c.area));
-        EXPECT_TRUE(music.commands.contains("Play"));
+        EXPECT_EQ(sounds.played, QStringList{musica_area(c.area)});
         EXPECT_TRUE(window->indicatorRaised(c.area));
         open->close();
         EXPECT_FALSE(window->indicatorVisible(c.area));
@@ -87,13 +86,13 @@ TEST_F(Areas, OpeningAnOpenAreaBringsItForwardWithoutLoadingItAgain) {
     apri_agenda();
     AreaWindow* agenda = finestra_area(kAgenda);
     apri_rubrica();
-    music.commands.clear();
+    sounds.played.clear();
 
     // From the phone book's own File menu.
     finestra_area(kRubrica)->menuItem("MAge")->trigger();
     EXPECT_EQ(finestra_area(kAgenda), agenda);
     EXPECT_EQ(indicators(*window), "o-R---");
-    EXPECT_TRUE(music.commands.isEmpty());
+    EXPECT_TRUE(sounds.played.isEmpty());
     EXPECT_FALSE(window->prgbar()->isVisible());
 }
 
@@ -176,6 +175,27 @@ TEST_F(Areas, LoadWithPicturesOffSkipsTheFirstResizeUntilActivation) {
     home->Activate();
     EXPECT_EQ(stato().no_ridisegno, 0);
     delete home;
+}
+
+// "Pause" and the music play whatever the switch says; the main window's music is "Guit1", and the
+// agenda's item renames the main window's too.
+TEST_F(Areas, BaseMusicaleItemsSwitchTheSoundsForTheRun) {
+    apri_agenda();
+    QAction* agenda = finestra_area(kAgenda)->menuItem("SoundOut");
+    QAction* main = window->menuItem("Soundout");
+    sounds.played.clear();
+
+    agenda->trigger();
+    EXPECT_EQ(stato().suoni_attivi, 0);
+    EXPECT_EQ(agenda->text(), "Base &Musicale On");
+    EXPECT_EQ(main->text(), "Base &Musicale On");
+    agenda->trigger();
+    EXPECT_EQ(stato().suoni_attivi, 1);
+    EXPECT_EQ(main->text(), "Base Musicale &Off");
+    main->trigger();
+    main->trigger();
+    EXPECT_EQ(soundNames(), (QStringList{"Pause", "agenda", "Pause", "Guit1"}));
+    EXPECT_EQ(stato().suoni_attivi, 1);
 }
 
 }  // namespace

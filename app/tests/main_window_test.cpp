@@ -177,6 +177,7 @@ TEST_F(ShutDown, NoAtTheConfirmationLeavesEverythingRunning) {
 TEST_F(ShutDown, NoToTheSaveEndsNormally) {
     apri_rubrica();
     apri_agenda();
+    sounds.played.clear();
     music.command("Play");
     messages.answer(msg::Yes).answer(msg::No);
     EXPECT_TRUE(window->close());
