@@ -11,9 +11,7 @@ constexpr int kArea = kAgenda;
 AreaLayout areaLayout() {
     AreaLayout l;
     l.fileMenu = QStringLiteral("File_menu");
-    l.areaItems = {"MPhone", "MMail", "MAge", "MBudget", "MBIlaf", "MBank"};
-    l.areaCaptions = {"&Rubrica Telefonica", "&Posta",           "&Agenda", "&Budget",
-                      "Bilancio &Familiare", "Flussi di &Danaro"};
+    l.areaItems[kBilancio] = QStringLiteral("MBIlaf");
     l.esci = QStringLiteral("OutD");
     l.optionsMenu = QStringLiteral("MnOpt");
     l.windowsMenu = QStringLiteral("Fine&stre");

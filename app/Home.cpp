@@ -1,6 +1,5 @@
 #include "app/Home.h"
 
-#include <QAction>
 #include <QCoreApplication>
 
 namespace vestaro {
@@ -12,9 +11,7 @@ constexpr int kArea = kBilancio;
 AreaLayout areaLayout() {
     AreaLayout l;
     l.fileMenu = QStringLiteral("ApriFile");
-    l.areaItems = {"MPhone", "MMail", "MAge", "MBudget", "MBilaf", "MBank"};
-    l.areaCaptions = {"&Rubrica Telefonica", "&Posta",           "&Agenda", "Bud&get",
-                      "Bilancio &Familiare", "Flussi di &Danaro"};
+    l.areaCaptions[kBudget] = QStringLiteral("Bud&get");
     l.esci = QStringLiteral("Esce");
     l.optionsMenu = QStringLiteral("Options");
     l.sizeCaption = QStringLiteral("&640x480");
@@ -32,12 +29,7 @@ Home::Home(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {}
 
 void Home::Load() {
     AreaWindow::Load();
-    // Its own area item is ticked and disabled.
-    if (QAction* own = menuItem(QStringLiteral("MBilaf"))) {
-        own->setCheckable(true);
-        own->setChecked(true);
-        own->setEnabled(false);
-    }
+    markOwnItem(QStringLiteral("MBilaf"));
 }
 
 void Home::closeOwnWindows() { QCoreApplication::processEvents(); }

@@ -9,9 +9,6 @@ constexpr int kArea = kRubrica;
 AreaLayout areaLayout() {
     AreaLayout l;
     l.fileMenu = QStringLiteral("File_menu");
-    l.areaItems = {"MPhone", "MMail", "MAge", "MBudget", "MBilaf", "MBank"};
-    l.areaCaptions = {"&Rubrica Telefonica", "&Posta",           "&Agenda", "&Budget",
-                      "Bilancio &Familiare", "Flussi di &Danaro"};
     l.esci = QStringLiteral("MOut");
     l.optionsMenu = QStringLiteral("MnuOptions");
     l.windowsMenu = QStringLiteral("Fine&stre");

@@ -229,6 +229,14 @@ void AreaWindow::setProgress(int value) {
     main->prgbar()->setVisible(true);
 }
 
+void AreaWindow::markOwnItem(const QString& name) {
+    if (QAction* own = menuItem(name)) {
+        own->setCheckable(true);
+        own->setChecked(true);
+        own->setEnabled(false);
+    }
+}
+
 void AreaWindow::Load() {
     const SharedState& s = stato();
     const std::vector<int>& steps = layout_.progress;

@@ -33,11 +33,19 @@ QString immagine_area(int area);
 
 // The window's menus: names and captions differ from window to window.
 struct AreaLayout {
-    QString fileMenu;                   // "File_menu", "ApriFile"...
-    std::vector<QString> areaItems;     // the six item names, by area index
-    std::vector<QString> areaCaptions;  // the six captions, by area index
-    QString esci;                       // its "&Esci" item (empty: none)
-    QString optionsMenu;                // "MnuOptions", "Options"...
+    QString fileMenu;  // "File_menu", "ApriFile"...
+    // The six item names and captions, by area index.
+    std::vector<QString> areaItems = {QStringLiteral("MPhone"), QStringLiteral("MMail"),
+                                      QStringLiteral("MAge"),   QStringLiteral("MBudget"),
+                                      QStringLiteral("MBilaf"), QStringLiteral("MBank")};
+    std::vector<QString> areaCaptions = {QStringLiteral("&Rubrica Telefonica"),
+                                         QStringLiteral("&Posta"),
+                                         QStringLiteral("&Agenda"),
+                                         QStringLiteral("&Budget"),
+                                         QStringLiteral("Bilancio &Familiare"),
+                                         QStringLiteral("Flussi di &Danaro")};
+    QString esci;         // its "&Esci" item (empty: none)
+    QString optionsMenu;  // "MnuOptions", "Options"...
     QString sizeCaption = QStringLiteral("&640x480 pixel");
     QString windowsMenu;  // "Fine&stre" or "Fine&stra"
     QString closeThis;    // "Chiudi &questa finestra" item name
@@ -82,6 +90,8 @@ protected:
     virtual bool usesNoRedraw() const { return true; }
 
     void setProgress(int value);
+    // The window's own area item carries its check mark and is disabled.
+    void markOwnItem(const QString& name);
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
 
     void closeEvent(QCloseEvent* event) override;

@@ -1,7 +1,5 @@
 #include "app/assegni.h"
 
-#include <QAction>
-
 namespace vestaro {
 
 namespace {
@@ -11,9 +9,7 @@ constexpr int kArea = kBanca;
 AreaLayout areaLayout() {
     AreaLayout l;
     l.fileMenu = QStringLiteral("ApriFile");
-    l.areaItems = {"MPhone", "MMail", "MAge", "MBudget", "MBilaf", "banca_menu"};
-    l.areaCaptions = {"&Rubrica Telefonica", "&Posta",           "&Agenda", "&Budget",
-                      "Bilancio &Familiare", "Flussi di &Danaro"};
+    l.areaItems[kBanca] = QStringLiteral("banca_menu");
     l.esci = QStringLiteral("Esce");
     l.optionsMenu = QStringLiteral("Options");
     l.windowsMenu = QStringLiteral("Fine&stra");
@@ -29,12 +25,8 @@ AreaLayout areaLayout() {
 assegni::assegni(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {}
 
 void assegni::ownAreaItem() {
-    // The accounts view: the item then carries its check mark and is disabled.
-    if (QAction* own = menuItem(QStringLiteral("banca_menu"))) {
-        own->setCheckable(true);
-        own->setChecked(true);
-        own->setEnabled(false);
-    }
+    // The accounts view comes with the area's content; the item is already marked.
+    markOwnItem(QStringLiteral("banca_menu"));
 }
 
 }  // namespace vestaro

@@ -9,9 +9,7 @@ constexpr int kArea = kBudget;
 AreaLayout areaLayout() {
     AreaLayout l;
     l.fileMenu = QStringLiteral("ApriFile");
-    l.areaItems = {"MPhone", "MMail", "MAge", "MBudget", "MBilaf", "MBank"};
-    l.areaCaptions = {"&Rubrica Telefonica", "&Posta",           "&Agenda", "Bud&get",
-                      "Bilancio &Familiare", "Flussi di &Danaro"};
+    l.areaCaptions[kBudget] = QStringLiteral("Bud&get");
     l.esci = QStringLiteral("Esce");
     l.optionsMenu = QStringLiteral("Options");
     l.windowsMenu = QStringLiteral("Fine&stra");

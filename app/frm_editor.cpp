@@ -9,9 +9,6 @@ constexpr int kArea = kPosta;
 AreaLayout areaLayout() {
     AreaLayout l;
     l.fileMenu = QStringLiteral("mnuFile");
-    l.areaItems = {"MPhone", "MMail", "MAge", "MBudget", "MBilaf", "MBank"};
-    l.areaCaptions = {"&Rubrica Telefonica", "&Posta",           "&Agenda", "&Budget",
-                      "Bilancio &Familiare", "Flussi di &Danaro"};
     l.esci = QStringLiteral("mnuFileEsci");
     l.optionsMenu = QStringLiteral("Options");
     l.windowsMenu = QStringLiteral("Fine&stra");
