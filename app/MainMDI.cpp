@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
@@ -375,15 +376,24 @@ void MainMDI::loadPictures() {
         QGuiApplication::setWindowIcon(QIcon(icon));
     for (const auto& [key, button] : buttons_) {
         const QPixmap picture = areaPicture(key);
-        if (!picture.isNull()) button->setIcon(QIcon(picture));
+        button->setIcon(picture.isNull() ? iconaDiRiserva(key) : QIcon(picture));
     }
     for (int area = 0; area < kAree; ++area) {
-        const QPixmap picture = areaPicture(tasto_area(area));
-        if (picture.isNull()) continue;
         auto* label = indicators_[area]->findChild<QLabel*>();
+        QPixmap picture = areaPicture(tasto_area(area));
+        if (picture.isNull()) picture = iconaDiRiserva(tasto_area(area)).pixmap(label->size());
+        if (picture.isNull()) continue;
         label->setText(QString());
         label->setPixmap(picture);
     }
+}
+
+// The letters and the exit have no picture of the installation: a picture of the widget style
+// stands for them.
+QIcon MainMDI::iconaDiRiserva(const QString& key) const {
+    if (key == QLatin1String("posta")) return style()->standardIcon(QStyle::SP_FileIcon);
+    if (key == QLatin1String("esci")) return style()->standardIcon(QStyle::SP_DialogCloseButton);
+    return {};
 }
 
 void MainMDI::layIndicators() {

@@ -11,6 +11,7 @@
 
 class QAction;
 class QFrame;
+class QIcon;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -93,6 +94,7 @@ private:
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
 
     void loadPictures();
+    QIcon iconaDiRiserva(const QString& key) const;
     void Form_Resize();
     void layIndicators();
     void MInizio_Click();
