@@ -1,6 +1,8 @@
 // Main: the program's entry. One instance at a time; the main window is loaded, then the
 // access-code window leads to the main window's first activation.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "app/MainMDI.h"
 #include "app/busy_pointer.h"
@@ -11,6 +13,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("vestaro"));
+    // Qt's own texts (window and edit menus) in Italian, whatever the machine's locale.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     // The program ends only through its shut-down (or a refused access).
     app.setQuitOnLastWindowClosed(false);
 
