@@ -7,6 +7,7 @@
 //   totals   the chapter totals, a grouping query
 //   pack     an empty copy, INSERT INTO pack SELECT * FROM homebil and the renames, beside copying the files
 // and the memory a dynaset of the journal keeps per row beyond SQLite's own.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -162,31 +163,18 @@ qint64 walkDynaset(const std::shared_ptr<Connection>& connection, const QString&
     return count;
 }
 
-void BM_JournalEngine(benchmark::State& state) {
+// A statement of the dialect opened as a dynaset and walked to its end, every field read.
+void BM_Engine(benchmark::State& state, const QString* statement) {
     auto connection = Connection::open(gData);
     qint64 rows = 0;
-    for (auto _ : state) rows = walkDynaset(connection, kJournal);
+    for (auto _ : state) rows = walkDynaset(connection, *statement);
     state.counters["rows"] = double(rows);
 }
 
-void BM_JournalNative(benchmark::State& state) {
+// The same statement over the native table, stepped reading every column.
+void BM_Native(benchmark::State& state, const QString* statement) {
     NativeSession native;
-    const QString sql = native.native(kJournal);
-    qint64 rows = 0;
-    for (auto _ : state) rows = walkNative(native.session, sql);
-    state.counters["rows"] = double(rows);
-}
-
-void BM_TotalsEngine(benchmark::State& state) {
-    auto connection = Connection::open(gData);
-    qint64 rows = 0;
-    for (auto _ : state) rows = walkDynaset(connection, kTotals);
-    state.counters["rows"] = double(rows);
-}
-
-void BM_TotalsNative(benchmark::State& state) {
-    NativeSession native;
-    const QString sql = native.native(kTotals);
+    const QString sql = native.native(*statement);
     qint64 rows = 0;
     for (auto _ : state) rows = walkNative(native.session, sql);
     state.counters["rows"] = double(rows);
@@ -251,10 +239,10 @@ void BM_JournalMemory(benchmark::State& state) {
     state.counters["bytes_per_row"] = perRow;
 }
 
-BENCHMARK(BM_JournalEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_JournalNative)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TotalsEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TotalsNative)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Engine, Journal, &kJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Native, Journal, &kJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Engine, Totals, &kTotals)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Native, Totals, &kTotals)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PackEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 BENCHMARK(BM_PackFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 BENCHMARK(BM_JournalMemory)->Iterations(1);
@@ -265,7 +253,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const std::string name = run.benchmark_name();
-            times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
+            // Keyed without the run's suffixes ("/iterations:6", "/real_time").
+            times[name.substr(0, std::min(name.find("/iterations:"), name.find("/real_time")))] =
+                run.GetAdjustedRealTime();
             for (const auto& [counter, value] : run.counters) counters[counter] = value;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -309,8 +299,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nratios to the native work:\n");
-    printRatio(reporter, "journal", "BM_JournalEngine", "BM_JournalNative", 1.5);
-    printRatio(reporter, "totals", "BM_TotalsEngine", "BM_TotalsNative", 1.5);
+    printRatio(reporter, "journal", "BM_Engine/Journal", "BM_Native/Journal", 1.5);
+    printRatio(reporter, "totals", "BM_Engine/Totals", "BM_Native/Totals", 1.5);
     printRatio(reporter, "pack", "BM_PackEngine", "BM_PackFileCopy", 3.0);
     if (reporter.counters.count("bytes_per_row")) {
         const double perRow = reporter.counters["bytes_per_row"];
