@@ -1,5 +1,7 @@
 #include "platform/ui/sound.h"
 
+#include "platform/runtime/folders.h"
+
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,15 +21,10 @@ namespace {
 // that hangs) must not hold the program.
 constexpr int kLongestWaitMs = 30000;
 
-// The file at path, its name found ignoring case; empty when there is none.
+// The file at path as an absolute path, its name found ignoring case; empty when there is none.
 QString existingFile(const QString& path) {
-    const QFileInfo info(QDir::cleanPath(path));
-    if (info.isFile()) return info.absoluteFilePath();
-    const QDir folder = info.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) return folder.absoluteFilePath(name);
-    }
-    return {};
+    const QString file = findFileIgnoringCase(QDir::cleanPath(path));
+    return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
 }
 
 class EffectPlayer : public SoundService {
