@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_format.h"
+#include "platform/dbase/dbf_values.h"
 #include "platform/dbase/file_io.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/cp1252.h"
@@ -48,18 +48,6 @@ void put16(char* p, quint32 v)
 void put32(char* p, quint32 v)
 {
     for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\0'; }
-
-// The field's bytes without blanks on either side; empty when all blank.
-std::pair<const char*, const char*> trimmed(const char* bytes, int width)
-{
-    const char* begin = bytes;
-    const char* end = bytes + width;
-    while (begin < end && isBlank(*begin)) ++begin;
-    while (end > begin && isBlank(end[-1])) --end;
-    return {begin, end};
 }
 
 // An existing file at path, the name's case ignored; empty when there is none.
@@ -249,8 +237,7 @@ struct DbfTable::Impl {
     quint32 count = 0;        // records, deleted ones included
     quint32 headerCount = 0;  // the record count the file's header holds: count, or less after appends
     QDate date;               // the header's date of last update
-    int memoBlockSize = kMemoBlockSize;  // bytes of a memo block
-    bool memoIV = false;      // memos in the dBASE IV block form
+    values::MemoLayout memo;  // how the memo file stores its memos
     std::unique_ptr<FileImage> dbf;  // the table file
     std::unique_ptr<FileImage> dbt;  // the memo file; null without memo fields
     FileStamp stamp;          // of the table file after our last read or write
@@ -266,16 +253,12 @@ struct DbfTable::Impl {
     // Writes a value into the field's bytes (a memo into the memo file first); throws DbError
     // for a value the field cannot hold.
     void encode(int field, const QVariant& value, char* out);
-    // The memo file's blocks holding a text.
-    QByteArray memoBlocks(const QByteArray& text) const;
     // Writes a memo at the memo file's next free block and the block number into out.
     void writeMemo(const QVariant& value, char* out);
     // Writes the header's date (today) and the record count when the file's header differs; throws DbError.
     void writeHeader();
     // Takes the files' stamps after our own writes, so they are not taken for outside changes.
     void restamp();
-    // Throws DbError for a field whose bytes hold no value of its type.
-    [[noreturn]] void badValue(int field, const QString& what) const;
 };
 
 void DbfTable::Impl::load()
@@ -351,12 +334,8 @@ void DbfTable::Impl::load()
         throw DbError(QStringLiteral("Manca il file memo \"%1\".").arg(shown(memoPathFor(path))));
     memoStamp = stampOf(memoPath);
     dbt = openImage(memoPath);
-    if (dbt->size() < 4) corrupt(memoPath, QStringLiteral("intestazione del file memo troncata"));
-    memoIV = version == kVersionMemoIV;
-    if (memoIV && dbt->size() >= kMemoIVBlockSizeOffset + 2) {
-        const int blockSize = le16(dbt->data() + kMemoIVBlockSizeOffset);
-        if (blockSize >= 32) memoBlockSize = blockSize;
-    }
+    memo = values::memoLayout(dbt->data(), std::min<qint64>(dbt->size(), kMemoBlockSize), dbt->size(),
+                              version == kVersionMemoIV, memoPath);
 }
 
 const char* DbfTable::Impl::recordAt(quint32 recno) const
@@ -366,37 +345,14 @@ const char* DbfTable::Impl::recordAt(quint32 recno) const
     return dbf->data() + headerLength + qint64(recno - 1) * recordLength;
 }
 
-void DbfTable::Impl::badValue(int field, const QString& what) const
-{
-    throw DbError(QStringLiteral("Il file \"%1\" è danneggiato: il campo %2 contiene %3.")
-                      .arg(shown(path), fields[field].name, what));
-}
-
 QString DbfTable::Impl::readMemo(const char* bytes) const
 {
-    const auto [begin, end] = trimmed(bytes, kMemoWidth);
-    quint64 block = 0;
-    for (const char* p = begin; p < end; ++p) {
-        if (*p < '0' || *p > '9')
-            corrupt(path, QStringLiteral("numero di blocco memo \"%1\" non valido")
-                              .arg(QString::fromLatin1(begin, end - begin)));
-        block = block * 10 + quint64(*p - '0');
-    }
+    const quint64 block = values::memoBlock(bytes, path);
     if (block == 0) return {};
     const qint64 size = dbt->size();
-    const quint64 offset = block * quint64(memoBlockSize);
+    const quint64 offset = block * quint64(memo.blockSize);
     if (offset >= quint64(size)) corrupt(memoPath, QStringLiteral("il blocco memo %1 è oltre la fine del file").arg(block));
-    const char* text = dbt->data() + offset;
-    qint64 available = size - qint64(offset);
-    if (memoIV && available >= kMemoIVHeaderSize && quint8(text[0]) == 0xFF && quint8(text[1]) == 0xFF &&
-        text[2] == 0x08 && text[3] == 0x00) {
-        const qint64 length = qint64(le32(text + 4)) - kMemoIVHeaderSize;
-        text += kMemoIVHeaderSize;
-        available = std::clamp<qint64>(length, 0, available - kMemoIVHeaderSize);
-    }
-    const void* stop = std::memchr(text, kMemoEnd, size_t(available));
-    const qint64 length = stop ? static_cast<const char*>(stop) - text : available;
-    return fromCp1252(text, length);
+    return values::memoText(dbt->data() + offset, size - qint64(offset), memo, memoPath);
 }
 
 void DbfTable::Impl::writeHeader()
@@ -421,40 +377,20 @@ void DbfTable::Impl::restamp()
     stampsBehind = false;
 }
 
-QByteArray DbfTable::Impl::memoBlocks(const QByteArray& text) const
-{
-    QByteArray blocks;
-    if (memoIV) {
-        blocks.append("\xFF\xFF\x08\x00", 4);
-        char length[4];
-        put32(length, quint32(text.size() + kMemoIVHeaderSize));
-        blocks.append(length, 4);
-        blocks.append(text);
-    } else {
-        blocks.append(text);
-        blocks.append(kMemoEnd);
-        blocks.append(kMemoEnd);
-    }
-    const qsizetype padded = (blocks.size() + memoBlockSize - 1) / memoBlockSize * memoBlockSize;
-    blocks.append(padded - blocks.size(), '\0');
-    return blocks;
-}
-
 void DbfTable::Impl::writeMemo(const QVariant& value, char* out)
 {
-    QByteArray text = value.isValid() ? toCp1252(value.toString()) : QByteArray();
-    text.replace(kMemoEnd, QByteArray());
+    const QByteArray text = values::memoBytes(value);
     std::memset(out, ' ', kMemoWidth);
     if (text.isEmpty()) return;
-    const QByteArray blocks = memoBlocks(text);
+    const QByteArray blocks = values::memoBlocks(text, memo);
     stampsBehind = true;
     // A new memo goes after everything the file holds, even if its header says less.
     const qint64 size = dbt->size();
-    const quint32 used = quint32((size + memoBlockSize - 1) / memoBlockSize);
+    const quint32 used = quint32((size + memo.blockSize - 1) / memo.blockSize);
     const quint32 block = std::max({le32(dbt->data() + kMemoNextFreeOffset), used, quint32(1)});
-    dbt->write(qint64(block) * memoBlockSize, blocks.constData(), blocks.size());
+    dbt->write(qint64(block) * memo.blockSize, blocks.constData(), blocks.size());
     char next[4];
-    put32(next, block + quint32(blocks.size() / memoBlockSize));
+    put32(next, block + quint32(blocks.size() / memo.blockSize));
     dbt->write(kMemoNextFreeOffset, next, 4);
     const QByteArray digits = QByteArray::number(block).rightJustified(kMemoWidth, ' ');
     std::memcpy(out, digits.constData(), kMemoWidth);
@@ -462,71 +398,10 @@ void DbfTable::Impl::writeMemo(const QVariant& value, char* out)
 
 void DbfTable::Impl::encode(int index, const QVariant& value, char* out)
 {
-    const FieldDef& field = fields[index];
-    if (field.type == FieldType::Memo) {
+    if (fields[index].type == FieldType::Memo)
         writeMemo(value, out);
-        return;
-    }
-    std::memset(out, ' ', size_t(field.width));
-    if (!value.isValid() || value.isNull()) return;
-    const auto refuse = [&](const QString& what) {
-        throw DbError(QStringLiteral("Il valore \"%1\" non è adatto al campo %2 del file \"%3\": %4.")
-                          .arg(value.toString(), field.name, shown(path), what));
-    };
-    switch (field.type) {
-    case FieldType::Character: {
-        const QByteArray bytes = toCp1252(value.toString());
-        std::memcpy(out, bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), field.width)));
-        return;
-    }
-    case FieldType::Numeric: {
-        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()) return;
-        bool ok = false;
-        double number = value.toDouble(&ok);
-        if (!ok || !std::isfinite(number)) refuse(QStringLiteral("non è un numero"));
-        char text[400];
-        const auto result =
-            std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, field.decimals);
-        if (result.ec != std::errc()) refuse(QStringLiteral("non è un numero"));
-        const char* begin = text;
-        if (*begin == '-' && std::all_of(begin + 1, static_cast<const char*>(result.ptr), [](char c) { return c == '0' || c == '.'; }))
-            ++begin;  // no "-0.00"
-        const qsizetype length = result.ptr - begin;
-        if (length > field.width)
-            refuse(QStringLiteral("non sta in %1 cifre con %2 decimali").arg(field.width).arg(field.decimals));
-        std::memcpy(out + field.width - length, begin, size_t(length));
-        return;
-    }
-    case FieldType::Date: {
-        QDate day = value.toDate();
-        if (!day.isValid() && value.typeId() == QMetaType::QString)
-            day = QDate::fromString(value.toString().trimmed(), QStringLiteral("yyyyMMdd"));
-        if (!day.isValid() || day.year() < 1 || day.year() > 9999) refuse(QStringLiteral("non è una data"));
-        const QByteArray digits = day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        std::memcpy(out, digits.constData(), kDateWidth);
-        return;
-    }
-    case FieldType::Logical: {
-        bool truth = false;
-        if (value.typeId() == QMetaType::QString) {
-            const QString text = value.toString().trimmed();
-            if (text.isEmpty() || text == QLatin1String("?")) return;
-            const QChar first = text[0].toUpper();
-            if (first == QLatin1Char('T') || first == QLatin1Char('Y'))
-                truth = true;
-            else if (first == QLatin1Char('F') || first == QLatin1Char('N'))
-                truth = false;
-            else
-                refuse(QStringLiteral("non è un valore logico"));
-        } else {
-            truth = value.toBool();
-        }
-        *out = truth ? 'T' : 'F';
-        return;
-    }
-    case FieldType::Memo:
-        return;
-    }
+    else
+        values::encode(fields[index], value, out, path);
 }
 
 DbfTable::DbfTable(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
@@ -677,57 +552,10 @@ int DbfTable::fieldOffset(int field) const { return d->offsets[field]; }
 QVariant DbfTable::decode(int field, const char* bytes) const
 {
     const FieldDef& def = d->fields[field];
-    switch (def.type) {
-    case FieldType::Character: {
-        const char* end = bytes + def.width;
-        while (end > bytes && isBlank(end[-1])) --end;
-        if (end == bytes) return {};
-        return fromCp1252(bytes, end - bytes);
-    }
-    case FieldType::Numeric: {
-        auto [begin, end] = trimmed(bytes, def.width);
-        if (begin == end) return {};
-        if (*begin == '+') ++begin;
-        double number = 0;
-        const auto result = std::from_chars(begin, end, number, std::chars_format::general);
-        if (result.ec != std::errc() || result.ptr != end)
-            d->badValue(field, QStringLiteral("il numero non valido \"%1\"").arg(fromCp1252(bytes, def.width)));
-        return number;
-    }
-    case FieldType::Date: {
-        const auto [begin, end] = trimmed(bytes, def.width);
-        if (begin == end || std::all_of(begin, end, [](char c) { return c == '0'; })) return {};
-        int parts[3] = {0, 0, 0};
-        bool digits = end - begin == kDateWidth;
-        for (int i = 0; digits && i < kDateWidth; ++i) {
-            const char c = begin[i];
-            digits = c >= '0' && c <= '9';
-            int& part = parts[i < 4 ? 0 : (i < 6 ? 1 : 2)];
-            part = part * 10 + (c - '0');
-        }
-        const QDate day = digits ? QDate(parts[0], parts[1], parts[2]) : QDate();
-        if (!day.isValid())
-            d->badValue(field, QStringLiteral("la data non valida \"%1\"").arg(fromCp1252(bytes, def.width)));
-        return day;
-    }
-    case FieldType::Logical:
-        switch (*bytes) {
-        case 'T': case 't': case 'Y': case 'y':
-            return true;
-        case 'F': case 'f': case 'N': case 'n':
-            return false;
-        case '?': case ' ': case '\0':
-            return {};
-        default:
-            d->badValue(field, QStringLiteral("il valore logico non valido \"%1\"").arg(fromCp1252(bytes, 1)));
-        }
-    case FieldType::Memo: {
-        QString text = d->readMemo(bytes);
-        if (text.isNull()) return {};
-        return text;
-    }
-    }
-    return {};
+    if (def.type != FieldType::Memo) return values::decode(def, bytes, d->path);
+    QString text = d->readMemo(bytes);
+    if (text.isNull()) return {};
+    return text;
 }
 
 quint32 DbfTable::append(const QList<QVariant>& values)
@@ -790,14 +618,14 @@ quint32 DbfTable::appendLiveRecords(const DbfTable& source)
     QByteArray memos;
     quint32 nextBlock = 0;
     if (d->dbt) {
-        const quint32 used = quint32((d->dbt->size() + d->memoBlockSize - 1) / d->memoBlockSize);
+        const quint32 used = quint32((d->dbt->size() + d->memo.blockSize - 1) / d->memo.blockSize);
         nextBlock = std::max({le32(d->dbt->data() + kMemoNextFreeOffset), used, quint32(1)});
     }
     quint32 memoBlock = nextBlock;
     quint32 added = 0;
     const auto write = [&] {
         if (!memos.isEmpty()) {
-            d->dbt->write(qint64(memoBlock) * d->memoBlockSize, memos.constData(), memos.size());
+            d->dbt->write(qint64(memoBlock) * d->memo.blockSize, memos.constData(), memos.size());
             char next[4];
             put32(next, nextBlock);
             d->dbt->write(kMemoNextFreeOffset, next, 4);
@@ -821,11 +649,11 @@ quint32 DbfTable::appendLiveRecords(const DbfTable& source)
             std::memset(out, ' ', kMemoWidth);
             if (text.contains(kMemoEnd)) text.replace(kMemoEnd, QByteArray());
             if (text.isEmpty()) continue;
-            const QByteArray blocks = d->memoBlocks(text);
+            const QByteArray blocks = values::memoBlocks(text, d->memo);
             const QByteArray digits = QByteArray::number(nextBlock).rightJustified(kMemoWidth, ' ');
             std::memcpy(out, digits.constData(), kMemoWidth);
             memos.append(blocks);
-            nextBlock += quint32(blocks.size() / d->memoBlockSize);
+            nextBlock += quint32(blocks.size() / d->memo.blockSize);
         }
         ++added;
         if (chunk.size() >= kChunk) write();
