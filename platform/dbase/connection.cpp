@@ -11,6 +11,7 @@
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "platform/dbase/table_files.h"
 #include "platform/dbase/table_users.h"
 
 namespace vestaro::dbase {
@@ -58,13 +59,8 @@ SqlSession& Connection::Impl::sql() {
 }
 
 QString Connection::Impl::tableFile(const QString& table) const {
-    const QDir dir(folder);
-    const QString wanted = table + QStringLiteral(".dbf");
-    const QStringList entries = dir.entryList(QDir::Files);
-    for (const QString& entry : entries) {
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-    }
-    return dir.filePath(wanted);
+    const QString found = findTableFile(folder, table);
+    return found.isEmpty() ? QDir(folder).filePath(table + QStringLiteral(".dbf")) : found;
 }
 
 void Connection::Impl::useTables(const QStringList& tables) {

@@ -27,6 +27,7 @@ struct Connection::Impl {
     // The SQL session of the folder; throws DbError when it cannot be made.
     SqlSession& sql();
     // The path of a table's .dbf file in the folder, found ignoring case (a missing file: name.dbf).
+    // Throws DbError for a name that is no plain file name (see findTableFile).
     QString tableFile(const QString& table) const;
     // The register's keys of the named tables' files; their names as spelled on disk go into names.
     QStringList fileKeys(const QStringList& tables, QStringList* names) const;

@@ -114,10 +114,21 @@ QList<JetToken> tokenize(const QString& s) {
             token.text = dateLiteral(literal);
             if (token.text.isEmpty()) fail(QStringLiteral("data non valida #%1#").arg(literal), s);
             i = close + 1;
-        } else if (c == u'?') {
+        } else if (c == u'?' || c == u':' || c == u'@' || c == u'$') {
+            // SQLite numbers and names parameters so (?1 :a @a $a): bound values would go astray.
+            qsizetype end = i + 1;
+            while (end < n && (c == u'?' ? s[end].isDigit() : isIdentifierPart(s[end]))) ++end;
+            if (end > i + 1)
+                fail(QStringLiteral("parametro \"%1\" non ammesso: i parametri si scrivono ?")
+                         .arg(s.mid(i, end - i)),
+                     s);
+            if (c != u'?') fail(QStringLiteral("carattere non valido \"%1\"").arg(c), s);
             token.kind = Kind::Parameter;
             token.text = QStringLiteral("?");
             ++i;
+        } else if (s.mid(i, 2) == u"--" || s.mid(i, 2) == u"/*") {
+            // A comment would hide the rest of the statement, a condition or a parameter with it.
+            fail(QStringLiteral("commento \"%1\" non ammesso").arg(s.mid(i, 2)), s);
         } else {
             static const QStringList pairs = {"<>", "<=", ">=", "!=", "==", "||"};
             const QString two = s.mid(i, 2);

@@ -37,7 +37,9 @@ struct JetTable {
 //    "quoted" names spelled as in the table; table names become "quoted" names spelled as on disk;
 //  - ASC/DESC right after a term are keywords, elsewhere a field of that name ("order by desc");
 //  - #date# literals (yyyy-mm-dd or mm/dd/yyyy) become 'yyyy-mm-dd'; & joins texts (||);
-//    mod is %; "DELETE * FROM t" drops the *; "?" parameters pass through.
+//    mod is %; "DELETE * FROM t" drops the *; "?" parameters pass through;
+//  - comments (-- and /* */) and numbered or named parameters (?1 :a @a $a), which SQLite would
+//    read so, are refused; inside literals and [names] these characters are text.
 // Every failure throws DbError with an Italian message naming what is wrong.
 class JetStatement {
 public:

@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -13,12 +12,11 @@
 #include "platform/dbase/dbf_vtab.h"
 #include "platform/dbase/jet_dialect.h"
 #include "platform/dbase/sql_functions.h"
+#include "platform/dbase/table_files.h"
 
 namespace vestaro::dbase {
 
 namespace {
-
-constexpr char kTableSuffix[] = ".dbf";
 
 // SQLite's own message in the user's words.
 QString describe(const QString& message) {
@@ -173,16 +171,7 @@ sqlite3* SqlSession::handle() const { return d->db; }
 
 const QString& SqlSession::folder() const { return d->folder; }
 
-QString SqlSession::tablePath(const QString& name) const {
-    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\')) return {};
-    const QDir dir(d->folder);
-    const QString wanted = name + QLatin1String(kTableSuffix);
-    if (QFileInfo(dir.filePath(wanted)).isFile()) return dir.filePath(wanted);
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString& file : files)
-        if (file.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(file);
-    return {};
-}
+QString SqlSession::tablePath(const QString& name) const { return findTableFile(d->folder, name); }
 
 TranslatedQuery SqlSession::translate(const QString& statement) {
     const JetStatement jet(statement);

@@ -39,7 +39,7 @@ public:
     const QString& folder() const;
 
     // The file of a table of the folder, found ignoring case ("budget" -> ".../Budget.dbf");
-    // empty when there is none.
+    // empty when there is none. Throws DbError for a name that is no plain file name.
     QString tablePath(const QString& name) const;
 
     // Translates a statement of the dialect and attaches the tables it names. Throws DbError on a

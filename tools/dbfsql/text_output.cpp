@@ -7,6 +7,7 @@
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "platform/dbase/table_files.h"
 
 namespace vestaro::dbfsql {
 
@@ -80,11 +81,13 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     try {
         auto connection = dbase::Connection::open(arguments[0]);
         if (schema) {
-            for (const dbase::FieldDef& field :
-                 dbase::DbfTable::open(connection->folder() + u'/' + arguments[2] + QStringLiteral(".dbf"))
-                     ->fields()) {
-                out << layoutLine(field) << '\n';
-            }
+            const QString file = dbase::findTableFile(connection->folder(), arguments[2]);
+            if (file.isEmpty())
+                throw dbase::DbError(QStringLiteral("La tabella \"%1\" non esiste nella cartella \"%2\".")
+                                         .arg(arguments[2], connection->folder()));
+            // Held here: the loop must not walk the fields of a table already closed.
+            const auto table = dbase::DbfTable::open(file);
+            for (const dbase::FieldDef& field : table->fields()) out << layoutLine(field) << '\n';
             return 0;
         }
         auto rows = dbase::Dynaset::open(connection, arguments[1]);

@@ -57,7 +57,7 @@ TEST(JetDialect, MalformedStatementsAreRefusedNamingTheFault) {
         {"select * from homebil where datareg = #1997-13-45#", "data non valida #1997-13-45#"},
         {"select * from homebil where datareg = #1997-03-05", "data tra # non chiusa"},
         {"select * from titcosto; delete from titcosto", "una sola istruzione"},
-        {"select * from titcosto where tit = $1", "carattere non valido \"$\""},
+        {"select * from titcosto where tit = ~1", "carattere non valido \"~\""},
         {"   ", "istruzione vuota"},
     };
     for (const auto& c : cases) {
@@ -65,6 +65,52 @@ TEST(JetDialect, MalformedStatementsAreRefusedNamingTheFault) {
         const QString message = errorOf(c.statement);
         EXPECT_TRUE(message.startsWith("Istruzione SQL non valida")) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.named))) << message.toStdString();
+    }
+}
+
+// SQLite would read these as comments or as numbered and named parameters: a comment could swallow a
+// condition or a "?", a numbered parameter rebind one. Inside literals and [names] they are text.
+TEST(JetDialect, CommentsAndNumberedOrNamedParametersAreRefused) {
+    const struct {
+        const char* statement;
+        const char* named;
+    } refused[] = {
+        {"delete from titcosto where tit = 1 -- and nometit = ?", "commento \"--\" non ammesso"},
+        {"delete from titcosto where tit = 1--", "commento \"--\" non ammesso"},
+        {"select * from titcosto where tit = 1 /* or tit = ? */", "commento \"/*\" non ammesso"},
+        {"select * from titcosto where tit = 8/*2*/", "commento \"/*\" non ammesso"},
+        {"select * from titcosto where tit = ?1", "parametro \"?1\" non ammesso"},
+        {"select * from titcosto where tit = ? or tit = ?12", "parametro \"?12\" non ammesso"},
+        {"select * from titcosto where nometit = :a", "parametro \":a\" non ammesso"},
+        {"select * from titcosto where nometit = @a", "parametro \"@a\" non ammesso"},
+        {"select * from titcosto where nometit = $a", "parametro \"$a\" non ammesso"},
+        {"select * from titcosto where tit = $1", "parametro \"$1\" non ammesso"},
+        {"select * from [titcosto] where nometit = :nome_1", "parametro \":nome_1\" non ammesso"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.statement);
+        const QString message = errorOf(QString::fromUtf8(c.statement));
+        EXPECT_TRUE(message.startsWith("Istruzione SQL non valida")) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.named))) << message.toStdString();
+    }
+
+    const struct {
+        const char* statement;
+        const char* sql;
+    } accepted[] = {
+        {"select * from titcosto where nometit = '-- a /* b */ ?1 :a @a $a'",
+         R"(select * from "titcosto" where "NOMETIT" = '-- a /* b */ ?1 :a @a $a')"},
+        {R"(select * from titcosto where nometit = "--" or nometit = "/*")",
+         R"(select * from "titcosto" where "NOMETIT" = '--' or "NOMETIT" = '/*')"},
+        {"select [a--b], [c/*d*/], [?1], [:a], [@a], [$a] from titcosto",
+         R"(select "a--b", "c/*d*/", "?1", ":a", "@a", "$a" from "titcosto")"},
+        {"select * from titcosto where tit = ? and tit - -1 > ?",
+         R"(select * from "titcosto" where "TIT" = ? and "TIT" - -1 > ?)"},
+        {"select tit / 2, tit * 3 from titcosto", R"(select "TIT" / 2, "TIT" * 3 from "titcosto")"},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.statement);
+        EXPECT_EQ(translate(QString::fromUtf8(c.statement)).sql, QString::fromUtf8(c.sql));
     }
 }
 

@@ -103,6 +103,26 @@ TEST_F(SqlErrors, OutsideTextInAParameterStaysAValue) {
               QStringList{"2"});
 }
 
+// Regression: SQLite ran these with the condition and its parameter commented out, deleting every row.
+TEST_F(SqlErrors, ACommentThatWouldSwallowAConditionIsRefusedRatherThanRun) {
+    const QByteArray before = folder.read("titcosto.dbf");
+    const struct {
+        const char* statement;
+        QVariantList params;
+    } cases[] = {
+        {"delete from titcosto where tit > 0 -- and nometit = ?", {}},
+        {"delete from titcosto where tit > 0 /* and nometit = ? */", {}},
+        {"delete from titcosto where tit > 0 /* and nometit = ? */ or nometit = ?", {u8("Anna")}},
+        {"update titcosto set nometit = ? -- where tit = ?\n", {u8("tutti")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        EXPECT_TRUE(errorOf(u8(c.statement), c.params).startsWith("Istruzione SQL non valida"));
+    }
+    EXPECT_EQ(folder.read("titcosto.dbf"), before);
+    EXPECT_EQ(run(session, "select * from titcosto").rows.size(), 3);
+}
+
 TEST_F(SqlErrors, QuotesInsideLiteralsAreTranslated) {
     EXPECT_EQ(run(session, R"(select tit from titcosto where nometit = "l'uomo ""grande""")").show(),
               QStringList{"2"});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QProcess>
 
 #include "platform/dbase/dbf_table.h"
@@ -19,8 +20,13 @@ struct Output {
     QString err;
 };
 
+// The tool runs with glibc writing over freed memory, so that a read of a destroyed object shows.
 Output runTool(const QStringList& arguments) {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.tcache_count=0"));
+    environment.insert(QStringLiteral("MALLOC_PERTURB_"), QStringLiteral("165"));
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(DBFSQL_PATH), arguments);
     process.waitForFinished(30000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -79,6 +85,35 @@ TEST_F(DbfsqlTool, PrintsATableLayout) {
               "voce\tC\t20\t0\n"
               "fatto\tL\t1\t0\n"
               "note\tM\t10\t0\n");
+}
+
+// Regression: the layout was read from a table already destroyed, printing NUL bytes for tit and note.
+TEST_F(DbfsqlTool, PrintsTheLayoutOfTheTableItNames) {
+    DbfTable::create(folder.file("Homebil.dbf"), {{"datareg", FieldType::Date, 8, 0},
+                                                  {"importo", FieldType::Numeric, 12, 0},
+                                                  {"capitolo", FieldType::Character, 25, 0},
+                                                  {"tit", FieldType::Numeric, 5, 0},
+                                                  {"note", FieldType::Memo, 10, 0}});
+    const Output output = runTool({folder.path(), "--schema", "homebil"});
+    EXPECT_EQ(output.code, 0) << output.err.toStdString();
+    EXPECT_EQ(output.out,
+              "datareg\tD\t8\t0\n"
+              "importo\tN\t12\t0\n"
+              "capitolo\tC\t25\t0\n"
+              "tit\tN\t5\t0\n"
+              "note\tM\t10\t0\n");
+}
+
+TEST_F(DbfsqlTool, TheLayoutOfAMissingTableOrOneOutsideTheFolderIsAnError) {
+    ASSERT_TRUE(QDir().mkpath(folder.file("sotto")));
+    for (const QString& table :
+         {QStringLiteral("nessuna"), QStringLiteral("../spese"), QStringLiteral("a/b")}) {
+        SCOPED_TRACE(table.toStdString());
+        const Output output = runTool({folder.file("sotto"), "--schema", table});
+        EXPECT_EQ(output.code, 1);
+        EXPECT_TRUE(output.err.contains(u'"' + table + u'"')) << output.err.toStdString();
+        EXPECT_TRUE(output.out.isEmpty());
+    }
 }
 
 }  // namespace
