@@ -120,7 +120,8 @@ QString senza_estensione(const QString& name);
 // a comma makes it invalid (0). The text is left changed as the reading changed it.
 void valore_importo(QString& text);
 
-// The existing file at path, its name found ignoring case (as spelled on disk); empty when none.
+// findFileIgnoringCase under the name the shared routines use: the existing file at path, its name
+// found ignoring case (as spelled on disk), never a hidden file nor a folder; empty when none.
 QString trova_file(const QString& path);
 
 // True when path, resolved (".." and links), lies inside the installation folder or the floppy

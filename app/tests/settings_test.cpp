@@ -239,6 +239,15 @@ TEST_F(Settings, KeyNamesAndTheFileNameIgnoreCase) {
     EXPECT_EQ(stato().comm_at, "AT");
 }
 
+TEST_F(Settings, AFolderNamedAsTheFileDoesNotHideTheFileInAnotherCase) {
+    // Regression: a folder "Vtr9.ini" beside "VTR9.INI" ended the program as a missing file.
+    test::ScriptedMessages messages;
+    QDir().mkpath(settingsFile());
+    temp.write("config/vestaro/VTR9.INI", (completeLines(root()).join("\r\n") + "\r\n").toUtf8());
+    ASSERT_TRUE(loadconfig());
+    EXPECT_EQ(stato().comm_at, "AT");
+}
+
 TEST_F(Settings, WindowStateIsWrittenInPlace) {
     writeCompleteSettings();
     const QByteArray before = settingsBytes();

@@ -23,13 +23,16 @@ QString dataFolder() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
 
 QString findFileIgnoringCase(const QString& path) {
     const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) return {};
     if (info.isFile()) return path;
-    const QDir folder = info.dir();
-    if (info.fileName().isEmpty() || !folder.exists()) return {};
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : names)
-        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) return folder.filePath(name);
-    return {};
+    // Without QDir::Hidden and QDir::System: no hidden names, no devices, pipes or broken links.
+    QString chosen;
+    for (const QString& entry : info.dir().entryList(QDir::Files, QDir::Unsorted)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (chosen.isEmpty() || entry < chosen))
+            chosen = entry;
+    }
+    return chosen.isEmpty() ? QString() : path.chopped(name.size()) + chosen;
 }
 
 }  // namespace vestaro

@@ -136,13 +136,19 @@ Profile parse(QString text)
     return profile;
 }
 
-// The file as it is on disk: its exact spelling, or the one file of its folder whose name differs only
-// in case; the path unchanged when there is neither.
-QString resolveFile(const QString& file)
-{
-    if (QFileInfo::exists(file)) return file;
+// The settings file as findFileIgnoringCase finds it, else the path itself when nothing is there (a
+// file still to be created). Throws IniError when the path names something that is no settings file
+// (a folder, a hidden file, a pipe): it is neither read nor replaced.
+QString resolveFile(const QString& file, bool writing) {
     const QString found = findFileIgnoringCase(file);
-    return found.isEmpty() ? file : found;
+    if (!found.isEmpty()) return found;
+    const QFileInfo info(file);
+    if (info.exists() || info.fileName().startsWith(u'.') || info.fileName().isEmpty()) {
+        throw IniError((writing ? QStringLiteral("Impossibile scrivere il file delle impostazioni %1")
+                                : QStringLiteral("Impossibile leggere il file delle impostazioni %1"))
+                           .arg(QDir::toNativeSeparators(file)));
+    }
+    return file;
 }
 
 // The file's text; nullopt when it does not exist.
@@ -235,7 +241,7 @@ IniError::IniError(const QString& message) : std::runtime_error(message.toStdStr
 std::optional<QString> readProfileValue(const QString& file, const QString& section, const QString& key,
                                         int maxLength)
 {
-    const std::optional<QString> text = load(resolveFile(file));
+    const std::optional<QString> text = load(resolveFile(file, false));
     if (!text) return std::nullopt;
     const Profile profile = parse(*text);
     const int header = profile.findSection(trimBlanks(section));
@@ -259,7 +265,7 @@ void writeProfileString(const QString& file, const QString& section, const QStri
     checkNames(sectionName, keyName);
     checkValue(sectionName, keyName, value);
 
-    const QString path = resolveFile(file);
+    const QString path = resolveFile(file, true);
     Profile profile = parse(load(path).value_or(QString()));
     const QString eol = profile.lineEnd();
     const QString written = quoteIfNeeded(value);

@@ -17,6 +17,10 @@
 // A write changes only the line of its key (or adds one line, or a section at the end of the file); every
 // other byte of the file stays as it was, and the file keeps its line ends. The file is replaced
 // atomically, so a failed write leaves the old file whole.
+//
+// The file is found by findFileIgnoringCase: its exact spelling, else a name that differs only in
+// case. A path that holds something else (a folder, a pipe) or names a hidden file is never read nor
+// replaced: both routines throw IniError for it.
 namespace vestaro {
 
 // Values are read into a buffer of 80 characters: at most 79 characters of a value are taken.
@@ -32,13 +36,12 @@ public:
 
 // The value of [section] key, cut to maxLength characters (a negative maxLength takes it whole);
 // nullopt when the file, the section or the key is missing. A line without "=" is not a key.
-// The file name is found ignoring case when no file has its exact spelling.
-// Throws IniError when the file exists but cannot be read.
+// Throws IniError when the file exists but cannot be read, or the path is no settings file.
 std::optional<QString> readProfileValue(const QString& file, const QString& section, const QString& key,
                                         int maxLength = kProfileValueLength);
 
 // The value of [section] key, or fallback when it is missing; either cut to 79 characters.
-// Throws IniError when the file exists but cannot be read.
+// Throws IniError as readProfileValue.
 QString profileString(const QString& file, const QString& section, const QString& key,
                       const QString& fallback = {});
 
@@ -48,7 +51,7 @@ QString profileString(const QString& file, const QString& section, const QString
 // quote, is written between double quotes so that it reads back unchanged.
 // Throws IniError, writing nothing, when the value, key or section holds CR, LF or NUL or a character
 // outside Windows-1252, when the key or section is empty or cannot stand in the format ("=" in a key,
-// "]" in a section), or when the file cannot be read or replaced.
+// "]" in a section), when the file cannot be read or replaced, or the path is no settings file.
 void writeProfileString(const QString& file, const QString& section, const QString& key,
                         const QString& value);
 

@@ -1,8 +1,10 @@
 #include "platform/runtime/folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "platform/runtime/floppy_drive.h"
 #include "tests/support/temp_folder.h"
@@ -60,20 +62,43 @@ TEST_F(XdgEnvironment, UnsetEmptyOrRelativeVariablesFallBackToTheHomeFolder) {
     }
 }
 
-TEST(FindFileIgnoringCase, ExactSpellingFirstThenAnyCase) {
+TEST(FindFileIgnoringCase, FollowsOneRule) {
     test::TempFolder temp;
-    temp.write("dbase/Budget.dbf", "a");
-    temp.write("dbase/BUDGET.DBF", "b");
-    temp.write("dbase/Cards.dbf", "c");
-    QDir(temp.path()).mkpath("dbase/piano.dbf");
-    const QString dbase = temp.file("dbase/");
-    EXPECT_EQ(findFileIgnoringCase(dbase + "BUDGET.DBF"), dbase + "BUDGET.DBF");
-    EXPECT_EQ(findFileIgnoringCase(dbase + "Budget.dbf"), dbase + "Budget.dbf");
-    EXPECT_EQ(findFileIgnoringCase(dbase + "cards.DBF"), temp.file("dbase/Cards.dbf"));
-    EXPECT_EQ(findFileIgnoringCase(dbase + "piano.dbf"), "");  // a folder is no file
-    EXPECT_EQ(findFileIgnoringCase(dbase + "manca.dbf"), "");
-    EXPECT_EQ(findFileIgnoringCase(temp.file("manca/Cards.dbf")), "");
-    EXPECT_EQ(findFileIgnoringCase(dbase), "");
+    for (const char* name : {"Budget.dbf", "BUDGET.DBF", "Cards.dbf", "piano.dbf", "Piano.DBF", "PIANO.dbf",
+                             ".vtr9.ini", ".Homebil.dbf", "CONTI.DBF"})
+        temp.write(QString("dbase/") + name, name);
+    const QDir dbase(temp.file("dbase"));
+    dbase.mkpath("rubrica.dbf");
+    dbase.mkpath("Conti.dbf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dbase.filePath("coda.dbf")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(dbase.filePath("Cards.dbf"), dbase.filePath("Link.dbf")));
+    ASSERT_TRUE(QFile::link(dbase.filePath("manca.dbf"), dbase.filePath("rotto.dbf")));
+
+    const struct {
+        const char* asked;
+        const char* found;  // relative to the temporary folder; "" for none
+    } cases[] = {
+        {"dbase/Budget.dbf", "dbase/Budget.dbf"},  // the exact spelling before a case variant
+        {"dbase/BUDGET.DBF", "dbase/BUDGET.DBF"},
+        {"dbase/cards.DBF", "dbase/Cards.dbf"},    // a case variant, in the folder's spelling
+        {"dbase/budget.Dbf", "dbase/BUDGET.DBF"},  // several variants: the least in code-point order
+        {"dbase/pIaNo.dbf", "dbase/PIANO.dbf"},
+        {"dbase/.vtr9.ini", ""},  // a hidden file, even by its exact name
+        {"dbase/.homebil.dbf", ""},
+        {"dbase/rubrica.dbf", ""},               // a folder is no file
+        {"dbase/Conti.dbf", "dbase/CONTI.DBF"},  // a folder with the exact name: the file is taken
+        {"dbase/coda.dbf", ""},                  // a pipe is no file
+        {"dbase/ROTTO.dbf", ""},                 // nor a broken link
+        {"dbase/link.DBF", "dbase/Link.dbf"},    // a link to a file counts as the file
+        {"dbase/manca.dbf", ""},
+        {"DBASE/Cards.dbf", ""},  // only the file name's case is ignored
+        {"manca/Cards.dbf", ""},
+        {"dbase/", ""},
+    };
+    for (const auto& c : cases) {
+        const QString found = *c.found ? temp.file(c.found) : QString();
+        EXPECT_EQ(findFileIgnoringCase(temp.file(c.asked)), found) << c.asked;
+    }
 }
 
 }  // namespace

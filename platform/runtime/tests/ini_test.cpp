@@ -114,6 +114,27 @@ TEST(Ini, FileNameIgnoresCase)
     EXPECT_FALSE(QFile::exists(dir.file("Vtr9.ini")));
 }
 
+TEST(Ini, HiddenFilesAreNeverReadNorWritten) {
+    // Regression: a hidden ".vtr9.ini" asked by its name was read and rewritten.
+    TempFolder dir;
+    dir.write(".vtr9.ini", "[Setup]\r\ndesk=1\r\n");
+    EXPECT_THROW(readProfileValue(dir.file(".vtr9.ini"), "Setup", "desk"), IniError);
+    EXPECT_THROW(writeProfileString(dir.file(".vtr9.ini"), "Setup", "desk", "2"), IniError);
+    EXPECT_THROW(writeProfileString(dir.file(".nuovo.ini"), "Setup", "desk", "2"), IniError);
+    EXPECT_EQ(dir.read(".vtr9.ini"), "[Setup]\r\ndesk=1\r\n");
+    EXPECT_FALSE(QFile::exists(dir.file(".nuovo.ini")));
+}
+
+TEST(Ini, AFolderOfTheExactNameDoesNotHideTheFile) {
+    // Regression: a folder "Vtr9.ini" was taken for the file and "VTR9.INI" beside it was refused.
+    TempFolder dir;
+    QDir(dir.path()).mkdir("Vtr9.ini");
+    dir.write("VTR9.INI", "[Setup]\r\ndesk=0\r\n");
+    EXPECT_EQ(profileString(dir.file("Vtr9.ini"), "Setup", "desk"), "0");
+    writeProfileString(dir.file("Vtr9.ini"), "Setup", "desk", "2");
+    EXPECT_EQ(dir.read("VTR9.INI"), "[Setup]\r\ndesk=2\r\n");
+}
+
 TEST(Ini, WriteReplacesOnlyTheValue)
 {
     TempFolder dir;
