@@ -11,6 +11,8 @@
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "platform/dbase/jet_dialect.h"
+#include "platform/dbase/table_access.h"
 #include "platform/dbase/table_files.h"
 #include "platform/dbase/table_users.h"
 
@@ -61,6 +63,32 @@ SqlSession& Connection::Impl::sql() {
 QString Connection::Impl::tableFile(const QString& table) const {
     const QString found = findTableFile(folder, table);
     return found.isEmpty() ? QDir(folder).filePath(table + QStringLiteral(".dbf")) : found;
+}
+
+std::shared_ptr<DbfTable> Connection::Impl::table(const QString& name) const {
+    const QString file = tableFile(name);
+    if (!QFileInfo::exists(file))
+        throw DbError(QStringLiteral("La tabella \"%1\" non esiste nella cartella \"%2\".")
+                          .arg(name, QDir::toNativeSeparators(folder)));
+    return DbfTable::open(file);
+}
+
+void Connection::Impl::lockTables(TableAccess& access, const QString& statement) const {
+    const JetStatement jet(statement);
+    const QStringList names = jet.tableNames();
+    const QList<JetToken>& tokens = jet.tokens();
+    static const QStringList writers = {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")};
+    const bool writes = !tokens.isEmpty() && tokens.first().kind == JetToken::Kind::Identifier &&
+                        writers.contains(tokens.first().text, Qt::CaseInsensitive);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString file = tableFile(names[i]);
+        if (!QFileInfo::exists(file)) continue;
+        const std::shared_ptr<DbfTable> table = DbfTable::open(file);
+        if (writes && i == 0)
+            access.write(table);
+        else
+            access.read(table);
+    }
 }
 
 void Connection::Impl::useTables(const QStringList& tables) {
@@ -122,11 +150,19 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
             const auto source = DbfTable::open(sourceFile);
             if (target->fields() == source->fields()) {
                 d->useTables({target->name(), source->name()});
-                return int(target->appendLiveRecords(*source));
+                TableAccess access;
+                access.write(target);
+                access.read(source);
+                const quint32 added = target->appendLiveRecords(*source);
+                access.commit();
+                return int(added);
             }
         }
     }
     SqlSession& session = d->sql();
+    // Locked first, so that the statement is translated for the tables as they are now.
+    TableAccess access;
+    d->lockTables(access, sql);
     const TranslatedQuery query = session.translate(sql);
     d->useTables(query.tables);
     sqlite3_stmt* statement = session.prepare(query.sql, params);
@@ -135,18 +171,12 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
     }
     const QString error = QStringLiteral("Errore nell'esecuzione dell'istruzione: %1")
                               .arg(QString::fromUtf8(sqlite3_errmsg(session.handle())));
+    const int changed = sqlite3_changes(session.handle());
     sqlite3_finalize(statement);
-    // The table written is flushed even after a failure, so that what was written is complete.
-    static const QRegularExpression target(
-        QStringLiteral(R"(^\s*(?:insert\s+into|update|delete\s+from|delete\s+\*\s+from)\s+\[?([^\s\[\](]+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch written = target.match(sql);
-    if (written.hasMatch()) {
-        const QString file = d->tableFile(written.captured(1));
-        if (QFileInfo::exists(file)) DbfTable::open(file)->flush();
-    }
+    // A statement that fails changes nothing: the access undoes it as it ends.
     if (rc != SQLITE_DONE) throw DbError(error);
-    return sqlite3_changes(session.handle());
+    access.commit();
+    return changed;
 }
 
 QStringList Connection::tableNames() const {

@@ -12,7 +12,9 @@
 
 namespace vestaro::dbase {
 
+class DbfTable;
 class Dynaset;
+class TableAccess;
 
 struct Connection::Impl {
     QString folder;  // as given to open
@@ -36,6 +38,12 @@ struct Connection::Impl {
     void useTables(const QStringList& tables);
     // As useTables, without registering.
     void checkTables(const QStringList& tables) const;
+    // The open table of a table's name; throws DbError when the folder has no such table.
+    std::shared_ptr<DbfTable> table(const QString& name) const;
+    // Locks the tables a statement of the dialect names for one statement: the one an INSERT,
+    // UPDATE or DELETE writes exclusively, the others shared. A missing table is left for the
+    // statement's translation to report.
+    void lockTables(TableAccess& access, const QString& statement) const;
 };
 
 }  // namespace vestaro::dbase

@@ -3,16 +3,22 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 #include <algorithm>
-#include <cmath>
+#include <chrono>
 #include <cstring>
 
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_format.h"
+#include "platform/dbase/dbf_header.h"
+#include "platform/dbase/dbf_table_impl.h"
 #include "platform/dbase/dbf_values.h"
 #include "platform/dbase/file_io.h"
+#include "platform/dbase/file_replace.h"
+#include "platform/dbase/folder_recovery.h"
+#include "platform/dbase/table_access.h"
 #include "platform/runtime/clock.h"
-#include "platform/runtime/cp1252.h"
+#include "platform/runtime/folders.h"
 
 namespace vestaro::dbase {
 
@@ -27,22 +33,14 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
     throw DbError(QStringLiteral("Il file \"%1\" è danneggiato: %2.").arg(shown(path), what));
 }
 
-quint16 le16(const char* p)
+[[noreturn]] void readFailed(const QString& path, const QString& why)
 {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return quint16(u[0] | (u[1] << 8));
+    throw DbError(QStringLiteral("Errore di lettura del file \"%1\": %2.").arg(shown(path), why));
 }
 
-quint32 le32(const char* p)
+[[noreturn]] void writeFailed(const QString& path, const QString& why)
 {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return quint32(u[0]) | (quint32(u[1]) << 8) | (quint32(u[2]) << 16) | (quint32(u[3]) << 24);
-}
-
-void put16(char* p, quint32 v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char((v >> 8) & 0xFF);
+    throw DbError(QStringLiteral("Errore di scrittura del file \"%1\": %2.").arg(shown(path), why));
 }
 
 void put32(char* p, quint32 v)
@@ -50,27 +48,14 @@ void put32(char* p, quint32 v)
     for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
 }
 
-// An existing file at path, the name's case ignored; empty when there is none.
-QString findIgnoringCase(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isFile()) return info.absoluteFilePath();
-    const QDir dir = info.absoluteDir();
-    const QString name = info.fileName();
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.absoluteFilePath(entry);
-    return {};
-}
-
 bool hasDbfSuffix(const QString& path) { return path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive); }
 
 // The table file a path names, with or without ".dbf"; empty when there is none.
 QString findTable(const QString& path)
 {
-    if (hasDbfSuffix(path)) return findIgnoringCase(path);
-    const QString withSuffix = findIgnoringCase(path + QLatin1String(".dbf"));
-    return withSuffix.isEmpty() ? findIgnoringCase(path) : withSuffix;
+    if (hasDbfSuffix(path)) return findFileIgnoringCase(path);
+    const QString withSuffix = findFileIgnoringCase(path + QLatin1String(".dbf"));
+    return withSuffix.isEmpty() ? findFileIgnoringCase(path) : withSuffix;
 }
 
 // The memo file's name beside a table: ".dbt" in the case of the table's ".dbf".
@@ -83,137 +68,30 @@ QString memoPathFor(const QString& tablePath)
     return tablePath + QLatin1String(".dbt");
 }
 
-// The bytes of one open file: a view kept current by the page cache, or an own copy of the file
-// when it cannot be mapped. Every write goes to the file at once.
-class FileImage {
-public:
-    // Reads the file; throws DbError naming it when it cannot be read.
-    FileImage(QString path, std::unique_ptr<FileIo> io) : path_(std::move(path)), io_(std::move(io)) { load(); }
+// The key of a file in the register of open tables.
+QString keyOf(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
 
-    const char* data() const { return data_; }
-    qint64 size() const { return size_; }
-    const QString& path() const { return path_; }
-    FileStamp stamp() const { return io_->stamp(); }
-
-    // Writes bytes at offset; throws DbError on a failed or incomplete write, after which the image
-    // still holds what the file holds.
-    void write(qint64 offset, const char* bytes, qint64 length)
-    {
-        qint64 done = 0;
-        while (done < length) {
-            const qint64 n = io_->write(offset + done, bytes + done, length - done);
-            if (n > 0) {
-                absorb(offset + done, bytes + done, n);
-                done += n;
-                continue;
-            }
-            const QString why = n < 0 ? io_->errorText() : QStringLiteral("scrittura incompleta");
-            throw DbError(QStringLiteral("Errore di scrittura del file \"%1\": %2.").arg(shown(path_), why));
-        }
-    }
-
-private:
-    static qint64 capacityFor(qint64 size)
-    {
-        constexpr qint64 kGrain = 1 << 16;
-        const qint64 wanted = size + std::max<qint64>(size, qint64(1) << 24);
-        return (wanted + kGrain - 1) / kGrain * kGrain;
-    }
-
-    [[noreturn]] void readFailed(const QString& why) const
-    {
-        throw DbError(QStringLiteral("Errore di lettura del file \"%1\": %2.").arg(shown(path_), why));
-    }
-
-    void load()
-    {
-        const qint64 size = io_->size();
-        if (size < 0) readFailed(io_->errorText());
-        const qint64 capacity = capacityFor(size);
-        if (const char* view = io_->map(capacity)) {
-            data_ = view;
-            size_ = size;
-            capacity_ = capacity;
-            mapped_ = true;
-            return;
-        }
-        mapped_ = false;
-        copy_.resize(size);
-        qint64 done = 0;
-        while (done < size) {
-            const qint64 n = io_->read(done, copy_.data() + done, size - done);
-            if (n < 0) readFailed(io_->errorText());
-            if (n == 0) break;  // the file shrank meanwhile: what was read is the file
-            done += n;
-        }
-        copy_.resize(done);
-        data_ = copy_.constData();
-        size_ = done;
-    }
-
-    // Keeps the image current after bytes reached the file.
-    void absorb(qint64 offset, const char* bytes, qint64 length)
-    {
-        const qint64 end = offset + length;
-        if (mapped_) {
-            size_ = std::max(size_, end);
-            if (size_ > capacity_) load();
-            return;
-        }
-        if (end > copy_.size()) copy_.resize(end, '\0');
-        std::memcpy(copy_.data() + offset, bytes, size_t(length));
-        data_ = copy_.constData();
-        size_ = std::max(size_, end);
-    }
-
-    QString path_;                 // as found on disk, for messages
-    std::unique_ptr<FileIo> io_;   // the open file
-    const char* data_ = nullptr;   // first byte of the view or of copy_
-    qint64 size_ = 0;              // bytes of the file
-    qint64 capacity_ = 0;          // bytes the view spans (mapped only)
-    bool mapped_ = false;          // data_ is io_'s view
-    QByteArray copy_;              // the file's bytes when it cannot be mapped
-};
-
-std::unique_ptr<FileImage> openImage(const QString& path)
+std::unique_ptr<FileIo> openExisting(const QString& path)
 {
     QString why;
     std::unique_ptr<FileIo> io = openFile(path, OpenMode::Existing, &why);
     if (!io) throw DbError(QStringLiteral("Impossibile aprire il file \"%1\": %2.").arg(shown(path), why));
-    return std::make_unique<FileImage>(path, std::move(io));
+    return io;
 }
 
-// Checks a field's width and decimals for its type; returns what is wrong, empty when valid.
-QString fieldProblem(FieldType type, int width, int decimals, bool reading)
+// Bytes at offset, as many as the file holds up to length; throws DbError on a failed read.
+QByteArray readAt(FileIo& io, const QString& path, qint64 offset, qint64 length)
 {
-    bool ok = false;
-    switch (type) {
-    case FieldType::Character:
-        ok = width >= 1 && width <= (reading ? 255 : kMaxCharWidth);
-        break;
-    case FieldType::Numeric:
-        ok = width >= 1 && width <= (reading ? 20 : kMaxNumericWidth) && decimals >= 0 &&
-             decimals <= kMaxDecimals && (decimals == 0 || decimals <= width - 2);
-        break;
-    case FieldType::Date:
-        ok = width == kDateWidth;
-        break;
-    case FieldType::Logical:
-        ok = width == kLogicalWidth;
-        break;
-    case FieldType::Memo:
-        ok = width == kMemoWidth;
-        break;
-    }
-    if (ok) return {};
-    return type == FieldType::Numeric
-               ? QStringLiteral("larghezza %1 con %2 decimali non valida").arg(width).arg(decimals)
-               : QStringLiteral("larghezza %1 non valida").arg(width);
-}
-
-bool knownType(char c)
-{
-    return c == 'C' || c == 'N' || c == 'D' || c == 'L' || c == 'M';
+    QByteArray bytes(length, '\0');
+    const qint64 n = readFully(io, offset, bytes.data(), length);
+    if (n < 0) readFailed(path, io.errorText());
+    bytes.resize(n);
+    return bytes;
 }
 
 using Registry = QHash<QString, std::weak_ptr<DbfTable>>;
@@ -223,335 +101,590 @@ Registry& registry()
     return tables;
 }
 
+constexpr qint64 kPageBytes = 1 << 16;  // a page holds the records of about this many bytes
+
 }  // namespace
 
-struct DbfTable::Impl {
-    QString path;             // the table file as found on disk
-    QString memoPath;         // the memo file as found on disk; empty without memo fields
-    FieldList fields;         // in record order
-    QList<int> offsets;       // of each field in the record (the deleted mark is byte 0)
-    bool hasMemoField = false; // a field of type M: the memo file is open
-    quint8 version = kVersionPlain;  // the header's first byte
-    int headerLength = 0;     // bytes before the first record
-    int recordLength = 0;     // bytes of one record
-    quint32 count = 0;        // records, deleted ones included
-    quint32 headerCount = 0;  // the record count the file's header holds: count, or less after appends
-    QDate date;               // the header's date of last update
-    values::MemoLayout memo;  // how the memo file stores its memos
-    std::unique_ptr<FileImage> dbf;  // the table file
-    std::unique_ptr<FileImage> dbt;  // the memo file; null without memo fields
-    FileStamp stamp;          // of the table file after our last read or write
-    FileStamp memoStamp;      // of the memo file likewise
-    bool stampsBehind = false; // written since the stamps were taken: restamp before comparing
+// ---- reading and taking in outside changes ----
 
-    // Reads and checks the files at path; throws DbError naming the file and the fault.
-    void load();
-    // The record's bytes; throws DbError for a number outside 1..count.
-    const char* recordAt(quint32 recno) const;
-    // The memo text a memo field names; null for no memo; throws DbError for a bad block number.
-    QString readMemo(const char* bytes) const;
-    // Writes a value into the field's bytes (a memo into the memo file first); throws DbError
-    // for a value the field cannot hold.
-    void encode(int field, const QVariant& value, char* out);
-    // Writes a memo at the memo file's next free block and the block number into out.
-    void writeMemo(const QVariant& value, char* out);
-    // Writes the header's date (today) and the record count when the file's header differs; throws DbError.
-    void writeHeader();
-    // Takes the files' stamps after our own writes, so they are not taken for outside changes.
-    void restamp();
-};
-
-void DbfTable::Impl::load()
+void DbfTable::Impl::openFiles()
 {
-    stamp = stampOf(path);
-    dbf = openImage(path);
-    const char* h = dbf->data();
-    const qint64 size = dbf->size();
-    if (size == 0) corrupt(path, QStringLiteral("il file è vuoto"));
-    if (size < kHeaderSize) corrupt(path, QStringLiteral("intestazione troncata"));
-
-    version = quint8(h[kVersionOffset]);
-    if (version != kVersionPlain && version != kVersionMemo && version != kVersionMemoIV)
-        corrupt(path, QStringLiteral("versione 0x%1 non riconosciuta").arg(version, 2, 16, QLatin1Char('0')));
-    count = le32(h + kCountOffset);
-    headerCount = count;
-    headerLength = le16(h + kHeaderLengthOffset);
-    recordLength = le16(h + kRecordLengthOffset);
-    date = QDate(1900 + quint8(h[kDateOffset]), quint8(h[kDateOffset + 1]), quint8(h[kDateOffset + 2]));
-
-    if (headerLength < kHeaderSize + kDescriptorSize + 1)
-        corrupt(path, QStringLiteral("lunghezza dell'intestazione %1 non valida").arg(headerLength));
-    if (headerLength > size) corrupt(path, QStringLiteral("intestazione troncata"));
-
-    int at = kHeaderSize;
-    int sum = 1;
-    for (;;) {
-        if (at < headerLength && h[at] == kFieldTerminator) break;
-        if (at + kDescriptorSize > headerLength) {
-            // Past the header's length without a terminator: is it further on, or missing?
-            for (qint64 next = at; next < size; next += kDescriptorSize)
-                if (h[next] == kFieldTerminator)
-                    corrupt(path, QStringLiteral("la lunghezza dell'intestazione (%1) è minore dei descrittori dei campi")
-                                      .arg(headerLength));
-            corrupt(path, QStringLiteral("manca il terminatore dei descrittori dei campi"));
-        }
-        const char* desc = h + at;
-        const int nameLength = int(strnlen(desc, kNameLength));
-        FieldDef field;
-        field.name = fromCp1252(desc, nameLength).trimmed();
-        const char type = desc[kTypeOffset];
-        field.width = quint8(desc[kWidthOffset]);
-        field.decimals = quint8(desc[kDecimalsOffset]);
-        if (field.name.isEmpty()) corrupt(path, QStringLiteral("un campo senza nome"));
-        if (!knownType(type))
-            corrupt(path, QStringLiteral("il campo %1 ha il tipo sconosciuto \"%2\"")
-                              .arg(field.name, fromCp1252(&type, 1)));
-        field.type = FieldType(type);
-        if (field.type != FieldType::Numeric) field.decimals = 0;
-        if (const QString problem = fieldProblem(field.type, field.width, field.decimals, true); !problem.isEmpty())
-            corrupt(path, QStringLiteral("il campo %1 (%2) ha %3").arg(field.name, QChar(type), problem));
-        hasMemoField = hasMemoField || field.type == FieldType::Memo;
-        offsets.append(sum);
-        sum += field.width;
-        fields.append(field);
-        at += kDescriptorSize;
-    }
-    if (fields.isEmpty()) corrupt(path, QStringLiteral("la tabella non ha campi"));
-    // Other writers leave a byte (or a FoxPro-style block) after the terminator; more is damage.
-    if (headerLength > at + 1 + kMaxHeaderExtra)
-        corrupt(path, QStringLiteral("la lunghezza dell'intestazione (%1) non corrisponde ai descrittori dei campi")
-                          .arg(headerLength));
-    if (recordLength != sum)
-        corrupt(path, QStringLiteral("la lunghezza del record (%1) non è la somma delle larghezze dei campi (%2)")
-                          .arg(recordLength)
-                          .arg(sum));
-    if (qint64(headerLength) + qint64(count) * recordLength > size)
-        corrupt(path, QStringLiteral("il numero di record (%1) supera la dimensione del file").arg(count));
-
-    if (!hasMemoField) return;
-    memoPath = findIgnoringCase(memoPathFor(path));
-    if (memoPath.isEmpty())
-        throw DbError(QStringLiteral("Manca il file memo \"%1\".").arg(shown(memoPathFor(path))));
-    memoStamp = stampOf(memoPath);
-    dbt = openImage(memoPath);
-    memo = values::memoLayout(dbt->data(), std::min<qint64>(dbt->size(), kMemoBlockSize), dbt->size(),
-                              version == kVersionMemoIV, memoPath);
+    dbf = openExisting(path);
+    dbt.reset();
+    dbfStamp = FileStamp{};
+    dbtStamp = FileStamp{};
 }
 
-const char* DbfTable::Impl::recordAt(quint32 recno) const
+void DbfTable::Impl::readHeader()
+{
+    const qint64 size = dbf->size();
+    if (size < 0) readFailed(path, dbf->errorText());
+    const FileStamp stamp = dbf->stamp();
+    const QByteArray bytes = readAt(*dbf, path, 0, std::min(size, kMaxHeaderBytes));
+    TableHeader read = parseHeader(bytes.constData(), bytes.size(), size, path);
+    if (!read.sameLayout(header)) {
+        if (!header.fields.isEmpty()) ++layoutVersion;
+        header = read;
+        perPage = quint32(std::max<qint64>(1, kPageBytes / header.recordLength));
+    }
+    header.count = read.count;
+    header.date = read.date;
+    diskCount = count = read.count;
+    pages.clear();
+    dbfStamp = stamp;
+
+    if (!header.hasMemo) {
+        dbt.reset();
+        memoPath.clear();
+        return;
+    }
+    if (!dbt) {
+        memoPath = findFileIgnoringCase(memoPathFor(path));
+        if (memoPath.isEmpty())
+            throw DbError(QStringLiteral("Manca il file memo \"%1\".").arg(shown(memoPathFor(path))));
+        dbt = openExisting(memoPath);
+    }
+    dbtStamp = dbt->stamp();
+    dbtSize = dbt->size();
+    if (dbtSize < 0) readFailed(memoPath, dbt->errorText());
+    const QByteArray first = readAt(*dbt, memoPath, 0, std::min<qint64>(dbtSize, kMemoBlockSize));
+    memo = values::memoLayout(first.constData(), first.size(), dbtSize, header.version == kVersionMemoIV, memoPath);
+}
+
+bool DbfTable::Impl::pending() const { return count != diskCount || !dirty.empty() || !memoPending.isEmpty(); }
+
+void DbfTable::Impl::refresh()
+{
+    if (pending()) return;
+    const FileStamp onDisk = stampOf(path);
+    if (onDisk.size < 0) throw DbError(QStringLiteral("Il file \"%1\" non esiste più.").arg(shown(path)));
+    if (!onDisk.sameFile(dbfStamp)) {
+        reopen();
+        return;
+    }
+    const bool memoChanged = dbt && dbt->stamp() != dbtStamp;
+    if (dbf->stamp() == dbfStamp && !memoChanged) return;
+    if (lock == LockKind::None && mayNeedRecovery(folder) && recoveryPending(folder)) {
+        // A writer may have died half way: let the recovery run under the lock first.
+        takeLock(LockKind::Shared);
+        dropLock(LockKind::Shared);
+        return;
+    }
+    readHeader();
+}
+
+DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const
+{
+    const quint32 index = (recno - 1) / perPage;
+    if (index >= pages.size()) pages.resize(index + 1);
+    Page& page = pages[index];
+    const quint32 wanted = (recno - 1) % perPage + 1;
+    if (page.records < wanted && recno <= diskCount) {
+        // Only the records on disk are read; records appended since are already in the page.
+        const quint32 first = index * perPage + 1;
+        const quint32 onDisk = std::min(perPage, diskCount - first + 1);
+        if (!page.bytes) page.bytes = std::make_unique<char[]>(size_t(perPage) * size_t(header.recordLength));
+        const qint64 length = qint64(onDisk) * header.recordLength;
+        const qint64 n = readFully(*dbf, header.headerLength + qint64(first - 1) * header.recordLength,
+                                   page.bytes.get(), length);
+        if (n < 0) readFailed(path, dbf->errorText());
+        page.records = std::max(page.records, quint32(n / header.recordLength));
+    }
+    if (page.records < wanted)
+        throw DbError(
+            QStringLiteral("Il file \"%1\" è più corto di quanto dice: manca il record %2.").arg(shown(path)).arg(recno));
+    return page;
+}
+
+char* DbfTable::Impl::recordAt(quint32 recno) const
 {
     if (recno < 1 || recno > count)
         throw DbError(QStringLiteral("Il record %1 non esiste nel file \"%2\".").arg(recno).arg(shown(path)));
-    return dbf->data() + headerLength + qint64(recno - 1) * recordLength;
+    Page& p = page(recno);
+    return p.bytes.get() + size_t((recno - 1) % perPage) * size_t(header.recordLength);
 }
 
 QString DbfTable::Impl::readMemo(const char* bytes) const
 {
     const quint64 block = values::memoBlock(bytes, path);
     if (block == 0) return {};
-    const qint64 size = dbt->size();
     const quint64 offset = block * quint64(memo.blockSize);
-    if (offset >= quint64(size)) corrupt(memoPath, QStringLiteral("il blocco memo %1 è oltre la fine del file").arg(block));
-    return values::memoText(dbt->data() + offset, size - qint64(offset), memo, memoPath);
+    const quint64 pendingFrom = memoStart * quint64(memo.blockSize);
+    if (!memoPending.isEmpty() && offset >= pendingFrom && offset < pendingFrom + quint64(memoPending.size())) {
+        const qint64 at = qint64(offset - pendingFrom);
+        return values::memoText(memoPending.constData() + at, memoPending.size() - at, memo, memoPath);
+    }
+    if (offset >= quint64(dbtSize))
+        corrupt(memoPath, QStringLiteral("il blocco memo %1 è oltre la fine del file").arg(block));
+    // Read block by block, more each time, until the memo's end is among the bytes read.
+    const qint64 available = dbtSize - qint64(offset);
+    qint64 length = std::min<qint64>(available, memo.blockSize);
+    for (;;) {
+        const QByteArray text = readAt(*dbt, memoPath, qint64(offset), length);
+        const bool ended = length == available || text.size() < length ||
+                           (memo.dbase4 ? text.size() >= 8 && text.size() >= qint64(quint8(text[4]) | quint8(text[5]) << 8 |
+                                                                                     quint8(text[6]) << 16 | quint32(quint8(text[7])) << 24)
+                                        : text.contains(kMemoEnd));
+        if (ended) return values::memoText(text.constData(), text.size(), memo, memoPath);
+        length = std::min(available, length * 8);
+    }
 }
 
-void DbfTable::Impl::writeHeader()
+// ---- writing into the cache ----
+
+void DbfTable::Impl::needWrite()
 {
-    const QDate today = Clock::today();
-    if (headerCount == count && today == date) return;
-    char bytes[7];
-    bytes[0] = char(std::clamp(today.year() - 1900, 0, 255));
-    bytes[1] = char(today.month());
-    bytes[2] = char(today.day());
-    put32(bytes + 3, count);
-    stampsBehind = true;
-    dbf->write(kDateOffset, bytes, sizeof bytes);
-    date = today;
-    headerCount = count;
+    if (statementOpen) return;
+    // A write outside any statement (tools, tests): held under the exclusive lock until flush().
+    takeLock(LockKind::Exclusive);
+    beginStatement();
+    loose = true;
 }
 
-void DbfTable::Impl::restamp()
+char* DbfTable::Impl::changeRecord(quint32 recno)
 {
-    stamp = dbf->stamp();
-    if (dbt) memoStamp = dbt->stamp();
-    stampsBehind = false;
+    char* record = recordAt(recno);
+    if (recno <= diskCount) {
+        if (undo.saved.insert(recno).second) undo.records.emplace_back(recno, QByteArray(record, header.recordLength));
+        dirty.insert(recno);
+    }
+    return record;
 }
 
-void DbfTable::Impl::writeMemo(const QVariant& value, char* out)
+char* DbfTable::Impl::newRecord()
 {
-    const QByteArray text = values::memoBytes(value);
-    std::memset(out, ' ', kMemoWidth);
-    if (text.isEmpty()) return;
-    const QByteArray blocks = values::memoBlocks(text, memo);
-    stampsBehind = true;
-    // A new memo goes after everything the file holds, even if its header says less.
-    const qint64 size = dbt->size();
-    const quint32 used = quint32((size + memo.blockSize - 1) / memo.blockSize);
-    const quint32 block = std::max({le32(dbt->data() + kMemoNextFreeOffset), used, quint32(1)});
-    dbt->write(qint64(block) * memo.blockSize, blocks.constData(), blocks.size());
-    char next[4];
-    put32(next, block + quint32(blocks.size() / memo.blockSize));
-    dbt->write(kMemoNextFreeOffset, next, 4);
-    const QByteArray digits = QByteArray::number(block).rightJustified(kMemoWidth, ' ');
-    std::memcpy(out, digits.constData(), kMemoWidth);
+    if (count == std::numeric_limits<quint32>::max())
+        throw DbError(QStringLiteral("Il file \"%1\" ha già il numero massimo di record.").arg(shown(path)));
+    const quint32 recno = count + 1;
+    const quint32 index = (recno - 1) / perPage;
+    if (index >= pages.size()) pages.resize(index + 1);
+    Page& p = pages[index];
+    // The page's records on disk come in first, so the new one joins them.
+    if (recno > 1 && (recno - 1) % perPage != 0 && recno - 1 <= diskCount) page(recno - 1);
+    if (!p.bytes) p.bytes = std::make_unique<char[]>(size_t(perPage) * size_t(header.recordLength));
+    ++count;
+    p.records = (recno - 1) % perPage + 1;
+    return p.bytes.get() + size_t((recno - 1) % perPage) * size_t(header.recordLength);
 }
 
 void DbfTable::Impl::encode(int index, const QVariant& value, char* out)
 {
-    if (fields[index].type == FieldType::Memo)
-        writeMemo(value, out);
-    else
-        values::encode(fields[index], value, out, path);
+    const FieldDef& field = header.fields[index];
+    if (field.type != FieldType::Memo) {
+        values::encode(field, value, out, path);
+        return;
+    }
+    const QByteArray text = values::memoBytes(value);
+    std::memset(out, ' ', kMemoWidth);
+    if (text.isEmpty()) return;
+    const QByteArray digits = QByteArray::number(addMemo(text)).rightJustified(kMemoWidth, ' ');
+    std::memcpy(out, digits.constData(), kMemoWidth);
 }
+
+quint64 DbfTable::Impl::addMemo(const QByteArray& text)
+{
+    if (memoPending.isEmpty()) {
+        // A new memo goes after everything the file holds, even if its header says less.
+        const quint64 used = (quint64(dbtSize) + memo.blockSize - 1) / memo.blockSize;
+        memoStart = std::max<quint64>({memo.nextFree, used, 1});
+    }
+    const QByteArray blocks = values::memoBlocks(text, memo);
+    const quint64 block = memoStart + quint64(memoPending.size()) / memo.blockSize;
+    const quint64 next = block + quint64(blocks.size()) / memo.blockSize;
+    if (next > 0xFFFFFFFFull || block > 9999999999ull)
+        throw DbError(QStringLiteral("Il file memo \"%1\" non può crescere oltre.").arg(shown(memoPath)));
+    memoPending.append(blocks);
+    return block;
+}
+
+// ---- statements ----
+
+void DbfTable::Impl::beginStatement()
+{
+    if (loose) endStatement(true);
+    if (statementOpen)
+        throw DbError(QStringLiteral("Il file \"%1\" è già in scrittura.").arg(shown(path)));
+    statementOpen = true;
+    undo = Undo{};
+    undo.count = count;
+    undo.memoPending = memoPending.size();
+    undo.dirty = dirty;
+}
+
+void DbfTable::Impl::undoStatement()
+{
+    for (const auto& [recno, bytes] : undo.records) std::memcpy(recordAt(recno), bytes.constData(), size_t(bytes.size()));
+    dirty = undo.dirty;
+    memoPending.truncate(undo.memoPending);
+    count = undo.count;
+    // Pages past the count forget the records appended since.
+    for (quint32 index = count / perPage; index < pages.size(); ++index) {
+        const qint64 held = qint64(count) - qint64(index) * perPage;
+        pages[index].records = quint32(std::clamp<qint64>(held, 0, std::min<qint64>(pages[index].records, perPage)));
+    }
+}
+
+void DbfTable::Impl::endStatement(bool ok)
+{
+    if (!statementOpen) return;
+    const bool wasLoose = loose;
+    statementOpen = false;
+    loose = false;
+    try {
+        if (!ok) {
+            undoStatement();
+        } else if (!inTransaction && pending()) {
+            writeOut();
+        }
+    } catch (...) {
+        undo = Undo{};
+        if (wasLoose) dropLock(LockKind::Exclusive);
+        throw;
+    }
+    undo = Undo{};
+    if (wasLoose) dropLock(LockKind::Exclusive);
+}
+
+std::vector<DbfTable::Impl::Write> DbfTable::Impl::plannedWrites()
+{
+    std::vector<Write> writes;
+    const qint64 length = header.recordLength;
+    const auto recordOffset = [&](quint32 recno) { return header.headerLength + qint64(recno - 1) * length; };
+    if (!memoPending.isEmpty())
+        writes.push_back({dbt.get(), memoPath, qint64(memoStart) * memo.blockSize, memoPending.constData(),
+                          memoPending.size()});
+    // Records appended, page by page, and the end-of-file mark after them.
+    for (quint32 recno = diskCount + 1; recno <= count;) {
+        const quint32 last = std::min(count, ((recno - 1) / perPage + 1) * perPage);
+        writes.push_back({dbf.get(), path, recordOffset(recno), recordAt(recno), qint64(last - recno + 1) * length});
+        recno = last + 1;
+    }
+    if (count != diskCount) writes.push_back({dbf.get(), path, recordOffset(count + 1), &kEndOfFile, 1});
+    // Records rewritten in place, in runs of neighbours within a page.
+    for (auto it = dirty.begin(); it != dirty.end();) {
+        const quint32 first = *it;
+        quint32 last = first;
+        for (++it; it != dirty.end() && *it == last + 1 && (*it - 1) / perPage == (first - 1) / perPage; ++it) last = *it;
+        writes.push_back({dbf.get(), path, recordOffset(first), recordAt(first), qint64(last - first + 1) * length});
+    }
+    if (!memoPending.isEmpty()) {
+        put32(nextFreeBytes, quint32(memoStart + quint64(memoPending.size()) / memo.blockSize));
+        writes.push_back({dbt.get(), memoPath, kMemoNextFreeOffset, nextFreeBytes, 4});
+    }
+    const QDate today = Clock::today();
+    if (count != diskCount || today != header.date || !dirty.empty()) {
+        headerBytes = dateAndCount(today, count);
+        writes.push_back({dbf.get(), path, kDateOffset, headerBytes.constData(), headerBytes.size()});
+    }
+    return writes;
+}
+
+void DbfTable::Impl::apply(const std::vector<Write>& writes)
+{
+    for (const Write& write : writes)
+        if (!writeAll(*write.file, write.offset, write.data, write.length)) writeFailed(write.path, write.file->errorText());
+}
+
+void DbfTable::Impl::written(bool synced)
+{
+    if (synced) {
+        if (!dbf->sync()) writeFailed(path, dbf->errorText());
+        if (dbt && !memoPending.isEmpty() && !dbt->sync()) writeFailed(memoPath, dbt->errorText());
+    }
+    if (!memoPending.isEmpty()) {
+        memo.nextFree = quint32(memoStart + quint64(memoPending.size()) / memo.blockSize);
+        dbtSize = std::max(dbtSize, qint64(memoStart) * memo.blockSize + memoPending.size());
+        memoPending.clear();
+    }
+    diskCount = count;
+    header.count = count;
+    header.date = Clock::today();
+    dirty.clear();
+    // Readers in other processes compare times: make sure theirs moves even within the clock's tick.
+    for (auto [io, before] : {std::pair{dbf.get(), &dbfStamp}, std::pair{dbt.get(), &dbtStamp}}) {
+        if (!io) continue;
+        if (io->stamp().modified <= before->modified) io->setModified(before->modified + 1);
+        *before = io->stamp();
+    }
+}
+
+void DbfTable::Impl::writeOut()
+{
+    const std::vector<Write> writes = plannedWrites();
+    const qint64 tableEnd = header.headerLength + qint64(diskCount) * header.recordLength;
+    const qint64 memoEnd = dbtSize;
+    try {
+        apply(writes);
+    } catch (const DbError&) {
+        // Memory goes back to before the statement, and so, as far as the disk lets it, do the files:
+        // the records rewritten, the headers, and what was appended is cut off again.
+        undoStatement();
+        for (const auto& [recno, bytes] : undo.records)
+            writeAll(*dbf, header.headerLength + qint64(recno - 1) * header.recordLength, bytes.constData(), bytes.size());
+        const QByteArray oldHeader = dateAndCount(header.date, diskCount);
+        writeAll(*dbf, kDateOffset, oldHeader.constData(), oldHeader.size());
+        dbf->truncate(tableEnd);
+        writeAll(*dbf, tableEnd, &kEndOfFile, 1);
+        if (dbt) {
+            put32(nextFreeBytes, memo.nextFree);
+            writeAll(*dbt, kMemoNextFreeOffset, nextFreeBytes, 4);
+            dbt->truncate(memoEnd);
+        }
+        discard();
+        throw;
+    }
+    written(false);
+}
+
+void DbfTable::Impl::discard()
+{
+    dirty.clear();
+    memoPending.clear();
+    count = diskCount;
+    pages.clear();
+    // The header is read again at the next look.
+    dbfStamp.modified = -1;
+    dbtStamp.modified = -1;
+}
+
+// ---- locks ----
+
+void DbfTable::Impl::takeLock(LockKind kind)
+{
+    (kind == LockKind::Exclusive ? writers : readers) += 1;
+    try {
+        applyLock();
+    } catch (...) {
+        (kind == LockKind::Exclusive ? writers : readers) -= 1;
+        throw;
+    }
+}
+
+void DbfTable::Impl::dropLock(LockKind kind)
+{
+    int& depth = kind == LockKind::Exclusive ? writers : readers;
+    if (depth > 0) --depth;
+    applyLock();
+}
+
+void DbfTable::Impl::applyLock()
+{
+    const LockKind wanted = writers > 0 ? LockKind::Exclusive : (readers > 0 ? LockKind::Shared : LockKind::None);
+    if (wanted == lock) return;
+    if (wanted == LockKind::None || (wanted == LockKind::Shared && lock == LockKind::Exclusive)) {
+        dbf->tryLock(wanted);
+        lock = wanted;
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(lockWait());
+    int pause = 1;
+    for (;;) {
+        // Never read a folder that a writer who died half way left behind: put it back first.
+        if (lock == LockKind::None && mayNeedRecovery(folder) && recoveryPending(folder)) recoverFolder(folder);
+        if (dbf->tryLock(wanted)) {
+            const LockKind had = lock;
+            lock = wanted;
+            if (had != LockKind::None) return;  // the table was brought up to date under the shared lock
+            // The name may lead to another file by now, or a writer may have died just before.
+            const bool replaced = !stampOf(path).sameFile(dbf->stamp());
+            if (!replaced && !(mayNeedRecovery(folder) && recoveryPending(folder))) break;
+            dbf->tryLock(LockKind::None);
+            lock = LockKind::None;
+            if (replaced && !pending()) {
+                openFiles();
+                readHeader();
+                ++fileVersion;
+            }
+        }
+        if (Clock::now() >= deadline)
+            throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(name()));
+        QThread::msleep(pause);
+        pause = std::min(pause * 2, 50);
+    }
+    refresh();
+}
+
+void DbfTable::Impl::reopen()
+{
+    // Another file took the name: every holder goes on with the new one, under the same lock.
+    const LockKind held = lock;
+    if (held != LockKind::None) dbf->tryLock(LockKind::None);
+    lock = LockKind::None;
+    openFiles();
+    readHeader();
+    ++fileVersion;
+    if (held == LockKind::None) return;
+    const int savedReaders = readers, savedWriters = writers;
+    readers = held == LockKind::Shared ? 1 : 0;
+    writers = held == LockKind::Exclusive ? 1 : 0;
+    try {
+        applyLock();
+    } catch (...) {
+        readers = savedReaders;
+        writers = savedWriters;
+        throw;
+    }
+    readers = savedReaders;
+    writers = savedWriters;
+}
+
+QString DbfTable::Impl::name() const { return QFileInfo(path).completeBaseName(); }
+
+// ---- the public side ----
 
 DbfTable::DbfTable(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
 DbfTable::~DbfTable()
 {
-    // Records appended since the last flush get their count; a failure leaves them beyond it.
+    // Writes made outside a statement and never flushed still reach the file.
     try {
-        if (d->dbf && d->headerCount != d->count) d->writeHeader();
+        d->endStatement(true);
     } catch (...) {
     }
+    try {
+        if (d->lock != LockKind::None) d->dbf->tryLock(LockKind::None);
+    } catch (...) {
+    }
+    registry().remove(d->key);
 }
 
 std::shared_ptr<DbfTable> DbfTable::open(const QString& path)
 {
     const QString found = findTable(path);
     if (found.isEmpty()) throw DbError(QStringLiteral("Il file \"%1\" non esiste.").arg(shown(path)));
-    const QString key = QFileInfo(found).canonicalFilePath();
+    const QString key = keyOf(found);
     Registry& tables = registry();
-    if (std::shared_ptr<DbfTable> table = tables.value(key).lock()) {
-        if (table->d->stampsBehind) table->d->restamp();
-        const bool same = stampOf(table->d->path) == table->d->stamp &&
-                          (!table->d->dbt || stampOf(table->d->memoPath) == table->d->memoStamp);
-        if (same) return table;
-    }
+    if (std::shared_ptr<DbfTable> table = tables.value(key).lock()) return table;
     auto impl = std::make_unique<Impl>();
     impl->path = found;
-    impl->load();
+    impl->key = key;
+    impl->folder = QFileInfo(found).absolutePath();
+    if (mayNeedRecovery(impl->folder)) recoverFolder(impl->folder);
+    impl->openFiles();
+    impl->readHeader();
     std::shared_ptr<DbfTable> table(new DbfTable(std::move(impl)));
     tables.insert(key, table);
     return table;
 }
 
+bool DbfTable::isOpen(const QString& path)
+{
+    const QString found = findFileIgnoringCase(path);
+    if (found.isEmpty()) return false;
+    if (!registry().value(keyOf(found)).expired()) return true;
+    if (!found.endsWith(QLatin1String(".dbt"), Qt::CaseInsensitive)) return false;
+    const QString table = findFileIgnoringCase(found.left(found.size() - 4) + QLatin1String(".dbf"));
+    return !table.isEmpty() && !registry().value(keyOf(table)).expired();
+}
+
+namespace {
+
+// Writes a whole new file; on failure removes it and throws.
+void writeNewFile(const QString& file, const QByteArray& bytes)
+{
+    QString why;
+    std::unique_ptr<FileIo> io = openFile(file, OpenMode::CreateNew, &why);
+    if (!io) throw DbError(QStringLiteral("Impossibile creare il file \"%1\": %2.").arg(shown(file), why));
+    if (!writeAll(*io, 0, bytes.constData(), bytes.size())) {
+        why = io->errorText();
+        io.reset();
+        QFile::remove(file);
+        writeFailed(file, why);
+    }
+}
+
+}  // namespace
+
 void DbfTable::create(const QString& path, const FieldList& fields)
 {
     const QString tablePath = hasDbfSuffix(path) ? path : path + QLatin1String(".dbf");
-    const auto refuse = [&](const QString& what) {
-        throw DbError(QStringLiteral("Impossibile creare il file \"%1\": %2.").arg(shown(tablePath), what));
-    };
-    if (fields.isEmpty()) refuse(QStringLiteral("nessun campo"));
-    bool memo = false;
-    int recordLength = 1;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const FieldDef& field = fields[i];
-        if (field.name.isEmpty() || field.name.size() > kMaxNameLength || !fitsCp1252(field.name) ||
-            field.name.contains(QChar(0)))
-            refuse(QStringLiteral("nome di campo \"%1\" non valido").arg(field.name));
-        for (qsizetype j = 0; j < i; ++j)
-            if (fields[j].name.compare(field.name, Qt::CaseInsensitive) == 0)
-                refuse(QStringLiteral("il campo %1 è ripetuto").arg(field.name));
-        if (!knownType(char(field.type))) refuse(QStringLiteral("il campo %1 ha un tipo sconosciuto").arg(field.name));
-        const int decimals = field.type == FieldType::Numeric ? field.decimals : 0;
-        if (const QString problem = fieldProblem(field.type, field.width, decimals, false); !problem.isEmpty())
-            refuse(QStringLiteral("il campo %1 ha %2").arg(field.name, problem));
-        memo = memo || field.type == FieldType::Memo;
-        recordLength += field.width;
-    }
-    const qint64 headerLength = kHeaderSize + qint64(fields.size()) * kDescriptorSize + 1;
-    if (recordLength > kMaxRecordLength || headerLength > 0xFFFF) refuse(QStringLiteral("troppi campi"));
+    if (const QString problem = fieldsProblem(fields); !problem.isEmpty())
+        throw DbError(QStringLiteral("Impossibile creare il file \"%1\": %2.").arg(shown(tablePath), problem));
     if (!findTable(tablePath).isEmpty()) throw DbError(QStringLiteral("Il file \"%1\" esiste già.").arg(shown(tablePath)));
+    const bool memo = std::any_of(fields.begin(), fields.end(), [](const FieldDef& f) { return f.type == FieldType::Memo; });
     const QString memoPath = memoPathFor(tablePath);
-    if (memo && !findIgnoringCase(memoPath).isEmpty())
+    if (memo && !findFileIgnoringCase(memoPath).isEmpty())
         throw DbError(QStringLiteral("Il file \"%1\" esiste già.").arg(shown(memoPath)));
-
-    QByteArray header(headerLength + 1, '\0');
-    char* h = header.data();
-    const QDate today = Clock::today();
-    h[kVersionOffset] = char(memo ? kVersionMemo : kVersionPlain);
-    h[kDateOffset] = char(std::clamp(today.year() - 1900, 0, 255));
-    h[kDateOffset + 1] = char(today.month());
-    h[kDateOffset + 2] = char(today.day());
-    put16(h + kHeaderLengthOffset, quint32(headerLength));
-    put16(h + kRecordLengthOffset, quint32(recordLength));
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        char* desc = h + kHeaderSize + i * kDescriptorSize;
-        const QByteArray name = toCp1252(fields[i].name);
-        std::memcpy(desc, name.constData(), size_t(name.size()));
-        desc[kTypeOffset] = char(fields[i].type);
-        desc[kWidthOffset] = char(fields[i].width);
-        desc[kDecimalsOffset] = char(fields[i].type == FieldType::Numeric ? fields[i].decimals : 0);
-    }
-    h[headerLength - 1] = kFieldTerminator;
-    h[headerLength] = kEndOfFile;
-
-    // Writes a whole new file; on failure removes it and throws.
-    const auto writeNew = [](const QString& file, const QByteArray& bytes) {
-        QString why;
-        std::unique_ptr<FileIo> io = openFile(file, OpenMode::CreateNew, &why);
-        if (!io) throw DbError(QStringLiteral("Impossibile creare il file \"%1\": %2.").arg(shown(file), why));
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const qint64 n = io->write(done, bytes.constData() + done, bytes.size() - done);
-            if (n <= 0) {
-                why = n < 0 ? io->errorText() : QStringLiteral("scrittura incompleta");
-                io.reset();
-                QFile::remove(file);
-                throw DbError(QStringLiteral("Errore di scrittura del file \"%1\": %2.").arg(shown(file), why));
-            }
-            done += n;
-        }
-    };
-    if (memo) {
-        QByteArray block(kMemoBlockSize, '\0');
-        put32(block.data() + kMemoNextFreeOffset, 1);
-        block[kMemoVersionOffset] = char(kVersionPlain);
-        writeNew(memoPath, block);
-    }
+    if (memo) writeNewFile(memoPath, newMemoFile());
     try {
-        writeNew(tablePath, header);
+        writeNewFile(tablePath, newTable(fields, Clock::today()));
     } catch (const DbError&) {
         if (memo) QFile::remove(memoPath);
         throw;
     }
 }
 
+void DbfTable::createEmptyCopy(const QString& source, const QString& target, const QString& memoTarget)
+{
+    const QString found = findTable(source);
+    if (found.isEmpty()) throw DbError(QStringLiteral("Il file \"%1\" non esiste.").arg(shown(source)));
+    std::unique_ptr<FileIo> io = openExisting(found);
+    const qint64 size = io->size();
+    if (size < 0) readFailed(found, io->errorText());
+    const QByteArray bytes = readAt(*io, found, 0, std::min(size, kMaxHeaderBytes));
+    const TableHeader header = parseHeader(bytes.constData(), bytes.size(), size, found);
+    io.reset();
+
+    // Written beside the targets under work names, then put in place together.
+    QList<FileReplacement> files;
+    const auto stage = [&](const QString& into, const QByteArray& content) {
+        const QString work = into + QLatin1String(".vestaro-new");
+        QFile::remove(work);
+        writeNewFile(work, content);
+        files.append({into, work, true, {}});
+    };
+    try {
+        stage(target, emptyCopy(bytes, header, Clock::today()));
+        if (header.hasMemo) stage(memoTarget, newMemoFile());
+        replaceFiles(files);
+    } catch (...) {
+        for (const FileReplacement& file : files) QFile::remove(file.source);
+        throw;
+    }
+}
+
 const QString& DbfTable::path() const { return d->path; }
 
-QString DbfTable::name() const { return QFileInfo(d->path).completeBaseName(); }
+QString DbfTable::name() const { return d->name(); }
 
-const FieldList& DbfTable::fields() const { return d->fields; }
+const FieldList& DbfTable::fields() const { return d->header.fields; }
 
 int DbfTable::fieldIndex(const QString& name) const
 {
-    for (qsizetype i = 0; i < d->fields.size(); ++i)
-        if (d->fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    for (qsizetype i = 0; i < d->header.fields.size(); ++i)
+        if (d->header.fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
-bool DbfTable::hasMemo() const { return d->hasMemoField; }
+bool DbfTable::hasMemo() const { return d->header.hasMemo; }
+
+quint64 DbfTable::layoutVersion() const { return d->layoutVersion; }
+
+quint64 DbfTable::fileVersion() const { return d->fileVersion; }
+
+void DbfTable::refresh() { d->refresh(); }
 
 quint32 DbfTable::recordCount() const { return d->count; }
 
 bool DbfTable::isDeleted(quint32 recno) const { return d->recordAt(recno)[0] == kDeletedMark; }
 
-QDate DbfTable::lastUpdate() const { return d->date; }
+QDate DbfTable::lastUpdate() const { return d->header.date; }
 
 QVariant DbfTable::value(quint32 recno, int field) const
 {
-    if (field < 0 || field >= d->fields.size())
+    if (field < 0 || field >= d->header.fields.size())
         throw DbError(QStringLiteral("Il campo %1 non esiste nel file \"%2\".").arg(field).arg(shown(d->path)));
-    return decode(field, d->recordAt(recno) + d->offsets[field]);
+    return decode(field, d->recordAt(recno) + d->header.offsets[field]);
 }
 
 const char* DbfTable::record(quint32 recno) const { return d->recordAt(recno); }
 
-int DbfTable::fieldOffset(int field) const { return d->offsets[field]; }
+int DbfTable::fieldOffset(int field) const { return d->header.offsets[field]; }
 
 QVariant DbfTable::decode(int field, const char* bytes) const
 {
-    const FieldDef& def = d->fields[field];
+    const FieldDef& def = d->header.fields[field];
     if (def.type != FieldType::Memo) return values::decode(def, bytes, d->path);
     QString text = d->readMemo(bytes);
     if (text.isNull()) return {};
@@ -560,115 +693,88 @@ QVariant DbfTable::decode(int field, const char* bytes) const
 
 quint32 DbfTable::append(const QList<QVariant>& values)
 {
-    const int length = d->recordLength;
-    QByteArray bytes(length + 1, ' ');
+    d->needWrite();
+    const int length = d->header.recordLength;
+    QByteArray bytes(length, ' ');
+    const qsizetype memoMark = d->memoPending.size();
+    try {
+        // Memos last, so a value refused earlier leaves no memo behind.
+        for (int pass = 0; pass < 2; ++pass)
+            for (qsizetype i = 0; i < d->header.fields.size(); ++i)
+                if ((d->header.fields[i].type == FieldType::Memo) == (pass == 1))
+                    d->encode(int(i), values.value(i), bytes.data() + d->header.offsets[i]);
+    } catch (...) {
+        d->memoPending.truncate(memoMark);
+        throw;
+    }
     bytes[0] = kLiveMark;
-    bytes[length] = kEndOfFile;
-    // Memos last, so a value refused earlier leaves no memo behind.
-    for (int pass = 0; pass < 2; ++pass)
-        for (qsizetype i = 0; i < d->fields.size(); ++i)
-            if ((d->fields[i].type == FieldType::Memo) == (pass == 1))
-                d->encode(int(i), values.value(i), bytes.data() + d->offsets[i]);
-    const qint64 at = d->headerLength + qint64(d->count) * length;
-    // The header's count follows at the next flush, after the record is in the file.
-    d->stampsBehind = true;
-    d->dbf->write(at, bytes.constData(), bytes.size());
-    return ++d->count;
+    std::memcpy(d->newRecord(), bytes.constData(), size_t(length));
+    return d->count;
 }
 
 void DbfTable::update(quint32 recno, const QList<std::pair<int, QVariant>>& changes)
 {
-    const char* current = d->recordAt(recno);
-    QByteArray bytes(current, d->recordLength);
-    for (int pass = 0; pass < 2; ++pass)
-        for (const auto& [field, value] : changes) {
-            if (field < 0 || field >= d->fields.size())
-                throw DbError(QStringLiteral("Il campo %1 non esiste nel file \"%2\".").arg(field).arg(shown(d->path)));
-            if ((d->fields[field].type == FieldType::Memo) == (pass == 1))
-                d->encode(field, value, bytes.data() + d->offsets[field]);
-        }
-    d->stampsBehind = true;
-    d->dbf->write(d->headerLength + qint64(recno - 1) * d->recordLength, bytes.constData(), bytes.size());
-    d->writeHeader();
+    d->needWrite();
+    QByteArray bytes(d->recordAt(recno), d->header.recordLength);
+    const qsizetype memoMark = d->memoPending.size();
+    try {
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& [field, value] : changes) {
+                if (field < 0 || field >= d->header.fields.size())
+                    throw DbError(
+                        QStringLiteral("Il campo %1 non esiste nel file \"%2\".").arg(field).arg(shown(d->path)));
+                if ((d->header.fields[field].type == FieldType::Memo) == (pass == 1))
+                    d->encode(field, value, bytes.data() + d->header.offsets[field]);
+            }
+    } catch (...) {
+        d->memoPending.truncate(memoMark);
+        throw;
+    }
+    std::memcpy(d->changeRecord(recno), bytes.constData(), size_t(bytes.size()));
 }
 
 void DbfTable::markDeleted(quint32 recno)
 {
-    d->recordAt(recno);
-    const char mark = kDeletedMark;
-    d->stampsBehind = true;
-    d->dbf->write(d->headerLength + qint64(recno - 1) * d->recordLength, &mark, 1);
-    d->writeHeader();
+    d->needWrite();
+    d->changeRecord(recno)[0] = kDeletedMark;
 }
 
 quint32 DbfTable::appendLiveRecords(const DbfTable& source)
 {
-    if (source.d->fields != d->fields)
+    if (source.d->header.fields != d->header.fields)
         throw DbError(QStringLiteral("I file \"%1\" e \"%2\" non hanno gli stessi campi.")
                           .arg(shown(source.d->path), shown(d->path)));
-    constexpr qsizetype kChunk = 1 << 20;  // bytes of records gathered before each write
-    const int length = d->recordLength;
+    d->needWrite();
+    const int length = d->header.recordLength;
     QList<int> memoFields;
-    for (qsizetype i = 0; i < d->fields.size(); ++i)
-        if (d->fields[i].type == FieldType::Memo) memoFields << int(i);
-    QByteArray chunk;
-    chunk.reserve(kChunk + length + 1);
-    qint64 at = d->headerLength + qint64(d->count) * length;
-    // Memos of the gathered records, written before them from block nextBlock on.
-    QByteArray memos;
-    quint32 nextBlock = 0;
-    if (d->dbt) {
-        const quint32 used = quint32((d->dbt->size() + d->memo.blockSize - 1) / d->memo.blockSize);
-        nextBlock = std::max({le32(d->dbt->data() + kMemoNextFreeOffset), used, quint32(1)});
-    }
-    quint32 memoBlock = nextBlock;
+    for (qsizetype i = 0; i < d->header.fields.size(); ++i)
+        if (d->header.fields[i].type == FieldType::Memo) memoFields << int(i);
     quint32 added = 0;
-    const auto write = [&] {
-        if (!memos.isEmpty()) {
-            d->dbt->write(qint64(memoBlock) * d->memo.blockSize, memos.constData(), memos.size());
-            char next[4];
-            put32(next, nextBlock);
-            d->dbt->write(kMemoNextFreeOffset, next, 4);
-            memoBlock = nextBlock;
-            memos.resize(0);  // keeps the buffer
-        }
-        chunk.append(kEndOfFile);
-        d->dbf->write(at, chunk.constData(), chunk.size());
-        at += chunk.size() - 1;
-        chunk.resize(0);  // keeps the buffer
-    };
-    d->stampsBehind = true;
-    for (quint32 recno = 1; recno <= source.d->count; ++recno) {
+    const quint32 sourceCount = source.d->count;
+    for (quint32 recno = 1; recno <= sourceCount; ++recno) {
         const char* record = source.d->recordAt(recno);
         if (record[0] == kDeletedMark) continue;
-        const qsizetype start = chunk.size();
-        chunk.append(record, length);
-        for (int field : memoFields) {
-            char* out = chunk.data() + start + d->offsets[field];
-            QByteArray text = toCp1252(source.d->readMemo(record + d->offsets[field]));
-            std::memset(out, ' ', kMemoWidth);
-            if (text.contains(kMemoEnd)) text.replace(kMemoEnd, QByteArray());
-            if (text.isEmpty()) continue;
-            const QByteArray blocks = values::memoBlocks(text, d->memo);
-            const QByteArray digits = QByteArray::number(nextBlock).rightJustified(kMemoWidth, ' ');
-            std::memcpy(out, digits.constData(), kMemoWidth);
-            memos.append(blocks);
-            nextBlock += quint32(blocks.size() / d->memo.blockSize);
+        if (memoFields.isEmpty()) {
+            std::memcpy(d->newRecord(), record, size_t(length));
+        } else {
+            QByteArray bytes(record, length);
+            for (int field : memoFields) {
+                char* out = bytes.data() + d->header.offsets[field];
+                const QString text = source.d->readMemo(record + d->header.offsets[field]);
+                d->encode(field, text.isNull() ? QVariant() : QVariant(text), out);
+            }
+            std::memcpy(d->newRecord(), bytes.constData(), size_t(length));
         }
         ++added;
-        if (chunk.size() >= kChunk) write();
     }
-    if (!chunk.isEmpty()) write();
-    d->count += added;
-    d->writeHeader();
     return added;
 }
 
+bool DbfTable::inStatement() const { return d->statementOpen && !d->loose; }
+
 void DbfTable::flush()
 {
-    // Every record already reached the file; the header's count and date may be behind.
-    d->writeHeader();
-    d->restamp();
+    if (d->loose) d->endStatement(true);
 }
 
 }  // namespace vestaro::dbase

@@ -9,22 +9,44 @@
 
 namespace vestaro::dbase {
 
+class TableAccess;
+class Transaction;
+
 // One dBASE III table file (.dbf) with its memo file (.dbt).
 //
-// Every open of the same file in the process shares one DbfTable (see DbfTable::open), so a write
-// through one handle is seen by every reader at its next read. Records reach the file at once; the
-// header's record count follows at flush() (the end of each statement), or when the last handle goes. Records are numbered from 1 in
-// file order; a record marked deleted stays in the numbering but is skipped by readers.
-// Every method throws DbError naming the file on a failed read or write or a corrupt file.
+// A process has one DbfTable per file (see open): SQL, dynasets and packs share it, so a write
+// through one is seen by every reader at its next read. The files are read through a cache of
+// record pages, never mapped, so no change another program makes to them can crash a reader.
+//
+// Other processes: a statement holds an advisory lock on each table it touches (see TableAccess),
+// shared to read and exclusive to write, and brings the table up to date under it: a file grown,
+// rewritten or replaced on disk is read afresh. refresh() does the same without a lock, between
+// statements (each dynaset move).
+//
+// Writes wait in memory until the statement that makes them ends well (TableAccess::commit), or
+// until a Transaction's commit; a statement that fails leaves the files as they were. Records reach
+// the file before the header's record count that includes them. Writes made outside any statement
+// (tools, tests) hold the table's exclusive lock and wait for flush().
+//
+// Records are numbered from 1 in file order; a record marked deleted stays in the numbering but is
+// skipped by readers. Every method throws DbError naming the file on a failed read or write, a
+// corrupt file, or a file another process holds too long.
 class DbfTable {
 public:
-    // The shared table of the file at path (found ignoring the case of its name). A file changed on
-    // disk since it was last opened (size, time or identity) is opened afresh.
+    // The table of the file at path (found ignoring the case of its name).
     static std::shared_ptr<DbfTable> open(const QString& path);
+
+    // True when the file at path (or, for a memo file, its table) is open in this process.
+    static bool isOpen(const QString& path);
 
     // Writes an empty table with the given fields (and its 512-byte memo file when a field is a memo).
     // Fails when the file exists.
     static void create(const QString& path, const FieldList& fields);
+
+    // Writes the empty copy of the table at source as target (and, when it has a memo field, an empty
+    // memo file as memoTarget): the same header with no records, dated today. An existing target is
+    // replaced, both files at once (see replaceFiles).
+    static void createEmptyCopy(const QString& source, const QString& target, const QString& memoTarget);
 
     ~DbfTable();
     DbfTable(const DbfTable&) = delete;
@@ -35,6 +57,16 @@ public:
     const FieldList& fields() const;
     int fieldIndex(const QString& name) const;  // ignoring case; -1 when missing
     bool hasMemo() const;
+    // Changes each time the file on disk turned out to hold another layout of fields.
+    quint64 layoutVersion() const;
+    // Changes each time the name turned out to lead to another file (one put in its place): record
+    // numbers taken before then name other records, or none.
+    quint64 fileVersion() const;
+
+    // Takes in what others changed on disk since the last look: a file replaced, grown or rewritten.
+    // Does nothing while this process has writes waiting. Throws DbError when the file is gone or
+    // now damaged.
+    void refresh();
 
     quint32 recordCount() const;  // physical records, deleted ones included
     bool isDeleted(quint32 recno) const;
@@ -44,28 +76,33 @@ public:
     QVariant value(quint32 recno, int field) const;
 
     // Fast path for scans: the raw bytes of a record (deleted mark first, then the fields at
-    // fieldOffset), valid until the next write through this table. Throws past the last record.
+    // fieldOffset), valid until the next read or write of this table. Throws past the last record.
     const char* record(quint32 recno) const;
     int fieldOffset(int field) const;
     // The value of one field's raw bytes (memo fields: the text of the memo block they name).
     QVariant decode(int field, const char* fieldBytes) const;
 
     // Appends a record (deleted mark off); values by field index, missing ones Null. Returns its number.
-    // The record is in the file at once; the header counts it from the next flush.
     quint32 append(const QList<QVariant>& values);
     // Rewrites the listed fields of a record; a memo value writes a new memo block.
     void update(quint32 recno, const QList<std::pair<int, QVariant>>& changes);
     void markDeleted(quint32 recno);
     // Appends a copy of every live record of source, a table with the same fields, in record order: the
-    // record bytes as they are, memo texts written anew into this table's memo file. Writes in large
-    // blocks and raises the header's record count once, after the records. Returns the records appended.
+    // record bytes as they are, memo texts written anew into this table's memo file. Returns the records
+    // appended.
     quint32 appendLiveRecords(const DbfTable& source);
 
-    // Writes the header's record count and date (today) when the file's header differs.
+    // Writes what was written outside any statement, and drops the lock those writes hold.
     void flush();
+    // A statement writes the table now (see TableAccess).
+    bool inStatement() const;
+
+    // The table's state, known to the engine's statements and transactions (dbf_table_impl.h).
+    struct Impl;
 
 private:
-    struct Impl;
+    friend class TableAccess;
+    friend class Transaction;
     explicit DbfTable(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;
 };

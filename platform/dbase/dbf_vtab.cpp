@@ -12,8 +12,8 @@
 // Rows:        the live records in record order; deleted ones are invisible. "rowid = x" reads one
 //              record; any other constraint is left to SQLite over a full scan.
 // Writing:     INSERT appends a record (rowid Null or the next number), UPDATE rewrites the changed
-//              fields, DELETE marks the record deleted. The header is flushed when the statement
-//              commits.
+//              fields, DELETE marks the record deleted, each into the table's memory; the caller's
+//              TableAccess writes the files when the statement ends well, or undoes it.
 
 #include "platform/dbase/dbf_vtab.h"
 
@@ -31,6 +31,7 @@
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_format.h"
 #include "platform/dbase/dbf_table.h"
+#include "platform/dbase/table_access.h"
 #include "platform/dbase/sql_functions.h"
 #include "platform/runtime/cp1252.h"
 
@@ -45,14 +46,17 @@ using format::kDeletedMark;
 struct DbfVtab : sqlite3_vtab {
     QString path;                     // the file, as found on disk
     FieldList fields;                 // as declared to SQLite
-    std::shared_ptr<DbfTable> table;  // refreshed when a statement starts reading or writing
+    std::shared_ptr<DbfTable> table;  // the process's one table of the file
+    quint64 layout = 0;               // the table's layout version the fields were declared from
     std::vector<int> offsets;         // of each field in the record
-    bool dirty = false;               // written since the last flush
+    // A statement that writes the table when its caller opened none for it (SQL run straight on
+    // the session): begun at xBegin, written at xSync, undone at xRollback.
+    std::unique_ptr<TableAccess> own;
 };
 
 // A scan over one table.
 struct DbfCursor : sqlite3_vtab_cursor {
-    std::shared_ptr<DbfTable> table;  // kept for the scan, even if the vtab refreshes its own
+    std::shared_ptr<DbfTable> table;  // the vtab's table
     quint32 recno = 0;                // current record; past `last` at EOF
     quint32 last = 0;                 // last record of the scan
     std::string text;                 // conversion buffer for C fields
@@ -111,17 +115,10 @@ QString dequote(const char* argument) {
     return text;
 }
 
-// The table's current handle (a file changed on disk is opened afresh). Throws DbError when the
-// file is gone or its fields are no longer those declared.
-void refresh(DbfVtab* vtab) {
-    auto table = DbfTable::open(vtab->path);
-    if (table->fields() != vtab->fields)
+// Throws DbError when the table's file now holds other fields than those declared to SQLite.
+void checkLayout(const DbfVtab* vtab) {
+    if (vtab->table->layoutVersion() != vtab->layout)
         throw DbError(QStringLiteral("La struttura della tabella \"%1\" è cambiata").arg(vtab->path));
-    if (table != vtab->table) {
-        vtab->offsets.clear();
-        for (int f = 0; f < table->fields().size(); ++f) vtab->offsets.push_back(table->fieldOffset(f));
-        vtab->table = std::move(table);
-    }
 }
 
 // The value of a C field, its trailing blanks dropped; Null when blank.
@@ -319,6 +316,7 @@ int dbfCreate(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vta
         vtab->path = dequote(argv[3]);
         vtab->table = DbfTable::open(vtab->path);
         vtab->fields = vtab->table->fields();
+        vtab->layout = vtab->table->layoutVersion();
         for (int f = 0; f < vtab->fields.size(); ++f) vtab->offsets.push_back(vtab->table->fieldOffset(f));
         QStringList columns;
         for (const FieldDef& field : vtab->fields) {
@@ -384,7 +382,8 @@ int dbfOpen(sqlite3_vtab* base, sqlite3_vtab_cursor** result) {
     *result = nullptr;
     return guarded(base, [&] {
         auto* vtab = static_cast<DbfVtab*>(base);
-        refresh(vtab);
+        vtab->table->refresh();
+        checkLayout(vtab);
         auto cursor = std::make_unique<DbfCursor>();
         cursor->table = vtab->table;
         *result = cursor.release();
@@ -490,13 +489,13 @@ int dbfClose(sqlite3_vtab_cursor* base) {
 int dbfUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64* rowid) {
     return guarded(base, [&] {
         auto* vtab = static_cast<DbfVtab*>(base);
+        checkLayout(vtab);
         DbfTable& table = *vtab->table;
         const int fieldCount = static_cast<int>(vtab->fields.size());
         if (argc == 1) {
             const sqlite3_int64 recno = sqlite3_value_int64(argv[0]);
             if (recno < 1 || recno > table.recordCount()) return SQLITE_OK;
             table.markDeleted(static_cast<quint32>(recno));
-            vtab->dirty = true;
             return SQLITE_OK;
         }
         if (argc != fieldCount + 2) {
@@ -513,7 +512,6 @@ int dbfUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64*
             values.reserve(fieldCount);
             for (int f = 0; f < fieldCount; ++f) values.append(fieldValue(vtab, f, argv[f + 2]));
             *rowid = table.append(values);
-            vtab->dirty = true;
             return SQLITE_OK;
         }
         const sqlite3_int64 recno = sqlite3_value_int64(argv[0]);
@@ -524,17 +522,22 @@ int dbfUpdate(sqlite3_vtab* base, int argc, sqlite3_value** argv, sqlite3_int64*
         QList<std::pair<int, QVariant>> changes;
         for (int f = 0; f < fieldCount; ++f)
             if (!sqlite3_value_nochange(argv[f + 2])) changes.append({f, fieldValue(vtab, f, argv[f + 2])});
-        if (!changes.isEmpty()) {
-            table.update(static_cast<quint32>(recno), changes);
-            vtab->dirty = true;
-        }
+        if (!changes.isEmpty()) table.update(static_cast<quint32>(recno), changes);
         return SQLITE_OK;
     });
 }
 
+// A statement's writes are kept and ended by the caller's TableAccess around the whole statement;
+// when there is none, the module keeps its own.
 int dbfBegin(sqlite3_vtab* base) {
     return guarded(base, [&] {
-        refresh(static_cast<DbfVtab*>(base));
+        auto* vtab = static_cast<DbfVtab*>(base);
+        if (!vtab->table->inStatement()) {
+            auto access = std::make_unique<TableAccess>();
+            access->write(vtab->table);
+            checkLayout(vtab);
+            vtab->own = std::move(access);
+        }
         return SQLITE_OK;
     });
 }
@@ -542,18 +545,20 @@ int dbfBegin(sqlite3_vtab* base) {
 int dbfSync(sqlite3_vtab* base) {
     return guarded(base, [&] {
         auto* vtab = static_cast<DbfVtab*>(base);
-        if (vtab->dirty) {
-            vtab->dirty = false;
-            vtab->table->flush();
-        }
+        if (vtab->own) vtab->own->commit();
         return SQLITE_OK;
     });
 }
 
-int dbfCommit(sqlite3_vtab*) { return SQLITE_OK; }
+int dbfCommit(sqlite3_vtab* base) {
+    static_cast<DbfVtab*>(base)->own.reset();
+    return SQLITE_OK;
+}
 
-// Records already written cannot be taken back: the header is flushed so that the file matches.
-int dbfRollback(sqlite3_vtab* base) { return dbfSync(base); }
+int dbfRollback(sqlite3_vtab* base) {
+    static_cast<DbfVtab*>(base)->own.reset();
+    return SQLITE_OK;
+}
 
 const sqlite3_module kDbfModule = {
     /* iVersion */ 1,

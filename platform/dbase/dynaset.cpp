@@ -15,6 +15,7 @@
 #include "platform/dbase/dbf_vtab.h"
 #include "platform/dbase/jet_dialect.h"
 #include "platform/dbase/sql_session.h"
+#include "platform/dbase/table_access.h"
 
 namespace vestaro::dbase {
 
@@ -86,6 +87,8 @@ struct Dynaset::Impl {
     QString tableName;            // as spelled on disk
     std::vector<quint32> keys;    // record numbers in result order
     std::vector<int> tableField;  // the table's field index of each result field
+    quint64 layout = 0;           // the table's layout version the fields were taken from
+    quint64 file = 0;             // the table's file version the record numbers belong to
     quint32 scanned = 0;          // Table: records examined so far (later appends join the end)
 
     // Snapshot
@@ -116,17 +119,37 @@ struct Dynaset::Impl {
 
     qsizetype rowCount() const { return kind == Kind::Snapshot ? rows : qsizetype(keys.size()); }
 
-    // Table: takes in the records appended since the last look.
-    void takeAppended() {
+    // Throws DbError when another file took the table's place since the record numbers were taken:
+    // they would name other records.
+    void checkFile() const {
+        if (table->fileVersion() != file || table->layoutVersion() != layout)
+            throw DbError(
+                QStringLiteral("La tabella \"%1\" è stata sostituita: occorre leggerla di nuovo.").arg(tableName));
+    }
+
+    // Takes in what others changed since the last look; a Table also takes in the records appended
+    // since, and lets go of records a file put back shorter no longer has.
+    void takeChanges() {
+        if (kind == Kind::Snapshot) return;
+        table->refresh();
+        checkFile();
         if (kind != Kind::Table) return;
         const quint32 count = table->recordCount();
+        if (count < scanned) {
+            keys.erase(std::lower_bound(keys.begin(), keys.end(), count + 1), keys.end());
+            scanned = count;
+        }
         for (quint32 recno = scanned + 1; recno <= count; ++recno) {
             if (!table->isDeleted(recno)) keys.push_back(recno);
         }
         scanned = count;
     }
 
-    bool live(qsizetype row) const { return kind == Kind::Snapshot || !table->isDeleted(keys[size_t(row)]); }
+    bool live(qsizetype row) const {
+        if (kind == Kind::Snapshot) return true;
+        const quint32 recno = keys[size_t(row)];
+        return recno <= table->recordCount() && !table->isDeleted(recno);
+    }
 
     void setCurrent(qsizetype row) { at = Position{row, true, false, false, false}; }
 
@@ -147,7 +170,7 @@ struct Dynaset::Impl {
     void moveFirst() {
         ensureOpen();
         dropBuffer();
-        takeAppended();
+        takeChanges();
         const qsizetype row = liveFrom(0, +1);
         if (row < 0) {
             at = Position{};
@@ -159,7 +182,7 @@ struct Dynaset::Impl {
     void moveLast() {
         ensureOpen();
         dropBuffer();
-        takeAppended();
+        takeChanges();
         const qsizetype row = liveFrom(rowCount() - 1, -1);
         if (row < 0) {
             at = Position{};
@@ -172,7 +195,7 @@ struct Dynaset::Impl {
         ensureOpen();
         if (at.eof) throw DbError(kNoCurrentRecord);
         dropBuffer();
-        takeAppended();
+        takeChanges();
         const qsizetype start = at.afterDelete ? at.row : at.row + 1;
         const qsizetype row = liveFrom(start, +1);
         if (row < 0) {
@@ -186,7 +209,7 @@ struct Dynaset::Impl {
         ensureOpen();
         if (at.bof) throw DbError(kNoCurrentRecord);
         dropBuffer();
-        takeAppended();
+        takeChanges();
         const qsizetype row = liveFrom(std::min(at.row, rowCount()) - 1, -1);
         if (row < 0) {
             at = Position{-1, false, true, rowCount() == 0, false};
@@ -235,6 +258,8 @@ struct Dynaset::Impl {
         }
         if (!at.current) throw DbError(kNoCurrentRecord);
         if (kind == Kind::Snapshot) return cells[size_t(at.row * fields.size() + index)];
+        checkFile();
+        if (!live(at.row)) throw DbError(kRecordDeleted);
         const char* record = table->record(keys[size_t(at.row)]);
         if (record[0] == format::kDeletedMark) throw DbError(kRecordDeleted);
         const int field = tableField[size_t(index)];
@@ -258,8 +283,10 @@ struct Dynaset::Impl {
             }
             return rowMatches;
         }
-        const TranslatedQuery query =
-            session.translate(QStringLiteral("select * from [%1] where (%2)").arg(tableName, criteria));
+        const QString select = QStringLiteral("select * from [%1] where (%2)").arg(tableName, criteria);
+        TableAccess access;
+        owner->lockTables(access, select);
+        const TranslatedQuery query = session.translate(select);
         owner->useTables(query.tables);
         statement = session.prepare(query.singleTable ? query.keySql : query.sql, params);
         std::vector<bool> recordMatches(size_t(table->recordCount()) + 1, false);
@@ -327,6 +354,7 @@ struct Dynaset::Impl {
     bool find(qsizetype start, const QString& criteria, const QVariantList& params) {
         ensureOpen();
         dropBuffer();
+        takeChanges();
         const std::vector<bool> rowMatches = matches(criteria, params);
         for (qsizetype row = std::max<qsizetype>(start, 0); row < rowCount(); ++row) {
             if (rowMatches[size_t(row)] && live(row)) {
@@ -363,20 +391,26 @@ std::unique_ptr<Dynaset> Dynaset::open(const std::shared_ptr<Connection>& connec
     auto d = std::make_unique<Impl>();
     d->connection = connection;
     QStringList tables;
+    // The tables stay locked while their rows are read.
+    TableAccess access;
 
     if (const std::optional<QString> name = bareTableName(source)) {
         d->kind = Impl::Kind::Table;
         tables << *name;
         owner->checkTables(tables);
-        d->table = DbfTable::open(owner->tableFile(*name));
+        d->table = owner->table(*name);
+        access.read(d->table);
         d->tableName = d->table->name();
         d->fields = d->table->fields();
+        d->layout = d->table->layoutVersion();
+        d->file = d->table->fileVersion();
         for (int i = 0; i < d->fields.size(); ++i) d->tableField.push_back(i);
         d->keys.reserve(d->table->recordCount());
-        d->takeAppended();
+        d->takeChanges();
         d->keys.shrink_to_fit();
     } else {
         SqlSession& session = owner->sql();
+        owner->lockTables(access, source);
         const TranslatedQuery query = session.translate(source);
         tables = query.tables;
         owner->checkTables(tables);
@@ -401,6 +435,8 @@ std::unique_ptr<Dynaset> Dynaset::open(const std::shared_ptr<Connection>& connec
                 d->kind = Impl::Kind::Keyset;
                 d->table = table;
                 d->tableName = table->name();
+                d->layout = table->layoutVersion();
+                d->file = table->fileVersion();
                 d->tableField = std::move(tableField);
                 for (int i = 0; i < columns; ++i) {
                     FieldDef field = table->fields()[d->tableField[size_t(i)]];
@@ -434,6 +470,7 @@ std::unique_ptr<Dynaset> Dynaset::open(const std::shared_ptr<Connection>& connec
     owner->useTables(tables);
     d->owner = owner;
     d->moveFirst();
+    access.commit();
     std::unique_ptr<Dynaset> dynaset(new Dynaset(std::move(d)));
     owner->dynasets.push_back(dynaset.get());
     return dynaset;
@@ -479,7 +516,7 @@ bool Dynaset::bof() const {
 
 int Dynaset::recordCount() const {
     d->ensureOpen();
-    d->takeAppended();
+    d->takeChanges();
     return int(d->rowCount());
 }
 
@@ -584,23 +621,28 @@ void Dynaset::update() {
     if (d->editMode == Impl::EditMode::Add) {
         QList<QVariant> values(d->table->fields().size());
         for (const auto& [field, value] : d->buffer) values[d->tableField[size_t(field)]] = value;
+        TableAccess access;
+        access.write(d->table);
+        d->checkFile();
         const quint32 recno = d->table->append(values);
-        d->table->flush();
+        access.commit();
         if (d->kind == Impl::Kind::Table) {
-            d->takeAppended();
+            d->takeChanges();
         } else {
             d->keys.push_back(recno);
         }
         d->lastModified = recno;
         d->at = d->beforeAdd;
     } else {
-        if (d->table->isDeleted(d->editRecord)) throw DbError(kRecordDeleted);
+        TableAccess access;
+        access.write(d->table);
+        d->checkFile();
+        if (d->editRecord > d->table->recordCount() || d->table->isDeleted(d->editRecord))
+            throw DbError(kRecordDeleted);
         QList<std::pair<int, QVariant>> changes;
         for (const auto& [field, value] : d->buffer) changes.append({d->tableField[size_t(field)], value});
-        if (!changes.isEmpty()) {
-            d->table->update(d->editRecord, changes);
-            d->table->flush();
-        }
+        if (!changes.isEmpty()) d->table->update(d->editRecord, changes);
+        access.commit();
         d->lastModified = d->editRecord;
     }
     d->dropBuffer();
@@ -623,8 +665,11 @@ void Dynaset::deleteRecord() {
     if (d->editMode == Impl::EditMode::Add) d->at = d->beforeAdd;
     d->dropBuffer();
     const qsizetype row = d->currentRow();
+    TableAccess access;
+    access.write(d->table);
+    d->checkFile();
     d->table->markDeleted(d->keys[size_t(row)]);
-    d->table->flush();
+    access.commit();
     d->keys.erase(d->keys.begin() + row);
     d->at = Impl::Position{row, false, false, false, true};
 }

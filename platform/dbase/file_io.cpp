@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +22,104 @@ FileStamp stampOfStat(const struct stat& st)
     return stamp;
 }
 
-// The reason of a failed call, in the user's language.
+// A POSIX file descriptor; locks are open-file-description locks (F_OFD_SETLK), so they belong
+// to this open file and are not dropped when some other descriptor of the file is closed.
+class PosixFile final : public FileIo {
+public:
+    PosixFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
+    ~PosixFile() override { ::close(fd_); }
+
+    qint64 size() override
+    {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return fail(errno);
+        return st.st_size;
+    }
+
+    qint64 read(qint64 offset, char* data, qint64 length) override
+    {
+        for (;;) {
+            const ssize_t n = ::pread(fd_, data, static_cast<size_t>(length), offset);
+            if (n >= 0) return n;
+            if (errno != EINTR) return fail(errno);
+        }
+    }
+
+    qint64 write(qint64 offset, const char* data, qint64 length) override
+    {
+        if (!writable_) return fail(EROFS);
+        for (;;) {
+            const ssize_t n = ::pwrite(fd_, data, static_cast<size_t>(length), offset);
+            if (n >= 0) return n;
+            if (errno != EINTR) return fail(errno);
+        }
+    }
+
+    bool truncate(qint64 length) override
+    {
+        if (!writable_) return fail(EROFS) == 0;
+        while (::ftruncate(fd_, length) != 0)
+            if (errno != EINTR) return fail(errno) == 0;
+        return true;
+    }
+
+    bool sync() override
+    {
+        if (::fsync(fd_) == 0) return true;
+        return fail(errno) == 0;
+    }
+
+    bool tryLock(LockKind kind) override
+    {
+        struct flock lock {};
+        lock.l_type = kind == LockKind::None ? F_UNLCK : (kind == LockKind::Shared ? F_RDLCK : F_WRLCK);
+        lock.l_whence = SEEK_SET;
+        // A read-only file can still be read under a shared lock; an exclusive one needs writing.
+        if (kind == LockKind::Exclusive && !writable_) return fail(EROFS) == 0;
+        for (;;) {
+            if (::fcntl(fd_, F_OFD_SETLK, &lock) == 0) return true;
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN && errno != EACCES) fail(errno);
+            return false;
+        }
+    }
+
+    bool setModified(qint64 nanoseconds) override
+    {
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {time_t(nanoseconds / 1000000000), long(nanoseconds % 1000000000)}};
+        if (::futimens(fd_, times) == 0) return true;
+        return fail(errno) == 0;
+    }
+
+    FileStamp stamp() override
+    {
+        struct stat st {};
+        return ::fstat(fd_, &st) == 0 ? stampOfStat(st) : FileStamp{};
+    }
+
+    QString errorText() const override { return error_; }
+
+private:
+    qint64 fail(int code)
+    {
+        error_ = systemError(code);
+        return -1;
+    }
+
+    int fd_;
+    bool writable_;  // opened for writing
+    QString error_;
+};
+
+FileOpener& currentOpener()
+{
+    static FileOpener opener;
+    return opener;
+}
+
+}  // namespace
+
 QString systemError(int code)
 {
     switch (code) {
@@ -56,92 +152,6 @@ QString systemError(int code)
         return QStringLiteral("errore di sistema %1 (%2)").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
     }
 }
-
-// A file descriptor with a MAP_SHARED read-only view: writes go through pwrite, and the page
-// cache makes them visible in the view at once.
-class PosixFile final : public FileIo {
-public:
-    PosixFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
-    ~PosixFile() override
-    {
-        unmap();
-        ::close(fd_);
-    }
-
-    qint64 size() override
-    {
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0) return fail(errno);
-        return st.st_size;
-    }
-
-    qint64 read(qint64 offset, char* data, qint64 length) override
-    {
-        for (;;) {
-            const ssize_t n = ::pread(fd_, data, static_cast<size_t>(length), offset);
-            if (n >= 0) return n;
-            if (errno != EINTR) return fail(errno);
-        }
-    }
-
-    qint64 write(qint64 offset, const char* data, qint64 length) override
-    {
-        if (!writable_) return fail(EROFS);
-        for (;;) {
-            const ssize_t n = ::pwrite(fd_, data, static_cast<size_t>(length), offset);
-            if (n >= 0) return n;
-            if (errno != EINTR) return fail(errno);
-        }
-    }
-
-    const char* map(qint64 capacity) override
-    {
-        unmap();
-        if (capacity <= 0) capacity = 1;
-        void* view = ::mmap(nullptr, static_cast<size_t>(capacity), PROT_READ, MAP_SHARED, fd_, 0);
-        if (view == MAP_FAILED) {
-            fail(errno);
-            return nullptr;
-        }
-        view_ = view;
-        capacity_ = capacity;
-        return static_cast<const char*>(view_);
-    }
-
-    FileStamp stamp() override
-    {
-        struct stat st {};
-        return ::fstat(fd_, &st) == 0 ? stampOfStat(st) : FileStamp{};
-    }
-
-    QString errorText() const override { return error_; }
-
-private:
-    qint64 fail(int code)
-    {
-        error_ = systemError(code);
-        return -1;
-    }
-    void unmap()
-    {
-        if (view_) ::munmap(view_, static_cast<size_t>(capacity_));
-        view_ = nullptr;
-    }
-
-    int fd_;
-    bool writable_;  // opened for writing
-    void* view_ = nullptr;
-    qint64 capacity_ = 0;
-    QString error_;
-};
-
-FileOpener& currentOpener()
-{
-    static FileOpener opener;
-    return opener;
-}
-
-}  // namespace
 
 FileStamp stampOf(const QString& path)
 {
@@ -179,5 +189,38 @@ std::unique_ptr<FileIo> openFile(const QString& path, OpenMode mode, QString* er
 }
 
 void setFileOpener(FileOpener opener) { currentOpener() = std::move(opener); }
+
+
+bool writeAll(FileIo& file, qint64 offset, const char* data, qint64 length)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const qint64 n = file.write(offset + done, data + done, length - done);
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+qint64 readFully(FileIo& file, qint64 offset, char* data, qint64 length)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const qint64 n = file.read(offset + done, data + done, length - done);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
+
+bool syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
 
 }  // namespace vestaro::dbase

@@ -9,19 +9,25 @@ namespace vestaro::dbase {
 
 // Identity and state of a file on disk, to notice a change made by someone else.
 struct FileStamp {
-    qint64 size = -1;      // -1: the file does not exist
-    qint64 modified = 0;   // modification time, nanoseconds
-    quint64 inode = 0;     // identity on its device
+    qint64 size = -1;     // -1: the file does not exist
+    qint64 modified = 0;  // modification time, nanoseconds
+    quint64 inode = 0;    // identity on its device
     quint64 device = 0;
 
     bool operator==(const FileStamp&) const = default;
+    // The same file (not a copy put in its place), whatever its content.
+    bool sameFile(const FileStamp& other) const { return inode == other.inode && device == other.device; }
 };
 
 // The stamp of the file at path (size -1 when there is none).
 FileStamp stampOf(const QString& path);
 
-// The engine's access to one open file: positioned reads and writes, and an optional read-only
-// view of its bytes. Tests wrap it to hand the engine short reads and failed writes.
+// Advisory locks between processes: shared to read, exclusive to write. Locks belong to the open
+// file (not to the process), so two opens of one file lock against each other even in one process.
+enum class LockKind { None, Shared, Exclusive };
+
+// The engine's access to one open file: positioned reads and writes. Tests wrap it to hand the
+// engine short reads and failed writes.
 class FileIo {
 public:
     virtual ~FileIo() = default;
@@ -34,10 +40,15 @@ public:
     // Writes up to length bytes at offset, growing the file; returns the bytes written (possibly
     // fewer), -1 on failure (errorText() then says why).
     virtual qint64 write(qint64 offset, const char* data, qint64 length) = 0;
-    // A read-only view of the first capacity bytes (beyond the end of the file only address space),
-    // kept current with every write; replaces the previous view. nullptr when the file cannot be
-    // mapped: the caller then keeps its own copy.
-    virtual const char* map(qint64 capacity) = 0;
+    // Cuts or extends the file to length bytes; false on failure.
+    virtual bool truncate(qint64 length) = 0;
+    // Waits until every write reached the disk; false on failure.
+    virtual bool sync() = 0;
+    // Takes, changes or (LockKind::None) drops this file's lock without waiting; false when
+    // another open of the file holds a lock that conflicts.
+    virtual bool tryLock(LockKind kind) = 0;
+    // Sets the modification time (nanoseconds); false on failure.
+    virtual bool setModified(qint64 nanoseconds) = 0;
     // The open file's stamp (as stampOf gives for its path while the name still leads to it).
     virtual FileStamp stamp() = 0;
     // Why the last call failed, for the user.
@@ -49,12 +60,24 @@ enum class OpenMode {
     CreateNew,  // a new file, read-write; fails when it exists
 };
 
-// Opens a file the way the engine does (the default: a POSIX file mapped with mmap). Returns
-// nullptr on failure, with the reason in *error.
+// Opens a file the way the engine does (the default: a POSIX file). Returns nullptr on failure,
+// with the reason in *error.
 using FileOpener = std::function<std::unique_ptr<FileIo>(const QString& path, OpenMode mode, QString* error)>;
 std::unique_ptr<FileIo> openFile(const QString& path, OpenMode mode, QString* error);
 std::unique_ptr<FileIo> openPosixFile(const QString& path, OpenMode mode, QString* error);
 // Replaces the opener for every later open (tests); an empty function restores the default.
 void setFileOpener(FileOpener opener);
+
+// The reason of a failed system call (an errno value), in the user's language.
+QString systemError(int code);
+
+// Writes all of data at offset, going on after short writes; false on failure.
+bool writeAll(FileIo& file, qint64 offset, const char* data, qint64 length);
+// Reads up to length bytes at offset, going on after short reads until the end of the file;
+// returns the bytes read, -1 on failure.
+qint64 readFully(FileIo& file, qint64 offset, char* data, qint64 length);
+
+// Syncs a folder, so that files created, renamed or removed in it stay so after a crash.
+bool syncFolder(const QString& folder);
 
 }  // namespace vestaro::dbase

@@ -131,7 +131,9 @@ struct SqlSession::Impl {
     // Attaches (or attaches again, after its file changed layout) the table file at path.
     JetTable attach(const QString& path) {
         const QString name = QFileInfo(path).completeBaseName();
-        const FieldList fields = DbfTable::open(path)->fields();
+        const std::shared_ptr<DbfTable> table = DbfTable::open(path);
+        table->refresh();
+        const FieldList fields = table->fields();
         const QString key = name.toLower();
         const auto found = attached.constFind(key);
         if (found != attached.cend() && found->path == path && found->fields == fields) return {name, fields};

@@ -169,5 +169,6 @@ TEST(DbfCorrupt, DbaseFourMemoBlocksRead)
     EXPECT_EQ(table->value(1, 2), QVariant("nota"));
     table->update(2, {{2, "nuova"}});
     EXPECT_EQ(table->value(2, 2), QVariant("nuova"));
+    table->flush();
     EXPECT_EQ(folder.read("quattro.dbt").mid(1024, 13), QByteArray("\xFF\xFF\x08\x00\x0D\x00\x00\x00nuova", 13));
 }

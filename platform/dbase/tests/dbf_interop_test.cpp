@@ -128,6 +128,7 @@ TEST(DbfInterop, TablesWrittenByPythonDbfReadExactly)
 
     // Appending to their table keeps it readable by them.
     table->append({"nostro", 7.5, QDate(2026, 1, 1), true, "memo nostro"});
+    table->flush();
     const QJsonObject read = QJsonDocument::fromJson(runPython("dbf_read_with_dbfread.py", path)).object();
     const QJsonArray last = read["records"].toArray().last().toArray();
     EXPECT_EQ(last, (QJsonArray{"nostro", 7.5, "2026-01-01", true, "memo nostro"}));

@@ -18,6 +18,7 @@ struct Script {
     qint64 readLimit = 7;     // bytes one read gives at most
     qint64 writeLimit = 5;    // bytes one write takes at most
     int writesAllowed = -1;   // writes that succeed before every later one fails; -1: no limit
+    int failAt = -1;          // the one write (counted from 0) that fails, as a full disk does; -1: none
     int writes = 0;           // writes seen
 };
 
@@ -32,10 +33,13 @@ public:
     qint64 write(qint64 offset, const char* data, qint64 length) override
     {
         if (script_->writesAllowed >= 0 && script_->writes >= script_->writesAllowed) return -1;
-        ++script_->writes;
+        if (script_->writes++ == script_->failAt) return -1;
         return real_->write(offset, data, std::min(length, script_->writeLimit));
     }
-    const char* map(qint64) override { return nullptr; }
+    bool truncate(qint64 length) override { return real_->truncate(length); }
+    bool sync() override { return real_->sync(); }
+    bool tryLock(LockKind kind) override { return real_->tryLock(kind); }
+    bool setModified(qint64 nanoseconds) override { return real_->setModified(nanoseconds); }
     FileStamp stamp() override { return real_->stamp(); }
     QString errorText() const override { return QStringLiteral("disco pieno"); }
 
@@ -82,7 +86,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DbfIoTest, ShortReadsAndShortWritesWithoutMapping)
+TEST_F(DbfIoTest, ShortReadsAndShortWrites)
 {
     auto table = sample();
     EXPECT_EQ(table->value(1, 1), QVariant(QString(700, QLatin1Char('u'))));
@@ -92,6 +96,7 @@ TEST_F(DbfIoTest, ShortReadsAndShortWritesWithoutMapping)
     EXPECT_EQ(table->value(1, 0), QVariant("uno"));
     EXPECT_EQ(table->value(1, 1), QVariant(QString(700, QLatin1Char('u'))));
     table->update(2, {{0, "aggiornato"}, {1, "nota"}});
+    table->flush();
     EXPECT_EQ(table->value(2, 0), QVariant("aggiornato"));
     EXPECT_EQ(table->value(2, 1), QVariant("nota"));
     auto fresh = reopened(table);
@@ -99,12 +104,12 @@ TEST_F(DbfIoTest, ShortReadsAndShortWritesWithoutMapping)
     EXPECT_EQ(fresh->value(2, 1), QVariant("nota"));
 }
 
-TEST_F(DbfIoTest, FailedAppendRaisesAndLeavesAReadableTable)
+TEST_F(DbfIoTest, AWriteThatFailsAnywhereLeavesTheTableAsBefore)
 {
-    // The append writes the memo text, the memo header, the record and then the table header,
-    // sixteen bytes per call: every cut-off point.
-    for (int allowed = 0; allowed < 100; ++allowed) {
-        SCOPED_TRACE(allowed);
+    // An append and an update written sixteen bytes per call, one call failing as a full disk
+    // fails it: every cut-off point. The files go back to before the statement; the table goes on.
+    for (int failing = 0; failing < 100; ++failing) {
+        SCOPED_TRACE(failing);
         test::TempFolder other;
         const QString path = other.file("t.dbf");
         script = Script{};
@@ -112,60 +117,74 @@ TEST_F(DbfIoTest, FailedAppendRaisesAndLeavesAReadableTable)
         DbfTable::create(path, {{"A", FieldType::Character, 30, 0}, {"M", FieldType::Memo, 10, 0}});
         auto table = DbfTable::open(path);
         table->append({"uno", "prima"});
+        table->flush();
+        const QByteArray dbfBefore = other.read("t.dbf");
+        const QByteArray dbtBefore = other.read("t.dbt");
         script.writes = 0;
-        script.writesAllowed = allowed;
+        script.failAt = failing;
+        table->append({"due", "seconda"});
+        table->update(1, {{0, "UNO"}, {1, "prima, cambiata"}});
         bool failed = false;
         try {
-            table->append({"due", "seconda"});
+            table->flush();
         } catch (const DbError& error) {
             failed = true;
             EXPECT_TRUE(error.message().contains("disco pieno")) << error.message().toStdString();
             EXPECT_TRUE(error.message().contains("t.db")) << error.message().toStdString();
         }
-        EXPECT_EQ(table->recordCount(), failed ? 1u : 2u);
-        EXPECT_EQ(table->value(1, 1), QVariant("prima"));
-        script.writesAllowed = -1;
+        script.failAt = -1;
+        if (failed) {
+            EXPECT_EQ(other.read("t.dbf"), dbfBefore);
+            EXPECT_EQ(other.read("t.dbt"), dbtBefore);
+            EXPECT_EQ(table->recordCount(), 1u);
+            EXPECT_EQ(table->value(1, 0), QVariant("uno"));
+            EXPECT_EQ(table->value(1, 1), QVariant("prima"));
+        }
         table->append({"tre", "terza"});  // the table goes on working
+        table->flush();
         const quint32 count = table->recordCount();
         table.reset();
         setFileOpener({});
         auto fresh = DbfTable::open(path);
         ASSERT_EQ(fresh->recordCount(), count);
-        EXPECT_EQ(fresh->value(1, 1), QVariant("prima"));
+        EXPECT_EQ(fresh->value(1, 1), QVariant(failed ? "prima" : "prima, cambiata"));
         EXPECT_EQ(fresh->value(count, 0), QVariant("tre"));
         EXPECT_EQ(fresh->value(count, 1), QVariant("terza"));
         fresh.reset();
         SetUp();
         if (!failed) {
-            EXPECT_GT(allowed, 30);
+            EXPECT_GT(failing, 5);
             return;
         }
     }
-    ADD_FAILURE() << "the append never succeeded";
+    ADD_FAILURE() << "the write never succeeded";
 }
 
-TEST_F(DbfIoTest, FailedUpdateKeepsMemoryAsTheFileIs)
+TEST_F(DbfIoTest, AWriteThatFailsKeepsMemoryAsTheFileIs)
 {
+    // The disk fails for good mid-way: what is read afterwards is what the file holds.
     auto table = sample();
     script.writes = 0;
     script.writesAllowed = 2;  // ten of the record's 31 bytes reach the file
-    EXPECT_THROW(table->update(1, {{0, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"}}), DbError);
+    table->update(1, {{0, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"}});
+    table->update(2, {{0, "YYYYYYYYYYYYYYYYYYYYYYYYYYYYYY"}});
+    EXPECT_THROW(table->flush(), DbError);
     const QByteArray inMemory(table->record(1), 31);
     auto fresh = reopened(table);
     EXPECT_EQ(QByteArray(fresh->record(1), 31), inMemory);
-    EXPECT_EQ(inMemory.left(10), QByteArray(" XXXXXXXXX"));
 }
 
-TEST_F(DbfIoTest, AFlushThatFailsLeavesTheEarlierCountAndTriesAgain)
+TEST_F(DbfIoTest, AFlushThatFailsLeavesTheEarlierCountAndTheTableGoesOn)
 {
     auto table = sample();
     table->append({"tre"});
     script.writes = 0;
     script.writesAllowed = 0;
     EXPECT_THROW(table->flush(), DbError);
-    EXPECT_EQ(table->value(3, 0), QVariant("tre"));
+    EXPECT_EQ(table->recordCount(), 2u);
     EXPECT_EQ(folder.read("t.dbf").mid(4, 4), QByteArray("\x02\x00\x00\x00", 4));
     script.writesAllowed = -1;
+    table->append({"tre"});
     table->flush();
     auto fresh = reopened(table);
     ASSERT_EQ(fresh->recordCount(), 3u);

@@ -164,6 +164,7 @@ TEST_F(DbfTableTest, UpdateRewritesFieldsAndMemoGoesToNextFreeBlock)
     EXPECT_FALSE(table->value(1, 1).isValid());
     EXPECT_EQ(table->value(1, 3), QVariant(QDate(2024, 12, 31)));
     EXPECT_EQ(table->value(1, 5), QVariant(QString(600, 'z')));
+    table->flush();
     const QByteArray dbt = folder.read("u.dbt");
     EXPECT_EQ(dbt.size(), 512 * 4);                        // header, "primo", two blocks of z
     EXPECT_EQ(dbt.left(4), QByteArray("\x04\x00\x00\x00", 4));
@@ -171,6 +172,7 @@ TEST_F(DbfTableTest, UpdateRewritesFieldsAndMemoGoesToNextFreeBlock)
     Clock::set(QDateTime(QDate(2027, 1, 9), QTime(8, 0)));
     table->update(1, {{5, QVariant()}});
     EXPECT_FALSE(table->value(1, 5).isValid());
+    table->flush();
     EXPECT_EQ(table->lastUpdate(), QDate(2027, 1, 9));
     EXPECT_EQ(folder.read("u.dbf").mid(1, 7), QByteArray("\x7F\x01\x09\x01\x00\x00\x00", 7));
     EXPECT_THROW(table->update(2, {{0, "x"}}), DbError);
@@ -192,7 +194,7 @@ TEST_F(DbfTableTest, OpenSharesOneTableAndIgnoresCase)
     EXPECT_THROW(DbfTable::open(folder.file("manca.dbf")), DbError);
 }
 
-TEST_F(DbfTableTest, FileChangedOnDiskIsOpenedAfresh)
+TEST_F(DbfTableTest, AFileReplacedOnDiskIsTakenUpByItsOneTable)
 {
     const QString path = folder.file("t.dbf");
     DbfTable::create(path, {{"A", FieldType::Character, 5, 0}});
@@ -201,30 +203,37 @@ TEST_F(DbfTableTest, FileChangedOnDiskIsOpenedAfresh)
     table->flush();
     const QByteArray oneRecord = folder.read("t.dbf");
     table->append({"due"});
-    // Another program puts back the one-record file.
+    table->flush();
+    // Another program puts back the one-record file under the same name.
     QFile::remove(path);
     folder.write("t.dbf", oneRecord);
-    auto fresh = DbfTable::open(path);
-    EXPECT_NE(fresh, table);
-    EXPECT_EQ(fresh->recordCount(), 1u);
+    auto again = DbfTable::open(path);
+    EXPECT_EQ(again, table);
+    table->refresh();
+    EXPECT_EQ(table->recordCount(), 1u);
+    table->append({"tre"});
+    table->flush();
+    EXPECT_EQ(folder.read("t.dbf").mid(4, 4), QByteArray("\x02\x00\x00\x00", 4));
+    EXPECT_EQ(table->value(2, 0), QVariant("tre"));
 }
 
-TEST_F(DbfTableTest, AppendsRaiseTheHeaderCountAtFlushAfterTheirRecords)
+TEST_F(DbfTableTest, WritesOutsideAStatementWaitForFlushRecordsBeforeTheirCount)
 {
     const QString path = folder.file("a.dbf");
     DbfTable::create(path, {{"A", FieldType::Character, 5, 0}});
+    const QByteArray empty = folder.read("a.dbf");
     auto table = DbfTable::open(path);
     const auto headerCount = [&] { return folder.read("a.dbf").mid(4, 4); };
     table->append({"uno"});
     table->append({"due"});
-    EXPECT_EQ(folder.read("a.dbf").size(), 32 + 32 + 1 + 2 * 6 + 1);  // the records are in the file
-    EXPECT_EQ(headerCount(), QByteArray("\x00\x00\x00\x00", 4));     // before their count
-    EXPECT_EQ(DbfTable::open(path), table);                             // and read at once
+    EXPECT_EQ(folder.read("a.dbf"), empty);  // nothing reaches the file before the flush
+    EXPECT_EQ(DbfTable::open(path), table);  // but the table reads them at once
     EXPECT_EQ(table->value(2, 0), QVariant("due"));
     table->flush();
+    EXPECT_EQ(folder.read("a.dbf").size(), 32 + 32 + 1 + 2 * 6 + 1);
     EXPECT_EQ(headerCount(), QByteArray("\x02\x00\x00\x00", 4));
     table->append({"tre"});
-    table.reset();  // the last user writes the count
+    table.reset();  // the last user writes what is left
     EXPECT_EQ(headerCount(), QByteArray("\x03\x00\x00\x00", 4));
 }
 
@@ -263,9 +272,9 @@ TEST_F(DbfTableTest, AllBlankAndZeroDateAndLogicalMarksRead)
         for (int f = 0; f < 3; ++f) EXPECT_EQ(table->value(r + 1, f), expected[r][f]) << r << " " << f;
 }
 
-TEST_F(DbfTableTest, RecordsAppendedPastTheMappedViewRead)
+TEST_F(DbfTableTest, RecordsAppendedOverManyPagesRead)
 {
-    // 70,000 records of 255 bytes outgrow the first view of the file (16 MB beyond its size).
+    // 70,000 records of 255 bytes fill some 270 pages of the table's memory.
     const QString path = folder.file("grande.dbf");
     DbfTable::create(path, {{"T", FieldType::Character, 254, 0}});
     auto table = DbfTable::open(path);
@@ -278,5 +287,9 @@ TEST_F(DbfTableTest, RecordsAppendedPastTheMappedViewRead)
     }
     EXPECT_EQ(table->value(count, 0), QVariant(QString::number(count)));
     EXPECT_EQ(table->value(1, 0), QVariant("1"));
+    table->flush();
     EXPECT_EQ(folder.read("grande.dbf").size(), 32 + 32 + 1 + qint64(count) * 255 + 1);
+    table.reset();
+    table = DbfTable::open(path);
+    for (quint32 i = 1; i <= count; i += 997) EXPECT_EQ(table->value(i, 0), QVariant(QString::number(i)));
 }

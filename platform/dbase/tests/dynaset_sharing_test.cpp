@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cstdio>
+#include <functional>
 
 #include "platform/dbase/tests/dynaset_fixture.h"
 
@@ -34,8 +35,9 @@ TEST(DynasetSharing, WritesAreSeenAtTheNextReadOfEveryDynaset) {
     EXPECT_EQ(otherConnection->recordCount(), 2);  // a query keeps the rows it found
 }
 
-// Packing renames a new file over the table: later dynasets read it, earlier ones keep the old file.
-TEST(DynasetSharing, ATableRenamedOverIsReadAfreshByNewDynasets) {
+// Another program renames a new file over the table: later dynasets read it; earlier ones, whose
+// record numbers belonged to the old file, refuse to go on rather than show other records.
+TEST(DynasetSharing, ATableRenamedOverIsReadAfreshAndEarlierDynasetsRefuseIt) {
     EngineFolder folder;
     auto db = folder.connect();
     auto before = Dynaset::open(db, "select * from piano order by vox");
@@ -55,8 +57,16 @@ TEST(DynasetSharing, ATableRenamedOverIsReadAfreshByNewDynasets) {
         auto after = Dynaset::open(db, QString::fromUtf8(source));
         EXPECT_EQ(column(*after, "vox"), QVariantList{"Mutuo"}) << source;
     }
-    EXPECT_EQ(before->recordCount(), 5);
-    EXPECT_EQ(before->value("vox"), "Auto");
+    for (const auto& read : std::initializer_list<std::function<void()>>{
+             [&] { before->moveNext(); }, [&] { before->moveFirst(); }, [&] { before->value("vox"); },
+             [&] { before->findFirst("tipo = 'c'"); }}) {
+        try {
+            read();
+            ADD_FAILURE() << "an earlier dynaset read the new file";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("La tabella \"piano\" è stata sostituita: occorre leggerla di nuovo."));
+        }
+    }
 }
 
 TEST(DynasetSharing, ARecordDeletedElsewhereIsSkippedAndCannotBeRead) {

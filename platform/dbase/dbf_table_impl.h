@@ -1,0 +1,123 @@
+#pragma once
+
+// The state behind a DbfTable, shared with the statements and transactions that lock and write it.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <set>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/dbase/dbf_header.h"
+#include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dbf_values.h"
+#include "platform/dbase/file_io.h"
+
+namespace vestaro::dbase {
+
+struct DbfTable::Impl {
+    // Records of the table file, read on demand; a page holds perPage records from a multiple of it.
+    struct Page {
+        std::unique_ptr<char[]> bytes;  // perPage records' room
+        quint32 records = 0;            // records held from the page's first on
+    };
+
+    // A statement's way back: what it changed, as it was before.
+    struct Undo {
+        quint32 count = 0;                                     // records before
+        qsizetype memoPending = 0;                             // bytes of new memos before
+        std::set<quint32> dirty;                               // records rewritten before
+        std::vector<std::pair<quint32, QByteArray>> records;  // each record's bytes before its first change
+        std::unordered_set<quint32> saved;                     // the records in `records`
+    };
+
+    // One write to a file, the bytes taken from the table's memory.
+    struct Write {
+        FileIo* file;
+        QString path;  // for messages
+        qint64 offset;
+        const char* data;
+        qint64 length;
+    };
+
+    QString path;      // the table file as found on disk
+    QString key;       // its place in the register of open tables
+    QString folder;    // its folder, where journals and work files go
+    QString memoPath;  // the memo file as found on disk; empty without memo fields
+    format::TableHeader header;  // layout, and the count and date the file holds
+    quint64 layoutVersion = 1;
+    quint64 fileVersion = 1;
+    quint32 perPage = 1;     // records of a page
+    quint32 diskCount = 0;   // records the file's header counts
+    quint32 count = 0;       // records, those appended and not yet written included
+    values::MemoLayout memo;  // how the memo file stores memos; its next free block as on disk
+    qint64 dbtSize = 0;       // bytes of the memo file on disk
+    std::unique_ptr<FileIo> dbf;  // the table file
+    std::unique_ptr<FileIo> dbt;  // the memo file; null without memo fields
+    FileStamp dbfStamp;  // of the table file after our last look or write
+    FileStamp dbtStamp;  // of the memo file likewise
+    mutable std::vector<Page> pages;
+
+    // Writes not yet in the files.
+    std::set<quint32> dirty;  // records on disk rewritten in memory
+    QByteArray memoPending;   // new memo blocks, from block memoStart on
+    quint64 memoStart = 0;
+    QByteArray headerBytes;   // the header's date and count while being written
+    char nextFreeBytes[4] = {};  // the memo header's next free block while being written
+
+    bool statementOpen = false;  // a statement writes the table
+    bool loose = false;          // that statement was opened by a write outside any TableAccess
+    bool inTransaction = false;  // writes wait for the transaction's commit
+    Undo undo;
+
+    LockKind lock = LockKind::None;  // held on the table file
+    int readers = 0;                 // holds that want the shared lock
+    int writers = 0;                 // holds that want the exclusive lock
+
+    void openFiles();
+    // Reads the header (and the memo file's) afresh; drops the pages. Throws DbError.
+    void readHeader();
+    bool pending() const;
+    void refresh();
+    QString name() const;
+
+    Page& page(quint32 recno) const;
+    char* recordAt(quint32 recno) const;
+    QString readMemo(const char* fieldBytes) const;
+
+    // Opens a statement for a write made outside any TableAccess.
+    void needWrite();
+    // The record's bytes to change in place, saved first for the statement's undo.
+    char* changeRecord(quint32 recno);
+    // Room for the record after the last, which it counts.
+    char* newRecord();
+    void encode(int field, const QVariant& value, char* out);
+    // Places a memo's text among the new memos; returns its first block.
+    quint64 addMemo(const QByteArray& text);
+
+    void beginStatement();
+    void undoStatement();
+    // Ends the statement: ok writes it (outside a transaction), otherwise it is undone. Throws DbError
+    // when the write fails; the statement is then undone and the files as they were.
+    void endStatement(bool ok);
+
+    // The writes that bring the files to what memory holds, memos and records before the headers
+    // that count them. Valid until the table changes again.
+    std::vector<Write> plannedWrites();
+    // Throws DbError at the first write that fails.
+    static void apply(const std::vector<Write>& writes);
+    // After every planned write reached the files (synced first when asked): memory and disk agree.
+    void written(bool synced);
+    void writeOut();
+    // Forgets every write not yet in the files.
+    void discard();
+
+    void takeLock(LockKind kind);
+    void dropLock(LockKind kind);
+    void applyLock();
+    // Opens the file the name leads to now, keeping the lock held; throws DbError.
+    void reopen();
+};
+
+}  // namespace vestaro::dbase

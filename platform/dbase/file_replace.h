@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Replacing a set of files of one folder as one change: a pack's table and memo file, a restore's
+// tables, a copy over a table.
+namespace vestaro::dbase {
+
+// One file to put in place.
+struct FileReplacement {
+    QString target;        // the file replaced (an existing file of that name found ignoring case), or created
+    QString source;        // the new content's file; empty: content holds the bytes
+    bool moveSource = false;  // source is a work file of the same file system, renamed into place
+    QByteArray content;    // the new bytes when there is no source
+};
+
+// Puts every target in place, or none: each new file is written completely and synced first
+// (copied beside its target unless moved), the originals are kept until every rename is done, and
+// a failure at any point puts every original back. A process killed at any point leaves all the
+// old files or all the new ones: a note beside the targets, written before anything changes, lets
+// the next open undo what a dead process left half done (see recoverReplacement).
+//
+// Refuses (DbError "file già in uso") a target that is a table open in this process, or that
+// another process holds beyond the lock wait. Throws DbError when a file cannot be read or written;
+// the targets are then as they were. Targets must share one folder.
+void replaceFiles(const QList<FileReplacement>& files);
+
+// Name of the note of a replacement under way in a folder, and the suffixes of its work files.
+inline constexpr char kReplaceNote[] = ".vestaro-replace";
+inline constexpr char kNewSuffix[] = ".vestaro-new";
+inline constexpr char kOldSuffix[] = ".vestaro-old";
+
+// Undoes a replacement of the folder that no live process holds, then removes the folder's work
+// files of replacements when none is under way. Throws DbError when an original cannot be put back.
+void recoverReplacement(const QString& folder);
+
+// True when the folder holds a replacement note that no live process holds.
+bool replacementAbandoned(const QString& folder);
+
+}  // namespace vestaro::dbase
