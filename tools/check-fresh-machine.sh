@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# Runs the README's test command, exactly as the README writes it, on a pristine minimal
+# Debian 12 root, to show that the set-up commands work on a machine that has never seen
+# the project. Prints the last line of the test output and exits with the command's status.
+#
+# Usage: sudo tools/check-fresh-machine.sh [--rebuild] [--keep] [--jobs N]
+#   --rebuild  build the cached Debian root again (also: VESTARO_REBUILD_ROOT=1)
+#   --keep     keep the checked root afterwards, to look around or start the program in it
+#   --jobs N   make "nproc" report N inside the root, to share the machine with other builds
+#
+# VESTARO_CACHE_DIR (default ${XDG_CACHE_HOME:-~/.cache}/vestaro) holds the cached root and the
+# full output of the last check; VESTARO_MIRROR is the Debian mirror the root is built from.
+set -euo pipefail
+
+readonly suite=bookworm
+readonly mirror=${VESTARO_MIRROR:-http://deb.debian.org/debian}
+readonly cache_dir=${VESTARO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/vestaro}
+readonly cached_root=$cache_dir/debian12-minbase.tar
+readonly log=$cache_dir/check-fresh-machine.log
+readonly project_dir=/root/vestaro # where the project is cloned inside the root
+
+rebuild=${VESTARO_REBUILD_ROOT:-0}
+keep=0
+jobs=""
+root="" # the root being checked, set once it exists so that cleanup knows what to undo
+
+say() { printf 'check-fresh-machine: %s\n' "$*" >&2; }
+die() {
+  say "$*"
+  exit 2
+}
+
+parse_options() {
+  while [ $# -gt 0 ]; do
+    case $1 in
+    --rebuild) rebuild=1 ;;
+    --keep) keep=1 ;;
+    --jobs)
+      [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || die "--jobs needs a positive number"
+      jobs=$2
+      shift
+      ;;
+    -h | --help)
+      sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"
+      exit 0
+      ;;
+    *) die "unknown option $1 (see --help)" ;;
+    esac
+    shift
+  done
+}
+
+# debootstrap, mount and chroot all need root; say so up front rather than failing half-way
+# through with a permission error.
+require_root() {
+  [ "$(id -u)" -eq 0 ] && return
+  die "needs root (debootstrap, mount and chroot): run it as  sudo $0 $*"
+}
+
+require_debootstrap() {
+  command -v debootstrap >/dev/null && return
+  say "installing debootstrap on this machine"
+  apt-get update -q >&2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap >&2
+}
+
+# The mount points below a folder, deepest first, so each can be unmounted before its parent.
+mounts_below() {
+  awk -v dir="$1/" 'index($5, dir) == 1 { print $5 }' /proc/self/mountinfo | sort -r
+}
+
+# Processes left running inside a root (a daemon a package started, a stray test helper) keep
+# its mounts busy; they were started by this check, so end them.
+stop_processes_in() {
+  local pid_root pid
+  for pid_root in /proc/[0-9]*/root; do
+    [ "$(readlink "$pid_root" 2>/dev/null)" = "$1" ] || continue
+    pid=${pid_root#/proc/}
+    pid=${pid%/root}
+    kill -KILL "$pid" 2>/dev/null || true
+  done
+}
+
+unmount_below() {
+  local point
+  stop_processes_in "$1"
+  for point in $(mounts_below "$1"); do
+    umount "$point" 2>/dev/null || umount --lazy "$point" || true
+  done
+}
+
+# Unmounts everything below a root and removes it. --one-file-system keeps rm out of anything
+# still mounted (the host's /dev above all), and a root with a mount left is kept, not removed.
+remove_root() {
+  local dir=$1
+  unmount_below "$dir"
+  if [ -n "$(mounts_below "$dir")" ]; then
+    say "could not unmount everything below $dir; left it in place"
+    return 1
+  fi
+  rm -rf --one-file-system "$dir"
+}
+
+# shellcheck disable=SC2317 # run by the EXIT trap
+cleanup() {
+  local status=$?
+  if [ -n "$root" ]; then
+    if [ "$keep" -eq 1 ]; then
+      unmount_below "$root"
+      say "kept the root in $root (enter it with: sudo chroot $root bash)"
+    else
+      remove_root "$root" || true
+    fi
+  fi
+  exit "$status"
+}
+
+# A fresh Debian 12 installation's package sources: the release, its updates and security.
+write_sources() {
+  rm -f "$1/etc/apt/sources.list"
+  cat >"$1/etc/apt/sources.list.d/debian.sources" <<EOF
+Types: deb
+URIs: $mirror
+Suites: $suite $suite-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb
+URIs: ${mirror%/debian}/debian-security
+Suites: $suite-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+}
+
+# The cached root is a tarball of what debootstrap left, so every check unpacks an identical,
+# never-used root; it is written under a temporary name and renamed, so a broken build never
+# passes for a cached one.
+build_cached_root() {
+  local build=$cache_dir/debian12-minbase.build
+  [ -e "$build" ] && remove_root "$build"
+  say "building a minimal Debian 12 root with debootstrap (a few minutes)"
+  debootstrap --variant=minbase "$suite" "$build" "$mirror" >"$cache_dir/debootstrap.log" 2>&1 ||
+    die "debootstrap failed, see $cache_dir/debootstrap.log"
+  write_sources "$build"
+  tar --numeric-owner -C "$build" -cf "$cached_root.part" .
+  mv "$cached_root.part" "$cached_root"
+  remove_root "$build"
+}
+
+unpack_fresh_root() {
+  root=$(mktemp -d "${TMPDIR:-/var/tmp}/vestaro-fresh-root.XXXXXX")
+  tar --numeric-owner -C "$root" -xf "$cached_root"
+  # apt inside needs to resolve the mirror's name: the host's resolver is the one piece of host
+  # configuration the root gets.
+  cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+  # No service that a package installs starts inside the root: nothing would stop it, and it
+  # would keep the mounts busy.
+  printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+  chmod 755 "$root/usr/sbin/policy-rc.d"
+}
+
+# Only committed work is checked: a clone at the current commit carries no build folder, no
+# uncommitted edit and no ignored file from this working copy.
+clone_project() {
+  local repo head
+  repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel) || die "not inside a git repository"
+  head=$(git -C "$repo" rev-parse HEAD)
+  [ -z "$(git -C "$repo" status --porcelain)" ] || say "uncommitted changes in $repo are not checked"
+  git -c safe.directory="$repo" clone --quiet --no-hardlinks "$repo" "$root$project_dir"
+  git -C "$root$project_dir" -c advice.detachedHead=false checkout --quiet "$head"
+  say "checking $(git -C "$repo" log -1 --format='%h %s' "$head")"
+}
+
+# The one line of the README's fenced block that follows "Install, build and run every test".
+readme_test_command() {
+  local command
+  command=$(awk '/^Install, build and run every test/ { found = 1 }
+                 found && /^```/ { if (inside) exit; inside = 1; next }
+                 inside { print }' "$root$project_dir/README.md")
+  if [ -z "$command" ] || [ "$(printf '%s\n' "$command" | wc -l)" -ne 1 ]; then
+    die "README.md has no one-line test command after \"Install, build and run every test\""
+  fi
+  printf '%s\n' "$command"
+}
+
+# Bind mounts are made private, so that mounting devpts or tmpfs inside them never spreads to the
+# host's /dev on a host whose mounts are shared.
+mount_kernel_filesystems() {
+  mount -t proc proc "$root/proc"
+  mount -t sysfs -o ro sysfs "$root/sys"
+  mount --bind /dev "$root/dev"
+  mount --make-private "$root/dev"
+  mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$root/dev/pts"
+  mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
+}
+
+# As root in a login-like shell with an empty environment: nothing from the caller's
+# environment (a PATH, a Qt variable, a build setting) reaches the command. OMP_NUM_THREADS
+# is what nproc honours, which lets --jobs cap the README's -j"$(nproc)" without changing it.
+run_in_root() {
+  local env=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
+  [ -n "$jobs" ] && env+=(OMP_NUM_THREADS="$jobs")
+  chroot "$root" /usr/bin/env -i "${env[@]}" /bin/bash -c "cd $project_dir && $1"
+}
+
+main() {
+  parse_options "$@"
+  require_root "$@"
+  mkdir -p "$cache_dir"
+  trap cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+
+  if [ "$rebuild" = 1 ] || [ ! -f "$cached_root" ]; then
+    require_debootstrap
+    build_cached_root
+  else
+    say "reusing the cached root $cached_root (--rebuild builds it again)"
+  fi
+  unpack_fresh_root
+  clone_project
+  local command status=0
+  command=$(readme_test_command)
+  mount_kernel_filesystems
+  say "running: $command"
+  say "full output in $log"
+  run_in_root "$command" >"$log" 2>&1 </dev/null || status=$?
+  tail -n 1 "$log"
+  [ "$status" -eq 0 ] || say "the test command failed with status $status"
+  exit "$status"
+}
+
+main "$@"
