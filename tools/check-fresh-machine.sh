@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the README's test command, exactly as the README writes it, on a pristine minimal
 # Debian 12 root, to show that the set-up commands work on a machine that has never seen
-# the project. Prints the last line of the test output and exits with the command's status.
+# the project. Prints ctest's count of passed tests and the last line of the output, and exits
+# with the command's status.
 #
 # Usage: sudo tools/check-fresh-machine.sh [--rebuild] [--keep] [--jobs N]
 #   --rebuild  build the cached Debian root again (also: VESTARO_REBUILD_ROOT=1)
@@ -204,6 +205,13 @@ run_in_root() {
   chroot "$root" /usr/bin/env -i "${env[@]}" /bin/bash -c "cd $project_dir && $1"
 }
 
+# The last line of the output, preceded by ctest's count of passed and failed tests when there is
+# one: ctest ends on its timing line, and the count is what tells whether every test passed.
+print_outcome() {
+  grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true
+  tail -n 1 "$log"
+}
+
 main() {
   parse_options "$@"
   require_root "$@"
@@ -226,8 +234,12 @@ main() {
   say "running: $command"
   say "full output in $log"
   run_in_root "$command" >"$log" 2>&1 </dev/null || status=$?
-  tail -n 1 "$log"
-  [ "$status" -eq 0 ] || say "the test command failed with status $status"
+  print_outcome
+  if [ "$status" -eq 0 ]; then
+    say "passed in ${SECONDS}s"
+  else
+    say "the test command failed with status $status after ${SECONDS}s"
+  fi
   exit "$status"
 }
 
