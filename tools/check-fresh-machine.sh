@@ -23,7 +23,9 @@ readonly project_dir=/root/vestaro # where the project is cloned inside the root
 rebuild=${VESTARO_REBUILD_ROOT:-0}
 keep=0
 jobs=""
-root="" # the root being checked, set once it exists so that cleanup knows what to undo
+root=""     # the root being checked, set once it exists so that cleanup knows what to undo
+building="" # the root debootstrap is filling, which an interruption must not leave mounted
+child=""    # debootstrap or the test command while it runs, ended first when the check is stopped
 
 say() { printf 'check-fresh-machine: %s\n' "$*" >&2; }
 die() {
@@ -63,6 +65,19 @@ require_debootstrap() {
   say "installing debootstrap on this machine"
   apt-get update -q >&2
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap >&2
+}
+
+# Runs a command in the background with its output in a file, and waits for it: bash holds a
+# trap back until a foreground command ends, and a stopped check should not wait minutes for the
+# build it interrupts. Only the command's output goes to the file, not the trap's messages.
+run_interruptibly() {
+  local out=$1 status=0
+  shift
+  "$@" >"$out" 2>&1 </dev/null &
+  child=$!
+  wait "$child" || status=$?
+  child=""
+  return "$status"
 }
 
 # The mount points below a folder, deepest first, so each can be unmounted before its parent.
@@ -105,6 +120,11 @@ remove_root() {
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
   local status=$?
+  if [ -n "$child" ]; then
+    kill -TERM "$child" 2>/dev/null || true
+    wait "$child" 2>/dev/null || true
+  fi
+  [ -z "$building" ] || remove_root "$building" || true
   if [ -n "$root" ]; then
     if [ "$keep" -eq 1 ]; then
       unmount_below "$root"
@@ -139,14 +159,19 @@ EOF
 # passes for a cached one.
 build_cached_root() {
   local build=$cache_dir/debian12-minbase.build
-  [ -e "$build" ] && remove_root "$build"
+  [ ! -e "$build" ] || remove_root "$build"
+  building=$build
   say "building a minimal Debian 12 root with debootstrap (a few minutes)"
-  debootstrap --variant=minbase "$suite" "$build" "$mirror" >"$cache_dir/debootstrap.log" 2>&1 ||
+  run_interruptibly "$cache_dir/debootstrap.log" \
+    debootstrap --variant=minbase "$suite" "$build" "$mirror" ||
     die "debootstrap failed, see $cache_dir/debootstrap.log"
   write_sources "$build"
+  # debootstrap copies this machine's name in; a fresh installation has its own.
+  echo debian >"$build/etc/hostname"
   tar --numeric-owner -C "$build" -cf "$cached_root.part" .
   mv "$cached_root.part" "$cached_root"
   remove_root "$build"
+  building=""
 }
 
 unpack_fresh_root() {
@@ -196,9 +221,10 @@ mount_kernel_filesystems() {
   mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
 }
 
-# As root in a login-like shell with an empty environment: nothing from the caller's
-# environment (a PATH, a Qt variable, a build setting) reaches the command. OMP_NUM_THREADS
-# is what nproc honours, which lets --jobs cap the README's -j"$(nproc)" without changing it.
+# As root, with a login shell's PATH and nothing else from the caller's environment (no Qt
+# variable, no build setting, no PATH into this machine's tools) reaching the command.
+# OMP_NUM_THREADS is what nproc honours: --jobs caps the README's -j"$(nproc)" without changing it.
+# shellcheck disable=SC2317 # run through run_interruptibly
 run_in_root() {
   local env=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
   [ -n "$jobs" ] && env+=(OMP_NUM_THREADS="$jobs")
@@ -217,8 +243,8 @@ main() {
   require_root "$@"
   mkdir -p "$cache_dir"
   trap cleanup EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
+  trap 'say interrupted; exit 130' INT
+  trap 'say stopped; exit 143' TERM
 
   if [ "$rebuild" = 1 ] || [ ! -f "$cached_root" ]; then
     require_debootstrap
@@ -233,7 +259,7 @@ main() {
   mount_kernel_filesystems
   say "running: $command"
   say "full output in $log"
-  run_in_root "$command" >"$log" 2>&1 </dev/null || status=$?
+  run_interruptibly "$log" run_in_root "$command" || status=$?
   print_outcome
   if [ "$status" -eq 0 ]; then
     say "passed in ${SECONDS}s"
