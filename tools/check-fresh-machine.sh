@@ -192,7 +192,9 @@ clone_project() {
   local repo head
   repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel) || die "not inside a git repository"
   head=$(git -C "$repo" rev-parse HEAD)
-  [ -z "$(git -C "$repo" status --porcelain)" ] || say "uncommitted changes in $repo are not checked"
+  if [ -n "$(git -C "$repo" status --porcelain)" ]; then
+    say "uncommitted changes in $repo are not checked"
+  fi
   git -c safe.directory="$repo" clone --quiet --no-hardlinks "$repo" "$root$project_dir"
   git -C "$root$project_dir" -c advice.detachedHead=false checkout --quiet "$head"
   say "checking $(git -C "$repo" log -1 --format='%h %s' "$head")"
