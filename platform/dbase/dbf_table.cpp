@@ -254,7 +254,7 @@ struct DbfTable::Impl {
     // for a value the field cannot hold.
     void encode(int field, const QVariant& value, char* out);
     // Writes a memo at the memo file's next free block and the block number into out.
-    void writeMemo(const QVariant& value, char* out);
+    void writeMemo(int field, const QVariant& value, char* out);
     // Writes the header's date (today) and the record count when the file's header differs; throws DbError.
     void writeHeader();
     // Takes the files' stamps after our own writes, so they are not taken for outside changes.
@@ -352,7 +352,7 @@ QString DbfTable::Impl::readMemo(const char* bytes) const
     const qint64 size = dbt->size();
     const quint64 offset = block * quint64(memo.blockSize);
     if (offset >= quint64(size)) corrupt(memoPath, QStringLiteral("il blocco memo %1 è oltre la fine del file").arg(block));
-    return values::memoText(dbt->data() + offset, size - qint64(offset), memo, memoPath);
+    return values::memoText(dbt->data(), size, block, memo, memoPath);
 }
 
 void DbfTable::Impl::writeHeader()
@@ -377,9 +377,9 @@ void DbfTable::Impl::restamp()
     stampsBehind = false;
 }
 
-void DbfTable::Impl::writeMemo(const QVariant& value, char* out)
+void DbfTable::Impl::writeMemo(int field, const QVariant& value, char* out)
 {
-    const QByteArray text = values::memoBytes(value);
+    const QByteArray text = values::memoBytes(fields[field], value, path);
     std::memset(out, ' ', kMemoWidth);
     if (text.isEmpty()) return;
     const QByteArray blocks = values::memoBlocks(text, memo);
@@ -399,7 +399,7 @@ void DbfTable::Impl::writeMemo(const QVariant& value, char* out)
 void DbfTable::Impl::encode(int index, const QVariant& value, char* out)
 {
     if (fields[index].type == FieldType::Memo)
-        writeMemo(value, out);
+        writeMemo(index, value, out);
     else
         values::encode(fields[index], value, out, path);
 }
