@@ -175,7 +175,10 @@ TEST(DbfCorrupt, EveryDamageIsAnErrorNamingTheFile)
         if (!files.dbt.isNull()) folder.write("rotto.dbt", files.dbt);
         try {
             auto table = DbfTable::open(path);
-            ASSERT_TRUE(damage.atRead) << "opened";
+            if (!damage.atRead) {
+                ADD_FAILURE() << "opened";  // and the cases after it still run
+                continue;
+            }
             table->value(1, 0);
             table->value(1, 1);
             table->value(1, 2);
