@@ -94,8 +94,9 @@ bool startsMemoIV(const char* bytes) { return std::memcmp(bytes, kMemoIVMark, si
 constexpr int kMemoIVBlockGrain = 64;
 constexpr int kMemoIVMaxBlockSize = 32768;
 
-// How far a memo file's first free block may lie beyond its end: one memo's blocks, which a
-// writer that raises the header before writing the blocks leaves when it is stopped in between.
+// How far a memo file's first free block may lie beyond its end: the blocks of one memo of up to
+// 64 KB, which a writer that raises the header before writing the blocks (python-dbf does) leaves
+// when it is stopped in between. Farther is damage: the next memo would go that far out.
 constexpr qint64 kMemoFreeSlack = 65536;
 
 }  // namespace

@@ -26,7 +26,7 @@ struct MemoLayout {
     int blockSize = 512;   // bytes of a block: 512 for dBASE III; for dBASE IV 64..32768, a multiple of 64
     bool dbase4 = false;   // memos in the dBASE IV block form (a length word before the text)
     quint32 nextFree = 1;  // the header's first free block, at least 1 and not past the file's end by more
-                           // than one memo's blocks
+                           // than 64 KB
 };
 
 // Reads the memo file's header (header: its first bytes, headerLength of them; fileSize: the whole
