@@ -54,7 +54,7 @@ QString fieldProblem(FieldType type, int width, int decimals, bool reading)
         ok = width >= 1 && width <= (reading ? 255 : kMaxCharWidth);
         break;
     case FieldType::Numeric:
-        ok = width >= 1 && width <= (reading ? 20 : kMaxNumericWidth) && decimals >= 0 &&
+        ok = width >= 1 && width <= (reading ? kMaxCharWidth : kMaxNumericWidth) && decimals >= 0 &&
              decimals <= kMaxDecimals && (decimals == 0 || decimals <= width - 2);
         break;
     case FieldType::Date:

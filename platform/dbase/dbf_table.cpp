@@ -28,10 +28,6 @@ namespace {
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-[[noreturn]] void corrupt(const QString& path, const QString& what)
-{
-    throw DbError(QStringLiteral("Il file \"%1\" è danneggiato: %2.").arg(shown(path), what));
-}
 
 [[noreturn]] void readFailed(const QString& path, const QString& why)
 {
@@ -212,21 +208,17 @@ QString DbfTable::Impl::readMemo(const char* bytes) const
     const quint64 pendingFrom = memoStart * quint64(memo.blockSize);
     if (!memoPending.isEmpty() && offset >= pendingFrom && offset < pendingFrom + quint64(memoPending.size())) {
         const qint64 at = qint64(offset - pendingFrom);
-        return values::memoText(memoPending.constData() + at, memoPending.size() - at, memo, memoPath);
+        return *values::memoText(memoPending.constData() + at, memoPending.size() - at, true, block, memo, memoPath);
     }
-    if (offset >= quint64(dbtSize))
-        corrupt(memoPath, QStringLiteral("il blocco memo %1 è oltre la fine del file").arg(block));
-    // Read block by block, more each time, until the memo's end is among the bytes read.
-    const qint64 available = dbtSize - qint64(offset);
-    qint64 length = std::min<qint64>(available, memo.blockSize);
+    // Read a block, then more each time, until the memo's end is among the bytes read.
+    const qint64 reach = values::memoReach(block, dbtSize, memo, memoPath);
+    qint64 length = std::min<qint64>(reach, memo.blockSize);
     for (;;) {
         const QByteArray text = readAt(*dbt, memoPath, qint64(offset), length);
-        const bool ended = length == available || text.size() < length ||
-                           (memo.dbase4 ? text.size() >= 8 && text.size() >= qint64(quint8(text[4]) | quint8(text[5]) << 8 |
-                                                                                     quint8(text[6]) << 16 | quint32(quint8(text[7])) << 24)
-                                        : text.contains(kMemoEnd));
-        if (ended) return values::memoText(text.constData(), text.size(), memo, memoPath);
-        length = std::min(available, length * 8);
+        const bool complete = length == reach || text.size() < length;
+        if (const auto memoText = values::memoText(text.constData(), text.size(), complete, block, memo, memoPath))
+            return *memoText;
+        length = std::min(reach, length * 8);
     }
 }
 
@@ -274,7 +266,7 @@ void DbfTable::Impl::encode(int index, const QVariant& value, char* out)
         values::encode(field, value, out, path);
         return;
     }
-    const QByteArray text = values::memoBytes(value);
+    const QByteArray text = values::memoBytes(field, value, path);
     std::memset(out, ' ', kMemoWidth);
     if (text.isEmpty()) return;
     const QByteArray digits = QByteArray::number(addMemo(text)).rightJustified(kMemoWidth, ' ');

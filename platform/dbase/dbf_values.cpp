@@ -59,6 +59,46 @@ std::pair<const char*, const char*> trimmed(const char* bytes, int width)
                       .arg(shown(path), field.name, what));
 }
 
+// Refuses a text with characters Windows-1252 has no byte for, naming them: stored as "?" they
+// would be lost without a word.
+void checkCp1252(const FieldDef& field, const QString& text, const QString& path) {
+    if (fitsCp1252(text)) return;
+    QStringList missing;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        if (!fitsCp1252(character) && !missing.contains(character)) missing << character;
+    }
+    throw DbError(
+        QStringLiteral("Il testo per il campo %1 del file \"%2\" contiene caratteri che la codifica "
+                       "Windows-1252 non rappresenta: \"%3\".")
+            .arg(field.name, shown(path), missing.join(QLatin1String("\", \""))));
+}
+
+// 10 to the power of a field's width: no figure that fits it as plain digits passes it (the widest,
+// all nines, rounds up to it as a double).
+double plainLimit(int width) {
+    double limit = 1;
+    for (int i = 0; i < width; ++i) limit *= 10;  // exact up to 1e22
+    return limit;
+}
+
+// The first bytes of a dBASE IV memo block.
+constexpr quint8 kMemoIVMark[4] = {0xFF, 0xFF, 0x08, 0x00};
+
+bool startsMemoIV(const char* bytes) { return std::memcmp(bytes, kMemoIVMark, sizeof kMemoIVMark) == 0; }
+
+// The block sizes a dBASE IV memo file may have: dBASE IV sets 512 times 1..32, later dBASE
+// versions and memo tools any multiple of 64.
+constexpr int kMemoIVBlockGrain = 64;
+constexpr int kMemoIVMaxBlockSize = 32768;
+
+// How far a memo file's first free block may lie beyond its end: the blocks of one memo of up to
+// 64 KB, which a writer that raises the header before writing the blocks (python-dbf does) leaves
+// when it is stopped in between. Farther is damage: the next memo would go that far out.
+constexpr qint64 kMemoFreeSlack = 65536;
+
 }  // namespace
 
 QVariant decode(const FieldDef& def, const char* bytes, const QString& path)
@@ -73,10 +113,15 @@ QVariant decode(const FieldDef& def, const char* bytes, const QString& path)
     case FieldType::Numeric: {
         auto [begin, end] = trimmed(bytes, def.width);
         if (begin == end) return {};
-        if (*begin == '+') ++begin;
+        // GDAL and shapelib write a Null number as "*" across the field.
+        if (std::all_of(begin, end, [](char c) { return c == '*'; })) return {};
+        if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
         double number = 0;
         const auto result = std::from_chars(begin, end, number, std::chars_format::general);
-        if (result.ec != std::errc() || result.ptr != end)
+        // An exponent form is taken when its figure fits the field as plain digits; "nan", "inf"
+        // and "1e308" are no figure a dBASE writer puts in a field of at most 20 characters.
+        if (result.ec != std::errc() || result.ptr != end || !std::isfinite(number) ||
+            std::fabs(number) > plainLimit(def.width))
             badValue(def, path, QStringLiteral("il numero non valido \"%1\"").arg(fromCp1252(bytes, def.width)));
         return number;
     }
@@ -123,7 +168,9 @@ void encode(const FieldDef& field, const QVariant& value, char* out, const QStri
     };
     switch (field.type) {
     case FieldType::Character: {
-        const QByteArray bytes = toCp1252(value.toString());
+        const QString text = value.toString();
+        checkCp1252(field, text, path);
+        const QByteArray bytes = toCp1252(text);
         std::memcpy(out, bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), field.width)));
         return;
     }
@@ -183,11 +230,25 @@ MemoLayout memoLayout(const char* header, qint64 headerLength, qint64 fileSize, 
     if (headerLength < 4 || fileSize < 4) corrupt(path, QStringLiteral("intestazione del file memo troncata"));
     MemoLayout layout;
     layout.dbase4 = dbase4;
-    layout.nextFree = le32(header + kMemoNextFreeOffset);
+    // dBASE III always uses 512; its header's bytes 20-21 mean nothing.
     if (dbase4 && headerLength >= kMemoIVBlockSizeOffset + 2) {
         const int blockSize = le16(header + kMemoIVBlockSizeOffset);
-        if (blockSize >= 32) layout.blockSize = blockSize;
+        // 0: the bytes left unset, as a dBASE III header leaves them.
+        if (blockSize != 0) {
+            if (blockSize % kMemoIVBlockGrain != 0 || blockSize > kMemoIVMaxBlockSize)
+                corrupt(path, QStringLiteral("dimensione dei blocchi memo %1 non valida").arg(blockSize));
+            layout.blockSize = blockSize;
+        }
     }
+    const quint64 nextFree = le32(header + kMemoNextFreeOffset);
+    const quint64 blocks = (quint64(fileSize) + quint64(layout.blockSize) - 1) / quint64(layout.blockSize);
+    if (nextFree > blocks + quint64(kMemoFreeSlack / layout.blockSize))
+        corrupt(path,
+                QStringLiteral("il primo blocco libero (%1) è oltre la fine del file memo (ultimo blocco %2)")
+                    .arg(nextFree)
+                    .arg(blocks - 1));
+    // Block 0 is the header: a first free block of 0 (some writers' empty file) is block 1.
+    layout.nextFree = quint32(std::max<quint64>(nextFree, 1));
     return layout;
 }
 
@@ -204,24 +265,77 @@ quint64 memoBlock(const char* bytes, const QString& path)
     return block;
 }
 
-QString memoText(const char* text, qint64 available, const MemoLayout& layout, const QString&)
-{
-    if (layout.dbase4 && available >= kMemoIVHeaderSize && quint8(text[0]) == 0xFF && quint8(text[1]) == 0xFF &&
-        text[2] == 0x08 && text[3] == 0x00) {
-        const qint64 length = qint64(le32(text + 4)) - kMemoIVHeaderSize;
+qint64 memoReach(quint64 block, qint64 fileSize, const MemoLayout& layout, const QString& path) {
+    // Ten digits of block number times at most 32768 bytes: well within 64 bits.
+    const quint64 start = block * quint64(layout.blockSize);
+    if (start >= quint64(fileSize))
+        corrupt(path, QStringLiteral("il blocco memo %1 è oltre la fine del file").arg(block));
+    quint64 end = quint64(fileSize);
+    if (block < layout.nextFree) end = std::min(end, quint64(layout.nextFree) * quint64(layout.blockSize));
+    return qint64(end - start);
+}
+
+std::optional<QString> memoText(const char* first, qint64 available, bool complete, quint64 block,
+                                const MemoLayout& layout, const QString& path) {
+    const qint64 blockSize = layout.blockSize;
+    const char* text = first;
+    const auto damaged = [&](const QString& what) {
+        corrupt(path, QStringLiteral("il memo del blocco %1 %2").arg(block).arg(what));
+    };
+
+    bool lengthKnown = false;
+    if (layout.dbase4 && available < kMemoIVHeaderSize && !complete) return std::nullopt;
+    if (layout.dbase4 && available >= kMemoIVHeaderSize && startsMemoIV(text)) {
+        const qint64 length = le32(text + 4);
+        if (length < kMemoIVHeaderSize) damaged(QStringLiteral("ha la lunghezza %1 non valida").arg(length));
+        if (length > available) {
+            if (!complete) return std::nullopt;
+            damaged(QStringLiteral("dichiara %1 byte, oltre la fine dei suoi blocchi").arg(length));
+        }
+        // A length that reaches into a block where another memo starts is not this memo's.
+        for (qint64 at = blockSize; at < length; at += blockSize)
+            if (at + qint64(sizeof kMemoIVMark) <= available && startsMemoIV(text + at))
+                damaged(QStringLiteral("dichiara %1 byte e invade il memo del blocco %2")
+                            .arg(length)
+                            .arg(block + quint64(at / blockSize)));
         text += kMemoIVHeaderSize;
-        available = std::clamp<qint64>(length, 0, available - kMemoIVHeaderSize);
+        available = length - kMemoIVHeaderSize;
+        lengthKnown = true;
     }
-    const void* stop = std::memchr(text, kMemoEnd, size_t(available));
-    const qint64 length = stop ? static_cast<const char*>(stop) - text : available;
+    // The text ends at its terminator, or where its block's NUL padding starts: NUL is no
+    // character of a text, and the padding is never part of it.
+    const auto* stop = static_cast<const char*>(std::memchr(text, kMemoEnd, size_t(available)));
+    qint64 length = stop ? stop - text : available;
+    const qint64 offset = text - first;  // of the text in the memo's first block
+    for (const char* nul = static_cast<const char*>(std::memchr(text, '\0', size_t(length))); nul;) {
+        const qint64 at = nul - text;
+        const qint64 blockEnd = ((offset + at) / blockSize + 1) * blockSize - offset;
+        // Padding is told only once its whole block is among the bytes given.
+        if (blockEnd > available && !complete && !lengthKnown) return std::nullopt;
+        const char* end = text + std::min(blockEnd, available);
+        const char* other = std::find_if(nul, end, [](char c) { return c != '\0'; });
+        if (other == end || other - text >= length) {
+            length = at;
+            stop = nul;
+            break;
+        }
+        nul = static_cast<const char*>(std::memchr(other, '\0', size_t(length - (other - text))));
+    }
+    if (!stop && !lengthKnown) {
+        if (!complete) return std::nullopt;
+        // A dBASE III memo without terminator or padding runs on into whatever follows it.
+        damaged(QStringLiteral("non ha il terminatore entro i suoi blocchi"));
+    }
     return fromCp1252(text, length);
 }
 
-QByteArray memoBytes(const QVariant& value)
-{
-    QByteArray text = value.isValid() ? toCp1252(value.toString()) : QByteArray();
-    text.replace(kMemoEnd, QByteArray());
-    return text;
+QByteArray memoBytes(const FieldDef& field, const QVariant& value, const QString& path) {
+    if (!value.isValid()) return {};
+    const QString text = value.toString();
+    checkCp1252(field, text, path);
+    QByteArray bytes = toCp1252(text);
+    bytes.replace(kMemoEnd, QByteArray());
+    return bytes;
 }
 
 QByteArray memoBlocks(const QByteArray& text, const MemoLayout& layout)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "platform/dbase/field.h"
 
@@ -10,36 +11,51 @@
 // the table hands these routines the bytes it read and writes what they build.
 namespace vestaro::dbase::values {
 
-// A field's value from its bytes in a record (not for memo fields): Null for an all-blank field.
-// Throws DbError naming the file at path and the field when the bytes hold no value of its type.
+// A field's value from its bytes in a record (not for memo fields): Null for an all-blank field, and
+// for a number field filled with "*" (how GDAL and shapelib write a Null number). Throws DbError
+// naming the file at path and the field when the bytes hold no value of its type; a number must be
+// finite and fit the field's width as plain digits ("nan", "inf", "1e308" are damage).
 QVariant decode(const FieldDef& field, const char* bytes, const QString& path);
 
-// Writes a value into a field's width bytes (not for memo fields): blanks for Null. Throws
-// DbError naming the field and the file when the field cannot hold the value.
+// Writes a value into a field's width bytes (not for memo fields): blanks for Null; a text longer
+// than a C field is cut to its width. Throws DbError naming the field and the file when the field
+// cannot hold the value, text that Windows-1252 cannot hold included.
 void encode(const FieldDef& field, const QVariant& value, char* out, const QString& path);
 
 // How the memo file at path stores its memos, from its first block.
 struct MemoLayout {
-    int blockSize = 512;  // bytes of a block
-    bool dbase4 = false;  // memos in the dBASE IV block form (a length word before the text)
-    quint32 nextFree = 1; // the header's first free block
+    int blockSize = 512;   // bytes of a block: 512 for dBASE III; for dBASE IV 64..32768, a multiple of 64
+    bool dbase4 = false;   // memos in the dBASE IV block form (a length word before the text)
+    quint32 nextFree = 1;  // the header's first free block, at least 1 and not past the file's end by more
+                           // than 64 KB
 };
 
 // Reads the memo file's header (header: its first bytes, headerLength of them; fileSize: the whole
 // file's length; dbase4: the table's version says dBASE IV). Throws DbError naming the file when
-// the header is damaged.
+// the header is damaged: truncated, a block size no writer uses, a first free block beyond the file.
 MemoLayout memoLayout(const char* header, qint64 headerLength, qint64 fileSize, bool dbase4, const QString& path);
 
 // The block number a memo field's bytes name; 0 for no memo. Throws DbError naming the file at
 // path for bytes that are not a block number.
 quint64 memoBlock(const char* bytes, const QString& path);
 
-// The text of a memo whose first block starts at data, with available bytes from there to the end
-// of the memo file.
-QString memoText(const char* data, qint64 available, const MemoLayout& layout, const QString& path);
+// How many bytes the memo at a block may take at most, from its first block: up to the end of the
+// memo file (fileSize bytes) and, for a memo before the header's first free block, up to that block.
+// Throws DbError naming the file at path when the block is beyond the file.
+qint64 memoReach(quint64 block, qint64 fileSize, const MemoLayout& layout, const QString& path);
 
-// The Windows-1252 bytes of a memo's text (the memo terminator removed); empty for Null or "".
-QByteArray memoBytes(const QVariant& value);
+// The text of the memo at a block (not 0), read from its bytes: first is its first block, available
+// bytes of them; complete says they are all its reach (see memoReach). nullopt when the memo's end
+// lies beyond the bytes given and they are not complete: the caller reads more. The memo is read
+// only within its own blocks; throws DbError naming the file when its length or terminator is not
+// within them.
+std::optional<QString> memoText(const char* first, qint64 available, bool complete, quint64 block,
+                                const MemoLayout& layout, const QString& path);
+
+// The Windows-1252 bytes of a memo's text for the memo field of the table at path (the memo
+// terminator removed); empty for Null or "". Throws DbError naming the field and the file for text
+// that Windows-1252 cannot hold.
+QByteArray memoBytes(const FieldDef& field, const QVariant& value, const QString& path);
 
 // The blocks that hold a memo's bytes, padded to whole blocks.
 QByteArray memoBlocks(const QByteArray& text, const MemoLayout& layout);

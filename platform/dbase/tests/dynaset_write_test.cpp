@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "platform/dbase/tests/dynaset_fixture.h"
@@ -156,6 +157,42 @@ TEST(DynasetWrite, AppendingToATableOfAnotherLayoutConvertsTheValues) {
     EXPECT_EQ(folder.connect()->execute("INSERT INTO nomi SELECT * FROM piano"), 5);
     EXPECT_EQ(column(*Dynaset::open(folder.connect(), "nomi"), "vox"),
               (QVariantList{"Cas", "Luc", "Gas", "Aut", "Scu"}));
+}
+
+TEST(DynasetWrite, TextThatWindows1252CannotHoldIsRefusedAndNothingIsWritten) {
+    // AddNew and Edit stored "Őrség ✓" as "?rség ?".
+    EngineFolder folder;
+    const QString memoPath = folder.folder() + QStringLiteral("/homebil.dbt");
+    const auto files = [&] {
+        QFile table(folder.path("homebil"));
+        QFile memos(memoPath);
+        table.open(QIODevice::ReadOnly);
+        memos.open(QIODevice::ReadOnly);
+        return table.readAll() + memos.readAll();
+    };
+    const QByteArray before = files();
+    const QString text = QString::fromUtf8("Őrség ✓");
+    auto rs = Dynaset::open(folder.connect(), "homebil");
+    for (const char* field : {"capitolo", "note"}) {
+        SCOPED_TRACE(field);
+        rs->addNew();
+        rs->setValue("importo", 1.0);
+        rs->setValue(field, text);
+        QString error = errorOf([&] { rs->update(); });
+        EXPECT_TRUE(error.contains(QStringLiteral("il campo %1 del file \"%2\"")
+                                       .arg(field, QDir::toNativeSeparators(folder.path("homebil")))))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8("\"Ő\", \"✓\""))) << error.toStdString();
+        rs->cancelUpdate();
+        rs->moveFirst();
+        rs->edit();
+        rs->setValue(field, text);
+        error = errorOf([&] { rs->update(); });
+        EXPECT_TRUE(error.contains(QStringLiteral("il campo %1").arg(field))) << error.toStdString();
+        rs->cancelUpdate();
+    }
+    EXPECT_EQ(rs->recordCount(), 4);
+    EXPECT_EQ(files(), before);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <tuple>
 
 #include "platform/dbase/tests/sql_fixture.h"
 
@@ -183,4 +185,68 @@ TEST_F(SqlVtab, ADamagedOrMissingFileIsAnErrorNotACrash) {
 
     ASSERT_TRUE(QFile::remove(path()));
     EXPECT_THROW(run(session, "select nome from conti"), DbError);
+}
+
+TEST_F(SqlVtab, TextThatWindows1252CannotHoldIsRefusedNamingTheField) {
+    // It was stored as "?rség ?".
+    const QByteArray table = folder.read("Conti.dbf");
+    const QByteArray memos = folder.read("Conti.dbt");
+    SqlSession session(folder.path());
+    const std::pair<const char*, const char*> statements[] = {
+        {"insert into conti (nome) values (?)", "NOME"},
+        {"insert into conti (nome, note) values ('x', ?)", "NOTE"},
+        {"update conti set nome = ? where rowid = 1", "NOME"},
+        {"update conti set note = ? where rowid = 1", "NOTE"},
+    };
+    for (const auto& [statement, field] : statements) {
+        SCOPED_TRACE(statement);
+        try {
+            run(session, statement, {u8("Őrség ✓")});
+            ADD_FAILURE() << "written";
+        } catch (const DbError& error) {
+            EXPECT_TRUE(error.message().contains(
+                u8("Il testo per il campo %1 del file \"%2\" contiene caratteri che la codifica Windows-1252 "
+                   "non rappresenta: \"Ő\", \"✓\".")
+                    .arg(field, QDir::toNativeSeparators(path()))))
+                << error.message().toStdString();
+        }
+    }
+    EXPECT_EQ(folder.read("Conti.dbf"), table);
+    EXPECT_EQ(folder.read("Conti.dbt"), memos);
+}
+
+TEST(SqlVtabOtherWriters, NumbersFilledWithAsteriskReadAsNull) {
+    // GDAL and shapelib write a Null number as "*" across the field; every query failed as damaged.
+    QByteArray dbf(32, '\0');
+    dbf[0] = 0x03;
+    dbf[1] = char(124);  // 2024-05-17
+    dbf[2] = 5;
+    dbf[3] = 17;
+    dbf[4] = 3;                      // records
+    dbf[8] = char(32 + 2 * 32 + 1);  // header length
+    dbf[10] = char(1 + 10 + 10);     // record length
+    dbf[29] = 0x57;                  // GDAL's code page mark for Windows ANSI
+    for (const auto& [name, type, width, decimals] :
+         {std::tuple{"NOME", 'C', 10, 0}, std::tuple{"QUOTA", 'N', 10, 2}}) {
+        QByteArray descriptor(32, '\0');
+        descriptor.replace(0, int(strlen(name)), name);
+        descriptor[11] = type;
+        descriptor[16] = char(width);
+        descriptor[17] = char(decimals);
+        dbf.append(descriptor);
+    }
+    dbf.append('\x0D');
+    for (const auto& [nome, quota] : {std::pair{"uno", "12.50"}, {"due", "**********"}, {"tre", "-3.00"}})
+        dbf.append(' ')
+            .append(QByteArray(nome).leftJustified(10))
+            .append(QByteArray(quota).rightJustified(10));
+    dbf.append('\x1A');
+    vestaro::test::TempFolder folder;
+    folder.write("quote.dbf", dbf);
+    SqlSession session(folder.path());
+    EXPECT_EQ(run(session, "select nome, quota from quote").show(),
+              (QStringList{"uno|12.5", "due|NULL", "tre|-3"}));
+    EXPECT_EQ(run(session, "select sum(quota) as s, count(quota) as n from quote").show(),
+              QStringList{"9.5|2"});
+    EXPECT_EQ(run(session, "select nome from quote where quota is null").show(), QStringList{"due"});
 }
