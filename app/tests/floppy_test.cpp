@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QMap>
 #include <deque>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "app/shared_state.h"
 #include "platform/runtime/floppy_drive.h"
@@ -69,14 +71,15 @@ private:
     bool decline_ = false;
 };
 
-// Every file under a folder, by its path there, with its bytes.
-QMap<QString, QByteArray> contents(const QString& folder) {
-    QMap<QString, QByteArray> files;
+// Every file under a folder, by its path there, with a digest of its bytes.
+std::map<std::string, std::string> contents(const QString& folder) {
+    std::map<std::string, std::string> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
-        files[QDir(folder).relativeFilePath(file.fileName())] =
-            file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : "unreadable";
+        files[QDir(folder).relativeFilePath(file.fileName()).toStdString()] =
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toStdString();
     }
     return files;
 }
@@ -316,7 +319,7 @@ TEST_F(FloppySeries, DriveFolderAtTheDataIsRefusedAndLosesNothing) {
     QDir().mkpath(dbase("sub"));
     QDir().mkpath(stato().dir_backup);
     temp.write("inst/backup/homebil.dbf", "backup");
-    const QMap<QString, QByteArray> before = contents(temp.path());
+    const std::map<std::string, std::string> before = contents(temp.path());
     // The tables' folder as written in several ways, a folder inside it, folders holding it, and
     // another data folder.
     const QString drives[] = {
@@ -386,7 +389,7 @@ TEST_F(FloppySeries, ADiskWhoseLabelListsNoFilesIsRefusedUntouched) {
         QDir().mkpath(box.file("drive"));
         writeFile(box.file("drive/old.dbf"), "old");
         writeFile(box.file("drive/file_id.dat"), label);
-        const QMap<QString, QByteArray> before = contents(box.file("drive"));
+        const std::map<std::string, std::string> before = contents(box.file("drive"));
 
         DiskScript script;
         const QString refusal = label.startsWith('#') ? kOldSeries : kForeignLabel;
