@@ -42,11 +42,11 @@ struct Salvataggio {
 // of the floppy drive, whole files disk after disk, asking for each disk. The drive's folder is
 // refused, with a message and before any disk is asked for, when it is, holds or lies inside the
 // folder saved or one of cartelle.dati. A disk about to receive the series loses only what an
-// earlier series of ours wrote: the files its label lists, and the label; a disk whose label lists
-// no files (an earlier edition's), is no label of ours or belongs to this series already is refused
-// with a message, and a file of another program is never replaced. progress runs before each file
-// (the caller's progress window). Not completo when the user cancelled or the folder was refused
-// (the disks written so far stay written).
+// earlier series of ours wrote there: the files its label lists, and the label. A disk is refused,
+// with a message, when its label lists no files (an earlier edition's), is none of ours, or is one
+// this save wrote already; a file of another program is never replaced. progress runs before each
+// file (the caller's progress window). Not completo when the user cancelled or the folder was
+// refused (the disks written so far stay written).
 Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, const QDate& label,
                          const std::function<void()>& progress = {});
 
