@@ -42,20 +42,13 @@ QString resolved(const QString& path) {
     return rest.isEmpty() ? base : QDir(base).filePath(rest);
 }
 
-bool within(const QString& path, const QString& folder) {
-    if (folder.isEmpty()) return false;
-    const QString root = resolved(folder);
-    if (root.isEmpty()) return false;
-    return path == root || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
-}
-
 int lastSeparator(const QString& path) {
     return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
 }
 
 }  // namespace
 
-void crea_vuoto(const QString& source, const QString& target) {
+void crea_vuoto(const QString& source, const QString& target, const QString& installation) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) fail(QStringLiteral("Impossibile leggere %1").arg(source));
     const QByteArray prefix = in.read(kHeaderPrefix);
@@ -85,7 +78,7 @@ void crea_vuoto(const QString& source, const QString& target) {
     out.append(kHeaderEnd);
     out.append(kEndOfFile);
 
-    require_inside_installation(target);
+    require_inside_installation(target, installation);
     QSaveFile table(target);
     if (!table.open(QIODevice::WriteOnly) || table.write(out) != out.size() || !table.commit())
         fail(QStringLiteral("Impossibile scrivere %1").arg(target));
@@ -93,7 +86,7 @@ void crea_vuoto(const QString& source, const QString& target) {
     if (memo) {
         const QFileInfo info(target);
         const QString memoPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".DBT"));
-        require_inside_installation(memoPath);
+        require_inside_installation(memoPath, installation);
         QByteArray block(kMemoBlockSize, '\0');
         block[0] = 1;
         QSaveFile memoFile(memoPath);
@@ -103,12 +96,12 @@ void crea_vuoto(const QString& source, const QString& target) {
     }
 }
 
-bool copia_file(const QString& source, const QString& target) {
+bool copia_file(const QString& source, const QString& target, const QString& installation) {
     puntatore_attesa();
     bool ok = false;
     const QString existing = trova_file(target);
     const QString to = existing.isEmpty() ? target : existing;
-    if (inside_installation(to)) {
+    if (inside_installation(to, installation)) {
         QFile in(trova_file(source));
         QSaveFile out(to);
         if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
@@ -158,15 +151,21 @@ void valore_importo(QString& text) {
 
 QString trova_file(const QString& path) { return findFileIgnoringCase(path); }
 
-bool inside_installation(const QString& path) {
+bool inside_folder(const QString& path, const QString& folder) {
+    if (path.isEmpty() || folder.isEmpty()) return false;
     const QString target = resolved(path);
-    if (target.isEmpty()) return false;
-    const SharedState& s = stato();
-    return within(target, s.dir_root) || within(target, s.dir_floppy);
+    const QString root = resolved(folder);
+    if (target.isEmpty() || root.isEmpty()) return false;
+    return target == root ||
+           target.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
 }
 
-void require_inside_installation(const QString& path) {
-    if (!inside_installation(path))
+bool inside_installation(const QString& path, const QString& installation) {
+    return inside_folder(path, installation);
+}
+
+void require_inside_installation(const QString& path, const QString& installation) {
+    if (!inside_installation(path, installation))
         fail(QStringLiteral("Percorso fuori dalla cartella di installazione: %1").arg(path));
 }
 

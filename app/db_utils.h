@@ -88,23 +88,24 @@ void chiudi_db();
 
 // Packs one table of a folder in place: its records marked deleted disappear, its live records
 // and their memo texts stay. Work files "pack.dbf" and "pack.dbt" are written completely and then
-// renamed over the table's files; no work file is left. Throws dbase::DbError when a step fails;
-// the table's files are then as they were.
-void compatta_dbf(const QString& folder, const QString& table);
+// renamed over the table's files; no work file is left. Throws dbase::DbError when a step fails or
+// a file lies outside the installation folder; the table's files are then as they were.
+void compatta_dbf(const QString& folder, const QString& table, const QString& installation);
 
 // Writes the empty copy of a table file (source) as target: the source's version, lengths and
 // field descriptors, today's date, no records; and, when a field is a memo, the empty memo file
-// under target's name with the extension "DBT". Throws dbase::DbError when a file fails.
-void crea_vuoto(const QString& source, const QString& target);
+// under target's name with the extension "DBT". Throws dbase::DbError when a file fails or a
+// target lies outside the installation folder.
+void crea_vuoto(const QString& source, const QString& target, const QString& installation);
 
 // Appends every live row of one table of a folder to another of the same folder, through an
 // exclusive connection. Both names are program constants. Throws dbase::DbError.
 void accoda_tabella(const QString& folder, const QString& source_table, const QString& target_table);
 
 // Copies a file, overwriting the target (written completely, then renamed into place), with the
-// busy pointer shown (left so for the caller). On failure shows "DataBase in uso. ..." and returns
-// false; true when the copy is complete.
-bool copia_file(const QString& source, const QString& target);
+// busy pointer shown (left so for the caller). On failure, a target outside the installation
+// folder included, shows "DataBase in uso. ..." and returns false; true when the copy is complete.
+bool copia_file(const QString& source, const QString& target, const QString& installation);
 
 // True when the file can be opened for reading (its name found ignoring case).
 bool file_esiste(const QString& path);
@@ -124,10 +125,15 @@ void valore_importo(QString& text);
 // found ignoring case (as spelled on disk), never a hidden file nor a folder; empty when none.
 QString trova_file(const QString& path);
 
-// True when path, resolved (".." and links), lies inside the installation folder or the floppy
-// drive's folder: the only places where files are deleted or overwritten.
-bool inside_installation(const QString& path);
+// True when path, resolved (".." and links, its missing part taken as written), is folder or lies
+// inside it; false when either is empty or cannot be resolved.
+bool inside_folder(const QString& path, const QString& folder);
+
+// True when path lies inside the installation folder (inside_folder): the only place where files
+// are deleted or overwritten. The floppy drive's folder is not trusted so; its disks follow the
+// rules of the floppy series.
+bool inside_installation(const QString& path, const QString& installation);
 // Throws dbase::DbError naming the path when it is not inside_installation.
-void require_inside_installation(const QString& path);
+void require_inside_installation(const QString& path, const QString& installation);
 
 }  // namespace vestaro

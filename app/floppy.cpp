@@ -12,6 +12,7 @@
 
 #include "app/busy_pointer.h"
 #include "app/db_utils.h"
+#include "app/ripristino.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "platform/runtime/basic.h"
@@ -24,115 +25,79 @@ namespace {
 
 const QString kTablePattern = QStringLiteral("*.db*");
 const QString kAttention = QStringLiteral("Attenzione");
-constexpr int kMaxFiles = 60;    // names taken from the folder
-constexpr qint64 kMargin = 100;  // bytes a disk keeps free beyond a file (room for the label)
+const QString kAnotherDisk = QStringLiteral("Prego inserire un altro disco floppy formattato");
 
 void letEventsRun() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
-QByteArray labelText(const QDate& date, int disk, int count) {
-    return QStringLiteral("#%1#\r\n%2\r\n%3\r\n")
-        .arg(date.toString(QStringLiteral("yyyy-MM-dd")))
-        .arg(disk)
-        .arg(count)
-        .toLatin1();
+bool isTableName(const QString& name) {
+    static const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(kTablePattern),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return match.match(name).hasMatch();
 }
 
-// The ordinary table files of a folder, in name order, at most kMaxFiles.
+// A name a label may list: a table file of the disk's root.
+bool listable(const QString& name) {
+    return isTableName(name) && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name.compare(kLabelFile, Qt::CaseInsensitive) != 0;
+}
+
+// The label's three lines as restores read them, then the names of the disk's files.
+QByteArray labelText(const QDate& date, int disk, int count, const QStringList& names) {
+    QString text = QStringLiteral("#%1#\r\n%2\r\n%3\r\n")
+                       .arg(date.toString(QStringLiteral("yyyy-MM-dd")))
+                       .arg(disk)
+                       .arg(count);
+    for (const QString& name : names) text += name + QStringLiteral("\r\n");
+    return text.toUtf8();
+}
+
+// The ordinary table files of a folder that hold something, in name order.
 QFileInfoList tableFiles(const QString& folder) {
-    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(kTablePattern),
-                                   QRegularExpression::CaseInsensitiveOption);
     QFileInfoList files;
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
-        if (files.size() == kMaxFiles) break;
-        if (match.match(info.fileName()).hasMatch()) files.append(info);
+        if (isTableName(info.fileName()) && info.size() > 0) files.append(info);
     }
     return files;
 }
 
-QStringList lowered(QStringList names) {
-    for (QString& name : names) name = name.toLower();
-    names.sort();
-    return names;
+// Shows why the drive's folder can hold no series; true when it can.
+bool driveAllowed(const QString& folder, const CartelleFloppy& cartelle) {
+    QStringList data = cartelle.dati;
+    data.append(folder);
+    for (const QString& dati : data) {
+        if (inside_folder(cartelle.drive, dati) || inside_folder(dati, cartelle.drive)) {
+            msgBox(QStringList{QStringLiteral("La cartella del drive floppy ") +
+                                   QDir::toNativeSeparators(cartelle.drive),
+                               QStringLiteral("è una cartella dei dati, ne contiene una o si trova al "
+                                              "suo interno: i suoi file andrebbero persi."),
+                               QStringLiteral("Indicare un'altra cartella nella voce floppy della "
+                                              "sezione [Setup] del file di configurazione.")},
+                   msg::Critical, kAttention);
+            return false;
+        }
+    }
+    return true;
 }
 
-// --- Save ------------------------------------------------------------------------------------------
-
-enum class Step { Done, Failed, Cancelled };
-
-// Places the files of one series on the disks, in turn.
-class SeriesWriter {
-public:
-    SeriesWriter(const FloppyDrive& drive, const QDate& date, int count)
-        : drive_(drive), date_(date), count_(count) {}
-
-    // Copies one file onto the disk in the drive, or onto another one the user inserts.
-    Step place(const QFileInfo& file) {
-        if (!drive_.ready()) return Step::Failed;
-        if (!labelled_ && !emptyDisk()) return Step::Failed;
-        const qint64 size = file.size();
-        if (drive_.freeSpace() - size <= kMargin) {
-            do {
-                if (msgBox(QStringLiteral("Prego inserire un altro disco floppy formattato"),
-                           msg::Critical | msg::OkCancel, kAttention) == msg::Cancel)
-                    return Step::Cancelled;
-                if (!drive_.ready()) return Step::Failed;
-                // The disk just written, still in the drive, is kept; any other disk is emptied.
-                if (!(labelled_ && sameDisk())) {
-                    labelled_ = false;
-                    if (!emptyDisk()) return Step::Failed;
-                }
-            } while (drive_.freeSpace() - size <= kMargin);
-        }
-        if (!drive_.copyIn(file.absoluteFilePath(), file.fileName())) return Step::Failed;
-        if (!labelled_) {
-            const QByteArray label = labelText(date_, written_ + 1, count_);
-            if (!drive_.write(kLabelFile, label)) return Step::Failed;
-            ++written_;
-            labelled_ = true;
-            lastLabel_ = label;
-            onDisk_.clear();
-        }
-        onDisk_.append(file.fileName());
-        return Step::Done;
-    }
-
-private:
-    // Removes an older series from the disk: its table files and its label.
-    bool emptyDisk() const {
-        for (const QString& name : drive_.files(kTablePattern)) {
-            if (!inside_installation(drive_.find(name)) || !drive_.remove(name)) return false;
-        }
-        const QString label = drive_.find(kLabelFile);
-        return label.isEmpty() || (inside_installation(label) && drive_.remove(kLabelFile));
-    }
-
-    // The disk in the drive is the one this series wrote last.
-    bool sameDisk() const {
-        QFile label(drive_.find(kLabelFile));
-        if (!label.open(QIODevice::ReadOnly) || label.readAll() != lastLabel_) return false;
-        return lowered(drive_.files(kTablePattern)) == lowered(onDisk_);
-    }
-
-    const FloppyDrive& drive_;
-    QDate date_;
-    int count_;
-    int written_ = 0;        // disks labelled so far
-    bool labelled_ = false;  // the disk in the drive carries this series' label
-    QByteArray lastLabel_;   // the label of the disk written last
-    QStringList onDisk_;     // the files placed on it
-};
-
-// --- Restore ---------------------------------------------------------------------------------------
+// --- Labels ----------------------------------------------------------------------------------------
 
 struct Label {
-    QString date;   // line 1, as written
-    int disk = 0;   // line 2
-    int count = 0;  // line 3
+    QString date;       // line 1, as written
+    int disk = 0;       // line 2
+    int count = 0;      // line 3
+    QStringList names;  // the lines after: the disk's files (none on an earlier edition's label)
 };
 
 enum class ReadError { None, NotFound, Other };
+
+// The series' date from line 1 ("#yyyy-mm-dd#"); invalid when it names none.
+QDate labelDate(const QString& line) {
+    static const QRegularExpression form(QStringLiteral("^#\\d{4}-\\d{2}-\\d{2}#$"));
+    if (!form.match(line).hasMatch()) return {};
+    return QDate(line.mid(1, 4).toInt(), line.mid(6, 2).toInt(), line.mid(9, 2).toInt());
+}
 
 ReadError readLabel(const FloppyDrive& drive, Label& label) {
     if (!drive.ready()) return ReadError::Other;
@@ -144,19 +109,139 @@ ReadError readLabel(const FloppyDrive& drive, Label& label) {
     for (QByteArray& line : lines) {
         if (line.endsWith('\r')) line.chop(1);
     }
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     if (lines.size() < 3) return ReadError::Other;
     bool diskOk = false;
     bool countOk = false;
     label.date = QString::fromLatin1(lines[0]);
     label.disk = lines[1].trimmed().toInt(&diskOk);
     label.count = lines[2].trimmed().toInt(&countOk);
+    label.names.clear();
+    for (qsizetype i = 3; i < lines.size(); ++i) {
+        const QString name = QString::fromUtf8(lines[i]);
+        // A name that leaves the disk's root or is no table file: no label of ours.
+        if (!listable(name)) return ReadError::Other;
+        label.names.append(name);
+    }
     return diskOk && countOk ? ReadError::None : ReadError::Other;
 }
 
-// The series' date from line 1 ("#yyyy-mm-dd#"); invalid when it names none.
-QDate labelDate(const QString& line) {
-    return QDate(line.mid(1, 4).toInt(), line.mid(6, 2).toInt(), line.mid(9, 2).toInt());
-}
+// --- Save ------------------------------------------------------------------------------------------
+
+enum class Step { Done, Failed, Cancelled };
+
+// What a disk about to receive the series allows.
+enum class Disk {
+    Ready,       // emptied of an earlier series of ours, or never used by one
+    Foreign,     // its label is none of ours: nothing may be removed
+    OldSeries,   // its label lists no files (an earlier edition's): which are the series' is unknown
+    ThisSeries,  // it carries a disk this save wrote earlier
+    Failed,      // a file could not be removed
+};
+
+// Places the files of one series on the disks, in turn.
+class SeriesWriter {
+public:
+    SeriesWriter(const FloppyDrive& drive, const QDate& date, int count)
+        : drive_(drive), date_(date), count_(count) {}
+
+    // Copies one file onto the disk in the drive, or onto another one the user inserts.
+    Step place(const QFileInfo& file) {
+        for (;;) {
+            if (!drive_.ready()) return Step::Failed;
+            // The disk just written, still in the drive, is kept; any other disk is prepared.
+            if (labelled_ && !sameDisk()) leaveDisk();
+            if (!labelled_) {
+                const Disk disk = prepare();
+                if (disk == Disk::Failed) return Step::Failed;
+                if (disk != Disk::Ready) {
+                    if (msgBox(refusal(disk), msg::Critical | msg::OkCancel, kAttention) == msg::Cancel)
+                        return Step::Cancelled;
+                    continue;
+                }
+            }
+            if (fits(file)) break;
+            if (msgBox(kAnotherDisk, msg::Critical | msg::OkCancel, kAttention) == msg::Cancel)
+                return Step::Cancelled;
+        }
+        // The label names the file before it is copied, so a later save can always remove it.
+        QStringList names = onDisk_;
+        if (!names.contains(file.fileName())) names.append(file.fileName());
+        const QByteArray label = labelText(date_, int(finished_.size()) + 1, count_, names);
+        if (!drive_.write(kLabelFile, label)) return Step::Failed;
+        labelled_ = true;
+        lastLabel_ = label;
+        onDisk_ = names;
+        return drive_.copyIn(file.absoluteFilePath(), file.fileName()) ? Step::Done : Step::Failed;
+    }
+
+private:
+    // Removes an earlier series of ours from the disk: the files its label lists, and the label.
+    Disk prepare() const {
+        if (drive_.find(kLabelFile).isEmpty()) return Disk::Ready;
+        Label label;
+        if (readLabel(drive_, label) != ReadError::None || !labelDate(label.date).isValid() || label.disk < 1)
+            return Disk::Foreign;
+        QFile file(drive_.find(kLabelFile));
+        if (file.open(QIODevice::ReadOnly) && finished_.contains(file.readAll())) return Disk::ThisSeries;
+        if (label.names.isEmpty()) return Disk::OldSeries;
+        for (const QString& name : label.names) {
+            if (!drive_.remove(name)) return Disk::Failed;
+        }
+        return drive_.remove(kLabelFile) ? Disk::Ready : Disk::Failed;
+    }
+
+    static QStringList refusal(Disk disk) {
+        switch (disk) {
+            case Disk::Foreign:
+                return {QStringLiteral("Il disco floppy inserito ha un file ") + kLabelFile +
+                            QStringLiteral(" che non è di VESTARO R7."),
+                        kAnotherDisk};
+            case Disk::OldSeries:
+                return {QStringLiteral("Il disco floppy inserito contiene un salvataggio di una versione "
+                                       "precedente, che non elenca i propri file."),
+                        QStringLiteral("Svuotarlo o inserire un altro disco floppy formattato")};
+            default:
+                return {QStringLiteral("Il disco floppy inserito fa già parte di questo salvataggio."),
+                        kAnotherDisk};
+        }
+    }
+
+    // The file, and the label grown by its name, find room; a file of another program under that
+    // name is never replaced.
+    bool fits(const QFileInfo& file) const {
+        const QString existing = drive_.find(file.fileName());
+        if (!existing.isEmpty() && !onDisk_.contains(file.fileName(), Qt::CaseInsensitive)) return false;
+        const qint64 replaced = existing.isEmpty() ? 0 : QFileInfo(existing).size();
+        QStringList names = onDisk_;
+        if (!names.contains(file.fileName())) names.append(file.fileName());
+        const qint64 label = labelText(date_, int(finished_.size()) + 1, count_, names).size() -
+                             (labelled_ ? lastLabel_.size() : 0);
+        return file.size() + label <= drive_.freeSpace() + replaced;
+    }
+
+    // The disk in the drive carries the label this series wrote last.
+    bool sameDisk() const {
+        QFile label(drive_.find(kLabelFile));
+        return label.open(QIODevice::ReadOnly) && label.readAll() == lastLabel_;
+    }
+
+    void leaveDisk() {
+        finished_.append(lastLabel_);
+        labelled_ = false;
+        onDisk_.clear();
+    }
+
+    const FloppyDrive& drive_;
+    QDate date_;
+    int count_;
+    QList<QByteArray> finished_;  // the labels of the disks completed, in order
+    bool labelled_ = false;       // the disk in the drive carries this series' label
+    QByteArray lastLabel_;        // that label
+    QStringList onDisk_;          // the files it lists
+};
+
+// --- Restore ---------------------------------------------------------------------------------------
 
 // After a failed step: true when the user asks to try it again.
 bool retryAfter(ReadError error) {
@@ -179,6 +264,12 @@ bool readLabelAsked(const FloppyDrive& drive, Label& label, bool first) {
     }
 }
 
+// The files a disk of the series gives: those its label lists, else (an earlier edition's label)
+// every table file on it.
+QStringList seriesFiles(const FloppyDrive& drive, const Label& label) {
+    return label.names.isEmpty() ? drive.files(kTablePattern) : label.names;
+}
+
 bool copyFromDisk(const FloppyDrive& drive, const QString& name, const QString& folder) {
     QFile in(drive.find(name));
     if (!in.open(QIODevice::ReadOnly)) return false;
@@ -189,12 +280,12 @@ bool copyFromDisk(const FloppyDrive& drive, const QString& name, const QString& 
 }
 
 // Moves every staged file over the folder's file of the same name (found ignoring case).
-bool moveIntoPlace(const QString& staging, const QString& folder) {
+bool moveIntoPlace(const QString& staging, const QString& folder, const QString& installation) {
     if (!QDir().mkpath(folder)) return false;
     for (const QString& name : QDir(staging).entryList(QDir::Files)) {
         const QString existing = trova_file(QDir(folder).filePath(name));
         const QString target = existing.isEmpty() ? QDir(folder).filePath(name) : existing;
-        if (!inside_installation(target)) return false;
+        if (!inside_installation(target, installation)) return false;
         std::error_code error;
         std::filesystem::rename(QDir(staging).filePath(name).toStdString(), target.toStdString(), error);
         if (error) return false;
@@ -204,25 +295,39 @@ bool moveIntoPlace(const QString& staging, const QString& folder) {
 
 }  // namespace
 
-bool salva_floppy(const QString& folder, const QDate& label, const std::function<void()>& progress) {
-    const FloppyDrive drive(stato().dir_floppy);
+CartelleFloppy cartelle_floppy() {
+    const SharedState& s = stato();
+    CartelleFloppy cartelle{s.dir_floppy, s.dir_root, {}};
+    for (const QString& folder :
+         {s.dir_dbase, s.dir_backup, s.dir_park, s.dir_root.isEmpty() ? QString() : cartella_storico()}) {
+        if (!folder.isEmpty()) cartelle.dati.append(folder);
+    }
+    return cartelle;
+}
+
+Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, const QDate& label,
+                         const std::function<void()>& progress) {
+    if (!driveAllowed(folder, cartelle)) return {};
+    const FloppyDrive drive(cartelle.drive);
     const QFileInfoList files = tableFiles(folder);
 
     effetto_sonoro(QStringLiteral("Pausa"));
     msgBox(QStringLiteral("Prego inserire il disco floppy non protetto da scrittura"), msg::Exclamation,
            QStringLiteral("Salvataggio Database"));
 
-    const int count =
-        int(std::count_if(files.begin(), files.end(), [](const QFileInfo& f) { return f.size() > 0; }));
-    SeriesWriter writer(drive, label, count);
-    for (const QFileInfo& file : files) {
+    SeriesWriter writer(drive, label, int(files.size()));
+    QList<FileSalvato> saved;
+    for (const QFileInfo& listed : files) {
         letEventsRun();
-        if (file.size() == 0) continue;
         for (;;) {
             if (progress) progress();
             puntatore_attesa();
+            const QFileInfo file(listed.absoluteFilePath());
             const Step step = writer.place(file);
-            if (step == Step::Done) break;
+            if (step == Step::Done) {
+                saved.append({file.absoluteFilePath(), file.size(), file.lastModified()});
+                break;
+            }
             if (step == Step::Failed) {
                 effetto_sonoro(QStringLiteral("MsgInfo"));
                 if (msgBox(QStringLiteral("inserisci il disco floppy nel Drive"),
@@ -232,18 +337,21 @@ bool salva_floppy(const QString& folder, const QDate& label, const std::function
                 }
             }
             puntatore_normale();
-            return false;
+            return {};
         }
     }
     puntatore_normale();
-    return true;
+    return {true, saved};
 }
 
-bool carica_floppy(const QString& folder) {
-    const FloppyDrive drive(stato().dir_floppy);
+bool carica_floppy(const QString& folder, const CartelleFloppy& cartelle) {
+    if (!driveAllowed(folder, cartelle)) return false;
+    const FloppyDrive drive(cartelle.drive);
     // Staged next to the folder, so that moving into place is a rename on the same file system.
     const QString parent = QFileInfo(QDir::cleanPath(folder)).absolutePath();
-    if (!inside_installation(folder) || !inside_installation(parent)) return false;
+    if (!inside_installation(folder, cartelle.installation) ||
+        !inside_installation(parent, cartelle.installation))
+        return false;
 
     Label first;
     for (;;) {
@@ -264,7 +372,7 @@ bool carica_floppy(const QString& folder) {
     QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".ripristino-XXXXXX")));
     if (!staging.isValid()) return false;
 
-    QStringList names = drive.files(kTablePattern);
+    QStringList names = seriesFiles(drive, first);
     if (names.isEmpty()) return false;
     int disk = 1;
     int copied = 0;
@@ -277,17 +385,17 @@ bool carica_floppy(const QString& folder) {
             ++copied;
         }
         if (copied == first.count) break;
+        Label next;
         for (;;) {
             msgBox(QStringLiteral("Inserire il disco floppy successivo"), msg::Critical, kAttention);
-            Label next;
             if (!readLabelAsked(drive, next, false)) return false;
             if (next.date == first.date && next.disk == disk + 1) break;
             msgBox(QStringLiteral("disco floppy non in sequenza"), msg::Critical, kAttention);
         }
         ++disk;
-        names = drive.files(kTablePattern);
+        names = seriesFiles(drive, next);
     }
-    return moveIntoPlace(staging.path(), folder);
+    return moveIntoPlace(staging.path(), folder, cartelle.installation);
 }
 
 }  // namespace vestaro

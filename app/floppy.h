@@ -1,27 +1,62 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace vestaro {
 
-// The label file in the root of every disk of a series: the series' date "#yyyy-mm-dd#", this
-// disk's number from 1 and the number of table files of the whole series, one per line (CR LF).
+// The label file in the root of every disk of a series. Its first three lines: the series' date
+// "#yyyy-mm-dd#", this disk's number from 1 and the number of table files of the whole series; then
+// the names of the files this disk holds, one a line; every line ends in CR LF. Labels written by
+// earlier editions stop after the third line.
 inline const QString kLabelFile = QStringLiteral("file_id.dat");
 
+// The folders a series is saved from and restored to, as the caller knows them.
+struct CartelleFloppy {
+    QString drive;         // the floppy drive's folder: what the disk in the drive holds
+    QString installation;  // a restore replaces files only inside it
+    QStringList dati;      // the data folders: the drive's folder is none of them, inside none, holds none
+};
+
+// stato()'s folders: dir_floppy, dir_root, and dir_dbase, dir_backup, dir_park and the history folder.
+CartelleFloppy cartelle_floppy();
+
+// One file that a completed series holds, as it was when it was copied.
+struct FileSalvato {
+    QString path;        // in the folder saved
+    qint64 size = 0;     // its length then
+    QDateTime modified;  // its last change then
+};
+
+// What salva_floppy did.
+struct Salvataggio {
+    bool completo = false;    // every table file of the folder is on the series
+    QList<FileSalvato> file;  // the files the series holds; empty unless completo
+};
+
 // Saves a folder's table files ("*.db*", files of length 0 left out) as a new series on the disks
-// of the floppy drive (stato().dir_floppy), whole files disk after disk, asking for each disk.
-// A disk about to receive the series' first file is emptied of older "*.db*" files and label.
-// progress runs before each file (the caller's progress window). Returns true when every file was
-// placed, false when the user cancelled (the disks written so far stay written).
-bool salva_floppy(const QString& folder, const QDate& label, const std::function<void()>& progress = {});
+// of the floppy drive, whole files disk after disk, asking for each disk. The drive's folder is
+// refused, with a message and before any disk is asked for, when it is, holds or lies inside the
+// folder saved or one of cartelle.dati. A disk about to receive the series loses only what an
+// earlier series of ours wrote there: the files its label lists, and the label. A disk is refused,
+// with a message, when its label lists no files (an earlier edition's), is none of ours, or is one
+// this save wrote already; a file of another program is never replaced. progress runs before each
+// file (the caller's progress window). Not completo when the user cancelled or the folder was
+// refused (the disks written so far stay written).
+Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, const QDate& label,
+                         const std::function<void()>& progress = {});
 
 // Restores a series from the floppy drive into folder, replacing files of the same names, asking
-// for each disk and checking that it belongs to the series and comes in order. The files are read
-// into a staging folder and moved into place only once the whole series was read, so a cancelled
-// or broken restore leaves the folder as it was. stato().data_salvataggio holds the series' date
-// once the first disk is accepted. Returns true when every file of the series was restored.
-bool carica_floppy(const QString& folder);
+// for each disk and checking that it belongs to the series and comes in order; each disk gives the
+// files its label lists (all its "*.db*" files when the label lists none). The drive's folder is
+// refused as by salva_floppy. The files are read into a staging folder and moved into place only
+// once the whole series was read, so a cancelled or broken restore leaves the folder as it was.
+// stato().data_salvataggio holds the series' date once the first disk is accepted. Returns true
+// when every file of the series was restored.
+bool carica_floppy(const QString& folder, const CartelleFloppy& cartelle);
 
 }  // namespace vestaro

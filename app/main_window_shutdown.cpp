@@ -33,12 +33,26 @@ void suono_uscita() {
 }
 
 // Deletes every file of a folder of the installation; false when one could not be deleted.
-bool elimina_file(const QString& folder) {
-    if (!inside_installation(folder)) return false;
+bool elimina_file(const QString& folder, const QString& installation) {
+    if (!inside_installation(folder, installation)) return false;
     bool all = true;
     const QDir dir(folder);
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
         all = QFile::remove(info.absoluteFilePath()) && all;
+    return all;
+}
+
+// Deletes the files a completed series holds, each only while it is as it was copied and inside the
+// installation; the folder's other files stay. False when one of them stays.
+bool elimina_salvati(const Salvataggio& saved, const QString& installation) {
+    if (!saved.completo) return false;
+    bool all = true;
+    for (const FileSalvato& file : saved.file) {
+        const QFileInfo now(file.path);
+        if (!now.exists()) continue;
+        const bool unchanged = now.size() == file.size && now.lastModified() == file.modified;
+        all = unchanged && inside_installation(file.path, installation) && QFile::remove(file.path) && all;
+    }
     return all;
 }
 
@@ -112,12 +126,13 @@ bool MainMDI::fine_lavoro() {
             }
             auto progress = std::make_unique<frm_backup>(this);
             progress->show();
-            bool saved = false;
+            Salvataggio saved;
             try {
-                saved = salva_floppy(s.dir_dbase, Clock::today(), [] { QCoreApplication::processEvents(); });
+                saved = salva_floppy(s.dir_dbase, cartelle_floppy(), Clock::today(),
+                                     [] { QCoreApplication::processEvents(); });
             } catch (...) {
             }
-            if (saved) {
+            if (saved.completo) {
                 progress.reset();
                 if (msgBox(
                         QStringList{QStringLiteral("Il salvataggio del DataBase di Lavoro è stato eseguito "
@@ -126,7 +141,7 @@ bool MainMDI::fine_lavoro() {
                         msg::YesNo, QStringLiteral("Attenzione")) == msg::Yes &&
                     msgBox(QStringLiteral("Sei veramente sicuro di ELIMINARE il Database di Lavoro?"),
                            msg::YesNo, QStringLiteral("Attenzione")) == msg::Yes) {
-                    elimina_file(s.dir_dbase);
+                    elimina_salvati(saved, s.dir_root);
                     effetto_sonoro(QStringLiteral("Pausa"));
                     msgBox(QStringLiteral("Database di Lavoro eliminato correttamente!"));
                 }
@@ -148,7 +163,8 @@ bool MainMDI::fine_lavoro() {
         if (device->mode() != MediaDevice::kNotOpen) device->command(QStringLiteral("Close"));
     }
     const QString history = s.dir_root + QStringLiteral("/storico_dati");
-    if (!s.dir_root.isEmpty() && QFileInfo(history).isDir() && elimina_file(history)) QDir().rmdir(history);
+    if (!s.dir_root.isEmpty() && QFileInfo(history).isDir() && elimina_file(history, s.dir_root))
+        QDir().rmdir(history);
     return true;
 }
 

@@ -25,14 +25,14 @@ CaricaFloppy& installed() {
 
 bool carica(const QString& folder) {
     puntatore_attesa();
-    const bool done = installed() ? installed()(folder) : carica_floppy(folder);
+    const bool done = installed() ? installed()(folder) : carica_floppy(folder, cartelle_floppy());
     puntatore_normale();
     return done;
 }
 
 // Empties the history folder of older files; only inside the installation.
-void svuota(const QString& folder) {
-    if (!inside_installation(folder)) return;
+void svuota(const QString& folder, const QString& installation) {
+    if (!inside_installation(folder, installation)) return;
     QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) dir.remove(name);
 }
@@ -40,7 +40,7 @@ void svuota(const QString& folder) {
 bool storico() {
     const QString folder = cartella_storico();
     QDir().mkpath(folder);
-    svuota(folder);
+    svuota(folder, stato().dir_root);
     if (!carica(folder)) {
         effetto_sonoro(QStringLiteral("MsgInfo"));
         msgBox(QStringLiteral("Non è stata ultimata la copia del DataBase storico"), msg::Exclamation,

@@ -75,20 +75,20 @@ void read(SharedState& s) {
     const Reader ini(file_impostazioni());
     const QString setup = QStringLiteral("Setup");
 
-    // The floppy drive first: "a:\" of the folders below stands for it.
-    s.dir_floppy = ini.text(setup, QStringLiteral("floppy"));
-    s.dir_floppy =
-        s.dir_floppy.isEmpty() ? FloppyDrive::defaultFolder() : percorso_impostazione(s.dir_floppy);
+    // The floppy drive first: "a:\" of the folders below stands for it. Its own "a:\" is the drive.
+    const QString floppy = ini.text(setup, QStringLiteral("floppy"));
+    s.dir_floppy = floppy.isEmpty() ? FloppyDrive::defaultFolder()
+                                    : percorso_impostazione(floppy, FloppyDrive::defaultFolder());
 
     s.dir_sorgente = percorso_impostazione(
-        ini.text(QStringLiteral("Source"), QStringLiteral("dir"), QStringLiteral("a:\\")));
+        ini.text(QStringLiteral("Source"), QStringLiteral("dir"), QStringLiteral("a:\\")), s.dir_floppy);
 
     const QString windows = cartella_windows();
     s.help_manuale = windows + QStringLiteral("/vtr9man.hlp");
     s.help_leggimi = windows + QStringLiteral("/vtr9lex.hlp");
 
     const QString root = percorso_impostazione(
-        ini.text(QStringLiteral("Root"), QStringLiteral("dir"), QStringLiteral("c:\\")));
+        ini.text(QStringLiteral("Root"), QStringLiteral("dir"), QStringLiteral("c:\\")), s.dir_floppy);
     s.dir_root = root.isEmpty() ? QString() : QDir(root).absolutePath();
     if (s.dir_root.isEmpty() || !QDir::setCurrent(s.dir_root)) throw ConfigError{errore::PathNotFound};
     s.dir_dbase = s.dir_root + QStringLiteral("/dbase");
@@ -153,16 +153,15 @@ QString cartella_installazione() { return dataFolder(); }
 
 QString file_impostazioni() { return cartella_windows() + QLatin1Char('/') + kSettingsFileName; }
 
-QString percorso_impostazione(const QString& value) {
+QString percorso_impostazione(const QString& value, const QString& floppy) {
     QString path = value.trimmed();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     static const QRegularExpression drive(QStringLiteral("^([A-Za-z]):"));
     if (const auto match = drive.match(path); match.hasMatch()) {
         const QChar letter = match.captured(1).at(0).toLower();
-        const QString base =
-            letter == QLatin1Char('a') || letter == QLatin1Char('b')
-                ? (stato().dir_floppy.isEmpty() ? FloppyDrive::defaultFolder() : stato().dir_floppy)
-                : cartella_installazione();
+        QString base = cartella_installazione();
+        if (letter == QLatin1Char('a') || letter == QLatin1Char('b'))
+            base = floppy.isEmpty() ? FloppyDrive::defaultFolder() : floppy;
         path = base + QLatin1Char('/') + path.mid(2);
     }
     if (path.isEmpty()) return path;

@@ -21,9 +21,9 @@ QString cartella_installazione();
 QString file_impostazioni();
 
 // A folder named in the settings file as a native path: "\" or "/" separators, trailing separators
-// dropped, a drive letter mapped ("a:\" and "b:\" to the floppy drive's folder stato().dir_floppy,
-// any other to cartella_installazione()). A relative path stays relative.
-QString percorso_impostazione(const QString& value);
+// dropped, a drive letter mapped ("a:\" and "b:\" to the floppy drive's folder floppy, else to
+// FloppyDrive::defaultFolder(); any other to cartella_installazione()). A relative path stays relative.
+QString percorso_impostazione(const QString& value, const QString& floppy);
 
 // Reads the whole settings file into stato(): every key, the derived folders and files; the current
 // folder of the process becomes dir_root; segnale = 0. Returns true when every key was read.

@@ -69,8 +69,8 @@ bool replaceFile(const QString& from, const QString& to) {
     return !error;
 }
 
-void removeQuietly(const QString& path) {
-    if (!path.isEmpty() && inside_installation(path)) QFile::remove(path);
+void removeQuietly(const QString& path, const QString& installation) {
+    if (!path.isEmpty() && inside_installation(path, installation)) QFile::remove(path);
 }
 
 // Where a file of the folder is, found ignoring case; folder/name when there is none yet.
@@ -106,23 +106,23 @@ void accoda_tabella(const QString& folder, const QString& source_table, const QS
     connection->close();
 }
 
-void compatta_dbf(const QString& folder, const QString& table) {
+void compatta_dbf(const QString& folder, const QString& table, const QString& installation) {
     const QString tableFile = trova_file(QDir(folder).filePath(table + QStringLiteral(".dbf")));
     if (tableFile.isEmpty()) fail(QStringLiteral("Tabella %1 non trovata in %2").arg(table, folder));
     const QString memoFile = trova_file(QDir(folder).filePath(table + QStringLiteral(".dbt")));
-    require_inside_installation(tableFile);
-    if (!memoFile.isEmpty()) require_inside_installation(memoFile);
+    require_inside_installation(tableFile, installation);
+    if (!memoFile.isEmpty()) require_inside_installation(memoFile, installation);
 
     const QString workTable = fileOf(folder, QStringLiteral("pack.dbf"));
     auto workMemo = [&folder] { return trova_file(QDir(folder).filePath(QStringLiteral("pack.dbt"))); };
     auto removeWorkFiles = [&] {
-        removeQuietly(trova_file(workTable));
-        removeQuietly(workMemo());
+        removeQuietly(trova_file(workTable), installation);
+        removeQuietly(workMemo(), installation);
     };
     removeWorkFiles();
 
     try {
-        crea_vuoto(tableFile, workTable);
+        crea_vuoto(tableFile, workTable, installation);
         accoda_tabella(folder, table, QStringLiteral("pack"));
         const QString packedMemo = workMemo();
         if (!memoFile.isEmpty() && packedMemo.isEmpty())

@@ -78,20 +78,23 @@ protected:
         azzera_stato();
     }
     QString inst(const QString& name) const { return temp.file("inst/" + name); }
+    QString root() const { return temp.file("inst"); }
 
     test::TempFolder temp;
 };
 
 TEST_F(InstallationFiles, OnlyPathsInsideTheInstallationMayBeWritten) {
-    EXPECT_TRUE(inside_installation(inst("dbase/homebil.dbf")));
-    EXPECT_TRUE(inside_installation(inst("nuova/cartella/file.dbf")));
-    EXPECT_FALSE(inside_installation(inst("dbase/../../fuori.dbf")));
-    EXPECT_FALSE(inside_installation(temp.file("inst2/file.dbf")));
-    EXPECT_FALSE(inside_installation("/etc/passwd"));
+    EXPECT_TRUE(inside_installation(inst("dbase/homebil.dbf"), root()));
+    EXPECT_TRUE(inside_installation(inst("nuova/cartella/file.dbf"), root()));
+    EXPECT_FALSE(inside_installation(inst("dbase/../../fuori.dbf"), root()));
+    EXPECT_FALSE(inside_installation(temp.file("inst2/file.dbf"), root()));
+    EXPECT_FALSE(inside_installation("/etc/passwd", root()));
     ASSERT_TRUE(QFile::link(temp.path(), inst("dbase/link")));
-    EXPECT_FALSE(inside_installation(inst("dbase/link/fuori.dbf")));
-    stato().dir_root.clear();
-    EXPECT_FALSE(inside_installation(inst("dbase/homebil.dbf")));
+    EXPECT_FALSE(inside_installation(inst("dbase/link/fuori.dbf"), root()));
+    EXPECT_FALSE(inside_installation(inst("dbase/homebil.dbf"), ""));
+    // Regression: a floppy drive folder holding the installation made everything in it writable.
+    stato().dir_floppy = temp.path();
+    EXPECT_FALSE(inside_installation(temp.file("fuori.dbf"), root()));
 }
 
 TEST_F(InstallationFiles, FileExistsFindsTheNameIgnoringCase) {
@@ -107,17 +110,17 @@ TEST_F(InstallationFiles, CopyReportsItsFailure) {
     temp.write("inst/dbase/a.dbf", "tabella");
     temp.write("inst/backup/a.dbf", "vecchia");
 
-    EXPECT_TRUE(copia_file(inst("dbase/a.dbf"), inst("backup/a.dbf")));
+    EXPECT_TRUE(copia_file(inst("dbase/a.dbf"), inst("backup/a.dbf"), root()));
     EXPECT_EQ(temp.read("inst/backup/a.dbf"), "tabella");
     EXPECT_TRUE(messages.shown().empty());
 
-    EXPECT_FALSE(copia_file(inst("dbase/manca.dbf"), inst("backup/manca.dbf")));
+    EXPECT_FALSE(copia_file(inst("dbase/manca.dbf"), inst("backup/manca.dbf"), root()));
     EXPECT_FALSE(QFile::exists(inst("backup/manca.dbf")));
     EXPECT_EQ(messages.last().text, "DataBase in uso. Terminare il lavoro e riprovare.");
     EXPECT_EQ(messages.last().style, msg::Critical);
     EXPECT_EQ(messages.last().title, "ATTENZIONE ! Backup non effettuabile");
 
-    EXPECT_FALSE(copia_file(inst("dbase/a.dbf"), temp.file("fuori.dbf")));
+    EXPECT_FALSE(copia_file(inst("dbase/a.dbf"), temp.file("fuori.dbf"), root()));
     EXPECT_FALSE(QFile::exists(temp.file("fuori.dbf")));
 }
 
@@ -163,7 +166,7 @@ TEST_F(InstallationFiles, EmptyCopyWithoutMemo) {
     const QByteArray source =
         header(0x03, {{"NOME", 'C'}, {"IMPORTO", 'N'}}, 0) + QByteArray(7 * 21, ' ') + "\x1A";
     temp.write("inst/dbase/rubrica.dbf", source);
-    crea_vuoto(inst("dbase/rubrica.dbf"), inst("dbase/pack.dbf"));
+    crea_vuoto(inst("dbase/rubrica.dbf"), inst("dbase/pack.dbf"), root());
     EXPECT_EQ(temp.read("inst/dbase/pack.dbf"), expectedCopy(source, 2));
     EXPECT_EQ(QDir(inst("dbase")).entryList(QDir::Files), QStringList({"pack.dbf", "rubrica.dbf"}));
 }
@@ -172,7 +175,7 @@ TEST_F(InstallationFiles, EmptyCopyWithTwoMemosWritesOneMemoFile) {
     // A folder name with a dot: the memo file still goes next to the table file.
     const QByteArray source = header('\x83', {{"NOTE", 'M'}, {"DATA", 'D'}, {"ALTRO", 'M'}}, 0);
     temp.write("inst/la.cartella/ageapp.dbf", source);
-    crea_vuoto(inst("la.cartella/ageapp.dbf"), inst("la.cartella/pack.dbf"));
+    crea_vuoto(inst("la.cartella/ageapp.dbf"), inst("la.cartella/pack.dbf"), root());
 
     EXPECT_EQ(temp.read("inst/la.cartella/pack.dbf"), expectedCopy(source, 3));
     QByteArray memo(512, '\0');
@@ -183,7 +186,7 @@ TEST_F(InstallationFiles, EmptyCopyWithTwoMemosWritesOneMemoFile) {
 TEST_F(InstallationFiles, EmptyCopyOfAHeaderWithOneExtraByteKeepsItsFields) {
     const QByteArray source = header(0x03, {{"A", 'C'}, {"B", 'L'}}, 1);
     temp.write("inst/dbase/t.dbf", source);
-    crea_vuoto(inst("dbase/t.dbf"), inst("dbase/pack.dbf"));
+    crea_vuoto(inst("dbase/t.dbf"), inst("dbase/pack.dbf"), root());
     const QByteArray copy = temp.read("inst/dbase/pack.dbf");
     EXPECT_EQ(copy, expectedCopy(source, 2));
     EXPECT_EQ(quint8(copy[8]), 32 * 2 + 34);
@@ -191,9 +194,9 @@ TEST_F(InstallationFiles, EmptyCopyOfAHeaderWithOneExtraByteKeepsItsFields) {
 
 TEST_F(InstallationFiles, EmptyCopyRefusesATargetOutsideTheInstallation) {
     temp.write("inst/dbase/t.dbf", header(0x03, {{"A", 'C'}}, 0));
-    EXPECT_THROW(crea_vuoto(inst("dbase/t.dbf"), temp.file("pack.dbf")), dbase::DbError);
+    EXPECT_THROW(crea_vuoto(inst("dbase/t.dbf"), temp.file("pack.dbf"), root()), dbase::DbError);
     EXPECT_FALSE(QFile::exists(temp.file("pack.dbf")));
-    EXPECT_THROW(crea_vuoto(inst("dbase/manca.dbf"), inst("dbase/pack.dbf")), dbase::DbError);
+    EXPECT_THROW(crea_vuoto(inst("dbase/manca.dbf"), inst("dbase/pack.dbf"), root()), dbase::DbError);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <deque>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "app/shared_state.h"
 #include "platform/runtime/floppy_drive.h"
@@ -28,6 +32,12 @@ const QString kQuestion =
 const QString kNextDisk = "Inserire il disco floppy successivo";
 const QString kOutOfSequence = "disco floppy non in sequenza";
 const QString kForeign = "Il disco floppy inserito non è utilizzato da VESTARO R7";
+const QString kOldSeries =
+    "Il disco floppy inserito contiene un salvataggio di una versione precedente, che non elenca i "
+    "propri file.\nSvuotarlo o inserire un altro disco floppy formattato";
+const QString kForeignLabel =
+    "Il disco floppy inserito ha un file file_id.dat che non è di VESTARO R7.\n" + kAnotherDisk;
+const QString kThisSeries = "Il disco floppy inserito fa già parte di questo salvataggio.\n" + kAnotherDisk;
 
 // Messages answered from a script: each prompt may first change the disk in the drive.
 class DiskScript : public test::ScriptedMessages {
@@ -41,6 +51,8 @@ public:
     void expect(const QString& text, std::function<void()> action = {}, int answer = msg::Ok) {
         steps_.push_back({text, std::move(action), answer});
     }
+    // Every message the script does not expect is answered as Escape would answer it.
+    void declineTheRest() { decline_ = true; }
 
     int show(const QString& text, int style, const QString& title) override {
         if (!steps_.empty() && steps_.front().text == text) {
@@ -48,13 +60,29 @@ public:
             steps_.pop_front();
             if (step.action) step.action();
             answer(step.answer);
+        } else if (decline_ && msg::escapeAnswer(style) != 0) {
+            answer(msg::escapeAnswer(style));
         }
         return ScriptedMessages::show(text, style, title);
     }
 
 private:
     std::deque<Step> steps_;
+    bool decline_ = false;
 };
+
+// Every file under a folder, by its path there, with a digest of its bytes.
+std::map<std::string, std::string> contents(const QString& folder) {
+    std::map<std::string, std::string> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : "unreadable";
+        files[QDir(folder).relativeFilePath(file.fileName()).toStdString()] =
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toStdString();
+    }
+    return files;
+}
 
 // An installation with a working database, and a box of disks that go in and out of the drive.
 class FloppySeries : public ::testing::Test {
@@ -112,12 +140,14 @@ protected:
         writeFile(dbase("empty.dbf"), QByteArray());
         writeFile(dbase("notes.txt"), "x");
     }
+    bool save() { return salva_floppy(dbase(), cartelle_floppy(), QDate(2026, 6, 7)).completo; }
+    bool restore() { return carica_floppy(dbase(), cartelle_floppy()); }
     // Saves the database on disks 1 and 2; returns the result.
     bool saveOnTwoDisks() {
         DiskScript script;
         script.expect(kFirstPrompt, [this] { insert(1); });
         script.expect(kAnotherDisk, [this] { insert(2); });
-        const bool ok = salva_floppy(dbase(), QDate(2026, 6, 7));
+        const bool ok = save();
         EXPECT_EQ(script.texts(), QStringList({kFirstPrompt, kAnotherDisk}));
         insert(0);
         return ok;
@@ -134,8 +164,9 @@ TEST_F(FloppySeries, SavesAFolderOnTwoLabelledDisks) {
 
     EXPECT_EQ(filesOn(1), QStringList({"a.dbf", "file_id.dat"}));
     EXPECT_EQ(filesOn(2), QStringList({"b.dbt", "c.DBF", "file_id.dat"}));
-    EXPECT_EQ(onDisk(1, "file_id.dat"), QByteArray("#2026-06-07#\r\n1\r\n3\r\n"));
-    EXPECT_EQ(onDisk(2, "file_id.dat"), QByteArray("#2026-06-07#\r\n2\r\n3\r\n"));
+    // The three lines restores read, then the names of the disk's files.
+    EXPECT_EQ(onDisk(1, "file_id.dat"), QByteArray("#2026-06-07#\r\n1\r\n3\r\na.dbf\r\n"));
+    EXPECT_EQ(onDisk(2, "file_id.dat"), QByteArray("#2026-06-07#\r\n2\r\n3\r\nb.dbt\r\nc.DBF\r\n"));
     EXPECT_EQ(onDisk(2, "b.dbt"), readFile(dbase("b.dbt")));
     EXPECT_EQ(sounds.played, QStringList({stato().dir_suoni + "/Pausa.Wav"}));
 }
@@ -150,7 +181,7 @@ TEST_F(FloppySeries, RestoresTheSeriesOverTheFolder) {
     script.expect(kFirstDisk, [this] { insert(1); });
     script.expect(kQuestion, {}, msg::Yes);
     script.expect(kNextDisk, [this] { insert(2); });
-    ASSERT_TRUE(carica_floppy(dbase()));
+    ASSERT_TRUE(restore());
 
     EXPECT_EQ(script.texts(), QStringList({kFirstDisk, kQuestion, kNextDisk}));
     EXPECT_EQ(stato().data_salvataggio, "07/06/26");
@@ -169,27 +200,27 @@ TEST_F(FloppySeries, FirstFileTooBigForTheFirstDiskStillStartsAtOne) {
     DiskScript script;
     script.expect(kFirstPrompt, [this] { insert(1); });
     script.expect(kAnotherDisk, [this] { insert(2); });
-    ASSERT_TRUE(salva_floppy(dbase(), QDate(2026, 6, 7)));
+    ASSERT_TRUE(save());
     insert(0);
 
     EXPECT_EQ(filesOn(1), QStringList({"photo.jpg"}));
-    EXPECT_EQ(onDisk(2, "file_id.dat"), QByteArray("#2026-06-07#\r\n1\r\n1\r\n"));
+    EXPECT_EQ(onDisk(2, "file_id.dat"), QByteArray("#2026-06-07#\r\n1\r\n1\r\na.dbf\r\n"));
 }
 
 TEST_F(FloppySeries, ReusedDiskIsEmptiedOfAnOlderSeries) {
     writeFile(dbase("c.dbf"), "new");
     writeFile(disk(1) + "/old.dbf", QByteArray(1400000, 'o'));
-    writeFile(disk(1) + "/file_id.dat", "#1999-01-01#\r\n2\r\n5\r\n");
+    writeFile(disk(1) + "/file_id.dat", "#1999-01-01#\r\n2\r\n5\r\nold.dbf\r\nold.dbt\r\n");
     writeFile(disk(1) + "/letter.txt", "keep");
 
     DiskScript script;
     script.expect(kFirstPrompt, [this] { insert(1); });
-    ASSERT_TRUE(salva_floppy(dbase(), QDate(2026, 6, 7)));
+    ASSERT_TRUE(save());
     insert(0);
 
     EXPECT_EQ(script.texts(), QStringList({kFirstPrompt}));
     EXPECT_EQ(filesOn(1), QStringList({"c.dbf", "file_id.dat", "letter.txt"}));
-    EXPECT_EQ(onDisk(1, "file_id.dat"), QByteArray("#2026-06-07#\r\n1\r\n1\r\n"));
+    EXPECT_EQ(onDisk(1, "file_id.dat"), QByteArray("#2026-06-07#\r\n1\r\n1\r\nc.dbf\r\n"));
 }
 
 TEST_F(FloppySeries, TheDiskJustWrittenLeftInTheDriveIsNotEmptied) {
@@ -199,12 +230,12 @@ TEST_F(FloppySeries, TheDiskJustWrittenLeftInTheDriveIsNotEmptied) {
     script.expect(kFirstPrompt, [this] { insert(1); });
     script.expect(kAnotherDisk);
     script.expect(kAnotherDisk, [this] { insert(2); });
-    ASSERT_TRUE(salva_floppy(dbase(), QDate(2026, 6, 7)));
+    ASSERT_TRUE(save());
     insert(0);
 
     EXPECT_EQ(script.texts(), QStringList({kFirstPrompt, kAnotherDisk, kAnotherDisk}));
     EXPECT_EQ(filesOn(1), QStringList({"a.dbf", "file_id.dat"}));
-    EXPECT_EQ(onDisk(2, "file_id.dat"), QByteArray("#2026-06-07#\r\n2\r\n3\r\n"));
+    EXPECT_EQ(onDisk(2, "file_id.dat"), QByteArray("#2026-06-07#\r\n2\r\n3\r\nb.dbt\r\nc.DBF\r\n"));
 }
 
 TEST_F(FloppySeries, AFileLargerThanADiskIsAskedForUntilCancel) {
@@ -213,7 +244,7 @@ TEST_F(FloppySeries, AFileLargerThanADiskIsAskedForUntilCancel) {
     script.expect(kFirstPrompt, [this] { insert(1); });
     script.expect(kAnotherDisk, [this] { insert(2); });
     script.expect(kAnotherDisk, {}, msg::Cancel);
-    EXPECT_FALSE(salva_floppy(dbase(), QDate(2026, 6, 7)));
+    EXPECT_FALSE(save());
     EXPECT_EQ(script.texts(), QStringList({kFirstPrompt, kAnotherDisk, kAnotherDisk}));
 }
 
@@ -221,7 +252,7 @@ TEST_F(FloppySeries, NoDiskInTheDriveAsksAgain) {
     writeFile(dbase("c.dbf"), "new");
     DiskScript script;
     script.expect(kNoDisk, [this] { insert(1); });
-    ASSERT_TRUE(salva_floppy(dbase(), QDate(2026, 6, 7)));
+    ASSERT_TRUE(save());
     EXPECT_EQ(script.texts(), QStringList({kFirstPrompt, kNoDisk}));
     EXPECT_EQ(script.shown()[1].style, msg::Critical | msg::OkCancel);
     EXPECT_EQ(sounds.played.last(), stato().dir_suoni + "/MsgInfo.Wav");
@@ -242,7 +273,7 @@ TEST_F(FloppySeries, RestoreRefusesDisksOutOfOrderOrOfAnotherSeries) {
     script.expect(kNextDisk, [this] { insert(3); });
     script.expect(kOutOfSequence);
     script.expect(kNextDisk, [this] { insert(2); });
-    ASSERT_TRUE(carica_floppy(dbase()));
+    ASSERT_TRUE(restore());
 
     EXPECT_EQ(script.texts(), QStringList({kFirstDisk, kNotFirst, kFirstDisk, kQuestion, kNextDisk,
                                            kOutOfSequence, kNextDisk}));
@@ -261,7 +292,7 @@ TEST_F(FloppySeries, CancelledRestoreLeavesTheFolderAsItWas) {
     script.expect(kQuestion, {}, msg::Yes);
     script.expect(kNextDisk, [this] { insert(4); });
     script.expect(kForeign, {}, msg::Cancel);
-    EXPECT_FALSE(carica_floppy(dbase()));
+    EXPECT_FALSE(restore());
 
     EXPECT_EQ(script.texts(), QStringList({kFirstDisk, kQuestion, kNextDisk, kForeign}));
     EXPECT_EQ(readFile(dbase("a.dbf")), QByteArray("current"));
@@ -277,8 +308,134 @@ TEST_F(FloppySeries, RestoreAnsweredNoCopiesNothing) {
     DiskScript script;
     script.expect(kFirstDisk, [this] { insert(1); });
     script.expect(kQuestion, {}, msg::No);
-    EXPECT_FALSE(carica_floppy(dbase()));
+    EXPECT_FALSE(restore());
     EXPECT_EQ(readFile(dbase("a.dbf")), QByteArray("current"));
+}
+
+TEST_F(FloppySeries, DriveFolderAtTheDataIsRefusedAndLosesNothing) {
+    // Regression: the drive's folder was trusted; set to the tables' folder, the save deleted them.
+    fillDatabase();
+    stato().dir_backup = temp.file("inst/backup");
+    QDir().mkpath(dbase("sub"));
+    QDir().mkpath(stato().dir_backup);
+    temp.write("inst/backup/homebil.dbf", "backup");
+    const std::map<std::string, std::string> before = contents(temp.path());
+    // The tables' folder as written in several ways, a folder inside it, folders holding it, and
+    // another data folder.
+    const QString drives[] = {
+        dbase(),     dbase() + "/",      temp.file("inst/dbase/../dbase"), dbase("sub"), temp.file("inst"),
+        temp.path(), stato().dir_backup,
+    };
+    for (const QString& drive : drives) {
+        stato().dir_floppy = drive;
+        {
+            DiskScript script;
+            script.declineTheRest();
+            EXPECT_FALSE(save()) << drive.toStdString();
+            ASSERT_FALSE(script.shown().empty()) << drive.toStdString();
+            EXPECT_TRUE(script.shown()[0].text.startsWith("La cartella del drive floppy " + drive))
+                << script.shown()[0].text.toStdString();
+            EXPECT_EQ(script.shown().size(), 1u) << drive.toStdString();
+            EXPECT_EQ(script.shown()[0].style, msg::Critical);
+        }
+        {
+            DiskScript script;
+            script.declineTheRest();
+            EXPECT_FALSE(restore()) << drive.toStdString();
+            EXPECT_EQ(script.texts().size(), 1) << drive.toStdString();
+        }
+        EXPECT_EQ(contents(temp.path()), before) << drive.toStdString();
+    }
+}
+
+TEST_F(FloppySeries, ForeignFilesOnADiskAreKeptAndNotRestored) {
+    // Regression: a disk being prepared lost every "*.db*" file, other programs' (Thumbs.db) too.
+    writeFile(dbase("a.dbf"), "ours a");
+    writeFile(dbase("c.dbf"), "ours c");
+    writeFile(disk(1) + "/Thumbs.db", "thumbnails");
+    writeFile(disk(1) + "/C.DBF", "another program's table");
+
+    DiskScript script;
+    script.expect(kFirstPrompt, [this] { insert(1); });
+    // c.dbf would replace the other program's C.DBF: it goes on another disk.
+    script.expect(kAnotherDisk, [this] { insert(2); });
+    ASSERT_TRUE(save());
+    insert(0);
+    EXPECT_EQ(script.texts(), QStringList({kFirstPrompt, kAnotherDisk}));
+    EXPECT_EQ(filesOn(1), QStringList({"C.DBF", "Thumbs.db", "a.dbf", "file_id.dat"}));
+    EXPECT_EQ(onDisk(1, "Thumbs.db"), "thumbnails");
+    EXPECT_EQ(onDisk(1, "C.DBF"), "another program's table");
+    EXPECT_EQ(onDisk(1, "file_id.dat"), "#2026-06-07#\r\n1\r\n2\r\na.dbf\r\n");
+    EXPECT_EQ(onDisk(2, "c.dbf"), "ours c");
+
+    QFile::remove(dbase("a.dbf"));
+    QFile::remove(dbase("c.dbf"));
+    DiskScript again;
+    again.expect(kFirstDisk, [this] { insert(1); });
+    again.expect(kQuestion, {}, msg::Yes);
+    again.expect(kNextDisk, [this] { insert(2); });
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(QDir(dbase()).entryList(QDir::Files, QDir::Name), QStringList({"a.dbf", "c.dbf"}));
+    EXPECT_EQ(readFile(dbase("c.dbf")), "ours c");
+}
+
+TEST_F(FloppySeries, ADiskWhoseLabelListsNoFilesIsRefusedUntouched) {
+    // Which files an earlier edition's series wrote is unknown, and a foreign label is not ours.
+    const QByteArray labels[] = {"#1999-01-01#\r\n2\r\n5\r\n", "Programma di archivio 2.0\r\n"};
+    for (const QByteArray& label : labels) {
+        test::TempFolder box;
+        stato().dir_floppy = box.file("drive");
+        writeFile(dbase("c.dbf"), "new");
+        QDir().mkpath(box.file("drive"));
+        writeFile(box.file("drive/old.dbf"), "old");
+        writeFile(box.file("drive/file_id.dat"), label);
+        const std::map<std::string, std::string> before = contents(box.file("drive"));
+
+        DiskScript script;
+        const QString refusal = label.startsWith('#') ? kOldSeries : kForeignLabel;
+        script.expect(kFirstPrompt);
+        script.expect(refusal, [&] { QDir().rename(box.file("drive"), box.file("old")); });
+        script.expect(kNoDisk, [&] { QDir().mkpath(box.file("drive")); });
+        ASSERT_TRUE(save()) << label.toStdString();
+        EXPECT_EQ(script.texts(), QStringList({kFirstPrompt, refusal, kNoDisk}));
+        EXPECT_EQ(contents(box.file("old")), before);
+        EXPECT_EQ(readFile(box.file("drive/c.dbf")), "new");
+    }
+}
+
+TEST_F(FloppySeries, ADiskOfThisSeriesInsertedAgainIsNotReused) {
+    // Regression: disk 1, inserted again for disk 3, was emptied and the series lost its files.
+    writeFile(dbase("a.dbf"), QByteArray(800000, 'a'));
+    writeFile(dbase("b.dbf"), QByteArray(800000, 'b'));
+    writeFile(dbase("c.dbf"), QByteArray(800000, 'c'));
+    DiskScript script;
+    script.expect(kFirstPrompt, [this] { insert(1); });
+    script.expect(kAnotherDisk, [this] { insert(2); });
+    script.expect(kAnotherDisk, [this] { insert(1); });
+    script.expect(kThisSeries, [this] { insert(3); });
+    ASSERT_TRUE(save());
+    insert(0);
+    EXPECT_EQ(script.texts(), QStringList({kFirstPrompt, kAnotherDisk, kAnotherDisk, kThisSeries}));
+    EXPECT_EQ(filesOn(1), QStringList({"a.dbf", "file_id.dat"}));
+    EXPECT_EQ(onDisk(3, "file_id.dat"), "#2026-06-07#\r\n3\r\n3\r\nc.dbf\r\n");
+}
+
+TEST_F(FloppySeries, EveryTableFileIsSavedAndReturned) {
+    // Regression: only the first 60 files were saved, and the save still reported success.
+    for (int i = 0; i < 61; ++i) writeFile(dbase(QString("t%1.dbf").arg(i, 2, 10, QChar('0'))), "x");
+    writeFile(dbase("empty.dbf"), QByteArray());
+    writeFile(dbase("notes.txt"), "x");
+    DiskScript script;
+    script.expect(kFirstPrompt, [this] { insert(1); });
+    const Salvataggio saved = salva_floppy(dbase(), cartelle_floppy(), QDate(2026, 6, 7));
+    insert(0);
+    ASSERT_TRUE(saved.completo);
+    EXPECT_EQ(filesOn(1).size(), 62);
+    EXPECT_TRUE(filesOn(1).contains("t60.dbf"));
+    ASSERT_EQ(saved.file.size(), 61);
+    EXPECT_EQ(saved.file.last().path, dbase("t60.dbf"));
+    EXPECT_EQ(saved.file.last().size, 1);
+    EXPECT_TRUE(onDisk(1, "file_id.dat").startsWith("#2026-06-07#\r\n1\r\n61\r\nt00.dbf\r\n"));
 }
 
 }  // namespace

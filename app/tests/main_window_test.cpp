@@ -277,6 +277,64 @@ TEST_F(ShutDown, FailedSaveIsOfferedAgain) {
     EXPECT_EQ(ended, 1);
 }
 
+// Answers as the scripted messages do, and runs an action when one text is shown.
+class MessagesWithAction : public ScriptedMessages {
+public:
+    MessagesWithAction(QString text, std::function<void()> action)
+        : text_(std::move(text)), action_(std::move(action)) {}
+    int show(const QString& text, int style, const QString& title) override {
+        if (text == text_) action_();
+        return ScriptedMessages::show(text, style, title);
+    }
+
+private:
+    QString text_;
+    std::function<void()> action_;
+};
+
+TEST_F(ShutDown, DeletionRemovesExactlyTheFilesTheSeriesHolds) {
+    // Regression: the save stopped at 60 files and the deletion then removed every file of the folder.
+    SharedState& s = stato();
+    s.dir_dbase = root.file("dbase");
+    s.dir_floppy = root.file("floppy");
+    QDir().mkpath(s.dir_floppy);
+    QStringList saved;
+    for (int i = 0; i < 62; ++i) {
+        saved.append(QString("t%1.dbf").arg(i, 2, 10, QChar('0')));
+        root.write("dbase/" + saved.last(), "x");
+    }
+    root.write("dbase/empty.dbf", "");
+    root.write("dbase/notes.txt", "not a table");
+    // A table changed after it was copied is no longer what the series holds.
+    MessagesWithAction answers("Sei veramente sicuro di ELIMINARE il Database di Lavoro?",
+                               [this] { root.write("dbase/t61.dbf", "changed"); });
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(answers.last().text, "Database di Lavoro eliminato correttamente!");
+    EXPECT_EQ(QDir(s.dir_dbase).entryList(QDir::Files, QDir::Name),
+              QStringList({"empty.dbf", "notes.txt", "t61.dbf"}));
+    EXPECT_EQ(QDir(s.dir_floppy).entryList(QDir::Files, QDir::Name), QStringList{"file_id.dat"} + saved);
+}
+
+TEST_F(ShutDown, SaveThatDoesNotCompleteDeletesNothing) {
+    // Regression: a 61st file that did not fit was left out and the save reported success.
+    SharedState& s = stato();
+    s.dir_dbase = root.file("dbase");
+    s.dir_floppy = root.file("floppy");
+    QDir().mkpath(s.dir_floppy);
+    for (int i = 0; i < 60; ++i)
+        root.write(QString("dbase/t%1.dbf").arg(i, 2, 10, QChar('0')), QByteArray(24000, 'x'));
+    root.write("dbase/t60.dbf", QByteArray(20000, 'x'));
+    // Confirm, save, disks, the first disk; cancel at another disk; do not retry.
+    messages.answer(msg::Yes).answer(msg::Yes).answer(msg::Yes).answer(msg::Ok);
+    messages.answer(msg::Cancel).answer(msg::No);
+    EXPECT_TRUE(window->close());
+    const QStringList texts = messages.texts();
+    EXPECT_TRUE(texts.contains("Prego inserire un altro disco floppy formattato"));
+    EXPECT_EQ(texts.last(),
+              "Il salvataggio del DataBase di Lavoro non è stato portato a termine\nVuoi riprovare");
+    EXPECT_EQ(QDir(s.dir_dbase).entryList(QDir::Files).size(), 61);
+}
+
 TEST(DiskEstimate, CountsDisksAsTheRunningSumPassesTheLimit) {
     struct Case {
         std::vector<int> sizes;

@@ -207,8 +207,37 @@ TEST_F(Settings, PathsTakeEitherSeparatorTrailingSeparatorsAndDriveLetters) {
         EXPECT_EQ(stato().dir_dbase, temp.file("data/vestaro/Prog R7/dbase")) << form.toStdString();
         EXPECT_EQ(stato().dir_cd, temp.file("data/vestaro/floppy")) << form.toStdString();
     }
-    EXPECT_EQ(percorso_impostazione("\\\\srv\\x\\"), "/srv/x");
-    EXPECT_EQ(percorso_impostazione(""), "");
+    EXPECT_EQ(percorso_impostazione("\\\\srv\\x\\", temp.file("drive")), "/srv/x");
+    EXPECT_EQ(percorso_impostazione("", temp.file("drive")), "");
+}
+
+TEST_F(Settings, DriveLettersOfTheFloppySettingMapWhenItIsRead) {
+    // Regression: floppy=a:\ was mapped through the raw value already stored, giving the folder "a:\".
+    struct Case {
+        QString value;     // [Setup] floppy
+        QString expected;  // the drive's folder
+    };
+    const QString drive = FloppyDrive::defaultFolder();
+    const QString installation = temp.file("data/vestaro");
+    const Case cases[] = {
+        {"a:\\", drive},
+        {"A:", drive},
+        {"a:/", drive},
+        {"b:\\", drive},
+        {"a:\\disco2\\", drive + "/disco2"},
+        {"c:\\floppy", installation + "/floppy"},
+        {"C:\\", installation},
+    };
+    for (const Case& c : cases) {
+        QStringList lines = completeLines(root());
+        lines.insert(lines.indexOf("[Setup]") + 1, "floppy=" + c.value);
+        lines[1] = "dir=a:\\media";
+        writeSettings(lines);
+        stato() = SharedState{};
+        ASSERT_TRUE(loadconfig()) << c.value.toStdString();
+        EXPECT_EQ(stato().dir_floppy, c.expected) << c.value.toStdString();
+        EXPECT_EQ(stato().dir_sorgente, c.expected + "/media") << c.value.toStdString();
+    }
 }
 
 TEST_F(Settings, FloppyFolderIsASetting) {

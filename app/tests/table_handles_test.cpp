@@ -69,7 +69,7 @@ TEST_F(Tables, ClosingEndsEveryHandleAndCanRunAgain) {
 
 TEST_F(Tables, PackKeepsEveryLiveRowAndItsMemoAndLeavesNoWorkFile) {
     journal();
-    compatta_dbf(stato().dir_dbase + "/", "homebil");
+    compatta_dbf(stato().dir_dbase + "/", "homebil", stato().dir_root);
 
     const QStringList files = QDir(dbase()).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 2) << files.join(' ').toStdString();
@@ -95,7 +95,7 @@ TEST_F(Tables, FailedPackLeavesTheTableAsItWas) {
     tabelle().db_homebil = dbase::Connection::open(dbase());
     tabelle().rs_homebil = dbase::Dynaset::open(tabelle().db_homebil, "homebil");
 
-    EXPECT_THROW(compatta_dbf(dbase(), "homebil"), dbase::DbError);
+    EXPECT_THROW(compatta_dbf(dbase(), "homebil", stato().dir_root), dbase::DbError);
     EXPECT_EQ(bytes(dbase("Homebil.dbf")), table);
     EXPECT_EQ(QDir(dbase()).entryList(QDir::Files).size(), 2);
 }
@@ -114,7 +114,7 @@ TEST_F(Tables, MemoFileWithoutAMemoFieldStopsThePackBeforeAnyChange) {
     memo.close();
     const QByteArray table = bytes(dbase("piano.dbf"));
 
-    EXPECT_THROW(compatta_dbf(dbase(), "piano"), dbase::DbError);
+    EXPECT_THROW(compatta_dbf(dbase(), "piano", stato().dir_root), dbase::DbError);
     EXPECT_EQ(bytes(dbase("piano.dbf")), table);
     EXPECT_EQ(bytes(dbase("Piano.DBT")), QByteArray(512, 'm'));
     EXPECT_EQ(QDir(dbase()).entryList(QDir::Files, QDir::Name), QStringList({"Piano.DBT", "piano.dbf"}));
