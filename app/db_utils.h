@@ -88,22 +88,24 @@ void chiudi_db();
 
 // Packs one table of a folder in place: its records marked deleted disappear, its live records
 // and their memo texts stay. Work files "pack.dbf" and "pack.dbt" are written completely and then
-// renamed over the table's files; no work file is left. Throws dbase::DbError when a step fails or
-// a file lies outside the installation folder; the table's files are then as they were.
+// put in place of the table's files together (dbase::replaceFiles); no work file is left. Throws
+// dbase::DbError when a step fails, the table is in use, or a file lies outside the installation
+// folder; the table's files are then as they were.
 void compatta_dbf(const QString& folder, const QString& table, const QString& installation);
 
-// Writes the empty copy of a table file (source) as target: the source's version, lengths and
-// field descriptors, today's date, no records; and, when a field is a memo, the empty memo file
-// under target's name with the extension "DBT". Throws dbase::DbError when a file fails or a
-// target lies outside the installation folder.
+// Writes the empty copy of a table file (source) as target, through the engine: the source's header
+// with today's date and no records; and, when a field is a memo, the empty memo file under target's
+// name with the extension "DBT". Throws dbase::DbError when a file fails, the source is damaged, or
+// a target lies outside the installation folder.
 void crea_vuoto(const QString& source, const QString& target, const QString& installation);
 
 // Appends every live row of one table of a folder to another of the same folder, through an
 // exclusive connection. Both names are program constants. Throws dbase::DbError.
 void accoda_tabella(const QString& folder, const QString& source_table, const QString& target_table);
 
-// Copies a file, overwriting the target (written completely, then renamed into place), with the
-// busy pointer shown (left so for the caller). On failure, a target outside the installation
+// Copies a file, overwriting the target (written completely and synced, then put in place by
+// dbase::replaceFiles, which refuses a table in use), with the busy pointer shown (left so for the
+// caller). On failure, a target outside the installation
 // folder included, shows "DataBase in uso. ..." and returns false; true when the copy is complete.
 bool copia_file(const QString& source, const QString& target, const QString& installation);
 

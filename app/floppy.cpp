@@ -7,14 +7,14 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <filesystem>
-#include <system_error>
 
 #include "app/busy_pointer.h"
 #include "app/db_utils.h"
 #include "app/ripristino.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "platform/dbase/db_error.h"
+#include "platform/dbase/file_replace.h"
 #include "platform/runtime/basic.h"
 #include "platform/runtime/floppy_drive.h"
 #include "platform/ui/messages.h"
@@ -282,13 +282,18 @@ bool copyFromDisk(const FloppyDrive& drive, const QString& name, const QString& 
 // Moves every staged file over the folder's file of the same name (found ignoring case).
 bool moveIntoPlace(const QString& staging, const QString& folder, const QString& installation) {
     if (!QDir().mkpath(folder)) return false;
+    QList<dbase::FileReplacement> files;
     for (const QString& name : QDir(staging).entryList(QDir::Files)) {
         const QString existing = trova_file(QDir(folder).filePath(name));
         const QString target = existing.isEmpty() ? QDir(folder).filePath(name) : existing;
         if (!inside_installation(target, installation)) return false;
-        std::error_code error;
-        std::filesystem::rename(QDir(staging).filePath(name).toStdString(), target.toStdString(), error);
-        if (error) return false;
+        files.append({target, QDir(staging).filePath(name), true, {}});
+    }
+    // Every table of the series takes its place, or none does.
+    try {
+        dbase::replaceFiles(files);
+    } catch (const dbase::DbError&) {
+        return false;
     }
     return true;
 }

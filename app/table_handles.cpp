@@ -2,12 +2,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
-#include <filesystem>
-#include <system_error>
 #include <variant>
 
 #include "app/db_utils.h"
 #include "platform/dbase/db_error.h"
+#include "platform/dbase/file_replace.h"
 
 namespace vestaro {
 
@@ -61,13 +60,6 @@ void closeQuietly(Handle& handle) {
 }
 
 [[noreturn]] void fail(const QString& text) { throw dbase::DbError(text); }
-
-// Moves from over to, replacing it in one step.
-bool replaceFile(const QString& from, const QString& to) {
-    std::error_code error;
-    std::filesystem::rename(from.toStdString(), to.toStdString(), error);
-    return !error;
-}
 
 void removeQuietly(const QString& path, const QString& installation) {
     if (!path.isEmpty() && inside_installation(path, installation)) QFile::remove(path);
@@ -127,17 +119,16 @@ void compatta_dbf(const QString& folder, const QString& table, const QString& in
         const QString packedMemo = workMemo();
         if (!memoFile.isEmpty() && packedMemo.isEmpty())
             fail(QStringLiteral("La tabella %1 ha un file memo ma nessun campo memo").arg(table));
-        // Both work files are complete: each replaces its original in one step.
-        if (!replaceFile(workTable, tableFile))
-            fail(QStringLiteral("Impossibile sostituire %1").arg(tableFile));
+        // The table and its memo file are put in place together, or neither is.
+        QList<dbase::FileReplacement> files{{tableFile, workTable, true, {}}};
         if (!packedMemo.isEmpty()) {
             const QString memoTarget =
                 memoFile.isEmpty() ? QFileInfo(tableFile).dir().filePath(
                                          QFileInfo(tableFile).completeBaseName() + QStringLiteral(".dbt"))
                                    : memoFile;
-            if (!replaceFile(packedMemo, memoTarget))
-                fail(QStringLiteral("Impossibile sostituire %1").arg(memoTarget));
+            files.append({memoTarget, packedMemo, true, {}});
         }
+        dbase::replaceFiles(files);
     } catch (...) {
         removeWorkFiles();
         throw;

@@ -137,28 +137,36 @@ QByteArray header(char version, const QList<QPair<QByteArray, char>>& fields, in
     h[9] = char(length >> 8);
     h[10] = 21;
     for (int i = 12; i < 32; ++i) h[i] = char(0xEE);  // reserved bytes, not to be copied
+    int record = 1;
     for (const auto& [name, type] : fields) {
+        const int width = type == 'D' ? 8 : (type == 'L' ? 1 : 10);
         QByteArray d = name.leftJustified(11, '\0');
         d.append(type);
         d.append(QByteArray(4, '\0'));
-        d.append(char(10));
-        d.append(QByteArray(15, '\x11'));
+        d.append(char(width));
+        d.append(char(type == 'N' ? 2 : 0));
+        d.append(QByteArray(14, '\x11'));  // reserved bytes of the descriptor, copied as they are
         h.append(d);
+        record += width;
     }
+    h[10] = char(record);
     h.append('\x0D');
     h.append(QByteArray(extra, '\0'));
     return h;
 }
 
-QByteArray expectedCopy(const QByteArray& source, int fields) {
+// The copy: the source's header with today's date (years since 1900), no records, the reserved
+// bytes cleared but for the Windows-1252 mark, everything after them as it was; then the end mark.
+QByteArray expectedCopy(const QByteArray& source, int fields, int extra = 0) {
     QByteArray e = source.left(12);
-    e[1] = 26;
+    e[1] = 126;
     e[2] = 3;
     e[3] = 5;
     e[4] = 0;
     e.append(QByteArray(20, '\0'));
-    e.append(source.mid(32, 32 * fields));
-    e.append("\x0D\x1A", 2);
+    e[29] = 0x03;
+    e.append(source.mid(32, 32 * fields + 1 + extra));
+    e.append('\x1A');
     return e;
 }
 
@@ -173,27 +181,29 @@ TEST_F(InstallationFiles, EmptyCopyWithoutMemo) {
 
 TEST_F(InstallationFiles, EmptyCopyWithTwoMemosWritesOneMemoFile) {
     // A folder name with a dot: the memo file still goes next to the table file.
-    const QByteArray source = header('\x83', {{"NOTE", 'M'}, {"DATA", 'D'}, {"ALTRO", 'M'}}, 0);
+    const QByteArray source =
+        header('\x83', {{"NOTE", 'M'}, {"DATA", 'D'}, {"ALTRO", 'M'}}, 0) + QByteArray(7 * 29, ' ') + "\x1A";
     temp.write("inst/la.cartella/ageapp.dbf", source);
     crea_vuoto(inst("la.cartella/ageapp.dbf"), inst("la.cartella/pack.dbf"), root());
 
     EXPECT_EQ(temp.read("inst/la.cartella/pack.dbf"), expectedCopy(source, 3));
     QByteArray memo(512, '\0');
-    memo[0] = 1;
+    memo[0] = 1;     // the next free block
+    memo[16] = 3;    // dBASE III
     EXPECT_EQ(temp.read("inst/la.cartella/pack.DBT"), memo);
 }
 
 TEST_F(InstallationFiles, EmptyCopyOfAHeaderWithOneExtraByteKeepsItsFields) {
-    const QByteArray source = header(0x03, {{"A", 'C'}, {"B", 'L'}}, 1);
+    const QByteArray source = header(0x03, {{"A", 'C'}, {"B", 'L'}}, 1) + QByteArray(7 * 12, ' ') + "\x1A";
     temp.write("inst/dbase/t.dbf", source);
     crea_vuoto(inst("dbase/t.dbf"), inst("dbase/pack.dbf"), root());
     const QByteArray copy = temp.read("inst/dbase/pack.dbf");
-    EXPECT_EQ(copy, expectedCopy(source, 2));
+    EXPECT_EQ(copy, expectedCopy(source, 2, 1));
     EXPECT_EQ(quint8(copy[8]), 32 * 2 + 34);
 }
 
 TEST_F(InstallationFiles, EmptyCopyRefusesATargetOutsideTheInstallation) {
-    temp.write("inst/dbase/t.dbf", header(0x03, {{"A", 'C'}}, 0));
+    temp.write("inst/dbase/t.dbf", header(0x03, {{"A", 'C'}}, 0) + QByteArray(7 * 11, ' ') + "\x1A");
     EXPECT_THROW(crea_vuoto(inst("dbase/t.dbf"), temp.file("pack.dbf"), root()), dbase::DbError);
     EXPECT_FALSE(QFile::exists(temp.file("pack.dbf")));
     EXPECT_THROW(crea_vuoto(inst("dbase/manca.dbf"), inst("dbase/pack.dbf"), root()), dbase::DbError);

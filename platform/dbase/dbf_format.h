@@ -12,6 +12,7 @@ constexpr int kDateOffset = 1;         // 3 bytes: year - 1900, month 1..12, day
 constexpr int kCountOffset = 4;        // 4 bytes little-endian: records, deleted ones included
 constexpr int kHeaderLengthOffset = 8; // 2 bytes little-endian: bytes before the first record
 constexpr int kRecordLengthOffset = 10; // 2 bytes little-endian: 1 + sum of the field widths
+constexpr int kReservedOffset = 12;    // bytes 12..31: flags of other writers, the code page mark
 constexpr int kCodePageOffset = 29;     // 1 byte: the language driver / code page mark
 constexpr std::uint8_t kCodePageWindows1252 = 0x03;  // "Windows ANSI", what other readers take as cp1252
 

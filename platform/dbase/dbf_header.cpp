@@ -205,6 +205,8 @@ QByteArray emptyCopy(const QByteArray& source, const TableHeader& header, const 
     char* h = copy.data();
     putDate(h + kDateOffset, today);
     put32(h + kCountOffset, 0);
+    // The reserved bytes say nothing true of the copy (a pending transaction, an index file).
+    std::memset(h + kReservedOffset, 0, kHeaderSize - kReservedOffset);
     h[kCodePageOffset] = char(kCodePageWindows1252);
     copy.append(kEndOfFile);
     return copy;

@@ -47,8 +47,9 @@ QString fieldsProblem(const FieldList& fields);
 QByteArray newTable(const FieldList& fields, const QDate& today);
 
 // The header bytes of source (a table's first headerLength bytes) made into those of an empty copy:
-// no records, dated today, the Windows-1252 code page mark; descriptors and any bytes other writers
-// keep after them stay as they are. Followed by the end-of-file mark.
+// no records, dated today, the reserved bytes cleared but for the Windows-1252 code page mark;
+// descriptors and any bytes other writers keep after them stay as they are. Followed by the
+// end-of-file mark.
 QByteArray emptyCopy(const QByteArray& source, const TableHeader& header, const QDate& today);
 
 // The date and the record count as the header holds them (kDateOffset on: 3 + 4 bytes).

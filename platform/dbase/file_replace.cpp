@@ -132,6 +132,7 @@ void replaceFiles(const QList<FileReplacement>& files)
     const QString folder = QFileInfo(files.first().target).absolutePath();
     std::vector<Entry> entries;
     std::vector<std::unique_ptr<FileIo>> locks;
+    QStringList locked;  // one lock per table: a table and its memo file share theirs
     for (const FileReplacement& file : files) {
         if (QFileInfo(file.target).absolutePath() != folder)
             throw DbError(QStringLiteral("I file da sostituire devono stare in una sola cartella."));
@@ -141,8 +142,8 @@ void replaceFiles(const QList<FileReplacement>& files)
         if (DbfTable::isOpen(target))
             throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(name));
         // Other processes: the target's table stays locked until every file is in place.
-        if (!found.isEmpty()) {
-            const QString carrier = lockCarrier(target);
+        if (const QString carrier = lockCarrier(target); !found.isEmpty() && !locked.contains(carrier)) {
+            locked << carrier;
             if (std::unique_ptr<FileIo> lock = openFile(carrier, OpenMode::Existing, nullptr)) {
                 if (!held::lockWithin(*lock))
                     throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(name));
