@@ -11,6 +11,7 @@
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "platform/dbase/folder_recovery.h"
 #include "platform/dbase/jet_dialect.h"
 #include "platform/dbase/table_access.h"
 #include "platform/dbase/table_files.h"
@@ -110,6 +111,8 @@ std::shared_ptr<Connection> Connection::open(const QString& folder, Mode mode) {
         throw DbError(
             QStringLiteral("\"%1\" non è un percorso valido.").arg(QDir::toNativeSeparators(folder)));
     }
+    // What a process that died left half done in the folder is put right before anything is read.
+    recoverFolder(folder);
     return std::shared_ptr<Connection>(new Connection(folder, mode));
 }
 

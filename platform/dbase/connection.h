@@ -18,7 +18,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     enum class Mode { Shared, Exclusive };
 
-    // Throws DbError when the folder does not exist.
+    // Puts right what a process that died left half done in the folder (see recoverFolder). Throws
+    // DbError when the folder does not exist, or when that cannot be done.
     static std::shared_ptr<Connection> open(const QString& folder, Mode mode = Mode::Shared);
 
     ~Connection();
