@@ -152,9 +152,19 @@ bool DbfTable::Impl::pending() const { return count != diskCount || !dirty.empty
 void DbfTable::Impl::refresh()
 {
     if (pending()) return;
+    // One look at the open file tells whether it changed, or lost its name to another file.
+    const FileStamp open = dbf->stamp();
+    if (open == dbfStamp && open.links > 0) return;
+    look();
+}
+
+void DbfTable::Impl::look()
+{
+    if (pending()) return;
     const FileStamp onDisk = stampOf(path);
     if (onDisk.size < 0) throw DbError(QStringLiteral("Il file \"%1\" non esiste più.").arg(shown(path)));
-    if (!onDisk.sameFile(dbfStamp)) {
+    const bool memoReplaced = dbt && !stampOf(memoPath).sameFile(dbtStamp);
+    if (!onDisk.sameFile(dbfStamp) || memoReplaced) {
         reopen();
         return;
     }
@@ -179,7 +189,7 @@ DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const
         // Only the records on disk are read; records appended since are already in the page.
         const quint32 first = index * perPage + 1;
         const quint32 onDisk = std::min(perPage, diskCount - first + 1);
-        if (!page.bytes) page.bytes = std::make_unique<char[]>(size_t(perPage) * size_t(header.recordLength));
+        if (!page.bytes) page.bytes = std::unique_ptr<char[]>(new char[size_t(perPage) * size_t(header.recordLength)]);
         const qint64 length = qint64(onDisk) * header.recordLength;
         const qint64 n = readFully(*dbf, header.headerLength + qint64(first - 1) * header.recordLength,
                                    page.bytes.get(), length);
@@ -253,7 +263,7 @@ char* DbfTable::Impl::newRecord()
     Page& p = pages[index];
     // The page's records on disk come in first, so the new one joins them.
     if (recno > 1 && (recno - 1) % perPage != 0 && recno - 1 <= diskCount) page(recno - 1);
-    if (!p.bytes) p.bytes = std::make_unique<char[]>(size_t(perPage) * size_t(header.recordLength));
+    if (!p.bytes) p.bytes = std::unique_ptr<char[]>(new char[size_t(perPage) * size_t(header.recordLength)]);
     ++count;
     p.records = (recno - 1) % perPage + 1;
     return p.bytes.get() + size_t((recno - 1) % perPage) * size_t(header.recordLength);
@@ -494,7 +504,7 @@ void DbfTable::Impl::applyLock()
         QThread::msleep(pause);
         pause = std::min(pause * 2, 50);
     }
-    refresh();
+    look();
 }
 
 void DbfTable::Impl::reopen()

@@ -79,7 +79,10 @@ struct DbfTable::Impl {
     // Reads the header (and the memo file's) afresh; drops the pages. Throws DbError.
     void readHeader();
     bool pending() const;
+    // Takes in outside changes: refresh with one look at the open file, look with every check
+    // (the names of both files, both files' stamps); both do nothing while writes are pending.
     void refresh();
+    void look();
     QString name() const;
 
     Page& page(quint32 recno) const;

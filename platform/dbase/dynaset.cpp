@@ -259,8 +259,9 @@ struct Dynaset::Impl {
         if (!at.current) throw DbError(kNoCurrentRecord);
         if (kind == Kind::Snapshot) return cells[size_t(at.row * fields.size() + index)];
         checkFile();
-        if (!live(at.row)) throw DbError(kRecordDeleted);
-        const char* record = table->record(keys[size_t(at.row)]);
+        const quint32 recno = keys[size_t(at.row)];
+        if (recno > table->recordCount()) throw DbError(kRecordDeleted);
+        const char* record = table->record(recno);
         if (record[0] == format::kDeletedMark) throw DbError(kRecordDeleted);
         const int field = tableField[size_t(index)];
         return table->decode(field, record + table->fieldOffset(field));

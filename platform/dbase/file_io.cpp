@@ -19,6 +19,7 @@ FileStamp stampOfStat(const struct stat& st)
     stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     stamp.inode = st.st_ino;
     stamp.device = st.st_dev;
+    stamp.links = st.st_nlink;
     return stamp;
 }
 

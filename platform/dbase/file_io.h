@@ -13,8 +13,13 @@ struct FileStamp {
     qint64 modified = 0;  // modification time, nanoseconds
     quint64 inode = 0;    // identity on its device
     quint64 device = 0;
+    quint64 links = 0;    // names the file has; 0 for an open file whose name now leads elsewhere
 
-    bool operator==(const FileStamp&) const = default;
+    // The same file in the same state (the count of its names aside).
+    bool operator==(const FileStamp& other) const
+    {
+        return size == other.size && modified == other.modified && sameFile(other);
+    }
     // The same file (not a copy put in its place), whatever its content.
     bool sameFile(const FileStamp& other) const { return inode == other.inode && device == other.device; }
 };
