@@ -122,6 +122,25 @@ void generate() {
     QFile::rename(dataFile("native.sqlite.tmp"), dataFile("native.sqlite"));
 }
 
+// Writes plain.sqlite: the same live rows in a table of plain column types without the text
+// collation, for the whole-process comparison of dbfsql with the sqlite3 shell
+// (bench/totals_vs_sqlite3.sh).
+void generatePlain() {
+    if (QFileInfo::exists(dataFile("plain.sqlite"))) return;
+    SqlSession session(gData);
+    session.translate(QStringLiteral("select * from homebil"));
+    QFile::remove(dataFile("plain.sqlite.tmp"));
+    exec(session.handle(), QStringLiteral("ATTACH '%1' AS plain").arg(dataFile("plain.sqlite.tmp")));
+    QStringList columns;
+    for (const FieldDef& field : vestaro::data::homebilFields())
+        columns << field.name + (field.type == FieldType::Numeric ? QStringLiteral(" REAL") : QStringLiteral(" TEXT"));
+    exec(session.handle(),
+         QStringLiteral("CREATE TABLE plain.homebil (%1)").arg(columns.join(QStringLiteral(", "))));
+    exec(session.handle(), QStringLiteral("INSERT INTO plain.homebil SELECT * FROM homebil"));
+    exec(session.handle(), QStringLiteral("DETACH plain"));
+    QFile::rename(dataFile("plain.sqlite.tmp"), dataFile("plain.sqlite"));
+}
+
 // A session over the data folder with the native copy attached as "native"; native(sql) turns a translated
 // statement over homebil into the same statement over the native table.
 struct NativeSession {
@@ -292,6 +311,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&restCount, rest.data());
     try {
         generate();
+        generatePlain();
     } catch (const DbError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;
