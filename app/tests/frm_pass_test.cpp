@@ -22,6 +22,7 @@
 #include "tests/support/application.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
+#include "tests/support/seen_colours.h"
 #include "tools/setup/install.h"
 
 namespace vestaro {
@@ -380,6 +381,36 @@ TEST_F(AccessWindow, StartSoundPlaysEvenWithTheSoundsOff) {
     EXPECT_EQ(sounds.played, QStringList{root() + "/suoni/Start.Wav"});
     type("abcde");
     EXPECT_EQ(sounds.played.size(), 1);
+}
+
+// Its messages came out white on light grey: the window's colours reached them.
+TEST_F(AccessWindow, MessagesKeepThePlatformColoursAndTheWindowItsOwn) {
+    const QPalette platform = QApplication::palette();
+    open();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), window.get());
+
+    const auto box = test::nextRealBox([this] { type("abc"); });
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, kLength);
+    EXPECT_EQ(test::nameOf(box->colours.text), test::nameOf(platform.color(QPalette::WindowText)));
+    EXPECT_EQ(test::nameOf(box->colours.background), test::nameOf(platform.color(QPalette::Window)));
+    EXPECT_GE(box->colours.contrast, 4.5);
+    EXPECT_EQ(box->transientParent, window->windowHandle());
+
+    // The window keeps its white text on dark blue.
+    QLabel* caption = nullptr;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->text() == "Codice personale di accesso >") caption = label;
+    ASSERT_NE(caption, nullptr);
+    for (QWidget* text : {static_cast<QWidget*>(caption), static_cast<QWidget*>(window->Check1[0])}) {
+        SCOPED_TRACE(text->metaObject()->className());
+        const test::SeenColours own = test::seenColours(*window, *text);
+        EXPECT_EQ(test::nameOf(own.text), "#ffffff");
+        EXPECT_EQ(test::nameOf(own.background), "#20334f");
+        EXPECT_GE(own.contrast, 4.5);
+    }
 }
 
 TEST_F(AccessWindow, CodeBoxTakesSixCharactersShownAsX) {
