@@ -3,8 +3,10 @@
 #include "app/codifica.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
+#include "app/sound_effects.h"
 #include "platform/runtime/access_code.h"
 #include "platform/runtime/ini.h"
+#include "platform/ui/messages.h"
 
 namespace vestaro {
 
@@ -36,8 +38,29 @@ bool codice_corrisponde(const QString& code, const QString& stored) {
     return codifica(QStringLiteral("D"), chiave_codifica(), stored) == lower;
 }
 
-void salva_codice_accesso(const QString& code) {
-    scrivi_impostazione(kSetup, kPass, hashAccessCode(code.toLower()));
+bool salva_codice_accesso(const QString& code) {
+    const QString hash = hashAccessCode(code);
+    QString reason = QStringLiteral("Impossibile calcolare la forma protetta del Codice d'accesso");
+    if (!hash.isEmpty()) {
+        try {
+            writeProfileString(file_impostazioni(), kSetup, kPass, hash);
+            return true;
+        } catch (const IniError& e) {
+            reason = e.message();
+        }
+    }
+    // Told, because an old scrambled value or a hash of fewer rounds would otherwise stay unnoticed for ever.
+    const QString before = codice_registrato();
+    const bool weaker = accessCodeHashRounds(before) < accessCodeIterations();
+    effetto_sonoro(QStringLiteral("MsgInfo"));
+    msgBox(
+        QStringList{QStringLiteral("Il Codice d'accesso non è stato registrato nel file delle impostazioni."),
+                    reason,
+                    weaker ? QStringLiteral("Resta in vigore il Codice registrato prima, in una forma meno "
+                                            "protetta: controllare che il file si possa scrivere.")
+                           : QStringLiteral("Resta in vigore il Codice registrato prima.")},
+        msg::Exclamation, QStringLiteral("Codice d'accesso a VESTARO R7"));
+    return false;
 }
 
 EsitoCodice verifica_codice_accesso(const QString& typed, qint16& tentativi_errati) {

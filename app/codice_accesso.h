@@ -16,9 +16,9 @@ QString chiave_codifica();
 // old scrambled value read back with codifica. An empty stored form matches no code.
 bool codice_corrisponde(const QString& code, const QString& stored);
 
-// Stores the code in [Setup] pass as a fresh salted hash (a new salt each time). A failed write is
-// passed over: the stored form before stays in force.
-void salva_codice_accesso(const QString& code);
+// Stores the code in [Setup] pass as a fresh salted hash (a new salt each time). When it cannot be
+// stored the user is told why, and that the stored form before stays in force; returns false then.
+bool salva_codice_accesso(const QString& code);
 
 // What a typed code came to at the access window.
 enum class EsitoCodice {
@@ -30,7 +30,8 @@ enum class EsitoCodice {
 
 // Checks a typed code against [Setup] pass of the settings file; a wrong code of the right length
 // raises tentativi_errati; a right one is stored again (salva_codice_accesso), so an old scrambled
-// value gives way to a hash at its first use.
+// value or a hash of fewer rounds gives way to a current hash at its first use. A right code is
+// accepted even when it cannot be stored again: the user has been told.
 EsitoCodice verifica_codice_accesso(const QString& typed, qint16& tentativi_errati);
 
 }  // namespace vestaro

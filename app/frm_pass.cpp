@@ -47,10 +47,13 @@ frm_pass::frm_pass(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
 
 void frm_pass::layOut() {
     setFixedSize(kWidth, kHeight);
+    // Colours by palette, not by style sheet: a palette stops at child windows, a style sheet would
+    // reach every message box and dialog opened over the window.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0x20, 0x33, 0x4f));
+    colours.setColor(QPalette::WindowText, Qt::white);
+    setPalette(colours);
     setAutoFillBackground(true);
-    setStyleSheet(
-        QStringLiteral("#frm_pass { background-color: #20334f; }"
-                       " QLabel { color: white; background: transparent; }"));
     const QPixmap background = carica_immagine(stato().dir_picture + QStringLiteral("/vtr9.dib"));
     if (!background.isNull()) {
         QLabel* picture = label(this, {}, kPicture.x(), kPicture.y(), kPicture.width(), kPicture.height());
@@ -86,9 +89,6 @@ void frm_pass::layOut() {
         Check1[i] = new QCheckBox(captions[i], this);
         Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
         Check1[i]->setGeometry(kRight, 114 + (1 - i) * 28, 316, 24);
-        QPalette light = Check1[i]->palette();
-        light.setColor(QPalette::WindowText, Qt::white);
-        Check1[i]->setPalette(light);
         connect(Check1[i], &QCheckBox::clicked, this, [this, i] { esclusivo(i); });
     }
 

@@ -24,6 +24,14 @@ QLabel* captionLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// The window's background by palette: a style sheet would reach every dialog opened over it.
+void sfondo(QWidget* window, const QColor& colour) {
+    QPalette colours = window->palette();
+    colours.setColor(QPalette::Window, colour);
+    window->setPalette(colours);
+    window->setAutoFillBackground(true);
+}
+
 QPointer<Inizio>& inizioAperto() {
     static QPointer<Inizio> window;
     return window;
@@ -37,7 +45,7 @@ Inizio::Inizio(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" VESTARO R7 - Parametri di Configurazione"));
     setFixedSize(465, 249);
-    setStyleSheet(QStringLiteral("background-color: #8080FF;"));
+    sfondo(this, QColor(0x80, 0x80, 0xff));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(captionLabel(QStringLiteral("Parametri di Configurazione"), this));
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
@@ -129,7 +137,7 @@ frm_backup::frm_backup(QWidget* parent)
     setObjectName(QStringLiteral("frm_backup"));
     setWindowTitle(QStringLiteral("Salvataggio DataBase in corso ..."));
     setFixedSize(3975 / 15, 630 / 15);
-    setStyleSheet(QStringLiteral("background-color: #000080;"));
+    sfondo(this, QColor(0x00, 0x00, 0x80));
     auto* layout = new QVBoxLayout(this);
     auto* label = captionLabel(QStringLiteral("Attendere prego ..."), this);
     label->setStyleSheet(QStringLiteral("color: red;"));

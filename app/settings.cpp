@@ -192,11 +192,16 @@ void salva_stato_finestra() {
                         QString::number(stato().stato_finestra));
 }
 
-void scrivi_impostazione(const QString& section, const QString& key, const QString& value) {
+bool scrivi_impostazione(const QString& section, const QString& key, const QString& value) {
     try {
         writeProfileString(file_impostazioni(), section, key, value);
-    } catch (const IniError&) {
-        // A settings write is never checked; the old value stays in force.
+        return true;
+    } catch (const IniError& e) {
+        effetto_sonoro(QStringLiteral("MsgInfo"));
+        msgBox(QStringList{QStringLiteral("L'impostazione [%1] %2 non è stata registrata.").arg(section, key),
+                           e.message(), QStringLiteral("Resta in vigore il valore precedente.")},
+               msg::Exclamation, QStringLiteral("Attenzione!"));
+        return false;
     }
 }
 

@@ -41,8 +41,9 @@ SceltaStampante setSceltaStampante(SceltaStampante choose);
 // Writes [Setup] desk = stato().stato_finestra ("0" or "2").
 void salva_stato_finestra();
 
-// Writes one key of the settings file; a failed write is passed over, as every writer of the
-// settings does.
-void scrivi_impostazione(const QString& section, const QString& key, const QString& value);
+// Writes one key of the settings file. A value the file cannot hold (longer than 79 characters, a line
+// break) or a file that cannot be written is told to the user with the reason, and the value before
+// stays in force; returns false then.
+bool scrivi_impostazione(const QString& section, const QString& key, const QString& value);
 
 }  // namespace vestaro

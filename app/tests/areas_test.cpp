@@ -8,6 +8,7 @@
 
 #include "app/Home.h"
 #include "app/tests/frame_fixture.h"
+#include "tests/support/seen_colours.h"
 
 namespace vestaro::test {
 namespace {
@@ -135,6 +136,24 @@ TEST_F(Areas, CloseAllWindowsUnloadsEveryArea) {
         EXPECT_TRUE(window->menuItem(voce_area(area))->isEnabled());
     }
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(Areas, MessageOverAnAreaWindowKeepsThePlatformColours) {
+    const QPalette platform = QApplication::palette();
+    window->Activate();
+    window->show();
+    apri_area(kBanca);
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), window.get());
+    ASSERT_EQ(window->mdiArea()->activeSubWindow(), finestra_area(kBanca));
+
+    const auto box = nextRealBox([] { msgBox("Nessun movimento nel periodo", msg::Exclamation); });
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(test::nameOf(box->colours.text), test::nameOf(platform.color(QPalette::WindowText)));
+    EXPECT_EQ(test::nameOf(box->colours.background), test::nameOf(platform.color(QPalette::Window)));
+    EXPECT_GE(box->colours.contrast, 4.5);
+    EXPECT_EQ(box->transientParent, window->windowHandle());
 }
 
 TEST_F(Areas, CloseAllWithOnlyTheAgendaClosesTheAgenda) {

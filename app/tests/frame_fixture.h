@@ -14,6 +14,7 @@
 #include "app/media_device.h"
 #include "app/shared_state.h"
 #include "platform/runtime/clock.h"
+#include "tests/support/access_code_rounds.h"
 #include "tests/support/application.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
@@ -42,6 +43,7 @@ inline const QString& installation() {
         options.root = folder.file(QStringLiteral("vestaro"));
         options.configDir = folder.file(QStringLiteral("config"));
         options.accessCode = [] { return QStringLiteral("Abc123"); };
+        const AccessCodeRounds quick;
         const setup::Result result = setup::install(options);
         EXPECT_EQ(result.exitCode(), 0) << result.message.toStdString();
         return options.root;

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <memory>
 
+#include "app/frm_pass.h"
+#include "app/placeholders.h"
 #include "app/shared_state.h"
 #include "tests/support/application.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
+#include "tests/support/seen_colours.h"
 
 namespace vestaro {
 namespace {
@@ -101,6 +105,39 @@ TEST_F(NewPass, CentredOverTheConfigurationWindow) {
     const QRect over = configuration->frameGeometry();
     EXPECT_EQ(dialog->x(), over.left() + (over.width() - dialog->width()) / 2);
     EXPECT_EQ(dialog->txt_pass[0]->maxLength(), 6);
+}
+
+// A dialog over a window coloured by a style sheet took the window's colours: white text on grey.
+TEST(DialogColours, DialogOverAColouredWindowKeepsThePlatformColours) {
+    test::application();
+    azzera_stato();
+    test::ScriptedSound sounds;
+    const QPalette platform = QApplication::palette();
+    const std::pair<const char*, std::function<std::unique_ptr<QWidget>()>> windows[] = {
+        {"frm_pass", [] { return std::make_unique<frm_pass>(); }},
+        {"Inizio", [] { return std::make_unique<Inizio>(); }},
+        {"frm_backup", [] { return std::make_unique<frm_backup>(); }},
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QWidget> over = make();
+        over->show();
+        auto* dialog = new frm_new_pass(over.get(), nullptr);
+        dialog->show();
+        QLabel* caption = nullptr;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->text() == "Nuovo") caption = label;
+        ASSERT_NE(caption, nullptr);
+        const test::SeenColours seen = test::seenColours(*dialog, *caption);
+        EXPECT_EQ(test::nameOf(seen.text), test::nameOf(platform.color(QPalette::WindowText)));
+        EXPECT_EQ(test::nameOf(seen.background), test::nameOf(platform.color(QPalette::Window)));
+        EXPECT_GE(seen.contrast, 4.5);
+        EXPECT_EQ(test::nameOf(dialog->cmd_ok->palette().color(QPalette::Button)),
+                  test::nameOf(platform.color(QPalette::Button)));
+        EXPECT_EQ(test::nameOf(dialog->txt_pass[0]->palette().color(QPalette::Base)),
+                  test::nameOf(platform.color(QPalette::Base)));
+    }
+    azzera_stato();
 }
 
 }  // namespace

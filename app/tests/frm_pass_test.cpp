@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,9 +18,11 @@
 #include "app/tests/settings_fixture.h"
 #include "platform/runtime/access_code.h"
 #include "platform/runtime/ini.h"
+#include "tests/support/access_code_rounds.h"
 #include "tests/support/application.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
+#include "tests/support/seen_colours.h"
 #include "tools/setup/install.h"
 
 namespace vestaro {
@@ -60,7 +63,33 @@ protected:
     void storePass(const QString& stored) const {
         writeProfileString(settingsFile(), "Setup", "pass", stored);
     }
-    QString storedPass() const { return profileString(settingsFile(), "Setup", "pass"); }
+    QString storedPass() const { return profileString(file_impostazioni(), "Setup", "pass"); }
+
+    // A hash in the form stored before the count was part of it: 60,000 rounds.
+    static QString earlierHash(const QString& code) {
+        test::AccessCodeRounds rounds(kLegacyAccessCodeIterations);
+        return "PB2$" + hashAccessCode(code).section('$', 2);
+    }
+
+    // Moves the Windows folder so deep that the settings file still reads but no temporary file fits
+    // beside it, so no write can replace it: a read-only file would not stop a test run as root.
+    void makeSettingsUnwritable() {
+        const QByteArray bytes = settingsBytes();
+        const QString tail = "/vestaro/Vtr9.ini";
+        // PATH_MAX is 4096 with the final NUL; the replacement's temporary name adds 7 characters.
+        const int folderLength = 4092 - int(tail.size());
+        QString deep = temp.file("d");
+        for (int left = folderLength - int(deep.size()); left > 1; left = folderLength - int(deep.size()))
+            deep += "/" + QString(std::min(200, left - 1), 'd');
+        ASSERT_TRUE(QDir().mkpath(deep + "/vestaro"));
+        QFile file(deep + tail);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        qputenv("XDG_CONFIG_HOME", deep.toUtf8());
+        ASSERT_EQ(file_impostazioni(), deep + tail);
+        ASSERT_THROW(writeProfileString(file_impostazioni(), "Setup", "intro", "1"), IniError);
+    }
 
     frm_pass& open() {
         window = std::make_unique<frm_pass>();
@@ -75,6 +104,7 @@ protected:
     }
     bool accepted() const { return granted == 1 && !window->isVisible(); }
 
+    test::AccessCodeRounds quick;
     test::ScriptedMessages messages;
     test::ScriptedSound sounds;
     std::unique_ptr<frm_pass> window;
@@ -150,6 +180,68 @@ TEST_F(AccessWindow, OldScrambledCodeIsAcceptedOnceAndReplacedByAHash) {
     type("abcdef");
     EXPECT_TRUE(accepted());
     EXPECT_NE(storedPass(), stored);
+}
+
+// A hash of 60,000 rounds, found offline in hours, stayed in the settings for ever.
+TEST_F(AccessWindow, HashOfTheEarlierCountIsAcceptedAndRewrittenWithTheFullCount) {
+    const QString earlier = earlierHash("abcdef");
+    ASSERT_EQ(accessCodeHashRounds(earlier), 60000);
+    storePass(earlier);
+    test::AccessCodeRounds full(kAccessCodeIterations);
+    open();
+    type("ABCdef");
+    ASSERT_TRUE(accepted());
+    EXPECT_TRUE(messages.shown().empty());
+    const QString stored = storedPass();
+    EXPECT_EQ(stored.section('$', 1, 1), "600000");
+    EXPECT_EQ(accessCodeHashRounds(stored), kAccessCodeIterations);
+    EXPECT_TRUE(verifyAccessCode("abcdef", stored));
+}
+
+TEST_F(AccessWindow, NewCodeIsStoredWithTheFullCount) {
+    test::AccessCodeRounds full(kAccessCodeIterations);
+    EXPECT_TRUE(salva_codice_accesso("Nuovo7"));
+    EXPECT_EQ(accessCodeHashRounds(storedPass()), kAccessCodeIterations);
+    EXPECT_TRUE(codice_corrisponde("nuovo7", storedPass()));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// A rewrite that failed kept an old scrambled value or a weaker hash for ever without a word.
+TEST_F(AccessWindow, FailedRewriteIsToldAndTheCodeStillOpensTheProgram) {
+    const QString weaker = QString::fromUtf8(
+        "Resta in vigore il Codice registrato prima, in una forma meno protetta: controllare che il file si "
+        "possa scrivere.");
+    const QString same = "Resta in vigore il Codice registrato prima.";
+    const QString earlier = earlierHash("abcdef");
+    // The stored form, the rounds a login would store now, the last line of the message.
+    const struct {
+        QString before;
+        int rounds;
+        QString last;
+    } cases[] = {
+        {codifica_con_seme("Orbitable", "abcdef", 42), kAccessCodeIterations, weaker},
+        {earlier, kAccessCodeIterations, weaker},
+        {hashAccessCode("abcdef"), accessCodeIterations(), same},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before.toStdString());
+        test::AccessCodeRounds rounds(c.rounds);
+        qputenv("XDG_CONFIG_HOME", temp.file("config").toUtf8());
+        storePass(c.before);
+        makeSettingsUnwritable();
+        messages.clear();
+        open();
+        type("abcdef");
+        EXPECT_TRUE(accepted());
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.last().text,
+                  "Il Codice d'accesso non è stato registrato nel file delle impostazioni.\n"
+                  "Impossibile scrivere il file delle impostazioni " +
+                      QDir::toNativeSeparators(file_impostazioni()) + "\n" + c.last);
+        EXPECT_EQ(messages.last().style, msg::Exclamation);
+        EXPECT_EQ(messages.last().title, "Codice d'accesso a VESTARO R7");
+        EXPECT_EQ(storedPass(), c.before);
+    }
 }
 
 TEST_F(AccessWindow, OldScrambledCodeReadsWithTheKeyOfTheSettings) {
@@ -291,6 +383,36 @@ TEST_F(AccessWindow, StartSoundPlaysEvenWithTheSoundsOff) {
     EXPECT_EQ(sounds.played.size(), 1);
 }
 
+// Its messages came out white on light grey: the window's colours reached them.
+TEST_F(AccessWindow, MessagesKeepThePlatformColoursAndTheWindowItsOwn) {
+    const QPalette platform = QApplication::palette();
+    open();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), window.get());
+
+    const auto box = test::nextRealBox([this] { type("abc"); });
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, kLength);
+    EXPECT_EQ(test::nameOf(box->colours.text), test::nameOf(platform.color(QPalette::WindowText)));
+    EXPECT_EQ(test::nameOf(box->colours.background), test::nameOf(platform.color(QPalette::Window)));
+    EXPECT_GE(box->colours.contrast, 4.5);
+    EXPECT_EQ(box->transientParent, window->windowHandle());
+
+    // The window keeps its white text on dark blue.
+    QLabel* caption = nullptr;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->text() == "Codice personale di accesso >") caption = label;
+    ASSERT_NE(caption, nullptr);
+    for (QWidget* text : {static_cast<QWidget*>(caption), static_cast<QWidget*>(window->Check1[0])}) {
+        SCOPED_TRACE(text->metaObject()->className());
+        const test::SeenColours own = test::seenColours(*window, *text);
+        EXPECT_EQ(test::nameOf(own.text), "#ffffff");
+        EXPECT_EQ(test::nameOf(own.background), "#20334f");
+        EXPECT_GE(own.contrast, 4.5);
+    }
+}
+
 TEST_F(AccessWindow, CodeBoxTakesSixCharactersShownAsX) {
     open();
     EXPECT_EQ(window->txt_pass->maxLength(), 6);
@@ -307,6 +429,8 @@ namespace {
 // An installation made by the setup code, with the code "Casa42".
 class AfterSetup : public test::SettingsHome {
 protected:
+    test::AccessCodeRounds quick;
+
     void SetUp() override {
         SettingsHome::SetUp();
         test::application();

@@ -8,6 +8,7 @@
 #include "app/shared_state.h"
 #include "app/tests/settings_fixture.h"
 #include "platform/runtime/floppy_drive.h"
+#include "platform/runtime/ini.h"
 #include "platform/ui/messages.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
@@ -285,6 +286,30 @@ TEST_F(Settings, WindowStateIsWrittenInPlace) {
     QByteArray expected = before;
     expected.replace("desk=2\r\n", "desk=0\r\n");
     EXPECT_EQ(settingsBytes(), expected);
+}
+
+// A value longer than the reader keeps was written whole, then came back cut without a word.
+TEST_F(Settings, ValueTooLongToReadBackIsRefusedWithAMessage) {
+    writeCompleteSettings();
+    const QByteArray before = settingsBytes();
+    test::ScriptedMessages messages;
+    test::ScriptedSound sounds;
+    const QString longName = QString(96, 'm') + ".mid";
+
+    EXPECT_FALSE(scrivi_impostazione("Suoni", "agenda", longName));
+
+    EXPECT_EQ(settingsBytes(), before);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text,
+              "L'impostazione [Suoni] agenda non è stata registrata.\n"
+              "Valore non ammesso per [Suoni] agenda: è lungo 100 caratteri, al massimo se ne possono "
+              "registrare 79\nResta in vigore il valore precedente.");
+    EXPECT_EQ(messages.last().style, msg::Exclamation);
+
+    const QString fits = QString(75, 'm') + ".mid";
+    EXPECT_TRUE(scrivi_impostazione("Suoni", "agenda", fits));
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(profileString(settingsFile(), "Suoni", "agenda"), fits);
 }
 
 }  // namespace

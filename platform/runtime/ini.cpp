@@ -222,6 +222,15 @@ void checkValue(const QString& section, const QString& key, const QString& value
         refuse(QStringLiteral("Valore non ammesso per [%1] %2: contiene caratteri non rappresentabili")
                    .arg(section, key));
     }
+    // The reader keeps only kProfileValueLength characters: a longer value would come back cut.
+    if (value.size() > kProfileValueLength) {
+        refuse(
+            QStringLiteral("Valore non ammesso per [%1] %2: è lungo %3 caratteri, al massimo se ne possono "
+                           "registrare %4")
+                .arg(section, key)
+                .arg(value.size())
+                .arg(kProfileValueLength));
+    }
 }
 
 void save(const QString& path, const QString& text)

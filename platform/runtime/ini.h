@@ -50,8 +50,9 @@ QString profileString(const QString& file, const QString& section, const QString
 // file; a missing file is created. A value with surrounding blanks, or that begins and ends with the same
 // quote, is written between double quotes so that it reads back unchanged.
 // Throws IniError, writing nothing, when the value, key or section holds CR, LF or NUL or a character
-// outside Windows-1252, when the key or section is empty or cannot stand in the format ("=" in a key,
-// "]" in a section), when the file cannot be read or replaced, or the path is no settings file.
+// outside Windows-1252, when the value is longer than kProfileValueLength (it would read back cut), when
+// the key or section is empty or cannot stand in the format ("=" in a key, "]" in a section), when the
+// file cannot be read or replaced, or the path is no settings file.
 void writeProfileString(const QString& file, const QString& section, const QString& key,
                         const QString& value);
 

@@ -3,7 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QWindow>
 
 namespace vestaro {
 
@@ -116,12 +119,34 @@ QMessageBox::Icon boxIcon(int style)
     }
 }
 
+// A message box over a window that is not its parent. A parent's style sheet reaches every widget
+// below it, child windows included (the access window's white labels made a box's text white on
+// grey), so the box has none: it is kept above the window and centred over it instead.
+class Box : public QMessageBox {
+public:
+    explicit Box(QWidget* over) : over_(over) {
+        setWindowModality(Qt::ApplicationModal);
+        if (!over) return;
+        winId();  // the native window, which takes the transient parent
+        if (QWindow* window = over->window()->windowHandle()) windowHandle()->setTransientParent(window);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (over_ && !event->spontaneous()) adjustPosition(over_->window());
+    }
+
+private:
+    QPointer<QWidget> over_;
+};
+
 // The program's message boxes: a modal QMessageBox over the active window.
 class WidgetMessages : public MessageService {
 public:
     int show(const QString& text, int style, const QString& title) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        Box box(QApplication::activeWindow());
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);
         box.setText(text);

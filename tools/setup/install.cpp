@@ -176,7 +176,12 @@ Result install(const Options& options) {
             Status::InvalidCode,
             QStringLiteral("Il Codice d'accesso può contenere soltanto lettere, cifre, segni e spazi "
                            "di Windows-1252.\nNessun file è stato scritto."));
-    const QList<SettingsEntry> settings = firstRunSettings(root, hashAccessCode(code));
+    const QString hash = hashAccessCode(code);
+    if (hash.isEmpty())
+        return result(Status::Failed,
+                      QStringLiteral("Impossibile calcolare la forma protetta del Codice d'accesso.\n"
+                                     "Nessun file è stato scritto."));
+    const QList<SettingsEntry> settings = firstRunSettings(root, hash);
 
     const auto failed = [](const QString& what) {
         return result(Status::Failed,

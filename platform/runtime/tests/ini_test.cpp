@@ -199,7 +199,7 @@ TEST(Ini, WriteIntoSectionWithoutKeysOrFinalLineEnd)
 
 TEST(Ini, ValuesReadBackAsWritten)
 {
-    const QString values[] = {"", " lead", "trail ", "\"q\"", "'q'", "\"", "a;b", "=x", QString(100, u'z')};
+    const QString values[] = {"", " lead", "trail ", "\"q\"", "'q'", "\"", "a;b", "=x", QString(79, u'z')};
     for (const QString& value : values) {
         TempFolder dir;
         const QString ini = dir.write("a.ini", "[S]\r\nk=old\r\n");
@@ -236,6 +236,28 @@ TEST(Ini, RefusedWritesLeaveTheFileUnchanged)
     } catch (const IniError& e) {
         EXPECT_EQ(e.message(),
                   "Valore non ammesso per [Setup] intro: contiene un ritorno a capo o un carattere nullo");
+    }
+}
+
+// A value of 100 characters was written whole and came back cut to 79.
+TEST(Ini, ValueLongerThanTheReaderKeepsIsRefused) {
+    TempFolder dir;
+    const QString ini = dir.write("Vtr9.ini", kFixture);
+    try {
+        writeProfileString(ini, "Suoni", "rubrica", QString(100, u'm'));
+        ADD_FAILURE() << "a value of 100 characters was written";
+    } catch (const IniError& e) {
+        EXPECT_EQ(e.message(),
+                  QString::fromUtf8("Valore non ammesso per [Suoni] rubrica: è lungo 100 caratteri, "
+                                    "al massimo se ne possono registrare 79"));
+    }
+    EXPECT_THROW(writeProfileString(ini, "Setup", "printer", QString(80, u'p')), IniError);
+    EXPECT_EQ(dir.read("Vtr9.ini"), kFixture);
+
+    // At the limit a value reads back whole, even when quotes are added around it.
+    for (const QString& value : {QString(79, u'm'), ' ' + QString(77, u'm') + ' '}) {
+        writeProfileString(ini, "Suoni", "rubrica", value);
+        EXPECT_EQ(profileString(ini, "Suoni", "rubrica"), value);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "tests/support/application.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/seen_colours.h"
 
 using namespace vestaro;
 using vestaro::test::ScriptedMessages;
@@ -143,6 +145,51 @@ TEST(Messages, WidgetAbortRetryIgnoreIgnoresEscape)
         click("Ignora")(box);
     });
     EXPECT_EQ(answer, msg::Ignore);
+}
+
+// A box over the access window showed its white label text on the box's light grey.
+TEST(Messages, WidgetBoxKeepsThePlatformColoursOverAColouredWindow) {
+    test::application();
+    const QPalette platform = QApplication::palette();
+    QPalette dark = platform;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x33, 0x4f));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    const struct {
+        const char* how;
+        QString styleSheet;
+        bool palette;
+    } cases[] = {
+        {"labels", "#over { background-color: #20334f; } QLabel { color: white; background: transparent; }",
+         false},
+        {"everything", "background-color: #000080; color: yellow;", false},
+        {"palette", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QWidget over;
+        over.setObjectName("over");
+        over.setGeometry(120, 100, 520, 360);
+        over.setStyleSheet(c.styleSheet);
+        if (c.palette) over.setPalette(dark);
+        auto* label = new QLabel("Codice personale di accesso >", &over);
+        label->setGeometry(10, 10, 300, 30);
+        over.show();
+        over.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &over);
+
+        const auto box =
+            test::nextRealBox([] { msgBox("Il Codice d'accesso deve avere la lunghezza di 6 caratteri."); });
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(box->text, "Il Codice d'accesso deve avere la lunghezza di 6 caratteri.");
+        EXPECT_EQ(test::nameOf(box->colours.text), test::nameOf(platform.color(QPalette::WindowText)));
+        EXPECT_EQ(test::nameOf(box->colours.background), test::nameOf(platform.color(QPalette::Window)));
+        EXPECT_GE(box->colours.contrast, 4.5);
+        // Still the window's own box: above it, centred over it, and holding it until answered.
+        EXPECT_EQ(box->transientParent, over.windowHandle());
+        EXPECT_LE((box->geometry.center() - over.frameGeometry().center()).manhattanLength(), 2);
+        EXPECT_TRUE(box->applicationModal);
+    }
 }
 
 TEST(Messages, ScriptedRecordsAndAnswersFromTheQueue)

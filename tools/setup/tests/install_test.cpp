@@ -204,6 +204,7 @@ TEST(Setup, SettingsFileHoldsEveryKey) {
     EXPECT_FALSE(readProfileValue(at.settings, "Image", "editor").has_value());
     const QString pass = profileString(at.settings, "Setup", "pass");
     EXPECT_TRUE(isHashedAccessCode(pass));
+    EXPECT_EQ(accessCodeHashRounds(pass), kAccessCodeIterations);
     EXPECT_TRUE(verifyAccessCode("abc123", pass));
     EXPECT_FALSE(verifyAccessCode("abc124", pass));
 
