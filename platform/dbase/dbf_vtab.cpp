@@ -24,6 +24,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 #include <memory>
 #include <new>
 #include <string>
@@ -60,7 +63,16 @@ struct DbfCursor : sqlite3_vtab_cursor {
     quint32 recno = 0;                // current record; past `last` at EOF
     quint32 last = 0;                 // last record of the scan
     std::string text;                 // conversion buffer for C fields
+    // A grouped scan (GROUP BY, DISTINCT): the live records, those of one group next to each other.
+    bool grouped = false;
+    std::vector<quint32> order;
+    size_t at = 0;  // of the current record in order
 };
+
+// The index numbers xBestIndex hands xFilter.
+constexpr int kScan = 0;         // every live record in record order
+constexpr int kOneRecord = 1;    // rowid = ?
+constexpr int kGroupedScan = 2;  // idxStr lists the columns whose equal values must come together
 
 DbfVtab* vtabOf(sqlite3_vtab_cursor* cursor) { return static_cast<DbfVtab*>(cursor->pVtab); }
 
@@ -354,7 +366,7 @@ int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
                 constraint.op == SQLITE_INDEX_CONSTRAINT_EQ) {
                 info->aConstraintUsage[i].argvIndex = 1;
                 info->aConstraintUsage[i].omit = 1;
-                info->idxNum = 1;
+                info->idxNum = kOneRecord;
                 info->estimatedCost = 1;
                 info->estimatedRows = 1;
                 info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
@@ -362,11 +374,27 @@ int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
             }
         }
         const double rows = vtab->table ? std::max<double>(vtab->table->recordCount(), 1) : 1000;
-        info->idxNum = 0;
+        info->idxNum = kScan;
         info->estimatedCost = rows;
         info->estimatedRows = static_cast<sqlite3_int64>(rows);
-        if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc)
+        if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc) {
             info->orderByConsumed = 1;
+            return SQLITE_OK;
+        }
+        // GROUP BY and DISTINCT need equal values next to each other: the module groups the records
+        // itself, by hashing, and puts the groups in the order asked, sparing SQLite the sort.
+        const int distinct = sqlite3_vtab_distinct(info);
+        if (info->nOrderBy > 0 && (distinct == 1 || distinct == 2)) {
+            QStringList columns;
+            for (int i = 0; i < info->nOrderBy; ++i) {
+                if (info->aOrderBy[i].iColumn < 0) return SQLITE_OK;
+                columns << QString::number(info->aOrderBy[i].iColumn) + (info->aOrderBy[i].desc ? u'd' : u'a');
+            }
+            info->idxNum = kGroupedScan;
+            info->idxStr = sqlite3_mprintf("%s", columns.join(u',').toUtf8().constData());
+            info->needToFreeIdxStr = 1;
+            info->orderByConsumed = 1;
+        }
         return SQLITE_OK;
     });
 }
@@ -397,11 +425,136 @@ void skipDeleted(DbfCursor* cursor) {
         ++cursor->recno;
 }
 
-int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char*, int argc, sqlite3_value** argv) {
+// One column of a grouped scan, and whether its groups come in descending order.
+struct GroupColumn {
+    int column;
+    bool descending;
+};
+
+// The collation's folding of each Windows-1252 byte.
+const std::array<char16_t, 256>& foldedBytes() {
+    static const std::array<char16_t, 256> folded = [] {
+        std::array<char16_t, 256> table{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            table[b] = static_cast<char16_t>(foldedCharacter(fromCp1252(&byte, 1).at(0).unicode()));
+        }
+        return table;
+    }();
+    return folded;
+}
+
+// A field's value as a grouped scan compares it: null first; texts as their characters folded,
+// numbers, dates and logicals by value.
+struct GroupValue {
+    bool null = true;
+    std::u16string text;
+    double number = 0;
+
+    int compare(const GroupValue& other) const {
+        if (null || other.null) return int(other.null) - int(null);
+        if (text != other.text) return text < other.text ? -1 : 1;
+        return number < other.number ? -1 : (number > other.number ? 1 : 0);
+    }
+};
+
+GroupValue groupValue(const DbfVtab* vtab, const DbfTable& table, const char* record, int column) {
+    const FieldDef& field = vtab->fields[column];
+    const char* bytes = record + vtab->offsets[column];
+    GroupValue value;
+    if (field.type == FieldType::Character) {
+        int width = field.width;
+        while (width > 0 && (bytes[width - 1] == ' ' || bytes[width - 1] == '\0')) --width;
+        value.null = width == 0;
+        const auto& folded = foldedBytes();
+        for (int i = 0; i < width; ++i) value.text.push_back(folded[static_cast<unsigned char>(bytes[i])]);
+        return value;
+    }
+    const QVariant decoded = table.decode(column, bytes);
+    value.null = !decoded.isValid() || decoded.isNull();
+    if (value.null) return value;
+    switch (field.type) {
+        case FieldType::Memo:
+            for (QChar c : decoded.toString()) value.text.push_back(static_cast<char16_t>(foldedCharacter(c.unicode())));
+            break;
+        case FieldType::Date:
+            value.number = double(decoded.toDate().toJulianDay());
+            break;
+        case FieldType::Logical:
+            value.number = decoded.toBool() ? 1 : 0;
+            break;
+        default:
+            value.number = decoded.toDouble() + 0.0;  // -0 groups with 0
+            break;
+    }
+    return value;
+}
+
+// The live records of the table with those whose columns hold equal values next to each other, the
+// groups in the order of their values (as SQL orders them: see GroupValue), records in record order
+// within a group.
+std::vector<quint32> groupedRecords(const DbfVtab* vtab, const DbfTable& table, const QList<GroupColumn>& columns) {
+    std::unordered_map<std::string, quint32> groups;
+    std::vector<std::vector<GroupValue>> values;  // of each group, by column
+    std::vector<quint32> groupOf;                 // of each live record, in record order
+    std::vector<quint32> records;
+    std::string key;
+    const quint32 count = table.recordCount();
+    for (quint32 recno = 1; recno <= count; ++recno) {
+        const char* record = table.record(recno);
+        if (record[0] == kDeletedMark) continue;
+        key.clear();
+        std::vector<GroupValue> row;
+        for (const GroupColumn& c : columns) {
+            GroupValue value = groupValue(vtab, table, record, c.column);
+            const quint32 length = quint32(value.text.size());
+            key.push_back(value.null ? '\0' : '\1');
+            key.append(reinterpret_cast<const char*>(&length), sizeof length);
+            key.append(reinterpret_cast<const char*>(value.text.data()), value.text.size() * sizeof(char16_t));
+            key.append(reinterpret_cast<const char*>(&value.number), sizeof value.number);
+            row.push_back(std::move(value));
+        }
+        const auto [found, added] = groups.try_emplace(key, quint32(groups.size()));
+        if (added) values.push_back(std::move(row));
+        groupOf.push_back(found->second);
+        records.push_back(recno);
+    }
+    std::vector<quint32> ranked(values.size());
+    for (quint32 g = 0; g < ranked.size(); ++g) ranked[g] = g;
+    std::stable_sort(ranked.begin(), ranked.end(), [&](quint32 a, quint32 b) {
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const int order = values[a][size_t(i)].compare(values[b][size_t(i)]);
+            if (order != 0) return columns[i].descending ? order > 0 : order < 0;
+        }
+        return false;
+    });
+    // A counting sort by the groups' ranks keeps record order within each group.
+    std::vector<size_t> rankOf(values.size());
+    for (size_t r = 0; r < ranked.size(); ++r) rankOf[ranked[r]] = r;
+    std::vector<size_t> start(values.size() + 1, 0);
+    for (quint32 group : groupOf) ++start[rankOf[group] + 1];
+    for (size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+    std::vector<quint32> order(records.size());
+    for (size_t i = 0; i < records.size(); ++i) order[start[rankOf[groupOf[i]]]++] = records[i];
+    return order;
+}
+
+int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char* indexText, int argc, sqlite3_value** argv) {
     return guarded(base->pVtab, [&] {
         auto* cursor = static_cast<DbfCursor*>(base);
         const quint32 count = cursor->table->recordCount();
-        if (indexNumber == 1 && argc == 1) {
+        cursor->grouped = false;
+        if (indexNumber == kGroupedScan && indexText) {
+            QList<GroupColumn> columns;
+            for (const QString& column : QString::fromUtf8(indexText).split(u','))
+                columns.append({column.chopped(1).toInt(), column.endsWith(u'd')});
+            cursor->grouped = true;
+            cursor->order = groupedRecords(vtabOf(base), *cursor->table, columns);
+            cursor->at = 0;
+            cursor->recno = cursor->order.empty() ? 0 : cursor->order.front();
+            return SQLITE_OK;
+        }
+        if (indexNumber == kOneRecord && argc == 1) {
             cursor->recno = 1;
             cursor->last = 0;
             const int type = sqlite3_value_numeric_type(argv[0]);
@@ -423,6 +576,10 @@ int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char*, int argc,
 int dbfNext(sqlite3_vtab_cursor* base) {
     return guarded(base->pVtab, [&] {
         auto* cursor = static_cast<DbfCursor*>(base);
+        if (cursor->grouped) {
+            if (++cursor->at < cursor->order.size()) cursor->recno = cursor->order[cursor->at];
+            return SQLITE_OK;
+        }
         ++cursor->recno;
         skipDeleted(cursor);
         return SQLITE_OK;
@@ -431,6 +588,7 @@ int dbfNext(sqlite3_vtab_cursor* base) {
 
 int dbfEof(sqlite3_vtab_cursor* base) {
     const auto* cursor = static_cast<DbfCursor*>(base);
+    if (cursor->grouped) return cursor->at >= cursor->order.size() ? 1 : 0;
     return cursor->recno > cursor->last ? 1 : 0;
 }
 

@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -295,23 +297,38 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
 
 }  // namespace
 
+char32_t foldedCharacter(char32_t c) { return fold(foldTable(), c); }
+
 int compareIgnoringCaseAndAccents(int length1, const void* text1, int length2, const void* text2) {
     const auto* p = static_cast<const unsigned char*>(text1);
     const auto* q = static_cast<const unsigned char*>(text2);
     const unsigned char* pEnd = p + length1;
     const unsigned char* qEnd = q + length2;
-    // The common prefix compares equal as it is; folding starts at the character where they differ.
+    // The common prefix compares equal as it is, eight bytes at a time first; folding starts at the
+    // character where they differ.
     const int shorter = std::min(length1, length2);
     int same = 0;
+    for (std::uint64_t a, b; same + 8 <= shorter; same += 8) {
+        std::memcpy(&a, p + same, 8);
+        std::memcpy(&b, q + same, 8);
+        if (a != b) break;
+    }
     while (same < shorter && p[same] == q[same]) ++same;
-    if (same == length1 && same == length2) return 0;
+    // One text the other's beginning: no folding makes a character of the rest disappear.
+    if (same == shorter) return length1 == length2 ? 0 : (length1 < length2 ? -1 : 1);
+    const auto& table = foldTable();
+    // Most texts differ first in two plain ASCII letters that fold apart.
+    if (p[same] < 0x80 && q[same] < 0x80) {
+        const char32_t a = table[p[same]];
+        const char32_t b = table[q[same]];
+        if (a != b) return a < b ? -1 : 1;
+    }
     const auto continuation = [](const unsigned char* text, int length, int at) {
         return at < length && (text[at] & 0xC0) == 0x80;
     };
     while (same > 0 && (continuation(p, length1, same) || continuation(q, length2, same))) --same;
     p += same;
     q += same;
-    const auto& table = foldTable();
     while (p < pEnd && q < qEnd) {
         char32_t a = *p;
         char32_t b = *q;

@@ -19,6 +19,10 @@ namespace vestaro::dbase {
 // Returns the SQLite result code.
 int registerDialectFunctions(sqlite3* db);
 
+// The collation's folding of one character: two texts compare equal exactly when their characters
+// fold alike, one by one.
+char32_t foldedCharacter(char32_t c);
+
 // The collation's comparison of two UTF-8 texts: <0, 0 or >0.
 int compareIgnoringCaseAndAccents(int length1, const void* text1, int length2, const void* text2);
 
