@@ -126,6 +126,7 @@ void DbfTable::Impl::readHeader()
     header.count = read.count;
     header.date = read.date;
     diskCount = count = read.count;
+    spilled = 0;
     pages.clear();
     dbfStamp = stamp;
 
@@ -185,12 +186,12 @@ DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const
     if (index >= pages.size()) pages.resize(index + 1);
     Page& page = pages[index];
     const quint32 wanted = (recno - 1) % perPage + 1;
-    if (page.records < wanted && recno <= diskCount) {
+    if (page.records < wanted && recno <= onDisk()) {
         // Only the records on disk are read; records appended since are already in the page.
         const quint32 first = index * perPage + 1;
-        const quint32 onDisk = std::min(perPage, diskCount - first + 1);
+        const quint32 fromDisk = std::min(perPage, onDisk() - first + 1);
         if (!page.bytes) page.bytes = std::unique_ptr<char[]>(new char[size_t(perPage) * size_t(header.recordLength)]);
-        const qint64 length = qint64(onDisk) * header.recordLength;
+        const qint64 length = qint64(fromDisk) * header.recordLength;
         const qint64 n = readFully(*dbf, header.headerLength + qint64(first - 1) * header.recordLength,
                                    page.bytes.get(), length);
         if (n < 0) readFailed(path, dbf->errorText());
@@ -246,10 +247,10 @@ void DbfTable::Impl::needWrite()
 char* DbfTable::Impl::changeRecord(quint32 recno)
 {
     char* record = recordAt(recno);
-    if (recno <= diskCount) {
-        if (undo.saved.insert(recno).second) undo.records.emplace_back(recno, QByteArray(record, header.recordLength));
-        dirty.insert(recno);
-    }
+    if (recno <= diskCount && undo.saved.insert(recno).second)
+        undo.records.emplace_back(recno, QByteArray(record, header.recordLength));
+    // Appended records already written by a spill are rewritten in place too.
+    if (recno <= onDisk()) dirty.insert(recno);
     return record;
 }
 
@@ -262,11 +263,34 @@ char* DbfTable::Impl::newRecord()
     if (index >= pages.size()) pages.resize(index + 1);
     Page& p = pages[index];
     // The page's records on disk come in first, so the new one joins them.
-    if (recno > 1 && (recno - 1) % perPage != 0 && recno - 1 <= diskCount) page(recno - 1);
+    if (recno > 1 && (recno - 1) % perPage != 0 && recno - 1 <= onDisk()) page(recno - 1);
     if (!p.bytes) p.bytes = std::unique_ptr<char[]>(new char[size_t(perPage) * size_t(header.recordLength)]);
     ++count;
     p.records = (recno - 1) % perPage + 1;
-    return p.bytes.get() + size_t((recno - 1) % perPage) * size_t(header.recordLength);
+    char* record = p.bytes.get() + size_t((recno - 1) % perPage) * size_t(header.recordLength);
+    constexpr qint64 kSpillBytes = 8 << 20;
+    if (!inTransaction && (recno - 1) % perPage == 0 && qint64(count - onDisk()) * header.recordLength > kSpillBytes)
+        spill();
+    return record;
+}
+
+void DbfTable::Impl::spill()
+{
+    // Whole pages only, before the one being filled; they stay past the header's count, so no reader
+    // counts them before the statement ends well, and an undone statement cuts them off again.
+    const quint32 last = ((count - 1) / perPage) * perPage;
+    const quint32 first = onDisk() + 1;
+    if (last < first) return;
+    for (quint32 recno = first; recno <= last;) {
+        const quint32 end = std::min(last, ((recno - 1) / perPage + 1) * perPage);
+        const qint64 offset = header.headerLength + qint64(recno - 1) * header.recordLength;
+        if (!writeAll(*dbf, offset, recordAt(recno), qint64(end - recno + 1) * header.recordLength))
+            writeFailed(path, dbf->errorText());
+        recno = end + 1;
+    }
+    spilled = last;
+    for (quint32 index = (first - 1 + perPage - 1) / perPage; index < last / perPage; ++index)
+        if (qint64(index) * perPage >= qint64(diskCount)) pages[index] = Page{};
 }
 
 void DbfTable::Impl::encode(int index, const QVariant& value, char* out)
@@ -319,6 +343,13 @@ void DbfTable::Impl::undoStatement()
     dirty = undo.dirty;
     memoPending.truncate(undo.memoPending);
     count = undo.count;
+    if (spilled > diskCount) {
+        // What a spill wrote past the header's count goes again.
+        const qint64 tableEnd = header.headerLength + qint64(diskCount) * header.recordLength;
+        dbf->truncate(tableEnd);
+        writeAll(*dbf, tableEnd, &kEndOfFile, 1);
+    }
+    spilled = 0;
     // Pages past the count forget the records appended since.
     for (quint32 index = count / perPage; index < pages.size(); ++index) {
         const qint64 held = qint64(count) - qint64(index) * perPage;
@@ -356,7 +387,7 @@ std::vector<DbfTable::Impl::Write> DbfTable::Impl::plannedWrites()
         writes.push_back({dbt.get(), memoPath, qint64(memoStart) * memo.blockSize, memoPending.constData(),
                           memoPending.size()});
     // Records appended, page by page, and the end-of-file mark after them.
-    for (quint32 recno = diskCount + 1; recno <= count;) {
+    for (quint32 recno = onDisk() + 1; recno <= count;) {
         const quint32 last = std::min(count, ((recno - 1) / perPage + 1) * perPage);
         writes.push_back({dbf.get(), path, recordOffset(recno), recordAt(recno), qint64(last - recno + 1) * length});
         recno = last + 1;
@@ -399,6 +430,7 @@ void DbfTable::Impl::written(bool synced)
         memoPending.clear();
     }
     diskCount = count;
+    spilled = 0;
     header.count = count;
     header.date = Clock::today();
     dirty.clear();
@@ -443,6 +475,7 @@ void DbfTable::Impl::discard()
     dirty.clear();
     memoPending.clear();
     count = diskCount;
+    spilled = 0;
     pages.clear();
     // The header is read again at the next look.
     dbfStamp.modified = -1;
@@ -752,10 +785,8 @@ quint32 DbfTable::appendLiveRecords(const DbfTable& source)
     for (qsizetype i = 0; i < d->header.fields.size(); ++i)
         if (d->header.fields[i].type == FieldType::Memo) memoFields << int(i);
     quint32 added = 0;
-    const quint32 sourceCount = source.d->count;
-    for (quint32 recno = 1; recno <= sourceCount; ++recno) {
-        const char* record = source.d->recordAt(recno);
-        if (record[0] == kDeletedMark) continue;
+    const auto copy = [&](const char* record) {
+        if (record[0] == kDeletedMark) return;
         if (memoFields.isEmpty()) {
             std::memcpy(d->newRecord(), record, size_t(length));
         } else {
@@ -768,6 +799,26 @@ quint32 DbfTable::appendLiveRecords(const DbfTable& source)
             std::memcpy(d->newRecord(), bytes.constData(), size_t(length));
         }
         ++added;
+    };
+    const quint32 sourceCount = source.d->count;
+    if (source.d->pending()) {
+        for (quint32 recno = 1; recno <= sourceCount; ++recno) copy(source.d->recordAt(recno));
+        return added;
+    }
+    // The source as its file holds it, read straight in large pieces rather than through its pages.
+    const quint32 perChunk = quint32(std::max(1, (1 << 20) / length));
+    QByteArray chunk(qint64(perChunk) * length, '\0');
+    for (quint32 first = 1; first <= sourceCount; first += perChunk) {
+        const quint32 records = std::min(perChunk, sourceCount - first + 1);
+        const qint64 wanted = qint64(records) * length;
+        const qint64 read = readFully(*source.d->dbf, source.d->header.headerLength + qint64(first - 1) * length,
+                                      chunk.data(), wanted);
+        if (read < 0) readFailed(source.d->path, source.d->dbf->errorText());
+        if (read < wanted)
+            throw DbError(QStringLiteral("Il file \"%1\" è più corto di quanto dice: manca il record %2.")
+                              .arg(shown(source.d->path))
+                              .arg(first + quint32(read / length)));
+        for (quint32 i = 0; i < records; ++i) copy(chunk.constData() + qint64(i) * length);
     }
     return added;
 }

@@ -50,6 +50,7 @@ struct DbfTable::Impl {
     quint64 fileVersion = 1;
     quint32 perPage = 1;     // records of a page
     quint32 diskCount = 0;   // records the file's header counts
+    quint32 spilled = 0;     // records appended past the header's count and already in the file
     quint32 count = 0;       // records, those appended and not yet written included
     values::MemoLayout memo;  // how the memo file stores memos; its next free block as on disk
     qint64 dbtSize = 0;       // bytes of the memo file on disk
@@ -93,8 +94,13 @@ struct DbfTable::Impl {
     void needWrite();
     // The record's bytes to change in place, saved first for the statement's undo.
     char* changeRecord(quint32 recno);
+    // Records the file holds: those its header counts, and those a long statement already wrote.
+    quint32 onDisk() const { return std::max(diskCount, spilled); }
     // Room for the record after the last, which it counts.
     char* newRecord();
+    // Writes the whole pages of records appended by a statement that has many (outside a
+    // transaction), past the header's count, and lets go of their memory.
+    void spill();
     void encode(int field, const QVariant& value, char* out);
     // Places a memo's text among the new memos; returns its first block.
     quint64 addMemo(const QByteArray& text);

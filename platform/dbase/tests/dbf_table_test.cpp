@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "platform/dbase/db_error.h"
+#include "platform/dbase/table_access.h"
 #include "platform/runtime/clock.h"
 #include "tests/support/temp_folder.h"
 
@@ -292,4 +293,41 @@ TEST_F(DbfTableTest, RecordsAppendedOverManyPagesRead)
     table.reset();
     table = DbfTable::open(path);
     for (quint32 i = 1; i <= count; i += 997) EXPECT_EQ(table->value(i, 0), QVariant(QString::number(i)));
+}
+
+TEST_F(DbfTableTest, AStatementOfManyAppendsWritesThemAsItGoesAndUndoesThemAll)
+{
+    // 40,000 records of 255 bytes: past the few megabytes a statement keeps in memory.
+    const QString path = folder.file("molti.dbf");
+    DbfTable::create(path, {{"T", FieldType::Character, 254, 0}});
+    auto table = DbfTable::open(path);
+    table->append({"primo"});
+    table->flush();
+    const QByteArray before = folder.read("molti.dbf");
+    const quint32 count = 40000;
+    {
+        TableAccess access;
+        access.write(table);
+        for (quint32 i = 2; i <= count; ++i) table->append({QString::number(i)});
+        EXPECT_GT(folder.read("molti.dbf").size(), before.size());  // records went ahead
+        EXPECT_EQ(folder.read("molti.dbf").mid(4, 4), before.mid(4, 4));  // but nobody counts them
+        EXPECT_EQ(table->value(100, 0), QVariant("100"));
+    }  // no commit
+    EXPECT_EQ(folder.read("molti.dbf"), before);
+    EXPECT_EQ(table->recordCount(), 1u);
+
+    {
+        TableAccess access;
+        access.write(table);
+        for (quint32 i = 2; i <= count; ++i) table->append({QString::number(i)});
+        table->update(100, {{0, "cento"}});  // a record already written ahead
+        access.commit();
+    }
+    table.reset();
+    table = DbfTable::open(path);
+    ASSERT_EQ(table->recordCount(), count);
+    EXPECT_EQ(table->value(1, 0), QVariant("primo"));
+    EXPECT_EQ(table->value(100, 0), QVariant("cento"));
+    for (quint32 i = 101; i <= count; i += 3989) EXPECT_EQ(table->value(i, 0), QVariant(QString::number(i)));
+    EXPECT_EQ(folder.read("molti.dbf").size(), 32 + 32 + 1 + qint64(count) * 255 + 1);
 }
