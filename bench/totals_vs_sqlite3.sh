@@ -23,10 +23,10 @@ median() {
   for _ in $(seq "$runs"); do
     local start end
     start=$(date +%s.%N); "$@" >/dev/null; end=$(date +%s.%N)
-    times+=("$(echo "$end - $start" | bc -l)")
+    times+=("$(awk "BEGIN { print $end - $start }")")
   done
   printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p"
 }
 "${dbfsql[@]}" >/dev/null; "${shell[@]}" >/dev/null  # warm-up
 a=$(median "${dbfsql[@]}"); b=$(median "${shell[@]}")
-printf 'dbfsql   %.3f s\nsqlite3  %.3f s\nratio    %.2fx\n' "$a" "$b" "$(echo "$a / $b" | bc -l)"
+awk -v a="$a" -v b="$b" 'BEGIN { printf "dbfsql   %.3f s\nsqlite3  %.3f s\nratio    %.2fx\n", a, b, a / b }'
