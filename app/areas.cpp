@@ -17,7 +17,7 @@
 #include "app/MainMDI.h"
 #include "app/Phone.h"
 #include "app/assegni.h"
-#include "app/budget_window.h"
+#include "app/budget.h"
 #include "app/busy_pointer.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"

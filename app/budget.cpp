@@ -1,4 +1,4 @@
-#include "app/budget_window.h"
+#include "app/budget.h"
 
 namespace vestaro {
 
