@@ -21,6 +21,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/Capt_VS2.h"
+#include "app/Inizio.h"
+#include "app/MusicPanel.h"
 #include "app/areas.h"
 #include "app/dates.h"
 #include "app/families/formato_finestra.h"
@@ -29,6 +32,7 @@
 #include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/program_end.h"
+#include "app/riorga.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -462,7 +466,7 @@ void MainMDI::MRiorga_Click() {
     menuItem(QStringLiteral("MRiorga"))->setEnabled(false);
     setEnabled(false);
     radio_set_->hide();
-    crea_riorga()->show();
+    (new riorga)->show();
 }
 
 void MainMDI::Mfrom_VS2_Click() {
@@ -470,7 +474,7 @@ void MainMDI::Mfrom_VS2_Click() {
     menuItem(QStringLiteral("Mfrom_VS2"))->setEnabled(false);
     setEnabled(false);
     radio_set_->hide();
-    crea_capt_vs2()->show();
+    (new Capt_VS2)->show();
 }
 
 void MainMDI::Soundout_Click() {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "app/placeholders.h"
+#include "app/frm_filtro.h"
 
 class QAction;
 class QFrame;

@@ -5,11 +5,13 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/Inizio.h"
+#include "app/Introd.h"
 #include "app/MainMDI.h"
 #include "app/busy_pointer.h"
 #include "app/dates.h"
 #include "app/db_utils.h"
-#include "app/placeholders.h"
+#include "app/frm_filtro.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "platform/dbase/connection.h"

@@ -8,8 +8,9 @@
 #include <QPushButton>
 #include <memory>
 
+#include "app/Inizio.h"
+#include "app/frm_backup.h"
 #include "app/frm_pass.h"
-#include "app/placeholders.h"
 #include "app/shared_state.h"
 #include "tests/support/application.h"
 #include "tests/support/scripted_messages.h"

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/placeholders.h"
+#include "app/Inizio.h"
 #include "app/tests/frame_fixture.h"
 
 namespace vestaro::test {

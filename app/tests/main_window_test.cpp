@@ -4,11 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QTimer>
 
+#include "app/Inizio.h"
 #include "app/instance_lock.h"
-#include "app/placeholders.h"
 #include "app/tests/frame_fixture.h"
 #include "platform/runtime/ini.h"
 

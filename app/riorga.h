@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/MaintenanceWindow.h"
+
+namespace vestaro {
+
+// The history-database update, opened by the MRiorga item.
+class riorga : public MaintenanceWindow {
+    Q_OBJECT
+public:
+    riorga();
+};
+
+}  // namespace vestaro
