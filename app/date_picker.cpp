@@ -1,10 +1,9 @@
 #include "app/date_picker.h"
 
-#include <QCalendarWidget>
 #include <QCursor>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
+#include "app/Form1.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "platform/runtime/basic.h"
@@ -14,40 +13,7 @@ namespace vestaro {
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
-constexpr int kPickerWidth = 4440;  // twips
-constexpr int kPickerHeight = 2490;
 }  // namespace
-
-Form1::Form1(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Calendar1(new QCalendarWidget(this)) {
-    setModal(true);
-    setFixedSize(kPickerWidth / kTwipsPerPixel, kPickerHeight / kTwipsPerPixel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Calendar1);
-    Calendar1->setGridVisible(true);
-    connect(Calendar1, &QCalendarWidget::clicked, this, &Form1::pick);
-    connect(Calendar1, &QCalendarWidget::activated, this, &Form1::pick);
-    stato().data_scelta = QDate();
-}
-
-void Form1::preset(const QDate& date) {
-    if (!date.isValid()) return;
-    Calendar1->setSelectedDate(date);
-    Calendar1->setCurrentPage(date.year(), date.month());
-}
-
-void Form1::placeAt(int left, int top) { move(left / kTwipsPerPixel, top / kTwipsPerPixel); }
-
-void Form1::pick(const QDate& date) {
-    SharedState& s = stato();
-    s.giorno_scelto = date.day();
-    s.mese_scelto = date.month();
-    s.anno_scelto = date.year();
-    s.data_scelta = date;
-    accept();
-}
 
 QDate selettore_data(const QDate& preset, int left, int top, QWidget* parent) {
     Form1 picker(parent);

@@ -2,31 +2,11 @@
 
 #include <QColor>
 #include <QDate>
-#include <QDialog>
 #include <QLabel>
 #include <QPoint>
 #include <functional>
 
-class QCalendarWidget;
-
 namespace vestaro {
-
-// The date picker: a small modal month calendar; a click on a day is the pick.
-class Form1 : public QDialog {
-    Q_OBJECT
-public:
-    explicit Form1(QWidget* parent = nullptr);
-
-    // Shows the month of this date with the date selected.
-    void preset(const QDate& date);
-    // Places the window's top left at screen coordinates given in twips.
-    void placeAt(int left, int top);
-
-    QCalendarWidget* Calendar1;
-
-private:
-    void pick(const QDate& date);
-};
 
 // Opens the picker on the preset date at the given screen position (twips) and waits for it.
 // A pick sets stato()'s giorno_scelto, mese_scelto, anno_scelto and data_scelta and is returned;

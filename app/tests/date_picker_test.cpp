@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "app/Form1.h"
 #include "app/shared_state.h"
 #include "tests/support/application.h"
 #include "tests/support/scripted_messages.h"
