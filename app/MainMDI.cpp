@@ -1,8 +1,12 @@
 #include "app/MainMDI.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,20 +18,28 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "app/Capt_VS2.h"
 #include "app/Inizio.h"
+#include "app/Introd.h"
 #include "app/MusicPanel.h"
 #include "app/areas.h"
+#include "app/busy_pointer.h"
 #include "app/dates.h"
+#include "app/db_utils.h"
+#include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_musica.h"
+#include "app/floppy.h"
+#include "app/frm_backup.h"
 #include "app/media_device.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
@@ -36,7 +48,12 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "platform/dbase/connection.h"
+#include "platform/dbase/dynaset.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/ini.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/sound.h"
 
 namespace vestaro {
 
@@ -515,6 +532,222 @@ bool MainMDI::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && caricata_ && stato().segnale == 0 && !avvio_in_corso_)
         QMetaObject::invokeMethod(this, &MainMDI::Activate, Qt::QueuedConnection);
     return QMainWindow::event(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Load, the start-up block and the minute timer
+
+bool MainMDI::Load() {
+    QCoreApplication::processEvents();
+    puntatore_attesa();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move((area.width() - width()) / 2, (area.height() - height()) / 2);
+    }
+    SharedState& s = stato();
+    const QDate today = Clock::today();
+    s.giorno_cor = today.day();
+    s.mese_cor = today.month();
+    s.anno_cor = today.year();
+    s.mesi = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
+              "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+    if (servizi_.loadconfig && !servizi_.loadconfig()) {
+        puntatore_normale();
+        return false;
+    }
+    s.segnale = 0;
+    s.suoni_configurati = s.suoni_attivi != 0 ? 1 : 0;
+    menuItem(QStringLiteral("Soundout"))->setEnabled(s.suoni_configurati != 0);
+    default_sizing();
+    menuItem(QStringLiteral("switch_img"))->setChecked(s.immagini_desktop != 0);
+    loadPictures();
+    puntatore_normale();
+    timer_->start();
+    filtro_ = new frm_filtro;
+    mdi_->addSubWindow(filtro_);
+    caricata_ = true;
+    return true;
+}
+
+void MainMDI::Activate() {
+    SharedState& s = stato();
+    // A second activation while the block waits for the configuration window is not a new run.
+    if (s.segnale == 1 || avvio_in_corso_ || chiusura_in_corso_) return;
+    avvio_in_corso_ = true;
+
+    TableHandles& t = tabelle();
+    try {
+        if (t.rs_callday) t.rs_callday->close();
+        t.rs_callday.reset();
+        if (t.db_callday) t.db_callday->close();
+        t.db_callday = dbase::Connection::open(s.dir_dbase, dbase::Connection::Mode::Shared);
+        t.rs_callday = dbase::Dynaset::open(t.db_callday, QStringLiteral("callday"));
+    } catch (...) {
+        // Without the holiday table the date line names no feast.
+    }
+    aggiorna_data_stato();
+
+    if (s.setup_qset.endsWith(QLatin1Char('*'))) {
+        s.config_chiusa = 0;
+        puntatore_attesa();
+        (new Inizio)->show();
+        puntatore_normale();
+        while (s.config_chiusa == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (s.intro_attiva) {
+        puntatore_attesa();
+        Introd intro(this);
+        puntatore_normale();
+        intro.exec();
+    }
+    suona_file(s.suono_avvio);
+    if (s.storico_attivo) {
+        effetto_sonoro(QStringLiteral("Signal"));
+        msgBox(
+            QStringList{QStringLiteral("Questa sessione di lavoro è in modalità SIMULAZIONE."),
+                        QStringLiteral("Ogni inserimento o modifica dei dati sarà annullata al termine della "
+                                       "sessione.")},
+            msg::Information, QStringLiteral("ATTENZIONE : Lavoro con DATABASE STORICO"));
+        setWindowTitle(QStringLiteral("VESTARO R7 : DATABASE STORICO del ") + s.data_salvataggio);
+    }
+    s.segnale = 1;
+    avvio_in_corso_ = false;
+}
+
+void MainMDI::tmr_time_Timer() {
+    try {
+        aggiorna_data_stato();
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Unload: the whole shut-down of the program
+
+namespace {
+
+void suono_uscita() {
+    // Played to its end, so that it is heard before the program ends.
+    if (stato().segnale == 1) suona_file(stato().suono_uscita, snd::Sync);
+}
+
+// Deletes every file of a folder of the installation; false when one could not be deleted.
+bool elimina_file(const QString& folder, const QString& installation) {
+    if (!inside_installation(folder, installation)) return false;
+    bool all = true;
+    const QDir dir(folder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        all = QFile::remove(info.absoluteFilePath()) && all;
+    return all;
+}
+
+// Deletes the files a completed series holds, each only while it is as it was copied and inside the
+// installation; the folder's other files stay. False when one of them stays.
+bool elimina_salvati(const Salvataggio& saved, const QString& installation) {
+    if (!saved.completo) return false;
+    bool all = true;
+    for (const FileSalvato& file : saved.file) {
+        const QFileInfo now(file.path);
+        if (!now.exists()) continue;
+        const bool unchanged = now.size() == file.size && now.lastModified() == file.modified;
+        all = unchanged && inside_installation(file.path, installation) && QFile::remove(file.path) && all;
+    }
+    return all;
+}
+
+}  // namespace
+
+void MainMDI::closeEvent(QCloseEvent* event) {
+    if (chiusura_in_corso_) {
+        event->accept();
+        return;
+    }
+    if (msgBox(QStringLiteral("Richiesta di Fine Lavoro. Confermi?  "), msg::YesNo + msg::Question,
+               QStringLiteral("Attenzione")) != msg::Yes) {
+        event->ignore();
+        return;
+    }
+    chiusura_in_corso_ = true;
+    fine_lavoro();
+    event->accept();
+    if (servizi_.fine_programma) servizi_.fine_programma();
+}
+
+bool MainMDI::fine_lavoro() {
+    SharedState& s = stato();
+    chiudi_tutte_le_finestre();
+    QCoreApplication::processEvents();
+
+    try {
+        chiudi_db();
+    } catch (...) {
+    }
+    try {
+        if (servizi_.file_impostazioni)
+            writeProfileString(servizi_.file_impostazioni(), QStringLiteral("Setup"), QStringLiteral("intro"),
+                               s.intro_attiva ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (...) {
+    }
+    timer_->stop();
+    timer_->setInterval(0);
+
+    // The restored history database is a simulation: it is removed below, never saved.
+    if (!s.storico_attivo &&
+        msgBox(QStringList{QStringLiteral("Richiesta di salvataggio del Database di Lavoro."),
+                           QStringLiteral("Vuoi procedere al salvataggio?")},
+               msg::YesNo + msg::Question, QStringLiteral("Attenzione")) == msg::Yes) {
+        setEnabled(false);
+        for (;;) {
+            const int disks = stima_dischi(s.dir_dbase);
+            if (msgBox(QStringList{QStringLiteral("Preparare n° ") + QString::number(disks) +
+                                       QStringLiteral(" dischi floppy formattati a 1.44Mb."),
+                                   QStringLiteral("Vuoi proseguire ?")},
+                       msg::YesNo + msg::Question, QStringLiteral("Attenzione")) != msg::Yes) {
+                suono_uscita();
+                return false;
+            }
+            auto progress = std::make_unique<frm_backup>(this);
+            progress->show();
+            Salvataggio saved;
+            try {
+                saved = salva_floppy(s.dir_dbase, cartelle_floppy(), Clock::today(),
+                                     [] { QCoreApplication::processEvents(); });
+            } catch (...) {
+            }
+            if (saved.completo) {
+                progress.reset();
+                if (msgBox(
+                        QStringList{QStringLiteral("Il salvataggio del DataBase di Lavoro è stato eseguito "
+                                                   "correttamente"),
+                                    QStringLiteral("Vuoi eliminare il DataBase di Lavoro?")},
+                        msg::YesNo, QStringLiteral("Attenzione")) == msg::Yes &&
+                    msgBox(QStringLiteral("Sei veramente sicuro di ELIMINARE il Database di Lavoro?"),
+                           msg::YesNo, QStringLiteral("Attenzione")) == msg::Yes) {
+                    elimina_salvati(saved, s.dir_root);
+                    effetto_sonoro(QStringLiteral("Pausa"));
+                    msgBox(QStringLiteral("Database di Lavoro eliminato correttamente!"));
+                }
+                break;
+            }
+            const int again = msgBox(
+                QStringList{QStringLiteral("Il salvataggio del DataBase di Lavoro non è stato portato a "
+                                           "termine"),
+                            QStringLiteral("Vuoi riprovare")},
+                msg::YesNo, QStringLiteral("Attenzione"));
+            progress.reset();
+            if (again != msg::Yes) break;
+        }
+    }
+
+    suono_uscita();
+    for (MediaDevice* device : {&mmcontrol1(), &mmcontrol2()}) {
+        device->command(QStringLiteral("Stop"));
+        if (device->mode() != MediaDevice::kNotOpen) device->command(QStringLiteral("Close"));
+    }
+    const QString history = s.dir_root + QStringLiteral("/storico_dati");
+    if (!s.dir_root.isEmpty() && QFileInfo(history).isDir() && elimina_file(history, s.dir_root))
+        QDir().rmdir(history);
+    return true;
 }
 
 }  // namespace vestaro

@@ -128,9 +128,4 @@ private:
     bool caricata_ = false;           // Load has run
 };
 
-// The number of 1.44 Mb disks a folder's files fill, counted as the shut-down estimates them:
-// files in directory order, a new disk whenever the running sum passes 1,429,999 bytes. 1 for an
-// empty or missing folder.
-int stima_dischi(const QString& folder);
-
 }  // namespace vestaro

@@ -26,6 +26,8 @@ namespace {
 const QString kTablePattern = QStringLiteral("*.db*");
 const QString kAttention = QStringLiteral("Attenzione");
 const QString kAnotherDisk = QStringLiteral("Prego inserire un altro disco floppy formattato");
+// A disk is counted full when its running sum passes this many bytes.
+constexpr qint64 kDiskLimit = 1429999;
 
 void letEventsRun() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
@@ -308,6 +310,23 @@ CartelleFloppy cartelle_floppy() {
         if (!folder.isEmpty()) cartelle.dati.append(folder);
     }
     return cartelle;
+}
+
+int stima_dischi(const QString& folder) {
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    int disks = 1;
+    if (files.isEmpty()) return disks;
+    qint64 sum = files.front().size();
+    for (qsizetype i = 1; i < files.size(); ++i) {
+        const qint64 length = files[i].size();
+        sum += length;
+        if (sum > kDiskLimit) {
+            ++disks;
+            sum = length;
+        }
+    }
+    return disks;
 }
 
 Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, const QDate& label,

@@ -38,6 +38,11 @@ struct Salvataggio {
     QList<FileSalvato> file;  // the files the series holds; empty unless completo
 };
 
+// The number of 1.44 Mb disks a folder's files fill, counted as the shut-down estimates them:
+// files in directory order, a new disk whenever the running sum passes 1,429,999 bytes. 1 for an
+// empty or missing folder.
+int stima_dischi(const QString& folder);
+
 // Saves a folder's table files ("*.db*", files of length 0 left out) as a new series on the disks
 // of the floppy drive, whole files disk after disk, asking for each disk. The drive's folder is
 // refused, with a message and before any disk is asked for, when it is, holds or lies inside the

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/Inizio.h"
+#include "app/floppy.h"
 #include "app/instance_lock.h"
 #include "app/tests/frame_fixture.h"
 #include "platform/runtime/ini.h"
