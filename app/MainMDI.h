@@ -107,7 +107,6 @@ private:
 
     // The shut-down after the confirmation; false when it ended at once (declined disks).
     bool fine_lavoro();
-    void salva_database_lavoro();
 
     ServiziPrincipali servizi_;
     QMdiArea* mdi_ = nullptr;
