@@ -48,6 +48,7 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "app/table_handles.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dynaset.h"
 #include "platform/runtime/clock.h"

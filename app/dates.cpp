@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "app/db_utils.h"
 #include "app/shared_state.h"
+#include "app/table_handles.h"
 #include "data/agenda_tables.h"
 #include "platform/runtime/basic.h"
 #include "platform/runtime/clock.h"

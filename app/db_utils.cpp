@@ -6,6 +6,7 @@
 
 #include "app/busy_pointer.h"
 #include "app/shared_state.h"
+#include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/file_replace.h"
@@ -34,11 +35,59 @@ QString resolved(const QString& path) {
     return rest.isEmpty() ? base : QDir(base).filePath(rest);
 }
 
+void removeQuietly(const QString& path, const QString& installation) {
+    if (!path.isEmpty() && inside_installation(path, installation)) QFile::remove(path);
+}
+
+// Where a file of the folder is, found ignoring case; folder/name when there is none yet.
+QString fileOf(const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name);
+    const QString found = trova_file(path);
+    return found.isEmpty() ? path : found;
+}
+
 int lastSeparator(const QString& path) {
     return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
 }
 
 }  // namespace
+
+void compatta_dbf(const QString& folder, const QString& table, const QString& installation) {
+    const QString tableFile = trova_file(QDir(folder).filePath(table + QStringLiteral(".dbf")));
+    if (tableFile.isEmpty()) fail(QStringLiteral("Tabella %1 non trovata in %2").arg(table, folder));
+    const QString memoFile = trova_file(QDir(folder).filePath(table + QStringLiteral(".dbt")));
+    require_inside_installation(tableFile, installation);
+    if (!memoFile.isEmpty()) require_inside_installation(memoFile, installation);
+
+    const QString workTable = fileOf(folder, QStringLiteral("pack.dbf"));
+    auto workMemo = [&folder] { return trova_file(QDir(folder).filePath(QStringLiteral("pack.dbt"))); };
+    auto removeWorkFiles = [&] {
+        removeQuietly(trova_file(workTable), installation);
+        removeQuietly(workMemo(), installation);
+    };
+    removeWorkFiles();
+
+    try {
+        crea_vuoto(tableFile, workTable, installation);
+        accoda_tabella(folder, table, QStringLiteral("pack"));
+        const QString packedMemo = workMemo();
+        if (!memoFile.isEmpty() && packedMemo.isEmpty())
+            fail(QStringLiteral("La tabella %1 ha un file memo ma nessun campo memo").arg(table));
+        // The table and its memo file are put in place together, or neither is.
+        QList<dbase::FileReplacement> files{{tableFile, workTable, true, {}}};
+        if (!packedMemo.isEmpty()) {
+            const QString memoTarget =
+                memoFile.isEmpty() ? QFileInfo(tableFile).dir().filePath(
+                                         QFileInfo(tableFile).completeBaseName() + QStringLiteral(".dbt"))
+                                   : memoFile;
+            files.append({memoTarget, packedMemo, true, {}});
+        }
+        dbase::replaceFiles(files);
+    } catch (...) {
+        removeWorkFiles();
+        throw;
+    }
+}
 
 void crea_vuoto(const QString& source, const QString& target, const QString& installation) {
     const QFileInfo info(target);
@@ -46,6 +95,18 @@ void crea_vuoto(const QString& source, const QString& target, const QString& ins
     require_inside_installation(target, installation);
     require_inside_installation(memoPath, installation);
     dbase::DbfTable::createEmptyCopy(source, target, memoPath);
+}
+
+void accoda_tabella(const QString& folder, const QString& source_table, const QString& target_table) {
+    auto connection = dbase::Connection::open(folder, dbase::Connection::Mode::Exclusive);
+    try {
+        connection->execute(QStringLiteral("INSERT INTO ") + target_table +
+                            QStringLiteral(" SELECT * FROM ") + source_table);
+    } catch (...) {
+        connection->close();
+        throw;
+    }
+    connection->close();
 }
 
 bool copia_file(const QString& source, const QString& target, const QString& installation) {

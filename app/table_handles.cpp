@@ -1,12 +1,7 @@
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "app/table_handles.h"
+
 #include <array>
 #include <variant>
-
-#include "app/db_utils.h"
-#include "platform/dbase/db_error.h"
-#include "platform/dbase/file_replace.h"
 
 namespace vestaro {
 
@@ -59,19 +54,6 @@ void closeQuietly(Handle& handle) {
     handle.reset();
 }
 
-[[noreturn]] void fail(const QString& text) { throw dbase::DbError(text); }
-
-void removeQuietly(const QString& path, const QString& installation) {
-    if (!path.isEmpty() && inside_installation(path, installation)) QFile::remove(path);
-}
-
-// Where a file of the folder is, found ignoring case; folder/name when there is none yet.
-QString fileOf(const QString& folder, const QString& name) {
-    const QString path = QDir(folder).filePath(name);
-    const QString found = trova_file(path);
-    return found.isEmpty() ? path : found;
-}
-
 }  // namespace
 
 TableHandles& tabelle() {
@@ -83,55 +65,6 @@ void chiudi_db() {
     TableHandles& handles = tabelle();
     for (const HandleRef& ref : kClosingOrder) {
         std::visit([&handles](auto member) { closeQuietly(handles.*member); }, ref);
-    }
-}
-
-void accoda_tabella(const QString& folder, const QString& source_table, const QString& target_table) {
-    auto connection = dbase::Connection::open(folder, dbase::Connection::Mode::Exclusive);
-    try {
-        connection->execute(QStringLiteral("INSERT INTO ") + target_table +
-                            QStringLiteral(" SELECT * FROM ") + source_table);
-    } catch (...) {
-        connection->close();
-        throw;
-    }
-    connection->close();
-}
-
-void compatta_dbf(const QString& folder, const QString& table, const QString& installation) {
-    const QString tableFile = trova_file(QDir(folder).filePath(table + QStringLiteral(".dbf")));
-    if (tableFile.isEmpty()) fail(QStringLiteral("Tabella %1 non trovata in %2").arg(table, folder));
-    const QString memoFile = trova_file(QDir(folder).filePath(table + QStringLiteral(".dbt")));
-    require_inside_installation(tableFile, installation);
-    if (!memoFile.isEmpty()) require_inside_installation(memoFile, installation);
-
-    const QString workTable = fileOf(folder, QStringLiteral("pack.dbf"));
-    auto workMemo = [&folder] { return trova_file(QDir(folder).filePath(QStringLiteral("pack.dbt"))); };
-    auto removeWorkFiles = [&] {
-        removeQuietly(trova_file(workTable), installation);
-        removeQuietly(workMemo(), installation);
-    };
-    removeWorkFiles();
-
-    try {
-        crea_vuoto(tableFile, workTable, installation);
-        accoda_tabella(folder, table, QStringLiteral("pack"));
-        const QString packedMemo = workMemo();
-        if (!memoFile.isEmpty() && packedMemo.isEmpty())
-            fail(QStringLiteral("La tabella %1 ha un file memo ma nessun campo memo").arg(table));
-        // The table and its memo file are put in place together, or neither is.
-        QList<dbase::FileReplacement> files{{tableFile, workTable, true, {}}};
-        if (!packedMemo.isEmpty()) {
-            const QString memoTarget =
-                memoFile.isEmpty() ? QFileInfo(tableFile).dir().filePath(
-                                         QFileInfo(tableFile).completeBaseName() + QStringLiteral(".dbt"))
-                                   : memoFile;
-            files.append({memoTarget, packedMemo, true, {}});
-        }
-        dbase::replaceFiles(files);
-    } catch (...) {
-        removeWorkFiles();
-        throw;
     }
 }
 

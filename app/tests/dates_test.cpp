@@ -4,8 +4,8 @@
 
 #include <QDir>
 
-#include "app/db_utils.h"
 #include "app/shared_state.h"
+#include "app/table_handles.h"
 #include "data/agenda_tables.h"
 #include "data/flows_tables.h"
 #include "platform/dbase/dbf_table.h"

@@ -10,9 +10,9 @@
 
 #include "app/MainMDI.h"
 #include "app/areas.h"
-#include "app/db_utils.h"
 #include "app/media_device.h"
 #include "app/shared_state.h"
+#include "app/table_handles.h"
 #include "platform/runtime/clock.h"
 #include "tests/support/access_code_rounds.h"
 #include "tests/support/application.h"

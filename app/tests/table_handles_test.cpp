@@ -1,3 +1,5 @@
+#include "app/table_handles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
