@@ -1,0 +1,135 @@
+// Files changed under the engine by another program: cut short, grown again, deleted, moved aside.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/dbase/sql_session.h"
+#include "platform/dbase/tests/dynaset_fixture.h"
+#include "platform/dbase/tests/sql_fixture.h"
+
+namespace vestaro::dbase::testing {
+namespace {
+
+// piano's layout: a header of 32 + 2 * 32 + 1 bytes, records of 1 + 25 + 1.
+constexpr int kPianoHeader = 97;
+constexpr int kPianoRecord = 27;
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void cutTo(const QString& path, qint64 size) {
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), size), 0);
+}
+
+// Grows the file back to size with bytes none of its records held.
+void growTo(const QString& path, qint64 size) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(QByteArray(size - file.size(), 'Z'));
+}
+
+// Every way a holder reads the table: an open table, a dynaset, statements of a connection and of a
+// session without one. Each gives the values now on disk, or a DbError.
+struct Holders {
+    explicit Holders(const EngineFolder& folder)
+        : path(folder.path("piano")),
+          table(DbfTable::open(path)),
+          db(folder.connect()),
+          rs(Dynaset::open(db, "piano")),
+          session(folder.folder()) {
+        rs->moveLast();
+        rs->value("vox");
+        test::run(session, "select * from piano");
+    }
+
+    // Name of the read, and what it gave ("vox|vox|..." or the error's message).
+    std::vector<std::pair<const char*, QString>> readAll() {
+        const auto outcome = [](const std::function<QString()>& read) {
+            try {
+                return read();
+            } catch (const DbError& error) {
+                return QStringLiteral("error: ") + error.message();
+            }
+        };
+        const auto join = [](const QVariantList& values) {
+            QStringList texts;
+            for (const QVariant& value : values) texts << test::render(value);
+            return texts.join(u'|');
+        };
+        return {
+            {"table", outcome([&] {
+                 table->refresh();
+                 return test::render(table->value(table->recordCount(), 0));
+             })},
+            {"dynaset", outcome([&] {
+                 rs->moveLast();
+                 return test::render(rs->value("vox"));
+             })},
+            {"dynaset walk", outcome([&] { return join(column(*rs, "vox")); })},
+            {"count", outcome([&] {
+                 return join(column(*Dynaset::open(db, "select count(*) as n from piano"), "n"));
+             })},
+            {"select",
+             outcome([&] { return join(column(*Dynaset::open(db, "select vox from piano"), "vox")); })},
+            {"session count",
+             outcome([&] { return test::run(session, "select count(*) from piano").show().join(u'|'); })},
+            {"session select",
+             outcome([&] { return test::run(session, "select vox from piano").show().join(u'|'); })},
+        };
+    }
+
+    QString path;
+    std::shared_ptr<DbfTable> table;
+    std::shared_ptr<Connection> db;
+    std::unique_ptr<Dynaset> rs;
+    SqlSession session;
+};
+
+// Regression: a table cut short under a reader crashed the process (SIGBUS through its mapping).
+TEST(OutsideChange, AFileCutShortAndGrownAgainGivesErrorsOrItsNewBytes) {
+    struct Case {
+        const char* name;
+        qint64 cut;
+        bool readableGrown;  // grown again with other bytes, the header is whole again
+    };
+    for (const Case& c : {Case{"within the header", 66, false},
+                          Case{"within record 3", kPianoHeader + 2 * kPianoRecord + 13, true},
+                          Case{"to nothing", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        EngineFolder folder;
+        Holders holders(folder);
+        const qint64 size = readFile(holders.path).size();
+        const QString error = QStringLiteral("error: Il file \"%1\" è danneggiato: ")
+                                  .arg(QDir::toNativeSeparators(holders.path));
+
+        cutTo(holders.path, c.cut);
+        for (const auto& [read, outcome] : holders.readAll())
+            EXPECT_TRUE(outcome.startsWith(error)) << read << ": " << outcome.toStdString();
+
+        growTo(holders.path, size);
+        // Record 3 keeps its first bytes; the rest is what was written, never the records there before.
+        const QString z = QString(25, u'Z');
+        const QString all = QStringList{"Casa", "Luce", "Gas         " + QString(13, u'Z'), z, z}.join(u'|');
+        const std::map<std::string, QString> grown = {
+            {"table", z},    {"dynaset", z},         {"dynaset walk", all},   {"count", "5"},
+            {"select", all}, {"session count", "5"}, {"session select", all},
+        };
+        for (const auto& [read, outcome] : holders.readAll()) {
+            if (c.readableGrown)
+                EXPECT_EQ(outcome.toStdString(), grown.at(read).toStdString()) << read;
+            else
+                EXPECT_TRUE(outcome.startsWith(error)) << read << ": " << outcome.toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vestaro::dbase::testing
