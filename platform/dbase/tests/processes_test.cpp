@@ -46,6 +46,14 @@ void insert(Connection& db, char who, int n) {
                {QString(QChar::fromLatin1(who)), n, memoOf(who, n)});
 }
 
+void add(Dynaset& rs, char who, int n) {
+    rs.addNew();
+    rs.setValue("chi", QString(QChar::fromLatin1(who)));
+    rs.setValue("n", n);
+    rs.setValue("note", memoOf(who, n));
+    rs.update();
+}
+
 quint32 headerCount(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return 0;
@@ -74,6 +82,7 @@ void expectEnded(ChildProcess& child) {
     EXPECT_EQ(child.finish(&message), 0) << message;
 }
 
+// A appends through a dynaset it keeps open (as a window does), B through statements (as dbfsql does).
 // Regression: with no lock between processes, turns A-1, B-1, A-2 ended with a count of 2 and B-1 gone.
 TEST(Processes, TwoWritersTakingTurnsKeepEveryRowAndMemo) {
     ContiFolder folder;
@@ -87,15 +96,18 @@ TEST(Processes, TwoWritersTakingTurnsKeepEveryRowAndMemo) {
     });
     ASSERT_TRUE(b.started());
     auto db = folder.connect();
+    auto rs = Dynaset::open(db, "conti");
     for (int n = 1; n <= 3; ++n) {
-        insert(*db, 'A', n);
+        add(*rs, 'A', n);
         b.send('g');
         ASSERT_EQ(b.receive(), 'd') << "turn " << n;
     }
     expectEnded(b);
     insert(*db, 'A', 4);
-    EXPECT_EQ(rowsChecked(folder.path()), (QStringList{"A-1", "B-1", "A-2", "B-2", "A-3", "B-3", "A-4"}));
+    const QStringList turns{"A-1", "B-1", "A-2", "B-2", "A-3", "B-3", "A-4"};
+    EXPECT_EQ(rowsChecked(folder.path()), turns);
     EXPECT_EQ(headerCount(folder.path()), 7u);
+    EXPECT_EQ(rs->recordCount(), 7);
 }
 
 // Both append as fast as they can: every row once, every memo exact, the header's count right, and
