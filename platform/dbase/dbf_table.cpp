@@ -458,6 +458,11 @@ void DbfTable::Impl::takeLock(LockKind kind)
         applyLock();
     } catch (...) {
         (kind == LockKind::Exclusive ? writers : readers) -= 1;
+        // The lock may have been taken before the look under it failed: let go of it again.
+        try {
+            applyLock();
+        } catch (...) {
+        }
         throw;
     }
 }

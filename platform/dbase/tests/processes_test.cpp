@@ -283,5 +283,42 @@ TEST(Processes, AnUpdateInAnotherProcessIsSeenAtTheNextStatementAndMove) {
     expectEnded(writer);
 }
 
+// A statement refused because another program was rewriting the file lets go of its lock, so that other
+// processes can use the table once the file is whole again. Regression: the lock stayed held after the
+// failed look under it, and the next statement of this process went on without looking.
+TEST(Processes, AStatementRefusedForADamagedFileLeavesItUnlocked) {
+    EngineFolder folder;
+    ChildProcess other([&](ChildProcess& self) {
+        setLockWait(300);
+        auto db = Connection::open(folder.folder());
+        if (self.receive() != 'g') return;
+        db->execute("insert into piano (vox, tipo) values ('Altro', 'c')");
+        self.send('d');
+    });
+    ASSERT_TRUE(other.started());
+    auto db = folder.connect();
+    ASSERT_EQ(column(*Dynaset::open(db, "select vox from piano"), "vox").size(), 5);
+
+    const QString path = folder.path("piano");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    ASSERT_TRUE(file.resize(66));
+    file.flush();
+    EXPECT_TRUE(errorOf([&] {
+                    db->execute("insert into piano (vox, tipo) values ('Mio', 'v')");
+                }).contains(QStringLiteral("è danneggiato")));
+    file.seek(0);
+    file.write(whole);
+    file.close();
+
+    other.send('g');
+    EXPECT_EQ(other.receive(), 'd');
+    expectEnded(other);
+    EXPECT_EQ(db->execute("insert into piano (vox, tipo) values ('Mio', 'v')"), 1);
+    EXPECT_EQ(column(*Dynaset::open(db, "select vox from piano"), "vox"),
+              (QVariantList{"Casa", "Luce", "Gas", "Auto", "Scuola", "Altro", "Mio"}));
+}
+
 }  // namespace
 }  // namespace vestaro::dbase::testing
