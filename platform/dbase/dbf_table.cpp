@@ -140,11 +140,14 @@ void DbfTable::Impl::readHeader()
             throw DbError(QStringLiteral("Manca il file memo \"%1\".").arg(shown(memoPathFor(path))));
         dbt = openExisting(memoPath);
     }
-    dbtStamp = dbt->stamp();
-    dbtSize = dbt->size();
-    if (dbtSize < 0) readFailed(memoPath, dbt->errorText());
-    const QByteArray first = readAt(*dbt, memoPath, 0, std::min<qint64>(dbtSize, kMemoBlockSize));
-    memo = values::memoLayout(first.constData(), first.size(), dbtSize, header.version == kVersionMemoIV, memoPath);
+    // Taken in only once read whole, so that a damaged memo file is refused at every look, not only the first.
+    const FileStamp memoStamp = dbt->stamp();
+    const qint64 memoSize = dbt->size();
+    if (memoSize < 0) readFailed(memoPath, dbt->errorText());
+    const QByteArray first = readAt(*dbt, memoPath, 0, std::min<qint64>(memoSize, kMemoBlockSize));
+    memo = values::memoLayout(first.constData(), first.size(), memoSize, header.version == kVersionMemoIV, memoPath);
+    dbtStamp = memoStamp;
+    dbtSize = memoSize;
 }
 
 bool DbfTable::Impl::pending() const { return count != diskCount || !dirty.empty() || !memoPending.isEmpty(); }

@@ -131,5 +131,108 @@ TEST(OutsideChange, AFileCutShortAndGrownAgainGivesErrorsOrItsNewBytes) {
     }
 }
 
+// What a read gave: its text, or "error: " and the DbError's message.
+QString outcome(const std::function<QString()>& read) {
+    try {
+        return read();
+    } catch (const DbError& error) {
+        return QStringLiteral("error: ") + error.message();
+    }
+}
+
+void renameOver(const QString& from, const QString& to) {
+    ASSERT_EQ(std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+}
+
+// A table another program deleted, or moved aside, is neither written nor made again under its name.
+TEST(OutsideChange, ATableDeletedOrMovedAsideIsNeverWrittenNorMadeAgain) {
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "moved aside");
+        EngineFolder folder;
+        Holders holders(folder);
+        const QString aside = folder.folder() + QStringLiteral("/piano.bak");
+        if (deleted)
+            ASSERT_EQ(::unlink(QFile::encodeName(holders.path).constData()), 0);
+        else
+            renameOver(holders.path, aside);
+        const QByteArray asideBytes = readFile(aside);
+
+        if (deleted) {
+            const QString gone = QStringLiteral("error: Il file \"%1\" non esiste più.")
+                                     .arg(QDir::toNativeSeparators(holders.path));
+            EXPECT_EQ(outcome([&] { return (holders.rs->moveNext(), holders.rs->value("vox").toString()); }),
+                      gone);
+            EXPECT_EQ(outcome([&] { return (holders.table->refresh(), QString()); }), gone);
+        }
+        for (const auto& [what, write] :
+             std::initializer_list<std::pair<const char*, std::function<QString()>>>{
+                 {"select",
+                  [&] {
+                      return column(*Dynaset::open(holders.db, "select vox from piano"), "vox")
+                          .first()
+                          .toString();
+                  }},
+                 {"insert",
+                  [&] {
+                      return QString::number(holders.db->execute("insert into piano (vox) values ('X')"));
+                  }},
+                 {"session insert",
+                  [&] {
+                      return test::run(holders.session, "insert into piano (vox) values ('Y')")
+                          .show()
+                          .join(u'|');
+                  }},
+                 {"dynaset add",
+                  [&] {
+                      holders.rs->addNew();
+                      holders.rs->setValue("vox", "Z");
+                      holders.rs->update();
+                      return QString();
+                  }},
+                 {"table append",
+                  [&] {
+                      holders.table->append({QStringLiteral("W")});
+                      holders.table->flush();
+                      return QString();
+                  }},
+             }) {
+            const QString got = outcome(write);
+            EXPECT_TRUE(got.startsWith("error: ") && got.contains("piano"))
+                << what << ": " << got.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(holders.path));
+        EXPECT_EQ(readFile(aside), asideBytes);
+    }
+}
+
+// A memo file whose header another program damaged in place (its first free block far past its end) is
+// refused by every later statement, not only by the first. Regression: the second went on with the
+// header read before, and wrote into the damaged file.
+TEST(OutsideChange, AMemoFileDamagedInPlaceIsRefusedByEveryStatement) {
+    EngineFolder folder;
+    auto db = folder.connect();
+    ASSERT_EQ(column(*Dynaset::open(db, "select note from homebil"), "note").first(), "affitto");
+    const QString memo = folder.folder() + QStringLiteral("/homebil.dbt");
+    {
+        QFile file(memo);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(4, '\xFF'));
+    }
+    const QByteArray damaged = readFile(memo);
+    const QString error =
+        QStringLiteral("Il file \"%1\" è danneggiato: ").arg(QDir::toNativeSeparators(memo));
+    for (const auto& [what, statement] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"select", [&] { Dynaset::open(db, "select note from homebil"); }},
+             {"select again", [&] { Dynaset::open(db, "select note from homebil"); }},
+             {"insert",
+              [&] { db->execute("insert into homebil (capitolo, note) values ('Nuovo', 'memo nuovo')"); }},
+             {"dynaset", [&] { Dynaset::open(db, "homebil"); }},
+         }) {
+        const QString got = errorOf(statement);
+        EXPECT_TRUE(got.startsWith(error)) << what << ": " << got.toStdString();
+    }
+    EXPECT_EQ(readFile(memo), damaged);
+}
+
 }  // namespace
 }  // namespace vestaro::dbase::testing
