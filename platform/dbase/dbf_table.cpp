@@ -413,8 +413,29 @@ void DbfTable::Impl::written(bool synced)
     }
 }
 
+void DbfTable::Impl::ensureNamed() const
+{
+    for (const auto& [io, name] : {std::pair{dbf.get(), &path}, std::pair{dbt.get(), &memoPath}}) {
+        if (!io) continue;
+        const FileStamp onDisk = stampOf(*name);
+        if (onDisk.sameFile(io->stamp())) continue;
+        if (onDisk.size < 0)
+            throw DbError(
+                QStringLiteral("Il file \"%1\" non esiste più: le modifiche non sono state scritte.").arg(shown(*name)));
+        throw DbError(QStringLiteral("Il file \"%1\" è stato sostituito da un altro programma: le modifiche non sono "
+                                     "state scritte.")
+                          .arg(shown(*name)));
+    }
+}
+
 void DbfTable::Impl::writeOut()
 {
+    try {
+        ensureNamed();
+    } catch (const DbError&) {
+        discard();
+        throw;
+    }
     const std::vector<Write> writes = plannedWrites();
     const qint64 tableEnd = header.headerLength + qint64(diskCount) * header.recordLength;
     const qint64 memoEnd = dbtSize;

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/dbase/sql_session.h"
 #include "platform/dbase/tests/dynaset_fixture.h"
 #include "platform/dbase/tests/sql_fixture.h"
+#include "platform/dbase/transaction.h"
 
 namespace vestaro::dbase::testing {
 namespace {
@@ -202,6 +204,60 @@ TEST(OutsideChange, ATableDeletedOrMovedAsideIsNeverWrittenNorMadeAgain) {
         }
         EXPECT_FALSE(QFile::exists(holders.path));
         EXPECT_EQ(readFile(aside), asideBytes);
+    }
+}
+
+// Writes waiting for their end (a transaction's, or those made outside any statement) while another
+// program renames a new file over the table: refused, and written neither into the new file nor into
+// the old one. Regression: the commit went through, into the unlinked old file, and the rows were lost.
+TEST(OutsideChange, WritesWaitingWhileTheFileIsReplacedAreRefused) {
+    for (const bool transaction : {true, false}) {
+        SCOPED_TRACE(transaction ? "transaction" : "outside any statement");
+        EngineFolder folder;
+        auto db = folder.connect();
+        const QString path = folder.path("piano");
+        auto table = DbfTable::open(path);
+        std::optional<Transaction> under;
+        if (transaction) {
+            under.emplace();
+            ASSERT_EQ(db->execute("insert into piano (vox, tipo) values ('Perso', 'c')"), 1);
+        } else {
+            table->append({QStringLiteral("Perso"), QStringLiteral("c")});
+        }
+
+        const QString old = folder.folder() + QStringLiteral("/piano-vecchio.dbf");
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+        const QByteArray oldBytes = readFile(old);
+        const QString work = folder.folder() + QStringLiteral("/lavoro.dbf");
+        DbfTable::create(work, table->fields());
+        {
+            auto pack = DbfTable::open(work);
+            pack->append({QStringLiteral("Mutuo"), QStringLiteral("c")});
+            pack->flush();
+        }
+        const QByteArray newBytes = readFile(work);
+        renameOver(work, path);
+
+        const QString refused = outcome([&] {
+            if (transaction)
+                under->commit();
+            else
+                table->flush();
+            return QString();
+        });
+        EXPECT_EQ(
+            refused.toStdString(),
+            QStringLiteral("error: Il file \"%1\" è stato sostituito da un altro programma: le modifiche non "
+                           "sono state scritte.")
+                .arg(QDir::toNativeSeparators(path))
+                .toStdString());
+        EXPECT_EQ(readFile(old), oldBytes);
+        EXPECT_EQ(readFile(path), newBytes);
+        // The table goes on with the new file.
+        EXPECT_EQ(db->execute("insert into piano (vox, tipo) values ('Dopo', 'v')"), 1);
+        EXPECT_EQ(column(*Dynaset::open(db, "select vox from piano"), "vox"),
+                  (QVariantList{"Mutuo", "Dopo"}));
+        EXPECT_EQ(readFile(old), oldBytes);
     }
 }
 
