@@ -160,11 +160,13 @@ TEST(OutsideChange, ATableDeletedOrMovedAsideIsNeverWrittenNorMadeAgain) {
         const QByteArray asideBytes = readFile(aside);
 
         if (deleted) {
-            const QString gone = QStringLiteral("error: Il file \"%1\" non esiste più.")
-                                     .arg(QDir::toNativeSeparators(holders.path));
-            EXPECT_EQ(outcome([&] { return (holders.rs->moveNext(), holders.rs->value("vox").toString()); }),
-                      gone);
-            EXPECT_EQ(outcome([&] { return (holders.table->refresh(), QString()); }), gone);
+            const std::string gone = QStringLiteral("error: Il file \"%1\" non esiste più.")
+                                         .arg(QDir::toNativeSeparators(holders.path))
+                                         .toStdString();
+            const QString moved =
+                outcome([&] { return (holders.rs->moveNext(), holders.rs->value("vox").toString()); });
+            EXPECT_EQ(moved.toStdString(), gone);
+            EXPECT_EQ(outcome([&] { return (holders.table->refresh(), QString()); }).toStdString(), gone);
         }
         for (const auto& [what, write] :
              std::initializer_list<std::pair<const char*, std::function<QString()>>>{
