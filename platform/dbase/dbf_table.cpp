@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -527,6 +528,9 @@ void DbfTable::Impl::applyLock()
                 readHeader();
                 ++fileVersion;
             }
+        } else if (wanted == LockKind::Exclusive && !QFileInfo(path).isWritable()) {
+            // A file this process may not write is held by no one: say so at once rather than wait.
+            writeFailed(path, systemError(EROFS));
         }
         if (Clock::now() >= deadline)
             throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(name()));

@@ -78,6 +78,17 @@ public:
         return ::recv(link_, &c, 1, 0) == 1 ? c : '\0';
     }
 
+    // Either side: sends a line of text to the other, or takes the next one (empty when none came).
+    void sendLine(const std::string& line) const {
+        const std::string bytes = line + '\n';
+        (void)!::send(link_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    std::string receiveLine(int milliseconds = 30000) const {
+        std::string line;
+        for (char c; (c = receive(milliseconds)) != '\0' && c != '\n';) line += c;
+        return line;
+    }
+
     // Parent: waits for the child's end; its exit code (-1 when it did not end within the wait or was
     // killed), its error message in *message.
     int finish(std::string* message = nullptr, int milliseconds = 60000) {

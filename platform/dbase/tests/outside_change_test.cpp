@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/dbase/sql_session.h"
+#include "platform/dbase/tests/child_process.h"
 #include "platform/dbase/tests/dynaset_fixture.h"
 #include "platform/dbase/tests/sql_fixture.h"
 #include "platform/dbase/transaction.h"
@@ -290,6 +292,51 @@ TEST(OutsideChange, AMemoFileDamagedInPlaceIsRefusedByEveryStatement) {
         EXPECT_TRUE(got.startsWith(error)) << what << ": " << got.toStdString();
     }
     EXPECT_EQ(readFile(memo), damaged);
+}
+
+// A table that may only be read (copied from a read-only disc, say) reads as any other, and a write is
+// refused at once as read-only. Regression: every write waited the lock wait and then said "file già in
+// uso", as if another program held the table. Run by a user who may not write the file: as root, in a
+// child process that gives up root first.
+TEST(OutsideChange, ATableThatMayOnlyBeReadIsReportedReadOnlyAtOnce) {
+    EngineFolder folder;
+    const QString path = folder.path("piano");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(folder.folder(), QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ExeOwner | QFile::ReadOther |
+                                                           QFile::ExeOther));
+    ChildProcess reader([&](ChildProcess& self) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return;
+        auto db = Connection::open(folder.folder());
+        self.sendLine(QString::number(Dynaset::open(db, "select * from piano")->recordCount()).toStdString());
+        auto rs = Dynaset::open(db, "piano");
+        for (const std::function<void()>& write : std::initializer_list<std::function<void()>>{
+                 [&] { db->execute("insert into piano (vox) values ('Nuovo')"); },
+                 [&] {
+                     rs->edit();
+                     rs->setValue("vox", "Cambiato");
+                     rs->update();
+                 },
+             }) {
+            QElapsedTimer waited;
+            waited.start();
+            const QString error = errorOf(write);
+            self.sendLine(QStringLiteral("%1 (%2)")
+                              .arg(error, waited.elapsed() < 1000 ? "at once" : "late")
+                              .toStdString());
+        }
+    });
+    ASSERT_TRUE(reader.started());
+    EXPECT_EQ(reader.receiveLine(), "5");
+    const std::string readOnly =
+        QStringLiteral("Errore di scrittura del file \"%1\": il file è di sola lettura. (at once)")
+            .arg(QDir::toNativeSeparators(path))
+            .toStdString();
+    EXPECT_EQ(reader.receiveLine(), readOnly) << "insert";
+    EXPECT_EQ(reader.receiveLine(), readOnly) << "dynaset update";
+    std::string message;
+    EXPECT_EQ(reader.finish(&message), 0) << message;
+    EXPECT_EQ(DbfTable::open(path)->recordCount(), 5u);
 }
 
 }  // namespace
