@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include "platform/dbase/file_io.h"
+#include "platform/dbase/file_replace.h"
 #include "platform/dbase/table_access.h"
 #include "platform/dbase/tests/child_process.h"
 #include "platform/dbase/tests/dynaset_fixture.h"
@@ -76,6 +77,18 @@ QStringList rowsChecked(const QString& path) {
     }
     return rows;
 }
+
+// A short lock wait for a test's length.
+class ShortLockWait {
+public:
+    ShortLockWait() { setLockWait(300); }
+    ~ShortLockWait() { setLockWait(before_); }
+    ShortLockWait(const ShortLockWait&) = delete;
+    ShortLockWait& operator=(const ShortLockWait&) = delete;
+
+private:
+    int before_ = lockWait();
+};
 
 void expectEnded(ChildProcess& child) {
     std::string message;
@@ -183,8 +196,7 @@ TEST(Processes, ATableInAnotherProcesssTransactionIsRefusedUntilItEnds) {
         ASSERT_TRUE(holder.started());
         ASSERT_EQ(holder.receive(), 'h');
 
-        const int before = lockWait();
-        setLockWait(300);
+        ShortLockWait shortWait;
         auto db = folder.connect();
         for (const auto& [what, statement] :
              std::initializer_list<std::pair<const char*, std::function<void()>>>{
@@ -204,7 +216,6 @@ TEST(Processes, ATableInAnotherProcesssTransactionIsRefusedUntilItEnds) {
         else
             expectEnded(holder);
         EXPECT_EQ(errorOf([&] { insert(*db, 'A', 1); }).toStdString(), "");
-        setLockWait(before);
         const QVariantList written = c.commits ? QVariantList{"B", "A"} : QVariantList{"A"};
         EXPECT_EQ(column(*Dynaset::open(db, "select * from conti"), "chi"), written);
         holder.send('x');
@@ -318,6 +329,44 @@ TEST(Processes, AStatementRefusedForADamagedFileLeavesItUnlocked) {
     EXPECT_EQ(db->execute("insert into piano (vox, tipo) values ('Mio', 'v')"), 1);
     EXPECT_EQ(column(*Dynaset::open(db, "select vox from piano"), "vox"),
               (QVariantList{"Casa", "Luce", "Gas", "Auto", "Scuola", "Altro", "Mio"}));
+}
+
+// An exclusive connection keeps other connections of its own process away, not other processes: while
+// another process reads a table in its transaction, the exclusive connection may read it too, but its
+// writes and a replacement of the file are refused after the lock wait; once the reader ends they go.
+TEST(Processes, AnExclusiveConnectionWaitsForAnotherProcesssReaderThenGivesUp) {
+    EngineFolder folder;
+    ChildProcess reader([&](ChildProcess& self) {
+        auto db = Connection::open(folder.folder());
+        Transaction transaction;
+        self.sendLine(QString::number(Dynaset::open(db, "piano")->recordCount()).toStdString());
+        self.receive();
+    });
+    ASSERT_TRUE(reader.started());
+    ASSERT_EQ(reader.receiveLine(), "5");
+
+    ShortLockWait shortWait;
+    auto exclusive = folder.connect(Connection::Mode::Exclusive);
+    EXPECT_EQ(Dynaset::open(exclusive, "piano")->recordCount(), 5);
+    const std::string inUse = "Impossibile utilizzare \"piano\": file già in uso.";
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(errorOf([&] { exclusive->execute("delete from piano where vox = 'Casa'"); }).toStdString(),
+              inUse);
+    EXPECT_LT(waited.elapsed(), 3000);
+    exclusive->close();
+    QFile file(folder.path("piano"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QList<FileReplacement> pack{{folder.path("piano"), {}, false, bytes}};
+    EXPECT_EQ(errorOf([&] { replaceFiles(pack); }).toStdString(), inUse);
+
+    reader.send('g');
+    expectEnded(reader);
+    EXPECT_EQ(errorOf([&] { replaceFiles(pack); }).toStdString(), "");
+    exclusive = folder.connect(Connection::Mode::Exclusive);
+    EXPECT_EQ(exclusive->execute("delete from piano where vox = 'Casa'"), 1);
 }
 
 }  // namespace
