@@ -294,6 +294,43 @@ TEST(OutsideChange, AMemoFileDamagedInPlaceIsRefusedByEveryStatement) {
     EXPECT_EQ(readFile(memo), damaged);
 }
 
+// Another program puts a new memo file alone in place of the table's: statements read and write the
+// new one, the dynaset opened before refuses to write, and the old one is never written.
+TEST(OutsideChange, AMemoFileReplacedAloneIsTakenUpAndTheOldOneNeverWritten) {
+    EngineFolder folder;
+    auto db = folder.connect();
+    auto rs = Dynaset::open(db, "homebil");
+    ASSERT_EQ(rs->value("note"), "affitto");
+    const QString memo = folder.folder() + QStringLiteral("/homebil.dbt");
+    const QString old = folder.folder() + QStringLiteral("/homebil-vecchio.dbt");
+    ASSERT_EQ(::link(QFile::encodeName(memo).constData(), QFile::encodeName(old).constData()), 0);
+    const QByteArray oldBytes = readFile(old);
+    QByteArray other = oldBytes;
+    other.replace(512, 7, "canone!");
+    const QString work = folder.folder() + QStringLiteral("/lavoro.dbt");
+    {
+        QFile file(work);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(other);
+    }
+    renameOver(work, memo);
+
+    EXPECT_EQ(column(*Dynaset::open(db, "select note from homebil"), "note").first(), "canone!");
+    EXPECT_EQ(db->execute("insert into homebil (capitolo, note) values ('Nuovo', 'memo nuovo')"), 1);
+    EXPECT_EQ(errorOf([&] {
+                  rs->addNew();
+                  rs->setValue("note", "dal dynaset");
+                  rs->update();
+              }).toStdString(),
+              "La tabella \"homebil\" è stata sostituita: occorre leggerla di nuovo.");
+    auto fresh = Dynaset::open(db, "homebil");
+    fresh->moveLast();
+    EXPECT_EQ(fresh->value("note"), "memo nuovo");
+    EXPECT_EQ(fresh->recordCount(), 5);
+    EXPECT_TRUE(readFile(memo).contains("memo nuovo"));
+    EXPECT_EQ(readFile(old), oldBytes);
+}
+
 // A table that may only be read (copied from a read-only disc, say) reads as any other, and a write is
 // refused at once as read-only. Regression: every write waited the lock wait and then said "file già in
 // uso", as if another program held the table. Run by a user who may not write the file: as root, in a

@@ -10,6 +10,7 @@
 #include "platform/dbase/sql_session.h"
 #include "platform/dbase/tests/dynaset_fixture.h"
 #include "platform/dbase/tests/sql_fixture.h"
+#include "platform/dbase/transaction.h"
 
 namespace vestaro::dbase::testing {
 namespace {
@@ -122,6 +123,35 @@ TEST(Sharing, AFileRenamedOverIsTakenUpBySqlAndTheOldOneIsNeverWritten) {
     EXPECT_EQ(bytes.mid(kPianoHeader, 3 * kPianoRecord),
               pianoRecord("Mutuo", 'c') + pianoRecord("Nuovo", 'v') + pianoRecord("Altro", 'c'));
     EXPECT_EQ(readFile(old), oldBytes);
+}
+
+// A keyset opened by a second connection while a transaction had appended a row keeps that row's number;
+// the rollback gives the number back and the next append takes it. The keyset must not then show or
+// change the new row, which is none of its rows and does not match its condition.
+// Disabled: fails today (the keyset shows "Altro" and an edit through it rewrites that row); the rows a
+// rollback takes back are not told to the dynasets that hold their numbers.
+TEST(Sharing, DISABLED_AKeysetHoldingARowOfARolledBackTransactionDoesNotTakeTheNextRowForIt) {
+    EngineFolder folder;
+    auto first = folder.connect();
+    auto second = folder.connect();
+    std::unique_ptr<Dynaset> during;
+    {
+        Transaction transaction;
+        first->execute("insert into piano (vox, tipo) values ('Prova', 'c')");
+        during = Dynaset::open(second, "select * from piano where tipo = 'c'");
+        ASSERT_EQ(column(*during, "vox"), (QVariantList{"Casa", "Auto", "Prova"}));
+        transaction.rollback();
+    }
+    first->execute("insert into piano (vox, tipo) values ('Altro', 'v')");
+    EXPECT_EQ(column(*during, "vox"), (QVariantList{"Casa", "Auto"}));
+    during->moveLast();
+    if (!during->eof() && during->value("vox") == "Altro") {
+        during->edit();
+        during->setValue("tipo", "c");
+        during->update();
+    }
+    EXPECT_EQ(column(*Dynaset::open(first, "select tipo from piano where vox = 'Altro'"), "tipo"),
+              QVariantList{"v"});
 }
 
 }  // namespace
