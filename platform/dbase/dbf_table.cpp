@@ -434,6 +434,8 @@ void DbfTable::Impl::writeOut()
     try {
         ensureNamed();
     } catch (const DbError&) {
+        // Nothing reaches the files, and memory goes back to what the disk holds.
+        undoStatement();
         discard();
         throw;
     }
