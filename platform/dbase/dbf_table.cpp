@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -141,11 +142,14 @@ void DbfTable::Impl::readHeader()
             throw DbError(QStringLiteral("Manca il file memo \"%1\".").arg(shown(memoPathFor(path))));
         dbt = openExisting(memoPath);
     }
-    dbtStamp = dbt->stamp();
-    dbtSize = dbt->size();
-    if (dbtSize < 0) readFailed(memoPath, dbt->errorText());
-    const QByteArray first = readAt(*dbt, memoPath, 0, std::min<qint64>(dbtSize, kMemoBlockSize));
-    memo = values::memoLayout(first.constData(), first.size(), dbtSize, header.version == kVersionMemoIV, memoPath);
+    // Taken in only once read whole, so that a damaged memo file is refused at every look, not only the first.
+    const FileStamp memoStamp = dbt->stamp();
+    const qint64 memoSize = dbt->size();
+    if (memoSize < 0) readFailed(memoPath, dbt->errorText());
+    const QByteArray first = readAt(*dbt, memoPath, 0, std::min<qint64>(memoSize, kMemoBlockSize));
+    memo = values::memoLayout(first.constData(), first.size(), memoSize, header.version == kVersionMemoIV, memoPath);
+    dbtStamp = memoStamp;
+    dbtSize = memoSize;
 }
 
 bool DbfTable::Impl::pending() const { return count != diskCount || !dirty.empty() || !memoPending.isEmpty(); }
@@ -442,8 +446,31 @@ void DbfTable::Impl::written(bool synced)
     }
 }
 
+void DbfTable::Impl::ensureNamed() const
+{
+    for (const auto& [io, name] : {std::pair{dbf.get(), &path}, std::pair{dbt.get(), &memoPath}}) {
+        if (!io) continue;
+        const FileStamp onDisk = stampOf(*name);
+        if (onDisk.sameFile(io->stamp())) continue;
+        if (onDisk.size < 0)
+            throw DbError(
+                QStringLiteral("Il file \"%1\" non esiste più: le modifiche non sono state scritte.").arg(shown(*name)));
+        throw DbError(QStringLiteral("Il file \"%1\" è stato sostituito da un altro programma: le modifiche non sono "
+                                     "state scritte.")
+                          .arg(shown(*name)));
+    }
+}
+
 void DbfTable::Impl::writeOut()
 {
+    try {
+        ensureNamed();
+    } catch (const DbError&) {
+        // Nothing reaches the files, and memory goes back to what the disk holds.
+        undoStatement();
+        discard();
+        throw;
+    }
     const std::vector<Write> writes = plannedWrites();
     const qint64 tableEnd = header.headerLength + qint64(diskCount) * header.recordLength;
     const qint64 memoEnd = dbtSize;
@@ -491,6 +518,11 @@ void DbfTable::Impl::takeLock(LockKind kind)
         applyLock();
     } catch (...) {
         (kind == LockKind::Exclusive ? writers : readers) -= 1;
+        // The lock may have been taken before the look under it failed: let go of it again.
+        try {
+            applyLock();
+        } catch (...) {
+        }
         throw;
     }
 }
@@ -531,6 +563,9 @@ void DbfTable::Impl::applyLock()
                 readHeader();
                 ++fileVersion;
             }
+        } else if (wanted == LockKind::Exclusive && !QFileInfo(path).isWritable()) {
+            // A file this process may not write is held by no one: say so at once rather than wait.
+            writeFailed(path, systemError(EROFS));
         }
         if (Clock::now() >= deadline)
             throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(name()));

@@ -119,6 +119,9 @@ struct DbfTable::Impl {
     // After every planned write reached the files (synced first when asked): memory and disk agree.
     void written(bool synced);
     void writeOut();
+    // Throws DbError when a name no longer leads to its open file (another program put another file in
+    // its place, or removed it): what is written now would reach a file nobody reads.
+    void ensureNamed() const;
     // Forgets every write not yet in the files.
     void discard();
 

@@ -79,6 +79,7 @@ void Transaction::commit()
         for (const Member& member : members_) {
             DbfTable::Impl& d = *member.table->d;
             if (!member.writing || !d.pending()) continue;
+            d.ensureNamed();
             plans.push_back({&d, d.plannedWrites()});
             QList<journal::FileUndo>& files = undo[QFileInfo(d.path).absolutePath()];
             files.append(undoOf(*d.dbf, d.path, plans.back().writes));

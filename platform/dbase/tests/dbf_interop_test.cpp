@@ -1,12 +1,15 @@
 // Tables exchanged with independent dBASE readers and writers (Debian's python3-dbfread, python3-dbf).
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
+#include "platform/dbase/connection.h"
 #include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dynaset.h"
 #include "platform/runtime/clock.h"
 #include "tests/support/temp_folder.h"
 
@@ -20,10 +23,9 @@ const QString kPython = QStringLiteral("/usr/bin/python3");
 QString script(const char* name) { return QStringLiteral(VESTARO_SOURCE_DIR "/platform/dbase/tests/") + name; }
 
 // Runs a script of this folder; returns its standard output, failing the test when it fails.
-QByteArray runPython(const char* name, const QString& argument)
-{
+QByteArray runPython(const char* name, const QString& argument, const QStringList& options = {}) {
     QProcess process;
-    process.start(kPython, {script(name), argument});
+    process.start(kPython, QStringList{script(name), argument} + options);
     const bool finished = process.waitForFinished(60000);
     EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         << process.readAllStandardError().toStdString();
@@ -133,4 +135,59 @@ TEST(DbfInterop, TablesWrittenByPythonDbfReadExactly)
     const QJsonArray last = read["records"].toArray().last().toArray();
     EXPECT_EQ(last, (QJsonArray{"nostro", 7.5, "2026-01-01", true, "memo nostro"}));
     EXPECT_EQ(read["records"].toArray()[0].toArray()[4], QJsonValue(text("riga uno\r\nriga due")));
+}
+
+// Written by GDAL's ogr2ogr from a CSV with an empty value in each number column (fixtures/README).
+TEST(DbfInterop, AGdalTableReadsWithItsStarredNumbersAsNull) {
+    test::TempFolder folder;
+    const QString path = folder.file("gdal_nulls.dbf");
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(VESTARO_SOURCE_DIR "/platform/dbase/tests/fixtures/gdal_nulls.dbf"), path));
+    auto table = DbfTable::open(path);
+    ASSERT_EQ(table->fields(), (FieldList{{"NOME", FieldType::Character, 80, 0},
+                                          {"NUMERO", FieldType::Numeric, 9, 0},
+                                          {"IMPORTO", FieldType::Numeric, 24, 15}}));
+    const QList<QList<QVariant>> expected = {
+        {"uno", 42.0, 1250.5},
+        {text("caffè"), {}, -0.25},
+        {"tre", 7.0, {}},
+    };
+    ASSERT_EQ(table->recordCount(), 3u);
+    for (quint32 r = 1; r <= 3; ++r)
+        for (int f = 0; f < 3; ++f) EXPECT_EQ(table->value(r, f), expected[r - 1][f]) << r << " " << f;
+
+    auto db = Connection::open(folder.path());
+    auto nulls = Dynaset::open(db, "select nome from gdal_nulls where numero is null or importo is null");
+    QStringList names;
+    for (; !nulls->eof(); nulls->moveNext()) names << nulls->value("nome").toString();
+    EXPECT_EQ(names, (QStringList{text("caffè"), "tre"}));
+    auto totals =
+        Dynaset::open(db, "select count(numero) as n, sum(importo) as s, count(*) as c from gdal_nulls");
+    EXPECT_EQ(totals->value("n"), 2.0);
+    EXPECT_EQ(totals->value("s"), 1250.25);
+    EXPECT_EQ(totals->value("c"), 3.0);
+}
+
+// The code page mark (byte 29 = 0x03, Windows-1252) lets other readers decode our text unasked.
+TEST(DbfInterop, OtherReadersDecodeOurTextByItsCodePageMark) {
+    test::TempFolder folder;
+    const QString path = folder.file("testi.dbf");
+    DbfTable::create(path, {{"DESCR", FieldType::Character, 20, 0}, {"NOTE", FieldType::Memo, 10, 0}});
+    const QString accents = text("àèìòù €");
+    {
+        auto table = DbfTable::open(path);
+        table->append({accents, text("Però: ") + accents});
+        table->flush();
+    }
+    EXPECT_EQ(quint8(folder.read("testi.dbf").at(29)), 0x03);
+
+    const QJsonObject dbfread =
+        QJsonDocument::fromJson(runPython("dbf_read_with_dbfread.py", path, {"--marked-encoding"})).object();
+    EXPECT_EQ(dbfread["encoding"].toString(), "cp1252");
+    EXPECT_EQ(dbfread["records"].toArray(), (QJsonArray{QJsonArray{accents, text("Però: ") + accents}}));
+
+    const QJsonObject pythonDbf =
+        QJsonDocument::fromJson(runPython("dbf_read_with_python_dbf.py", path)).object();
+    EXPECT_EQ(pythonDbf["codepage"].toString(), "cp1252");
+    EXPECT_EQ(pythonDbf["records"].toArray(), (QJsonArray{QJsonArray{accents, text("Però: ") + accents}}));
 }

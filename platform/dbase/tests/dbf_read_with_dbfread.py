@@ -1,4 +1,7 @@
-"""Prints a dBASE table as dbfread reads it: JSON with the live and the deleted records."""
+"""Prints a dBASE table as dbfread reads it: JSON with the live and the deleted records.
+
+With --marked-encoding the text is decoded as the table's code page mark says, dbfread's default.
+"""
 import datetime
 import json
 import sys
@@ -16,9 +19,11 @@ def rows(records):
     return [[plain(v) for v in record.values()] for record in records]
 
 
-table = dbfread.DBF(sys.argv[1], encoding="cp1252", char_decode_errors="strict", load=True)
+options = {} if sys.argv[2:] == ["--marked-encoding"] else {"encoding": "cp1252"}
+table = dbfread.DBF(sys.argv[1], char_decode_errors="strict", load=True, **options)
 json.dump(
     {
+        "encoding": table.encoding,
         "fields": table.field_names,
         "date": plain(table.date),
         "records": rows(table.records),
