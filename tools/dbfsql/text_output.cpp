@@ -80,11 +80,10 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     try {
         auto connection = dbase::Connection::open(arguments[0]);
         if (schema) {
-            for (const dbase::FieldDef& field :
-                 dbase::DbfTable::open(connection->folder() + u'/' + arguments[2] + QStringLiteral(".dbf"))
-                     ->fields()) {
-                out << layoutLine(field) << '\n';
-            }
+            // In a local: a range-for over fields() of a temporary handle would walk a freed table.
+            const auto table =
+                dbase::DbfTable::open(connection->folder() + u'/' + arguments[2] + QStringLiteral(".dbf"));
+            for (const dbase::FieldDef& field : table->fields()) out << layoutLine(field) << '\n';
             return 0;
         }
         auto rows = dbase::Dynaset::open(connection, arguments[1]);
