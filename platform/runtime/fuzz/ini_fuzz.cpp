@@ -2,7 +2,7 @@
 //
 // An input is three lines (LF) naming a section, a key and a value (UTF-8), then the bytes of a
 // settings file. Each input is written into a scratch folder; the key is read from it as the program
-// reads its settings (cut to 79 characters, whole, through a name spelled in another case), then
+// reads its settings (cut to 79 characters, whole, through the file name in another case), then
 // written into a copy of the file and read back. An IniError is the writer refusing a name or value;
 // a crash, a sanitizer report, a hang, a leak or a written value that does not read back is a fault.
 //
