@@ -35,3 +35,12 @@ function(vestaro_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# vestaro_fuzz_target(NAME SOURCE [LINKS ...])
+# A libFuzzer program (VESTARO_FUZZ builds only); its seed corpus is the corpus/ folder beside it.
+function(vestaro_fuzz_target name source)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-liberation
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   python3 python3-dbf python3-dbfread
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do
