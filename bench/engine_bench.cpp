@@ -7,7 +7,6 @@
 //   totals   the chapter totals, a grouping query
 //   pack     an empty copy, INSERT INTO pack SELECT * FROM homebil and the renames, beside copying the files
 // and the memory a dynaset of the journal keeps per row beyond SQLite's own.
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -17,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -133,7 +133,8 @@ void generatePlain() {
     exec(session.handle(), QStringLiteral("ATTACH '%1' AS plain").arg(dataFile("plain.sqlite.tmp")));
     QStringList columns;
     for (const FieldDef& field : vestaro::data::homebilFields())
-        columns << field.name + (field.type == FieldType::Numeric ? QStringLiteral(" REAL") : QStringLiteral(" TEXT"));
+        columns << field.name +
+                       (field.type == FieldType::Numeric ? QStringLiteral(" REAL") : QStringLiteral(" TEXT"));
     exec(session.handle(),
          QStringLiteral("CREATE TABLE plain.homebil (%1)").arg(columns.join(QStringLiteral(", "))));
     exec(session.handle(), QStringLiteral("INSERT INTO plain.homebil SELECT * FROM homebil"));

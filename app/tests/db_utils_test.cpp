@@ -188,8 +188,8 @@ TEST_F(InstallationFiles, EmptyCopyWithTwoMemosWritesOneMemoFile) {
 
     EXPECT_EQ(temp.read("inst/la.cartella/pack.dbf"), expectedCopy(source, 3));
     QByteArray memo(512, '\0');
-    memo[0] = 1;     // the next free block
-    memo[16] = 3;    // dBASE III
+    memo[0] = 1;   // the next free block
+    memo[16] = 3;  // dBASE III
     EXPECT_EQ(temp.read("inst/la.cartella/pack.DBT"), memo);
 }
 

@@ -163,8 +163,7 @@ TEST_F(Settings, ThePrinterOfTheSettingsIsOfferedToThePrintService) {
     EXPECT_EQ(chosen, QStringList{"Laser Ufficio"});
 }
 
-TEST_F(Settings, MissingOrUnreadableFileEndsTheProgram)
-{
+TEST_F(Settings, MissingOrUnreadableFileEndsTheProgram) {
     test::ScriptedMessages messages;
     EXPECT_FALSE(loadconfig());
     EXPECT_EQ(messages.last().text, "Procedura annullata");

@@ -5,8 +5,7 @@
 namespace vestaro {
 
 namespace {
-std::optional<QDateTime>& fixedMoment()
-{
+std::optional<QDateTime>& fixedMoment() {
     static std::optional<QDateTime> moment;
     return moment;
 }
@@ -14,8 +13,7 @@ std::optional<QDateTime>& fixedMoment()
 
 QDate Clock::today() { return now().date(); }
 
-QDateTime Clock::now()
-{
+QDateTime Clock::now() {
     const auto& fixed = fixedMoment();
     return fixed ? *fixed : QDateTime::currentDateTime();
 }

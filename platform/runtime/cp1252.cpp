@@ -15,8 +15,7 @@ constexpr std::array<char16_t, 32> kHigh = {
 };
 
 // The byte of a character, or -1 when the page has none.
-int byteOf(char16_t c)
-{
+int byteOf(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] == c) return 0x80 + i;
@@ -25,8 +24,7 @@ int byteOf(char16_t c)
 
 }  // namespace
 
-QString fromCp1252(const char* bytes, qsizetype length)
-{
+QString fromCp1252(const char* bytes, qsizetype length) {
     QString text(length, Qt::Uninitialized);
     QChar* out = text.data();
     for (qsizetype i = 0; i < length; ++i) {
@@ -36,8 +34,7 @@ QString fromCp1252(const char* bytes, qsizetype length)
     return text;
 }
 
-QByteArray toCp1252(const QString& text)
-{
+QByteArray toCp1252(const QString& text) {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int b = byteOf(text[i].unicode());
@@ -46,8 +43,7 @@ QByteArray toCp1252(const QString& text)
     return bytes;
 }
 
-bool fitsCp1252(const QString& text)
-{
+bool fitsCp1252(const QString& text) {
     for (QChar c : text)
         if (byteOf(c.unicode()) < 0) return false;
     return true;

@@ -14,14 +14,12 @@ namespace vestaro {
 namespace {
 
 // Blanks trimmed around names and values; 0x1A is the old end-of-file mark of DOS editors.
-bool isBlank(QChar c)
-{
+bool isBlank(QChar c) {
     const char16_t u = c.unicode();
     return u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x1A;
 }
 
-QString trimBlanks(const QString& text)
-{
+QString trimBlanks(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlank(text[begin])) ++begin;
@@ -37,8 +35,8 @@ struct Line {
     qsizetype contentEnd = 0;  // end of the text, before CR LF or LF
     qsizetype end = 0;         // after the line end (== contentEnd on a last line without one)
     enum Kind { Other, Section, Key } kind = Other;
-    QString name;                // section or key name, blanks trimmed
-    qsizetype valueBegin = 0;    // the value's text without surrounding blanks
+    QString name;              // section or key name, blanks trimmed
+    qsizetype valueBegin = 0;  // the value's text without surrounding blanks
     qsizetype valueEnd = 0;
 };
 
@@ -48,8 +46,7 @@ struct Profile {
     std::vector<Line> lines;
 
     // Index of the first header of the section, or -1.
-    int findSection(const QString& section) const
-    {
+    int findSection(const QString& section) const {
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].kind == Line::Section && sameName(lines[i].name, section)) return int(i);
         }
@@ -57,16 +54,14 @@ struct Profile {
     }
 
     // Index just past the section's last line (the next header or the end of the file).
-    int sectionEnd(int header) const
-    {
+    int sectionEnd(int header) const {
         size_t i = size_t(header) + 1;
         while (i < lines.size() && lines[i].kind != Line::Section) ++i;
         return int(i);
     }
 
     // Index of the first line of the key inside the section, or -1.
-    int findKey(int header, const QString& key) const
-    {
+    int findKey(int header, const QString& key) const {
         const int end = sectionEnd(header);
         for (int i = header + 1; i < end; ++i) {
             if (lines[size_t(i)].kind == Line::Key && sameName(lines[size_t(i)].name, key)) return i;
@@ -74,21 +69,18 @@ struct Profile {
         return -1;
     }
 
-    QString value(const Line& line) const
-    {
+    QString value(const Line& line) const {
         return text.mid(line.valueBegin, line.valueEnd - line.valueBegin);
     }
 
     // "\r\n" or "\n", as the file's first line ends; CR LF for a file without line ends.
-    QString lineEnd() const
-    {
+    QString lineEnd() const {
         const qsizetype lf = text.indexOf(u'\n');
         return (lf > 0 && text[lf - 1] == u'\r') || lf < 0 ? QStringLiteral("\r\n") : QStringLiteral("\n");
     }
 };
 
-void classify(const QString& text, Line& line)
-{
+void classify(const QString& text, Line& line) {
     qsizetype first = line.begin;
     qsizetype last = line.contentEnd;
     while (first < last && isBlank(text[first])) ++first;
@@ -113,8 +105,7 @@ void classify(const QString& text, Line& line)
     line.valueEnd = last;
 }
 
-Profile parse(QString text)
-{
+Profile parse(QString text) {
     Profile profile;
     profile.text = std::move(text);
     const QString& t = profile.text;
@@ -152,8 +143,7 @@ QString resolveFile(const QString& file, bool writing) {
 }
 
 // The file's text; nullopt when it does not exist.
-std::optional<QString> load(const QString& path)
-{
+std::optional<QString> load(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return std::nullopt;
     QFile f(path);
@@ -170,8 +160,7 @@ std::optional<QString> load(const QString& path)
 }
 
 // A value as the reader returns it: one pair of matching quotes around it removed, then cut.
-QString unquote(QString value, int maxLength)
-{
+QString unquote(QString value, int maxLength) {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
         value.back() == value.front()) {
         value = value.mid(1, value.size() - 2);
@@ -181,8 +170,7 @@ QString unquote(QString value, int maxLength)
 }
 
 // The text to write for a value, so that reading it gives it back.
-QString quoteIfNeeded(const QString& value)
-{
+QString quoteIfNeeded(const QString& value) {
     if (value.isEmpty()) return value;
     const QChar first = value.front();
     const QChar last = value.back();
@@ -191,15 +179,13 @@ QString quoteIfNeeded(const QString& value)
     return value;
 }
 
-bool hasLineBreakOrNul(const QString& text)
-{
+bool hasLineBreakOrNul(const QString& text) {
     return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(u'\0'));
 }
 
 [[noreturn]] void refuse(const QString& what) { throw IniError(what); }
 
-void checkNames(const QString& section, const QString& key)
-{
+void checkNames(const QString& section, const QString& key) {
     if (section.isEmpty() || hasLineBreakOrNul(section) || section.contains(u'[') || section.contains(u']') ||
         !fitsCp1252(section)) {
         refuse(
@@ -211,8 +197,7 @@ void checkNames(const QString& section, const QString& key)
     }
 }
 
-void checkValue(const QString& section, const QString& key, const QString& value)
-{
+void checkValue(const QString& section, const QString& key, const QString& value) {
     if (hasLineBreakOrNul(value)) {
         refuse(
             QStringLiteral("Valore non ammesso per [%1] %2: contiene un ritorno a capo o un carattere nullo")
@@ -233,8 +218,7 @@ void checkValue(const QString& section, const QString& key, const QString& value
     }
 }
 
-void save(const QString& path, const QString& text)
-{
+void save(const QString& path, const QString& text) {
     QSaveFile f(path);
     const QByteArray bytes = toCp1252(text);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
@@ -248,8 +232,7 @@ void save(const QString& path, const QString& text)
 IniError::IniError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 std::optional<QString> readProfileValue(const QString& file, const QString& section, const QString& key,
-                                        int maxLength)
-{
+                                        int maxLength) {
     const std::optional<QString> text = load(resolveFile(file, false));
     if (!text) return std::nullopt;
     const Profile profile = parse(*text);
@@ -261,14 +244,13 @@ std::optional<QString> readProfileValue(const QString& file, const QString& sect
 }
 
 QString profileString(const QString& file, const QString& section, const QString& key,
-                      const QString& fallback)
-{
+                      const QString& fallback) {
     if (std::optional<QString> value = readProfileValue(file, section, key)) return *value;
     return fallback.left(kProfileValueLength);
 }
 
-void writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value)
-{
+void writeProfileString(const QString& file, const QString& section, const QString& key,
+                        const QString& value) {
     const QString sectionName = trimBlanks(section);
     const QString keyName = trimBlanks(key);
     checkNames(sectionName, keyName);

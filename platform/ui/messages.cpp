@@ -19,8 +19,7 @@ constexpr int kDefaultMask = 0x300;
 
 namespace msg {
 
-std::vector<int> answers(int style)
-{
+std::vector<int> answers(int style) {
     switch (style & kButtonMask) {
         case OkCancel:
             return {Ok, Cancel};
@@ -37,15 +36,13 @@ std::vector<int> answers(int style)
     }
 }
 
-int defaultAnswer(int style)
-{
+int defaultAnswer(int style) {
     const std::vector<int> all = answers(style);
     const size_t index = size_t((style & kDefaultMask) >> 8);
     return index < all.size() ? all[index] : all.front();
 }
 
-int escapeAnswer(int style)
-{
+int escapeAnswer(int style) {
     switch (style & kButtonMask) {
         case OkCancel:
         case YesNoCancel:
@@ -65,8 +62,7 @@ int escapeAnswer(int style)
 
 namespace {
 
-QString buttonText(int answer)
-{
+QString buttonText(int answer) {
     switch (answer) {
         case msg::Cancel:
             return QStringLiteral("Annulla");
@@ -87,8 +83,7 @@ QString buttonText(int answer)
 
 // The role decides the button's place and whether Escape presses it; a box without Cancel or No keeps
 // every button out of the reject roles, so that Escape and the close button do nothing.
-QMessageBox::ButtonRole buttonRole(int answer, int style)
-{
+QMessageBox::ButtonRole buttonRole(int answer, int style) {
     switch (answer) {
         case msg::Ok:
             return QMessageBox::AcceptRole;
@@ -103,8 +98,7 @@ QMessageBox::ButtonRole buttonRole(int answer, int style)
     }
 }
 
-QMessageBox::Icon boxIcon(int style)
-{
+QMessageBox::Icon boxIcon(int style) {
     switch (style & kIconMask) {
         case msg::Critical:
             return QMessageBox::Critical;
@@ -144,8 +138,7 @@ private:
 // The program's message boxes: a modal QMessageBox over the active window.
 class WidgetMessages : public MessageService {
 public:
-    int show(const QString& text, int style, const QString& title) override
-    {
+    int show(const QString& text, int style, const QString& title) override {
         Box box(QApplication::activeWindow());
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);
@@ -172,28 +165,24 @@ MessageService* installed = nullptr;
 
 }  // namespace
 
-MessageService& messageService()
-{
+MessageService& messageService() {
     static WidgetMessages widgets;
     return installed ? *installed : widgets;
 }
 
-MessageService* setMessageService(MessageService* service)
-{
+MessageService* setMessageService(MessageService* service) {
     MessageService* previous = installed;
     installed = service;
     return previous;
 }
 
-int msgBox(const QString& text, int style, const QString& title)
-{
+int msgBox(const QString& text, int style, const QString& title) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     return messageService().show(lines, style, title.isEmpty() ? kAppTitle : title);
 }
 
-int msgBox(const QStringList& lines, int style, const QString& title)
-{
+int msgBox(const QStringList& lines, int style, const QString& title) {
     return msgBox(lines.join(u'\n'), style, title);
 }
 

@@ -1,7 +1,5 @@
 #include "platform/ui/sound.h"
 
-#include "platform/runtime/folders.h"
-
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +10,8 @@
 #include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
+
+#include "platform/runtime/folders.h"
 
 namespace vestaro {
 

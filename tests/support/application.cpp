@@ -2,8 +2,7 @@
 
 namespace vestaro::test {
 
-QApplication& application()
-{
+QApplication& application() {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
     static int argc = 1;
     static char name[] = "vestaro_tests";

@@ -8,20 +8,17 @@ namespace vestaro::test {
 
 ScriptedMessages::ScriptedMessages() : previous_(setMessageService(this)) {}
 
-ScriptedMessages::~ScriptedMessages()
-{
+ScriptedMessages::~ScriptedMessages() {
     setMessageService(previous_);
     if (!answers_.empty()) ADD_FAILURE() << answers_.size() << " queued message answer(s) never used";
 }
 
-ScriptedMessages& ScriptedMessages::answer(int answer)
-{
+ScriptedMessages& ScriptedMessages::answer(int answer) {
     answers_.push_back(answer);
     return *this;
 }
 
-const ShownMessage& ScriptedMessages::last() const
-{
+const ShownMessage& ScriptedMessages::last() const {
     static const ShownMessage none;
     if (shown_.empty()) {
         ADD_FAILURE() << "no message was shown";
@@ -30,15 +27,13 @@ const ShownMessage& ScriptedMessages::last() const
     return shown_.back();
 }
 
-QStringList ScriptedMessages::texts() const
-{
+QStringList ScriptedMessages::texts() const {
     QStringList all;
     for (const ShownMessage& m : shown_) all << m.text;
     return all;
 }
 
-int ScriptedMessages::show(const QString& text, int style, const QString& title)
-{
+int ScriptedMessages::show(const QString& text, int style, const QString& title) {
     int answer = msg::defaultAnswer(style);
     if (!answers_.empty()) {
         const int queued = answers_.front();

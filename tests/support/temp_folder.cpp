@@ -8,8 +8,7 @@ namespace vestaro::test {
 
 TempFolder::TempFolder() { dir_.setAutoRemove(true); }
 
-QString TempFolder::write(const QString& name, const QByteArray& bytes) const
-{
+QString TempFolder::write(const QString& name, const QByteArray& bytes) const {
     const QString path = file(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -17,8 +16,7 @@ QString TempFolder::write(const QString& name, const QByteArray& bytes) const
     return path;
 }
 
-QByteArray TempFolder::read(const QString& name) const
-{
+QByteArray TempFolder::read(const QString& name) const {
     QFile f(file(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -4,8 +4,7 @@
 
 using vestaro::Clock;
 
-TEST(Clock, FixedMomentIsReturnedUntilReset)
-{
+TEST(Clock, FixedMomentIsReturnedUntilReset) {
     const QDateTime moment(QDate(1997, 3, 5), QTime(9, 30));
     Clock::set(moment);
     EXPECT_EQ(Clock::now(), moment);

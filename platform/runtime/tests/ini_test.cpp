@@ -29,15 +29,13 @@ const QByteArray kFixture =
     "rubrica=c:\\suoni\\citt\xE0.mid\r\n"
     "\r\n";
 
-QByteArray replaced(QByteArray bytes, const QByteArray& from, const QByteArray& to)
-{
+QByteArray replaced(QByteArray bytes, const QByteArray& from, const QByteArray& to) {
     return bytes.replace(from, to);
 }
 
 }  // namespace
 
-TEST(Ini, MissingFileSectionOrKeyGiveTheDefault)
-{
+TEST(Ini, MissingFileSectionOrKeyGiveTheDefault) {
     TempFolder dir;
     const QString ini = dir.write("Vtr9.ini", kFixture);
     EXPECT_EQ(profileString(dir.file("none.ini"), "Root", "dir", "c:\\"), "c:\\");
@@ -50,8 +48,7 @@ TEST(Ini, MissingFileSectionOrKeyGiveTheDefault)
     EXPECT_EQ(profileString(ini, "Setup", "printer", "x"), "");
 }
 
-TEST(Ini, UnreadableOrUnwritableFileIsAnError)
-{
+TEST(Ini, UnreadableOrUnwritableFileIsAnError) {
     TempFolder dir;
     QDir(dir.path()).mkdir("Vtr9.ini");
     EXPECT_THROW(readProfileValue(dir.file("Vtr9.ini"), "Setup", "intro"), IniError);
@@ -60,8 +57,7 @@ TEST(Ini, UnreadableOrUnwritableFileIsAnError)
     EXPECT_THROW(writeProfileString(dir.file("plain/Vtr9.ini"), "Setup", "intro", "1"), IniError);
 }
 
-TEST(Ini, ReadsAsWindowsDoes)
-{
+TEST(Ini, ReadsAsWindowsDoes) {
     struct Case {
         QByteArray file;
         const char* section;
@@ -69,8 +65,8 @@ TEST(Ini, ReadsAsWindowsDoes)
         std::optional<QString> value;
     };
     const Case cases[] = {
-        {kFixture, "setup", "INTRO", "1"},           // names ignore case, blanks trimmed
-        {kFixture, " Setup ", " intro ", "1"},       // so do the names asked for
+        {kFixture, "setup", "INTRO", "1"},      // names ignore case, blanks trimmed
+        {kFixture, " Setup ", " intro ", "1"},  // so do the names asked for
         {kFixture, "Source", "dir", "a:\\"},
         {kFixture, "Suoni", "rubrica", QString::fromUtf8("c:\\suoni\\città.mid")},  // Windows-1252
         {"[S]\nk=v\n", "S", "k", "v"},                                              // LF files
@@ -80,10 +76,10 @@ TEST(Ini, ReadsAsWindowsDoes)
         {"[S]\r\nk=\"x'\r\n", "S", "k", "\"x'"},  // unmatched quotes stay
         {"[S]\r\nk=\"\r\n", "S", "k", "\""},
         {"[S]\r\nk=a=b\r\n", "S", "k", "a=b"},
-        {"[S]\r\nk=1\r\nk=2\r\n[S]\r\nj=3\r\n", "S", "k", "1"},  // first key wins
+        {"[S]\r\nk=1\r\nk=2\r\n[S]\r\nj=3\r\n", "S", "k", "1"},    // first key wins
         {"[S]\r\nk=1\r\n[S]\r\nj=3\r\n", "S", "j", std::nullopt},  // only the first section counts
-        {"[S]\r\n;k=1\r\nk\r\n", "S", "k", std::nullopt},           // comments and lines without "="
-        {"k=1\r\n[S]\r\n", "S", "k", std::nullopt},                 // keys before any section
+        {"[S]\r\n;k=1\r\nk\r\n", "S", "k", std::nullopt},          // comments and lines without "="
+        {"k=1\r\n[S]\r\n", "S", "k", std::nullopt},                // keys before any section
         {"[S] ; note\r\nk=1\r\n", "S", "k", "1"},
         {"[S]\r\n[T]\r\nk=1\r\n", "S", "k", std::nullopt},
     };
@@ -94,8 +90,7 @@ TEST(Ini, ReadsAsWindowsDoes)
     }
 }
 
-TEST(Ini, ValuesAreCutTo79Characters)
-{
+TEST(Ini, ValuesAreCutTo79Characters) {
     TempFolder dir;
     const QString long80 = QString(79, u'a') + u'b';
     const QString ini = dir.write("a.ini", "[Suoni]\r\nrubrica=" + long80.toLatin1() + "\r\n");
@@ -104,8 +99,7 @@ TEST(Ini, ValuesAreCutTo79Characters)
     EXPECT_EQ(profileString(ini, "Suoni", "agenda", long80), QString(79, u'a'));
 }
 
-TEST(Ini, FileNameIgnoresCase)
-{
+TEST(Ini, FileNameIgnoresCase) {
     TempFolder dir;
     dir.write("VTR9.INI", "[Setup]\r\ndesk=0\r\n");
     EXPECT_EQ(profileString(dir.file("Vtr9.ini"), "Setup", "desk"), "0");
@@ -135,8 +129,7 @@ TEST(Ini, AFolderOfTheExactNameDoesNotHideTheFile) {
     EXPECT_EQ(dir.read("VTR9.INI"), "[Setup]\r\ndesk=2\r\n");
 }
 
-TEST(Ini, WriteReplacesOnlyTheValue)
-{
+TEST(Ini, WriteReplacesOnlyTheValue) {
     TempFolder dir;
     const QString ini = dir.write("Vtr9.ini", kFixture);
     writeProfileString(ini, "setup", "intro", "0");
@@ -146,8 +139,7 @@ TEST(Ini, WriteReplacesOnlyTheValue)
                                              "printer=\r\n", "printer=HP LaserJet \xE8\r\n"));
 }
 
-TEST(Ini, WriteAppendsAMissingKeyAfterTheSectionsLastKey)
-{
+TEST(Ini, WriteAppendsAMissingKeyAfterTheSectionsLastKey) {
     TempFolder dir;
     const QString ini = dir.write("Vtr9.ini", kFixture);
     writeProfileString(ini, "Setup", "desk", "2");
@@ -157,8 +149,7 @@ TEST(Ini, WriteAppendsAMissingKeyAfterTheSectionsLastKey)
     EXPECT_TRUE(dir.read("Vtr9.ini").endsWith(".mid\r\nagenda=x.mid\r\n\r\n"));
 }
 
-TEST(Ini, WriteAppendsAMissingSectionAtTheEnd)
-{
+TEST(Ini, WriteAppendsAMissingSectionAtTheEnd) {
     struct Case {
         QByteArray before;
         QByteArray after;
@@ -178,8 +169,7 @@ TEST(Ini, WriteAppendsAMissingSectionAtTheEnd)
     }
 }
 
-TEST(Ini, WriteIntoSectionWithoutKeysOrFinalLineEnd)
-{
+TEST(Ini, WriteIntoSectionWithoutKeysOrFinalLineEnd) {
     struct Case {
         QByteArray before;
         QByteArray after;
@@ -197,8 +187,7 @@ TEST(Ini, WriteIntoSectionWithoutKeysOrFinalLineEnd)
     }
 }
 
-TEST(Ini, ValuesReadBackAsWritten)
-{
+TEST(Ini, ValuesReadBackAsWritten) {
     const QString values[] = {"", " lead", "trail ", "\"q\"", "'q'", "\"", "a;b", "=x", QString(79, u'z')};
     for (const QString& value : values) {
         TempFolder dir;
@@ -208,8 +197,7 @@ TEST(Ini, ValuesReadBackAsWritten)
     }
 }
 
-TEST(Ini, RefusedWritesLeaveTheFileUnchanged)
-{
+TEST(Ini, RefusedWritesLeaveTheFileUnchanged) {
     TempFolder dir;
     const QString ini = dir.write("Vtr9.ini", kFixture);
     const struct {
@@ -261,8 +249,7 @@ TEST(Ini, ValueLongerThanTheReaderKeepsIsRefused) {
     }
 }
 
-TEST(Ini, FailedWriteKeepsTheOldFile)
-{
+TEST(Ini, FailedWriteKeepsTheOldFile) {
     // A name so long that no temporary file can be made beside it: the replacement cannot be written.
     TempFolder dir;
     const QString name = QString(248, u'v') + ".ini";

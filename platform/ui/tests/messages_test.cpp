@@ -32,8 +32,7 @@ struct Seen {
 // Shows a message with the widget service; act runs on the box once it is on screen and must end it.
 // A box still open after five seconds is closed, so that a broken test fails instead of hanging.
 int showAndAct(const std::function<int()>& show, const std::function<void(QMessageBox&)>& act,
-               Seen* seen = nullptr)
-{
+               Seen* seen = nullptr) {
     test::application();
     QTimer poll;
     poll.setInterval(10);
@@ -61,8 +60,7 @@ int showAndAct(const std::function<int()>& show, const std::function<void(QMessa
     return show();
 }
 
-std::function<void(QMessageBox&)> click(const QString& text)
-{
+std::function<void(QMessageBox&)> click(const QString& text) {
     return [text](QMessageBox& box) {
         for (QAbstractButton* b : box.buttons()) {
             if (b->text() == text) return b->click();
@@ -72,8 +70,7 @@ std::function<void(QMessageBox&)> click(const QString& text)
     };
 }
 
-std::function<void(QMessageBox&)> press(int key)
-{
+std::function<void(QMessageBox&)> press(int key) {
     return [key](QMessageBox& box) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(&box, &event);
@@ -82,8 +79,7 @@ std::function<void(QMessageBox&)> press(int key)
 
 }  // namespace
 
-TEST(Messages, WidgetBoxShowsIconButtonsAndAnswer)
-{
+TEST(Messages, WidgetBoxShowsIconButtonsAndAnswer) {
     const QString si = QString::fromUtf8("Sì");
     const struct {
         int style;
@@ -116,8 +112,7 @@ TEST(Messages, WidgetBoxShowsIconButtonsAndAnswer)
     EXPECT_EQ(seen.title, " Data errata");
 }
 
-TEST(Messages, WidgetBoxKeys)
-{
+TEST(Messages, WidgetBoxKeys) {
     const struct {
         int style;
         int key;
@@ -137,13 +132,13 @@ TEST(Messages, WidgetBoxKeys)
     }
 }
 
-TEST(Messages, WidgetAbortRetryIgnoreIgnoresEscape)
-{
-    const int answer = showAndAct([] { return msgBox("x", msg::AbortRetryIgnore); }, [](QMessageBox& box) {
-        press(Qt::Key_Escape)(box);
-        EXPECT_TRUE(box.isVisible());
-        click("Ignora")(box);
-    });
+TEST(Messages, WidgetAbortRetryIgnoreIgnoresEscape) {
+    const int answer = showAndAct([] { return msgBox("x", msg::AbortRetryIgnore); },
+                                  [](QMessageBox& box) {
+                                      press(Qt::Key_Escape)(box);
+                                      EXPECT_TRUE(box.isVisible());
+                                      click("Ignora")(box);
+                                  });
     EXPECT_EQ(answer, msg::Ignore);
 }
 
@@ -192,8 +187,7 @@ TEST(Messages, WidgetBoxKeepsThePlatformColoursOverAColouredWindow) {
     }
 }
 
-TEST(Messages, ScriptedRecordsAndAnswersFromTheQueue)
-{
+TEST(Messages, ScriptedRecordsAndAnswersFromTheQueue) {
     ScriptedMessages messages;
     messages.answer(msg::No).answer(msg::Cancel);
     EXPECT_EQ(msgBox("Vuoi proseguire ?", msg::YesNo + msg::Question, "Attenzione"), msg::No);
@@ -210,23 +204,24 @@ TEST(Messages, ScriptedRecordsAndAnswersFromTheQueue)
     EXPECT_EQ(messages.texts(), (QStringList{"Vuoi proseguire ?", "a\nb", "c\nd\ne"}));
 }
 
-TEST(Messages, ScriptedDefaultIsTheEnterButton)
-{
+TEST(Messages, ScriptedDefaultIsTheEnterButton) {
     const struct {
         int style;
         int answer;
     } cases[] = {
-        {msg::OkOnly, msg::Ok},          {msg::OkCancel + msg::Critical, msg::Ok},
-        {msg::YesNo + msg::Question, msg::Yes}, {msg::YesNo + msg::DefaultButton2, msg::No},
-        {msg::AbortRetryIgnore, msg::Abort},     {msg::RetryCancel, msg::Retry},
+        {msg::OkOnly, msg::Ok},
+        {msg::OkCancel + msg::Critical, msg::Ok},
+        {msg::YesNo + msg::Question, msg::Yes},
+        {msg::YesNo + msg::DefaultButton2, msg::No},
+        {msg::AbortRetryIgnore, msg::Abort},
+        {msg::RetryCancel, msg::Retry},
         {msg::YesNoCancel + msg::DefaultButton3, msg::Cancel},
     };
     ScriptedMessages messages;
     for (const auto& c : cases) EXPECT_EQ(msgBox("x", c.style), c.answer) << c.style;
 }
 
-TEST(Messages, ScriptedFailsOnWrongOrUnusedAnswers)
-{
+TEST(Messages, ScriptedFailsOnWrongOrUnusedAnswers) {
     ScriptedMessages outer;
     EXPECT_NONFATAL_FAILURE(
         {
