@@ -63,14 +63,19 @@ std::optional<Content> parse(const QByteArray& bytes)
     return content;
 }
 
-// Writes the journal's old bytes back into its files and cuts each to its old length.
-void restore(const QString& folder, const QList<FileUndo>& files)
+// Writes the journal's old bytes back into its files and cuts each to its old length; held are files
+// the caller has open and locked.
+void restore(const QString& folder, const QList<FileUndo>& files, const QMap<QString, FileIo*>& held = {})
 {
     // Every file is locked before any is written; a memo file's table is locked with it, since
     // readers lock the table for both.
     QMap<QString, std::shared_ptr<FileIo>> open;
     const auto lockFile = [&](const QString& path) -> std::shared_ptr<FileIo> {
         if (open.contains(path)) return open.value(path);
+        if (FileIo* io = held.value(QFileInfo(path).absoluteFilePath())) {
+            open.insert(path, std::shared_ptr<FileIo>(io, [](FileIo*) {}));
+            return open.value(path);
+        }
         QString why;
         std::shared_ptr<FileIo> io = openFile(path, OpenMode::Existing, &why);
         if (!io) {
@@ -143,9 +148,9 @@ Journal::Journal(const QString& folder, const QList<FileUndo>& files, const QStr
 
 Journal::~Journal() = default;
 
-void Journal::playBack()
+void Journal::playBack(const QMap<QString, FileIo*>& held)
 {
-    restore(folder_, files_);
+    restore(folder_, files_, held);
     remove();
 }
 

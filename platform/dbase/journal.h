@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -42,8 +43,10 @@ public:
 
     const QString& path() const { return path_; }
     // Puts every file back as the journal says (a commit that failed), then removes the journal.
-    // Throws DbError when a file cannot be written back.
-    void playBack();
+    // held: files of the journal the caller has open and locked, by path, written through as they
+    // are (another open of them would wait for the caller's own lock). Throws DbError when a file
+    // cannot be written back.
+    void playBack(const QMap<QString, FileIo*>& held = {});
     // Removes the journal and syncs its folder.
     void remove();
 

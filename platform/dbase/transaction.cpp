@@ -95,8 +95,8 @@ void Transaction::commit()
                 journals.push_back(std::make_unique<journal::Journal>(it.key(), it.value(), master->path()));
         }
     } catch (...) {
-        // Nothing was written to any table yet.
-        journals.clear();
+        // Nothing was written to any table yet: the journals written so far go.
+        for (const auto& j : journals) j->remove();
         if (master) master->remove();
         rollback();
         throw;
@@ -113,9 +113,16 @@ void Transaction::commit()
                                   .arg(QDir::toNativeSeparators(plan.table->memoPath), plan.table->dbt->errorText()));
         }
     } catch (...) {
-        // Back as before, from the journals; one that cannot be played back now stays for the next open.
+        // Back as before, from the journals, through the tables' own locked files; one that cannot
+        // be played back now stays for the next open.
+        QMap<QString, FileIo*> held;
+        for (const Plan& plan : plans) {
+            held.insert(QFileInfo(plan.table->path).absoluteFilePath(), plan.table->dbf.get());
+            if (plan.table->dbt)
+                held.insert(QFileInfo(plan.table->memoPath).absoluteFilePath(), plan.table->dbt.get());
+        }
         try {
-            for (const auto& j : journals) j->playBack();
+            for (const auto& j : journals) j->playBack(held);
             if (master) master->remove();
         } catch (...) {
         }
