@@ -251,7 +251,9 @@ void DbfTable::Impl::needWrite()
 char* DbfTable::Impl::changeRecord(quint32 recno)
 {
     char* record = recordAt(recno);
-    if (recno <= diskCount && undo.saved.insert(recno).second)
+    // A record there before the statement, on disk or added by an earlier statement of the
+    // transaction, goes back as it was when the statement fails.
+    if (recno <= undo.count && undo.saved.insert(recno).second)
         undo.records.emplace_back(recno, QByteArray(record, header.recordLength));
     // Appended records already written by a spill are rewritten in place too.
     if (recno <= onDisk()) dirty.insert(recno);
@@ -481,7 +483,9 @@ void DbfTable::Impl::writeOut()
         // the records rewritten, the headers, and what was appended is cut off again.
         undoStatement();
         for (const auto& [recno, bytes] : undo.records)
-            writeAll(*dbf, header.headerLength + qint64(recno - 1) * header.recordLength, bytes.constData(), bytes.size());
+            if (recno <= diskCount)
+                writeAll(*dbf, header.headerLength + qint64(recno - 1) * header.recordLength,
+                         bytes.constData(), bytes.size());
         const QByteArray oldHeader = dateAndCount(header.date, diskCount);
         writeAll(*dbf, kDateOffset, oldHeader.constData(), oldHeader.size());
         dbf->truncate(tableEnd);

@@ -223,6 +223,35 @@ TEST_F(TransactionTest, RollbackAndAnAbandonedTransactionLeaveFilesAndMemoryAsBe
     }
 }
 
+TEST_F(TransactionTest, AStatementThatFailsInsideUndoesOnlyItself) {
+    // The failing update reaches rows added earlier in the transaction before it is refused at the
+    // last one (50,000,000.00 is too wide): those rows went on holding its changes.
+    auto connection = Connection::open(folder.path());
+    Transaction transaction;
+    const QString insert = QStringLiteral("INSERT INTO movim (descr, importo, note) VALUES (?, ?, ?)");
+    connection->execute(insert, {"nuovo", 7.0, "memo nuovo"});
+    connection->execute("UPDATE movim SET importo = 60 WHERE descr = ?", {"luce"});
+    connection->execute(insert, {"grande", 5000.0, QString(600, QLatin1Char('G'))});
+    EXPECT_THROW(connection->execute("UPDATE movim SET importo = importo * 10000, note = ?", {"cambiata"}),
+                 DbError);
+    const QStringList expected = {"affitto|500|" + QString(700, QLatin1Char('a')), "luce|60|NULL",
+                                  "gas|50|nota breve", "nuovo|7|memo nuovo",
+                                  "grande|5000|" + QString(600, QLatin1Char('G'))};
+    EXPECT_EQ(rows(connection, "movim"), lines(expected));
+    // A refused insert in the middle leaves the rest alone too.
+    EXPECT_THROW(connection->execute(insert, {QString::fromUtf8("\u2713"), 1.0, "non in Windows-1252"}),
+                 DbError);
+    connection->execute("DELETE FROM movim WHERE descr = ?", {"gas"});
+    transaction.commit();
+    connection->close();
+    crash::off();
+    auto fresh = Connection::open(folder.path());
+    QStringList committed = expected;
+    committed.removeAt(2);
+    EXPECT_EQ(rows(fresh, "movim"), lines(committed));
+    EXPECT_EQ(rows(fresh, "conti"), lines(kContiBefore));
+}
+
 namespace {
 
 // Two folders: conti in the first, movim in the second.
