@@ -79,6 +79,8 @@ std::unique_ptr<FileIo> publish(const QString& path, const QByteArray& bytes, co
     static int counter = 0;
     const QString work = workPrefix(path) + QStringLiteral("%1-%2").arg(::getpid()).arg(++counter);
     const QString folder = QFileInfo(path).absolutePath();
+    // A writer killed before naming its file left the work file; nothing else would ever remove it.
+    removeAbandonedWork(folder, QFileInfo(path).fileName());
     QString why;
     std::unique_ptr<FileIo> file = openFile(work, OpenMode::CreateNew, &why);
     const auto fail = [&](const QString& reason) {

@@ -19,7 +19,8 @@ QByteArray seal(const QByteArray& magic, const QByteArray& payload);
 // The payload of a framed file; nullopt when it is incomplete or damaged.
 std::optional<QByteArray> unseal(const QByteArray& magic, const QByteArray& bytes);
 
-// Writes bytes as the file at path, locked by the returned handle. Waits at most the lock wait while
+// Writes bytes as the file at path, locked by the returned handle, after removing the work files of
+// writers of that name that died before naming theirs. Waits at most the lock wait while
 // a live process holds a file of that name; calls recover() when the one there is abandoned, then
 // tries again. Throws DbError naming path.
 std::unique_ptr<FileIo> publish(const QString& path, const QByteArray& bytes, const std::function<void()>& recover);

@@ -324,6 +324,85 @@ TEST_F(TransactionTest, TablesOfTwoFoldersStayAsBeforeWhenTheCommitFailsAtAnySte
     }
 }
 
+TEST_F(TransactionTest, TablesOfTwoFoldersKilledAtAnyStepOfTheCommitAreAllOldOrAllNew) {
+    // A child commits and dies before each step in turn, and once just after the master journal,
+    // the commit point, is gone. Whichever folder is opened first puts both back, or neither. The
+    // work file of a journal whose writer died before naming it used to stay for good.
+    crash::off();
+    const auto tablesOf = [](const crash::Files& files) {
+        crash::Files tables;
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            if (it.key().endsWith(".dbf") || it.key().endsWith(".dbt")) tables.insert(it.key(), it.value());
+        return tables;
+    };
+    for (int killing = 0;; ++killing) {
+        SCOPED_TRACE(killing);
+        TwoFolders folders;
+        crash::Child child([&](crash::Child&) {
+            crash::countSteps();
+            auto [conti, movim] = folders.connect();
+            Transaction transaction;
+            work(conti, movim);
+            crash::steps().seen = 0;
+            crash::steps().killAt = killing;
+            if (killing < 0) crash::steps().killOnClose = ".vestaro-master";
+            transaction.commit();
+            return 0;
+        });
+        ASSERT_TRUE(child.started());
+        const int status = child.finish();
+        ASSERT_TRUE(status == 0 || status == -SIGKILL) << status;
+
+        const bool firstOpened = killing % 2 == 0;
+        {
+            auto connection = Connection::open(firstOpened ? folders.first.path() : folders.second.path());
+            rows(connection, firstOpened ? "conti" : "movim");
+        }
+        const auto files = folders.now();
+        const bool firstOld = tablesOf(files.first) == tablesOf(folders.before.first);
+        const bool secondOld = tablesOf(files.second) == tablesOf(folders.before.second);
+        EXPECT_EQ(firstOld, secondOld) << "one folder went back, the other did not";
+        auto [conti, movim] = folders.connect();
+        const std::string contiRows = rows(conti, "conti"), movimRows = rows(movim, "movim");
+        if (firstOld && secondOld) {
+            EXPECT_EQ(crash::differences(tablesOf(folders.before.first),
+                                         tablesOf(crash::filesOf(folders.first.path())))
+                              .toStdString() +
+                          crash::differences(tablesOf(folders.before.second),
+                                             tablesOf(crash::filesOf(folders.second.path())))
+                              .toStdString(),
+                      "");
+        } else {
+            EXPECT_EQ(contiRows, lines(kContiAfter));
+            EXPECT_EQ(movimRows, lines(kMovimAfter));
+        }
+        for (const QString& folder : {folders.first.path(), folders.second.path()})
+            EXPECT_TRUE(crash::operationFilesOf(folder).isEmpty())
+                << crash::operationFilesOf(folder).join(' ').toStdString();
+        // The next transaction over both folders takes away what the dead one left.
+        {
+            Transaction transaction;
+            conti->execute("INSERT INTO conti (nome) VALUES (?)", {"dopo"});
+            movim->execute("INSERT INTO movim (descr) VALUES (?)", {"dopo"});
+            transaction.commit();
+        }
+        for (const QString& folder : {folders.first.path(), folders.second.path()})
+            EXPECT_TRUE(crash::workFilesOf(folder).isEmpty())
+                << crash::workFilesOf(folder).join(' ').toStdString();
+        if (killing < 0) {
+            EXPECT_EQ(status, -SIGKILL);
+            EXPECT_FALSE(firstOld);
+            break;
+        }
+        if (status == 0) {
+            EXPECT_FALSE(firstOld);
+            EXPECT_GT(killing, 10);
+            killing = -2;  // one more round: killed as the master journal goes
+        }
+        if (killing > 500) FAIL() << "the commit never ended";
+    }
+}
+
 namespace {
 
 // Runs the transaction in a child that dies at the eighth write of the tables: movim is written
