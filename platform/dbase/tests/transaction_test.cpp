@@ -223,6 +223,29 @@ TEST_F(TransactionTest, RollbackAndAnAbandonedTransactionLeaveFilesAndMemoryAsBe
     }
 }
 
+// Open fault: the dynaset drops a record it deletes from its rows, and a rollback that brings the
+// record back does not bring it back into the dynaset ("luce" stays missing until it is reopened).
+TEST_F(TransactionTest, DISABLED_ADynasetThatWroteInARolledBackTransactionShowsTheOldRows) {
+    auto connection = Connection::open(folder.path());
+    auto entries = Dynaset::open(connection, "movim");
+    {
+        Transaction transaction;
+        entries->moveFirst();
+        entries->moveNext();
+        entries->deleteRecord();  // luce
+        entries->moveFirst();
+        entries->edit();
+        entries->setValue("IMPORTO", 1.0);
+        entries->update();
+        entries->addNew();
+        entries->setValue("DESCR", "nuovo");
+        entries->update();
+        EXPECT_EQ(rowsOf(*entries).size(), 3);
+    }
+    EXPECT_EQ(crash::differences(before, crash::filesOf(folder.path())), "");
+    EXPECT_EQ(walk(*entries), lines(kMovimBefore));
+}
+
 TEST_F(TransactionTest, AStatementThatFailsInsideUndoesOnlyItself) {
     // The failing update reaches rows added earlier in the transaction before it is refused at the
     // last one (50,000,000.00 is too wide): those rows went on holding its changes.
@@ -468,4 +491,37 @@ TEST_F(TransactionTest, AProcessThatHadTheTablesOpenSeesTheOldRowsAfterAnotherDi
         connection->execute("INSERT INTO conti (nome, saldo) VALUES (?, ?)", {"Dopo", 1.0});
         EXPECT_EQ(rows(connection, "conti"), lines(QStringList({"Cassa|100", "Banca|25", "Dopo|1"})));
     }
+}
+
+// Open fault: a dynaset move reads the table without a lock, so it reads another process's commit
+// half way; when that process then dies, the file looks unchanged since, and the moves go on showing
+// rows that were never committed until the next statement plays the journal back.
+TEST_F(TransactionTest, DISABLED_ADynasetThatReadAnUnfinishedCommitShowsTheOldRowsOnceItsWriterDied) {
+    // The survivor's dynaset moves while the other process is between its two tables' writes,
+    // then the other dies: the rows it read were never committed.
+    crash::off();
+    crash::Child child([&](crash::Child& self) {
+        crash::countSteps();
+        auto connection = Connection::open(folder.path());
+        Transaction transaction;
+        work(connection, connection);
+        crash::steps().tablesOnly = true;
+        crash::steps().before = [&self](int step) {
+            if (step != 6) return;  // movim is written whole, conti not yet
+            self.tell(step);
+            self.wait();
+            ::raise(SIGKILL);
+        };
+        transaction.commit();
+        return 0;
+    });
+    auto connection = Connection::open(folder.path());
+    auto entries = Dynaset::open(connection, "movim");
+    ASSERT_EQ(walk(*entries), lines(kMovimBefore));
+    ASSERT_EQ(child.hear(10000), 6);
+    const std::string during = walk(*entries);
+    child.say(1);
+    ASSERT_EQ(child.finish(), -SIGKILL);
+    EXPECT_EQ(walk(*entries), lines(kMovimBefore)) << "read while the commit was under way:\n" << during;
+    EXPECT_EQ(rows(connection, "movim"), lines(kMovimBefore));
 }
