@@ -61,6 +61,24 @@ std::optional<std::vector<Entry>> parse(const QByteArray& bytes)
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
+FileNamer& namer()
+{
+    static FileNamer calls;
+    return calls;
+}
+
+int linkFile(const QString& from, const QString& to)
+{
+    if (namer()) return namer()(NamingCall::Link, encoded(from), encoded(to));
+    return ::link(encoded(from), encoded(to));
+}
+
+int renameFile(const QString& from, const QString& to)
+{
+    if (namer()) return namer()(NamingCall::Rename, encoded(from), encoded(to));
+    return ::rename(encoded(from), encoded(to));
+}
+
 bool exists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
 
 // Puts every original back, in reverse order, and removes our work files. Returns false when an
@@ -73,10 +91,12 @@ bool undo(const QString& folder, const std::vector<Entry>& entries)
         const QString backup = target + QLatin1String(kOldSuffix);
         if (it->existed) {
             // Until the rename the backup is a second name of the original: renaming it back then
-            // leaves both names, and the spare one goes.
+            // leaves both names, and the spare one goes. One that cannot be renamed back stays.
             if (exists(backup)) {
-                ok = ::rename(encoded(backup), encoded(target)) == 0 && ok;
-                if (exists(backup)) QFile::remove(backup);
+                if (renameFile(backup, target) != 0)
+                    ok = false;
+                else if (exists(backup))
+                    QFile::remove(backup);
             }
         } else if (exists(target) && !exists(it->work)) {
             QFile::remove(target);  // the new file took a name that was free
@@ -163,9 +183,11 @@ void replaceFiles(const QList<FileReplacement>& files)
     const QString notePath = QDir(folder).filePath(QLatin1String(kReplaceNote));
     std::unique_ptr<FileIo> note = held::publish(notePath, serialize(entries), [&folder] { recoverReplacement(folder); });
     const auto giveUp = [&](const QString& why) {
-        undo(folder, entries);
-        QFile::remove(notePath);
-        syncFolder(folder);
+        // An original that cannot be put back now keeps the note, and the next open puts it back.
+        if (undo(folder, entries)) {
+            QFile::remove(notePath);
+            syncFolder(folder);
+        }
         throw DbError(why);
     };
     try {
@@ -187,10 +209,10 @@ void replaceFiles(const QList<FileReplacement>& files)
         if (entry.existed) {
             QFile::remove(backup);
             // A second name keeps the original; where links are not allowed, it moves aside.
-            if (::link(encoded(target), encoded(backup)) != 0 && ::rename(encoded(target), encoded(backup)) != 0)
+            if (linkFile(target, backup) != 0 && renameFile(target, backup) != 0)
                 giveUp(QStringLiteral("Impossibile sostituire il file \"%1\": %2.").arg(shown(target), systemError(errno)));
         }
-        if (::rename(encoded(entry.work), encoded(target)) != 0)
+        if (renameFile(entry.work, target) != 0)
             giveUp(QStringLiteral("Impossibile sostituire il file \"%1\": %2.").arg(shown(target), systemError(errno)));
     }
     if (!syncFolder(folder)) giveUp(QStringLiteral("Impossibile aggiornare la cartella \"%1\".").arg(shown(folder)));
@@ -201,6 +223,8 @@ void replaceFiles(const QList<FileReplacement>& files)
     for (const Entry& entry : entries)
         if (entry.existed) QFile::remove(QDir(folder).filePath(entry.target) + QLatin1String(kOldSuffix));
 }
+
+void setFileNamer(FileNamer calls) { namer() = std::move(calls); }
 
 bool replacementAbandoned(const QString& folder)
 {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Replacing a set of files of one folder as one change: a pack's table and memo file, a restore's
 // tables, a copy over a table.
@@ -24,7 +25,8 @@ struct FileReplacement {
 //
 // Refuses (DbError "file già in uso") a target that is a table open in this process, or that
 // another process holds beyond the lock wait. Throws DbError when a file cannot be read or written;
-// the targets are then as they were. Targets must share one folder.
+// the targets are then as they were (or, when an original cannot be put back at once, the note
+// stays and the next open puts it back). Targets must share one folder.
 void replaceFiles(const QList<FileReplacement>& files);
 
 // Name of the note of a replacement under way in a folder, and the suffixes of its work files.
@@ -38,5 +40,12 @@ void recoverReplacement(const QString& folder);
 
 // True when the folder holds a replacement note that no live process holds.
 bool replacementAbandoned(const QString& folder);
+
+// The calls that give files their names in a replacement and in its undoing: link(from, to) and
+// rename(from, to) as the system makes them. Tests put their own in place to fail or stop at one
+// step; each returns 0, or -1 with errno set. An empty function puts the system's calls back.
+enum class NamingCall { Link, Rename };
+using FileNamer = std::function<int(NamingCall call, const QByteArray& from, const QByteArray& to)>;
+void setFileNamer(FileNamer namer);
 
 }  // namespace vestaro::dbase
