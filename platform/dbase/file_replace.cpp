@@ -216,12 +216,18 @@ void replaceFiles(const QList<FileReplacement>& files)
             giveUp(QStringLiteral("Impossibile sostituire il file \"%1\": %2.").arg(shown(target), systemError(errno)));
     }
     if (!syncFolder(folder)) giveUp(QStringLiteral("Impossibile aggiornare la cartella \"%1\".").arg(shown(folder)));
-    // Every new file is in place: removing the note makes the change final.
-    QFile::remove(notePath);
-    syncFolder(folder);
-    note.reset();
+    // Every new file is in place: the note emptied makes the change final. The originals go while
+    // the note is still there, so that none outlives a crash unnoticed.
+    if (!note->truncate(0))
+        giveUp(QStringLiteral("Impossibile scrivere il file \"%1\": %2.")
+                   .arg(shown(notePath), note->errorText()));
+    // Emptied but perhaps not on disk: the note and the originals stay, and the next open finishes
+    // the change (or, should the emptying be lost, puts the originals back).
+    if (!note->sync()) return;
     for (const Entry& entry : entries)
         if (entry.existed) QFile::remove(QDir(folder).filePath(entry.target) + QLatin1String(kOldSuffix));
+    QFile::remove(notePath);
+    syncFolder(folder);
 }
 
 void setFileNamer(FileNamer calls) { namer() = std::move(calls); }
@@ -237,7 +243,8 @@ void recoverReplacement(const QString& folder)
     if (exists(notePath)) {
         const std::unique_ptr<FileIo> note = held::takeIfAbandoned(notePath);
         if (!note) return;  // under way in a live process
-        // A note cut short was written before anything changed.
+        // A note cut short was written before anything changed; an empty one belongs to a
+        // replacement that went through.
         if (const std::optional<std::vector<Entry>> entries = parse(held::readWhole(*note)))
             if (!undo(folder, *entries))
                 throw DbError(QStringLiteral("Impossibile ripristinare i file della cartella \"%1\".").arg(shown(folder)));

@@ -195,6 +195,60 @@ TEST(Replace, AFailureAtAnyStepLeavesEveryTargetAsItWas) {
     }
 }
 
+TEST(Replace, AProcessKilledAtAnyStepLeavesAllOldOrAllNewFiles) {
+    // A child dies before each step in turn, and once as it lets go of its note. The next open of
+    // the table, or of a dynaset over it, or recoverReplacement, puts the folder right. A child
+    // killed after removing the note left the originals behind for good.
+    countNothing();
+    for (const auto& [replacement, links] :
+         {std::pair{kReplacements[0], true}, {kReplacements[1], true}, {kReplacements[2], true}}) {
+        bool sawNew = false;
+        for (int killing = 0;; ++killing) {
+            SCOPED_TRACE(testing::Message()
+                         << replacement.name << (links ? "" : ", no links") << ", step " << killing);
+            Round round(replacement);
+            crash::Child child([&](crash::Child&) {
+                crash::countSteps();
+                countNamingSteps(links);
+                crash::steps().killAt = killing;
+                if (killing < 0) crash::steps().killOnClose = ".vestaro-replace";
+                replaceFiles(round.files);
+                return 0;
+            });
+            const int status = child.finish();
+            ASSERT_TRUE(status == 0 || status == -SIGKILL) << status;
+            const int next = (killing + 3) % 3;
+            if (next == 0) recoverReplacement(round.folder.path());
+            if (next == 1) DbfTable::open(round.folder.file("t.dbf"));
+            if (next == 2) Dynaset::open(Connection::open(round.folder.path()), "t");
+            // One step makes the change: before it every kill leaves the old files, after it the new.
+            const crash::Files now = targetsOf(round.folder.path(), replacement.targets);
+            if (sawNew || now != round.before) {
+                EXPECT_EQ(crash::differences(round.after, now).toStdString(), "")
+                    << "not the new files: " << crash::differences(round.before, now).toStdString();
+                sawNew = true;
+            }
+            EXPECT_EQ(liveRows(round.folder.file("t.dbf")), round.rows);
+            const QStringList left = crash::operationFilesOf(round.folder.path());
+            EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+            // The next replacement takes away the work file of a note its writer never named.
+            replaceFiles({{round.folder.file("altro.txt"), {}, false, "altro"}});
+            EXPECT_TRUE(crash::workFilesOf(round.folder.path()).isEmpty())
+                << crash::workFilesOf(round.folder.path()).join(' ').toStdString();
+            if (killing < 0) {
+                EXPECT_EQ(status, -SIGKILL);
+                EXPECT_EQ(now, round.after);
+                break;
+            }
+            if (status == 0) {
+                EXPECT_GT(killing, 4);
+                killing = -2;  // one more round: killed as the note goes
+            }
+            if (killing > 200) FAIL() << "the replacement never ended";
+        }
+    }
+}
+
 TEST(Replace, ATableOpenInThisProcessIsRefused) {
     Round round(kReplacements[0]);
     auto table = DbfTable::open(round.folder.file("t.dbf"));
