@@ -179,8 +179,13 @@ void replaceFiles(const QList<FileReplacement>& files)
         entries.push_back(entry);
     }
 
-    // The note comes first, so that nothing this replacement makes is ever taken for a leftover.
+    // A backup left from before would be taken for this replacement's original and put back over
+    // the target; with no replacement under way, none is anyone's.
     const QString notePath = QDir(folder).filePath(QLatin1String(kReplaceNote));
+    if (!exists(notePath))
+        for (const Entry& entry : entries)
+            if (entry.existed) QFile::remove(QDir(folder).filePath(entry.target) + QLatin1String(kOldSuffix));
+    // The note comes first, so that nothing this replacement makes is ever taken for a leftover.
     std::unique_ptr<FileIo> note = held::publish(notePath, serialize(entries), [&folder] { recoverReplacement(folder); });
     const auto giveUp = [&](const QString& why) {
         // An original that cannot be put back now keeps the note, and the next open puts it back.

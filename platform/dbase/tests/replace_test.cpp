@@ -249,6 +249,22 @@ TEST(Replace, AProcessKilledAtAnyStepLeavesAllOldOrAllNewFiles) {
     }
 }
 
+TEST(Replace, AnOldFileLeftUnderTheBackupNameIsNeverPutBack) {
+    // A replacement failing early put a backup left from an earlier one back over the table.
+    Round round(kReplacements[1]);
+    const QByteArray stale = round.packed.read("t.dbf");
+    round.folder.write("t.dbf.vestaro-old", stale);
+    round.folder.write("t.dbt.vestaro-old", round.packed.read("t.dbt"));
+    crash::countSteps();
+    crash::steps().failAt = 2;  // writing the first new file
+    EXPECT_THROW(replaceFiles(round.files), DbError);
+    crash::off();
+    EXPECT_EQ(
+        crash::differences(round.before, targetsOf(round.folder.path(), {"t.dbf", "t.dbt"})).toStdString(),
+        "");
+    EXPECT_TRUE(crash::workFilesOf(round.folder.path()).isEmpty());
+}
+
 TEST(Replace, ATableOpenInThisProcessIsRefused) {
     Round round(kReplacements[0]);
     auto table = DbfTable::open(round.folder.file("t.dbf"));
