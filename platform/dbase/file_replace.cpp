@@ -208,7 +208,15 @@ void replaceFiles(const QList<FileReplacement>& files)
     } catch (const DbError& error) {
         giveUp(error.message());
     }
-    for (const Entry& entry : entries) {
+    // Tables last: until a table's new file takes its name, a reader elsewhere waits on the old
+    // file's lock, and never finds the new table beside the old memo file.
+    std::vector<const Entry*> order;
+    for (const bool tables : {false, true})
+        for (const Entry& entry : entries)
+            if (entry.target.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive) == tables)
+                order.push_back(&entry);
+    for (const Entry* next : order) {
+        const Entry& entry = *next;
         const QString target = QDir(folder).filePath(entry.target);
         const QString backup = target + QLatin1String(kOldSuffix);
         if (entry.existed) {

@@ -313,3 +313,41 @@ TEST(Replace, ATableAnotherProcessHoldsIsRefusedAfterTheLockWait) {
     replaceFiles(round.files);
     EXPECT_EQ(targetsOf(round.folder.path(), {"t.dbf", "t.dbt"}), round.after);
 }
+
+TEST(Replace, AnotherProcessNeverReadsTheNewTableWithTheOldMemoFile) {
+    // The replacing process stops between its renames; the reader waits, or reads one side whole.
+    // With the table renamed first, a reader locked the new table beside the old memo file and read
+    // one record's memo for another's.
+    for (int pauseAt = 0; pauseAt < 6; ++pauseAt) {
+        SCOPED_TRACE(pauseAt);
+        Round round(kReplacements[0]);
+        crash::Child child([&](crash::Child& self) {
+            int calls = 0;
+            setFileNamer([&](NamingCall call, const QByteArray& from, const QByteArray& to) {
+                if (calls++ == pauseAt) {
+                    self.tell(pauseAt);
+                    self.wait();
+                }
+                return call == NamingCall::Link ? ::link(from, to) : ::rename(from, to);
+            });
+            replaceFiles(round.files);
+            return calls > pauseAt ? 0 : 1;
+        });
+        if (child.hear(10000) != pauseAt) {
+            EXPECT_GT(pauseAt, 2);
+            child.finish();
+            break;
+        }
+        setLockWait(100);
+        try {
+            EXPECT_EQ(liveRows(round.folder.file("t.dbf")), round.rows);
+        } catch (const DbError& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8("già in uso")))
+                << error.message().toStdString();
+        }
+        setLockWait(2000);
+        child.say(1);
+        EXPECT_EQ(child.finish(), 0);
+        EXPECT_EQ(liveRows(round.folder.file("t.dbf")), round.rows);
+    }
+}
