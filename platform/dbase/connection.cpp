@@ -67,7 +67,12 @@ QString Connection::Impl::tableFile(const QString& table) const {
 }
 
 std::shared_ptr<DbfTable> Connection::Impl::table(const QString& name) const {
-    const QString file = tableFile(name);
+    QString file = tableFile(name);
+    // A replacement that died half way may have left the file under another name.
+    if (!QFileInfo::exists(file) && mayNeedRecovery(folder)) {
+        recoverFolder(folder);
+        file = tableFile(name);
+    }
     if (!QFileInfo::exists(file))
         throw DbError(QStringLiteral("La tabella \"%1\" non esiste nella cartella \"%2\".")
                           .arg(name, QDir::toNativeSeparators(folder)));

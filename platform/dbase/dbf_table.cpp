@@ -625,7 +625,12 @@ DbfTable::~DbfTable()
 
 std::shared_ptr<DbfTable> DbfTable::open(const QString& path)
 {
-    const QString found = findTable(path);
+    QString found = findTable(path);
+    // A replacement that died half way where links are not allowed left the file under another name.
+    if (const QString folder = QFileInfo(path).absolutePath(); found.isEmpty() && mayNeedRecovery(folder)) {
+        recoverFolder(folder);
+        found = findTable(path);
+    }
     if (found.isEmpty()) throw DbError(QStringLiteral("Il file \"%1\" non esiste.").arg(shown(path)));
     const QString key = keyOf(found);
     Registry& tables = registry();

@@ -197,15 +197,24 @@ TEST(Replace, AFailureAtAnyStepLeavesEveryTargetAsItWas) {
 
 TEST(Replace, AProcessKilledAtAnyStepLeavesAllOldOrAllNewFiles) {
     // A child dies before each step in turn, and once as it lets go of its note. The next open of
-    // the table, or of a dynaset over it, or recoverReplacement, puts the folder right. A child
-    // killed after removing the note left the originals behind for good.
+    // the table, or of a dynaset over it, or recoverReplacement, puts the folder right; where links
+    // are not allowed the original is moved aside, and a table found missing is looked for there.
     countNothing();
-    for (const auto& [replacement, links] :
-         {std::pair{kReplacements[0], true}, {kReplacements[1], true}, {kReplacements[2], true}}) {
+    enum Next { Rotate, Recover, OpenTable, OpenDynaset };
+    struct Way {
+        const Replacement& replacement;
+        bool links;
+        Next next;  // what comes after the kill
+    };
+    for (const Way& way : {Way{kReplacements[0], true, Rotate}, Way{kReplacements[1], true, Rotate},
+                           Way{kReplacements[2], true, Rotate}, Way{kReplacements[0], false, OpenTable},
+                           Way{kReplacements[0], false, OpenDynaset}}) {
+        const Replacement& replacement = way.replacement;
+        const bool links = way.links;
         bool sawNew = false;
         for (int killing = 0;; ++killing) {
-            SCOPED_TRACE(testing::Message()
-                         << replacement.name << (links ? "" : ", no links") << ", step " << killing);
+            SCOPED_TRACE(testing::Message() << replacement.name << (links ? "" : ", no links") << ", next "
+                                            << way.next << ", step " << killing);
             Round round(replacement);
             crash::Child child([&](crash::Child&) {
                 crash::countSteps();
@@ -217,10 +226,10 @@ TEST(Replace, AProcessKilledAtAnyStepLeavesAllOldOrAllNewFiles) {
             });
             const int status = child.finish();
             ASSERT_TRUE(status == 0 || status == -SIGKILL) << status;
-            const int next = (killing + 3) % 3;
-            if (next == 0) recoverReplacement(round.folder.path());
-            if (next == 1) DbfTable::open(round.folder.file("t.dbf"));
-            if (next == 2) Dynaset::open(Connection::open(round.folder.path()), "t");
+            const Next next = way.next != Rotate ? way.next : Next(1 + (killing + 3) % 3);
+            if (next == Recover) recoverReplacement(round.folder.path());
+            if (next == OpenTable) DbfTable::open(round.folder.file("t.dbf"));
+            if (next == OpenDynaset) Dynaset::open(Connection::open(round.folder.path()), "t");
             // One step makes the change: before it every kill leaves the old files, after it the new.
             const crash::Files now = targetsOf(round.folder.path(), replacement.targets);
             if (sawNew || now != round.before) {
