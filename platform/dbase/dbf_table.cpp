@@ -705,22 +705,11 @@ void DbfTable::createEmptyCopy(const QString& source, const QString& target, con
     const TableHeader header = parseHeader(bytes.constData(), bytes.size(), size, found);
     io.reset();
 
-    // Written beside the targets under work names, then put in place together.
-    QList<FileReplacement> files;
-    const auto stage = [&](const QString& into, const QByteArray& content) {
-        const QString work = into + QLatin1String(".vestaro-new");
-        QFile::remove(work);
-        writeNewFile(work, content);
-        files.append({into, work, true, {}});
-    };
-    try {
-        stage(target, emptyCopy(bytes, header, Clock::today()));
-        if (header.hasMemo) stage(memoTarget, newMemoFile());
-        replaceFiles(files);
-    } catch (...) {
-        for (const FileReplacement& file : files) QFile::remove(file.source);
-        throw;
-    }
+    // Written by the replacement itself, under its note: a process killed half way leaves no work
+    // file that the next open would not take away.
+    QList<FileReplacement> files{{target, {}, false, emptyCopy(bytes, header, Clock::today())}};
+    if (header.hasMemo) files.append({memoTarget, {}, false, newMemoFile()});
+    replaceFiles(files);
 }
 
 const QString& DbfTable::path() const { return d->path; }

@@ -1,0 +1,76 @@
+// A child process killed at random points while it appends rows with memos, packs a table, or runs
+// transactions over two tables: after each kill the tables open and hold exactly what was done.
+// bench/crash_bench runs the same rounds by the thousand.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <random>
+
+#include "platform/dbase/tests/crash_rounds.h"
+#include "tests/support/temp_folder.h"
+
+using namespace vestaro;
+using namespace vestaro::dbase;
+
+namespace {
+
+// kills within at most 20 seconds (a few on an idle machine), dbfread reading the files every
+// dbfreadEvery kills.
+crash::Plan plan(int kills, int dbfreadEvery) {
+    crash::Plan plan;
+    plan.kills = kills;
+    plan.dbfreadEvery = dbfreadEvery;
+    plan.seconds = 20;
+    plan.seed = std::random_device()();
+    plan.dbfreadScript = QStringLiteral(VESTARO_SOURCE_DIR "/platform/dbase/tests/dbf_read_with_dbfread.py");
+    return plan;
+}
+
+std::string report(const crash::Plan& plan, const crash::Tally& tally) {
+    const QString counts =
+        QStringLiteral(
+            "seed %1: %2 kills, %3 cut short, %4 unheard, %5 whole, %6 undone, %7 recovered, "
+            "%8 read by dbfread (%9 with the row cut short)")
+            .arg(plan.seed)
+            .arg(tally.kills)
+            .arg(tally.cutShort)
+            .arg(tally.unheard)
+            .arg(tally.whole)
+            .arg(tally.undone)
+            .arg(tally.recovered)
+            .arg(tally.dbfread)
+            .arg(tally.dbfreadAhead);
+    return QStringList(QStringList{counts} + tally.problems).join(u'\n').toStdString();
+}
+
+}  // namespace
+
+TEST(Crash, RowsAppendedOneStatementAtATimeSurviveAKillAtAnyPoint) {
+    vestaro::test::TempFolder folder;
+    const crash::Plan rounds = plan(150, 10);
+    const crash::Tally tally = crash::appendRounds(folder.path(), rounds);
+    EXPECT_TRUE(tally.problems.isEmpty()) << report(rounds, tally);
+    EXPECT_EQ(tally.kills, rounds.kills) << report(rounds, tally);
+    EXPECT_GT(tally.dbfread, 0);
+    std::cout << report(rounds, tally) << std::endl;
+}
+
+TEST(Crash, APackKilledAtAnyPointLeavesTheOldTableOrThePackedOne) {
+    // The empty copy's files, written beside the targets before the replacement began, stayed
+    // behind after a kill.
+    vestaro::test::TempFolder folder;
+    const crash::Plan rounds = plan(120, 20);
+    const crash::Tally tally = crash::packRounds(folder.path(), rounds);
+    EXPECT_TRUE(tally.problems.isEmpty()) << report(rounds, tally);
+    EXPECT_EQ(tally.kills, rounds.kills) << report(rounds, tally);
+    std::cout << report(rounds, tally) << std::endl;
+}
+
+TEST(Crash, ATransactionKilledAtAnyPointLeavesTheTablesAsBeforeOrHoldsAllOfIt) {
+    vestaro::test::TempFolder folder;
+    const crash::Plan rounds = plan(120, 20);
+    const crash::Tally tally = crash::transactionRounds(folder.path(), rounds);
+    EXPECT_TRUE(tally.problems.isEmpty()) << report(rounds, tally);
+    EXPECT_EQ(tally.kills, rounds.kills) << report(rounds, tally);
+    std::cout << report(rounds, tally) << std::endl;
+}
