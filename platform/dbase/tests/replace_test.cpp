@@ -28,7 +28,7 @@ const FieldList kFields = {
 
 QString memoOf(int n) { return n == 2 ? QString() : QStringLiteral("memo %1 ").arg(n).repeated(20 * n); }
 
-// A table of rows 1 to 5 with their memos; deleted: the rows marked deleted.
+// A table of the given rows with their memos; deleted: the rows to mark deleted.
 void makeTable(const QString& path, const QList<int>& rows, const QList<int>& deleted = {}) {
     DbfTable::create(path, kFields);
     auto table = DbfTable::open(path);
@@ -297,7 +297,7 @@ TEST(Replace, ATableAnotherProcessHoldsIsRefusedAfterTheLockWait) {
     Round round(kReplacements[0]);
     crash::Child child([&](crash::Child& self) {
         auto connection = Connection::open(round.folder.path());
-        Transaction transaction;  // keeps what it read locked until it ends
+        Transaction transaction;  // keeps the table locked until it ends
         connection->execute("UPDATE t SET T = T WHERE N = 0");
         self.tell(1);
         self.wait();

@@ -10,7 +10,6 @@
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
-#include "platform/dbase/journal.h"
 #include "platform/dbase/tests/crash_support.h"
 #include "platform/dbase/tests/sql_fixture.h"
 #include "tests/support/temp_folder.h"
