@@ -159,7 +159,7 @@ void DbfTable::Impl::refresh()
     if (pending()) return;
     // One look at the open file tells whether it changed, or lost its name to another file.
     const FileStamp open = dbf->stamp();
-    if (open == dbfStamp && open.links > 0) return;
+    if (open == dbfStamp && open.links > 0 && !readDuringCommit) return;
     look();
 }
 
@@ -174,14 +174,18 @@ void DbfTable::Impl::look()
         return;
     }
     const bool memoChanged = dbt && dbt->stamp() != dbtStamp;
-    if (dbf->stamp() == dbfStamp && !memoChanged) return;
+    const bool changed = dbf->stamp() != dbfStamp || memoChanged;
+    if (!changed && !readDuringCommit) return;
     if (lock == LockKind::None && mayNeedRecovery(folder) && recoveryPending(folder)) {
-        // A writer may have died half way: let the recovery run under the lock first.
+        // A writer died half way: the recovery runs under the lock first, then the table is read.
         takeLock(LockKind::Shared);
         dropLock(LockKind::Shared);
         return;
     }
-    readHeader();
+    if (changed) readHeader();
+    // Read without a lock while another process commits: what was read may never be committed, so
+    // the next look checks again even if the file seems unchanged since.
+    readDuringCommit = lock == LockKind::None && mayNeedRecovery(folder);
 }
 
 DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const
@@ -503,6 +507,8 @@ void DbfTable::Impl::writeOut()
 
 void DbfTable::Impl::discard()
 {
+    // Record numbers past the count go back for reuse: dynasets holding them learn of it.
+    rollbacks.push_back({rollbacks.empty() ? 1 : rollbacks.back().serial + 1, diskCount});
     dirty.clear();
     memoPending.clear();
     count = diskCount;
@@ -730,6 +736,16 @@ bool DbfTable::hasMemo() const { return d->header.hasMemo; }
 quint64 DbfTable::layoutVersion() const { return d->layoutVersion; }
 
 quint64 DbfTable::fileVersion() const { return d->fileVersion; }
+
+quint64 DbfTable::rollbackSerial() const { return d->rollbacks.empty() ? 0 : d->rollbacks.back().serial; }
+
+quint32 DbfTable::rollbackFloor(quint64 since) const
+{
+    quint32 floor = std::numeric_limits<quint32>::max();
+    for (const auto& rollback : d->rollbacks)
+        if (rollback.serial > since) floor = std::min(floor, rollback.count);
+    return floor;
+}
 
 void DbfTable::refresh() { d->refresh(); }
 

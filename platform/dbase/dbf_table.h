@@ -62,6 +62,11 @@ public:
     // Changes each time the name turned out to lead to another file (one put in its place): record
     // numbers taken before then name other records, or none.
     quint64 fileVersion() const;
+    // Rises at each rollback of writes to the table; rollbackFloor gives the lowest record count the
+    // rollbacks after a serial went back to: record numbers above it were taken back (and may name
+    // other records since).
+    quint64 rollbackSerial() const;
+    quint32 rollbackFloor(quint64 since) const;
 
     // Takes in what others changed on disk since the last look: a file replaced, grown or rewritten.
     // Does nothing while this process has writes waiting. Throws DbError when the file is gone or

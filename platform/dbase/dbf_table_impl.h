@@ -72,6 +72,14 @@ struct DbfTable::Impl {
     bool inTransaction = false;  // writes wait for the transaction's commit
     Undo undo;
 
+    bool readDuringCommit = false;   // last read without a lock while another process committed
+    // Each discarded set of writes (a rollback), with the count it went back to.
+    struct Rollback {
+        quint64 serial;
+        quint32 count;
+    };
+    std::vector<Rollback> rollbacks;
+
     LockKind lock = LockKind::None;  // held on the table file
     int readers = 0;                 // holds that want the shared lock
     int writers = 0;                 // holds that want the exclusive lock

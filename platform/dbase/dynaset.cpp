@@ -16,6 +16,7 @@
 #include "platform/dbase/jet_dialect.h"
 #include "platform/dbase/sql_session.h"
 #include "platform/dbase/table_access.h"
+#include "platform/dbase/transaction.h"
 
 namespace vestaro::dbase {
 
@@ -89,6 +90,9 @@ struct Dynaset::Impl {
     std::vector<int> tableField;  // the table's field index of each result field
     quint64 layout = 0;           // the table's layout version the fields were taken from
     quint64 file = 0;             // the table's file version the record numbers belong to
+    quint64 rollbacks = 0;        // the table's rollback serial the record numbers were checked against
+    // Rows this dynaset deleted inside the transaction under way: their index and record number.
+    std::vector<std::pair<size_t, quint32>> deletedHere;
     quint32 scanned = 0;          // Table: records examined so far (later appends join the end)
 
     // Snapshot
@@ -133,6 +137,11 @@ struct Dynaset::Impl {
         if (kind == Kind::Snapshot) return;
         table->refresh();
         checkFile();
+        if (table->rollbackSerial() != rollbacks) {
+            takeRollback();
+        } else if (!Transaction::current()) {
+            deletedHere.clear();  // the deletions are for good
+        }
         if (kind != Kind::Table) return;
         const quint32 count = table->recordCount();
         if (count < scanned) {
@@ -143,6 +152,30 @@ struct Dynaset::Impl {
             if (!table->isDeleted(recno)) keys.push_back(recno);
         }
         scanned = count;
+    }
+
+    // After a rollback: records it took back leave the rows (their numbers may name other records
+    // by now), and records this dynaset deleted inside it come back where they were.
+    void takeRollback() {
+        const quint32 floor = table->rollbackFloor(rollbacks);
+        rollbacks = table->rollbackSerial();
+        const std::optional<quint32> current =
+            at.current ? std::optional<quint32>(keys[size_t(at.row)]) : std::nullopt;
+        keys.erase(std::remove_if(keys.begin(), keys.end(), [&](quint32 recno) { return recno > floor; }),
+                   keys.end());
+        if (kind == Kind::Table) scanned = std::min(scanned, floor);
+        for (auto it = deletedHere.rbegin(); it != deletedHere.rend(); ++it) {
+            if (it->second > table->recordCount() || table->isDeleted(it->second)) continue;
+            const auto place = kind == Kind::Table ? std::lower_bound(keys.begin(), keys.end(), it->second)
+                                                   : keys.begin() + std::min(it->first, keys.size());
+            keys.insert(place, it->second);
+        }
+        deletedHere.clear();
+        const auto found = current ? std::find(keys.begin(), keys.end(), *current) : keys.end();
+        if (found != keys.end())
+            setCurrent(found - keys.begin());
+        else if (at.current)
+            at = Position{std::min(at.row, rowCount()), false, false, false, true};
     }
 
     bool live(qsizetype row) const {
@@ -405,6 +438,7 @@ std::unique_ptr<Dynaset> Dynaset::open(const std::shared_ptr<Connection>& connec
         d->fields = d->table->fields();
         d->layout = d->table->layoutVersion();
         d->file = d->table->fileVersion();
+        d->rollbacks = d->table->rollbackSerial();
         for (int i = 0; i < d->fields.size(); ++i) d->tableField.push_back(i);
         d->keys.reserve(d->table->recordCount());
         d->takeChanges();
@@ -438,6 +472,7 @@ std::unique_ptr<Dynaset> Dynaset::open(const std::shared_ptr<Connection>& connec
                 d->tableName = table->name();
                 d->layout = table->layoutVersion();
                 d->file = table->fileVersion();
+                d->rollbacks = table->rollbackSerial();
                 d->tableField = std::move(tableField);
                 for (int i = 0; i < columns; ++i) {
                     FieldDef field = table->fields()[d->tableField[size_t(i)]];
@@ -671,6 +706,7 @@ void Dynaset::deleteRecord() {
     d->checkFile();
     d->table->markDeleted(d->keys[size_t(row)]);
     access.commit();
+    if (Transaction::current()) d->deletedHere.emplace_back(size_t(row), d->keys[size_t(row)]);
     d->keys.erase(d->keys.begin() + row);
     d->at = Impl::Position{row, false, false, false, true};
 }

@@ -80,6 +80,9 @@ public:
         for (;;) {
             if (::fcntl(fd_, F_OFD_SETLK, &lock) == 0) return true;
             if (errno == EINTR) continue;
+            // A file system that keeps no locks (some network shares) is used without them, as
+            // other dBASE programs use it, rather than being taken for a file always in use.
+            if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP || errno == ENOSYS) return true;
             if (errno != EAGAIN && errno != EACCES) fail(errno);
             return false;
         }

@@ -128,9 +128,7 @@ TEST(Sharing, AFileRenamedOverIsTakenUpBySqlAndTheOldOneIsNeverWritten) {
 // A keyset opened by a second connection while a transaction had appended a row keeps that row's number;
 // the rollback gives the number back and the next append takes it. The keyset must not then show or
 // change the new row, which is none of its rows and does not match its condition.
-// Disabled: fails today (the keyset shows "Altro" and an edit through it rewrites that row); the rows a
-// rollback takes back are not told to the dynasets that hold their numbers.
-TEST(Sharing, DISABLED_AKeysetHoldingARowOfARolledBackTransactionDoesNotTakeTheNextRowForIt) {
+TEST(Sharing, AKeysetHoldingARowOfARolledBackTransactionDoesNotTakeTheNextRowForIt) {
     EngineFolder folder;
     auto first = folder.connect();
     auto second = folder.connect();

@@ -222,9 +222,9 @@ TEST_F(TransactionTest, RollbackAndAnAbandonedTransactionLeaveFilesAndMemoryAsBe
     }
 }
 
-// Open fault: the dynaset drops a record it deletes from its rows, and a rollback that brings the
-// record back does not bring it back into the dynaset ("luce" stays missing until it is reopened).
-TEST_F(TransactionTest, DISABLED_ADynasetThatWroteInARolledBackTransactionShowsTheOldRows) {
+// A dynaset dropped a record it deleted from its rows, and the rollback that brought the record back
+// did not bring it back into the dynaset ("luce" stayed missing until it was reopened).
+TEST_F(TransactionTest, ADynasetThatWroteInARolledBackTransactionShowsTheOldRows) {
     auto connection = Connection::open(folder.path());
     auto entries = Dynaset::open(connection, "movim");
     {
@@ -492,10 +492,10 @@ TEST_F(TransactionTest, AProcessThatHadTheTablesOpenSeesTheOldRowsAfterAnotherDi
     }
 }
 
-// Open fault: a dynaset move reads the table without a lock, so it reads another process's commit
-// half way; when that process then dies, the file looks unchanged since, and the moves go on showing
-// rows that were never committed until the next statement plays the journal back.
-TEST_F(TransactionTest, DISABLED_ADynasetThatReadAnUnfinishedCommitShowsTheOldRowsOnceItsWriterDied) {
+// A dynaset move reads the table without a lock, so it may read another process's commit half way;
+// when that process then died, the file looked unchanged since, and the moves went on showing rows
+// that were never committed until the next statement played the journal back.
+TEST_F(TransactionTest, ADynasetThatReadAnUnfinishedCommitShowsTheOldRowsOnceItsWriterDied) {
     // The survivor's dynaset moves while the other process is between its two tables' writes,
     // then the other dies: the rows it read were never committed.
     crash::off();
