@@ -83,7 +83,8 @@ void Connection::Impl::lockTables(TableAccess& access, const QString& statement)
     const JetStatement jet(statement);
     const QStringList names = jet.tableNames();
     const QList<JetToken>& tokens = jet.tokens();
-    static const QStringList writers = {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")};
+    static const QStringList writers = {QStringLiteral("insert"), QStringLiteral("update"),
+                                        QStringLiteral("delete")};
     const bool writes = !tokens.isEmpty() && tokens.first().kind == JetToken::Kind::Identifier &&
                         writers.contains(tokens.first().text, Qt::CaseInsensitive);
     for (qsizetype i = 0; i < names.size(); ++i) {

@@ -13,18 +13,17 @@ namespace vestaro::dbase::format {
 
 // What a table's header says.
 struct TableHeader {
-    quint8 version = 0;     // first byte: kVersionPlain, kVersionMemo or kVersionMemoIV
-    QDate date;             // of the last update (invalid when the bytes name no day)
-    quint32 count = 0;      // records, deleted ones included
-    int headerLength = 0;   // bytes before the first record
-    int recordLength = 0;   // bytes of one record: 1 + the field widths
-    FieldList fields;       // in record order
-    QList<int> offsets;     // of each field in the record (byte 0 is the deleted mark)
-    bool hasMemo = false;   // a field is of type M
+    quint8 version = 0;    // first byte: kVersionPlain, kVersionMemo or kVersionMemoIV
+    QDate date;            // of the last update (invalid when the bytes name no day)
+    quint32 count = 0;     // records, deleted ones included
+    int headerLength = 0;  // bytes before the first record
+    int recordLength = 0;  // bytes of one record: 1 + the field widths
+    FieldList fields;      // in record order
+    QList<int> offsets;    // of each field in the record (byte 0 is the deleted mark)
+    bool hasMemo = false;  // a field is of type M
 
     // The same record layout (fields, lengths, memo), whatever the count and date.
-    bool sameLayout(const TableHeader& other) const
-    {
+    bool sameLayout(const TableHeader& other) const {
         return fields == other.fields && headerLength == other.headerLength &&
                recordLength == other.recordLength && version == other.version;
     }

@@ -29,35 +29,29 @@ namespace {
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-
-[[noreturn]] void readFailed(const QString& path, const QString& why)
-{
+[[noreturn]] void readFailed(const QString& path, const QString& why) {
     throw DbError(QStringLiteral("Errore di lettura del file \"%1\": %2.").arg(shown(path), why));
 }
 
-[[noreturn]] void writeFailed(const QString& path, const QString& why)
-{
+[[noreturn]] void writeFailed(const QString& path, const QString& why) {
     throw DbError(QStringLiteral("Errore di scrittura del file \"%1\": %2.").arg(shown(path), why));
 }
 
-void put32(char* p, quint32 v)
-{
+void put32(char* p, quint32 v) {
     for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
 }
 
 bool hasDbfSuffix(const QString& path) { return path.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive); }
 
 // The table file a path names, with or without ".dbf"; empty when there is none.
-QString findTable(const QString& path)
-{
+QString findTable(const QString& path) {
     if (hasDbfSuffix(path)) return findFileIgnoringCase(path);
     const QString withSuffix = findFileIgnoringCase(path + QLatin1String(".dbf"));
     return withSuffix.isEmpty() ? findFileIgnoringCase(path) : withSuffix;
 }
 
 // The memo file's name beside a table: ".dbt" in the case of the table's ".dbf".
-QString memoPathFor(const QString& tablePath)
-{
+QString memoPathFor(const QString& tablePath) {
     if (hasDbfSuffix(tablePath)) {
         const bool upper = tablePath.endsWith(QLatin1String(".DBF"));
         return tablePath.left(tablePath.size() - 4) + (upper ? QLatin1String(".DBT") : QLatin1String(".dbt"));
@@ -66,15 +60,13 @@ QString memoPathFor(const QString& tablePath)
 }
 
 // The key of a file in the register of open tables.
-QString keyOf(const QString& path)
-{
+QString keyOf(const QString& path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-std::unique_ptr<FileIo> openExisting(const QString& path)
-{
+std::unique_ptr<FileIo> openExisting(const QString& path) {
     QString why;
     std::unique_ptr<FileIo> io = openFile(path, OpenMode::Existing, &why);
     if (!io) throw DbError(QStringLiteral("Impossibile aprire il file \"%1\": %2.").arg(shown(path), why));
@@ -82,8 +74,7 @@ std::unique_ptr<FileIo> openExisting(const QString& path)
 }
 
 // Bytes at offset, as many as the file holds up to length; throws DbError on a failed read.
-QByteArray readAt(FileIo& io, const QString& path, qint64 offset, qint64 length)
-{
+QByteArray readAt(FileIo& io, const QString& path, qint64 offset, qint64 length) {
     QByteArray bytes(length, '\0');
     const qint64 n = readFully(io, offset, bytes.data(), length);
     if (n < 0) readFailed(path, io.errorText());
@@ -92,8 +83,7 @@ QByteArray readAt(FileIo& io, const QString& path, qint64 offset, qint64 length)
 }
 
 using Registry = QHash<QString, std::weak_ptr<DbfTable>>;
-Registry& registry()
-{
+Registry& registry() {
     static Registry tables;
     return tables;
 }
@@ -104,16 +94,14 @@ constexpr qint64 kPageBytes = 1 << 16;  // a page holds the records of about thi
 
 // ---- reading and taking in outside changes ----
 
-void DbfTable::Impl::openFiles()
-{
+void DbfTable::Impl::openFiles() {
     dbf = openExisting(path);
     dbt.reset();
     dbfStamp = FileStamp{};
     dbtStamp = FileStamp{};
 }
 
-void DbfTable::Impl::readHeader()
-{
+void DbfTable::Impl::readHeader() {
     const qint64 size = dbf->size();
     if (size < 0) readFailed(path, dbf->errorText());
     const FileStamp stamp = dbf->stamp();
@@ -142,20 +130,23 @@ void DbfTable::Impl::readHeader()
             throw DbError(QStringLiteral("Manca il file memo \"%1\".").arg(shown(memoPathFor(path))));
         dbt = openExisting(memoPath);
     }
-    // Taken in only once read whole, so that a damaged memo file is refused at every look, not only the first.
+    // Taken in only once read whole, so that a damaged memo file is refused at every look, not only the
+    // first.
     const FileStamp memoStamp = dbt->stamp();
     const qint64 memoSize = dbt->size();
     if (memoSize < 0) readFailed(memoPath, dbt->errorText());
     const QByteArray first = readAt(*dbt, memoPath, 0, std::min<qint64>(memoSize, kMemoBlockSize));
-    memo = values::memoLayout(first.constData(), first.size(), memoSize, header.version == kVersionMemoIV, memoPath);
+    memo = values::memoLayout(first.constData(), first.size(), memoSize, header.version == kVersionMemoIV,
+                              memoPath);
     dbtStamp = memoStamp;
     dbtSize = memoSize;
 }
 
-bool DbfTable::Impl::pending() const { return count != diskCount || !dirty.empty() || !memoPending.isEmpty(); }
+bool DbfTable::Impl::pending() const {
+    return count != diskCount || !dirty.empty() || !memoPending.isEmpty();
+}
 
-void DbfTable::Impl::refresh()
-{
+void DbfTable::Impl::refresh() {
     if (pending()) return;
     // One look at the open file tells whether it changed, or lost its name to another file.
     const FileStamp open = dbf->stamp();
@@ -163,8 +154,7 @@ void DbfTable::Impl::refresh()
     look();
 }
 
-void DbfTable::Impl::look()
-{
+void DbfTable::Impl::look() {
     if (pending()) return;
     const FileStamp onDisk = stampOf(path);
     if (onDisk.size < 0) throw DbError(QStringLiteral("Il file \"%1\" non esiste più.").arg(shown(path)));
@@ -188,8 +178,7 @@ void DbfTable::Impl::look()
     readDuringCommit = lock == LockKind::None && mayNeedRecovery(folder);
 }
 
-DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const
-{
+DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const {
     const quint32 index = (recno - 1) / perPage;
     if (index >= pages.size()) pages.resize(index + 1);
     Page& page = pages[index];
@@ -198,7 +187,8 @@ DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const
         // Only the records on disk are read; records appended since are already in the page.
         const quint32 first = index * perPage + 1;
         const quint32 fromDisk = std::min(perPage, onDisk() - first + 1);
-        if (!page.bytes) page.bytes = std::unique_ptr<char[]>(new char[size_t(perPage) * size_t(header.recordLength)]);
+        if (!page.bytes)
+            page.bytes = std::unique_ptr<char[]>(new char[size_t(perPage) * size_t(header.recordLength)]);
         const qint64 length = qint64(fromDisk) * header.recordLength;
         const qint64 n = readFully(*dbf, header.headerLength + qint64(first - 1) * header.recordLength,
                                    page.bytes.get(), length);
@@ -206,28 +196,29 @@ DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const
         page.records = std::max(page.records, quint32(n / header.recordLength));
     }
     if (page.records < wanted)
-        throw DbError(
-            QStringLiteral("Il file \"%1\" è più corto di quanto dice: manca il record %2.").arg(shown(path)).arg(recno));
+        throw DbError(QStringLiteral("Il file \"%1\" è più corto di quanto dice: manca il record %2.")
+                          .arg(shown(path))
+                          .arg(recno));
     return page;
 }
 
-char* DbfTable::Impl::recordAt(quint32 recno) const
-{
+char* DbfTable::Impl::recordAt(quint32 recno) const {
     if (recno < 1 || recno > count)
         throw DbError(QStringLiteral("Il record %1 non esiste nel file \"%2\".").arg(recno).arg(shown(path)));
     Page& p = page(recno);
     return p.bytes.get() + size_t((recno - 1) % perPage) * size_t(header.recordLength);
 }
 
-QString DbfTable::Impl::readMemo(const char* bytes) const
-{
+QString DbfTable::Impl::readMemo(const char* bytes) const {
     const quint64 block = values::memoBlock(bytes, path);
     if (block == 0) return {};
     const quint64 offset = block * quint64(memo.blockSize);
     const quint64 pendingFrom = memoStart * quint64(memo.blockSize);
-    if (!memoPending.isEmpty() && offset >= pendingFrom && offset < pendingFrom + quint64(memoPending.size())) {
+    if (!memoPending.isEmpty() && offset >= pendingFrom &&
+        offset < pendingFrom + quint64(memoPending.size())) {
         const qint64 at = qint64(offset - pendingFrom);
-        return *values::memoText(memoPending.constData() + at, memoPending.size() - at, true, block, memo, memoPath);
+        return *values::memoText(memoPending.constData() + at, memoPending.size() - at, true, block, memo,
+                                 memoPath);
     }
     // Read a block, then more each time, until the memo's end is among the bytes read.
     const qint64 reach = values::memoReach(block, dbtSize, memo, memoPath);
@@ -235,7 +226,8 @@ QString DbfTable::Impl::readMemo(const char* bytes) const
     for (;;) {
         const QByteArray text = readAt(*dbt, memoPath, qint64(offset), length);
         const bool complete = length == reach || text.size() < length;
-        if (const auto memoText = values::memoText(text.constData(), text.size(), complete, block, memo, memoPath))
+        if (const auto memoText =
+                values::memoText(text.constData(), text.size(), complete, block, memo, memoPath))
             return *memoText;
         length = std::min(reach, length * 8);
     }
@@ -243,8 +235,7 @@ QString DbfTable::Impl::readMemo(const char* bytes) const
 
 // ---- writing into the cache ----
 
-void DbfTable::Impl::needWrite()
-{
+void DbfTable::Impl::needWrite() {
     if (statementOpen) return;
     // A write outside any statement (tools, tests): held under the exclusive lock until flush().
     takeLock(LockKind::Exclusive);
@@ -252,8 +243,7 @@ void DbfTable::Impl::needWrite()
     loose = true;
 }
 
-char* DbfTable::Impl::changeRecord(quint32 recno)
-{
+char* DbfTable::Impl::changeRecord(quint32 recno) {
     char* record = recordAt(recno);
     // A record there before the statement, on disk or added by an earlier statement of the
     // transaction, goes back as it was when the statement fails.
@@ -264,8 +254,7 @@ char* DbfTable::Impl::changeRecord(quint32 recno)
     return record;
 }
 
-char* DbfTable::Impl::newRecord()
-{
+char* DbfTable::Impl::newRecord() {
     if (count == std::numeric_limits<quint32>::max())
         throw DbError(QStringLiteral("Il file \"%1\" ha già il numero massimo di record.").arg(shown(path)));
     const quint32 recno = count + 1;
@@ -279,13 +268,13 @@ char* DbfTable::Impl::newRecord()
     p.records = (recno - 1) % perPage + 1;
     char* record = p.bytes.get() + size_t((recno - 1) % perPage) * size_t(header.recordLength);
     constexpr qint64 kSpillBytes = 8 << 20;
-    if (!inTransaction && (recno - 1) % perPage == 0 && qint64(count - onDisk()) * header.recordLength > kSpillBytes)
+    if (!inTransaction && (recno - 1) % perPage == 0 &&
+        qint64(count - onDisk()) * header.recordLength > kSpillBytes)
         spill();
     return record;
 }
 
-void DbfTable::Impl::spill()
-{
+void DbfTable::Impl::spill() {
     // Whole pages only, before the one being filled; they stay past the header's count, so no reader
     // counts them before the statement ends well, and an undone statement cuts them off again.
     const quint32 last = ((count - 1) / perPage) * perPage;
@@ -303,8 +292,7 @@ void DbfTable::Impl::spill()
         if (qint64(index) * perPage >= qint64(diskCount)) pages[index] = Page{};
 }
 
-void DbfTable::Impl::encode(int index, const QVariant& value, char* out)
-{
+void DbfTable::Impl::encode(int index, const QVariant& value, char* out) {
     const FieldDef& field = header.fields[index];
     if (field.type != FieldType::Memo) {
         values::encode(field, value, out, path);
@@ -317,8 +305,7 @@ void DbfTable::Impl::encode(int index, const QVariant& value, char* out)
     std::memcpy(out, digits.constData(), kMemoWidth);
 }
 
-quint64 DbfTable::Impl::addMemo(const QByteArray& text)
-{
+quint64 DbfTable::Impl::addMemo(const QByteArray& text) {
     if (memoPending.isEmpty()) {
         // A new memo goes after everything the file holds, even if its header says less.
         const quint64 used = (quint64(dbtSize) + memo.blockSize - 1) / memo.blockSize;
@@ -335,11 +322,9 @@ quint64 DbfTable::Impl::addMemo(const QByteArray& text)
 
 // ---- statements ----
 
-void DbfTable::Impl::beginStatement()
-{
+void DbfTable::Impl::beginStatement() {
     if (loose) endStatement(true);
-    if (statementOpen)
-        throw DbError(QStringLiteral("Il file \"%1\" è già in scrittura.").arg(shown(path)));
+    if (statementOpen) throw DbError(QStringLiteral("Il file \"%1\" è già in scrittura.").arg(shown(path)));
     statementOpen = true;
     undo = Undo{};
     undo.count = count;
@@ -347,9 +332,9 @@ void DbfTable::Impl::beginStatement()
     undo.dirty = dirty;
 }
 
-void DbfTable::Impl::undoStatement()
-{
-    for (const auto& [recno, bytes] : undo.records) std::memcpy(recordAt(recno), bytes.constData(), size_t(bytes.size()));
+void DbfTable::Impl::undoStatement() {
+    for (const auto& [recno, bytes] : undo.records)
+        std::memcpy(recordAt(recno), bytes.constData(), size_t(bytes.size()));
     dirty = undo.dirty;
     memoPending.truncate(undo.memoPending);
     count = undo.count;
@@ -363,12 +348,12 @@ void DbfTable::Impl::undoStatement()
     // Pages past the count forget the records appended since.
     for (quint32 index = count / perPage; index < pages.size(); ++index) {
         const qint64 held = qint64(count) - qint64(index) * perPage;
-        pages[index].records = quint32(std::clamp<qint64>(held, 0, std::min<qint64>(pages[index].records, perPage)));
+        pages[index].records =
+            quint32(std::clamp<qint64>(held, 0, std::min<qint64>(pages[index].records, perPage)));
     }
 }
 
-void DbfTable::Impl::endStatement(bool ok)
-{
+void DbfTable::Impl::endStatement(bool ok) {
     if (!statementOpen) return;
     const bool wasLoose = loose;
     statementOpen = false;
@@ -388,8 +373,7 @@ void DbfTable::Impl::endStatement(bool ok)
     if (wasLoose) dropLock(LockKind::Exclusive);
 }
 
-std::vector<DbfTable::Impl::Write> DbfTable::Impl::plannedWrites()
-{
+std::vector<DbfTable::Impl::Write> DbfTable::Impl::plannedWrites() {
     std::vector<Write> writes;
     const qint64 length = header.recordLength;
     const auto recordOffset = [&](quint32 recno) { return header.headerLength + qint64(recno - 1) * length; };
@@ -399,7 +383,8 @@ std::vector<DbfTable::Impl::Write> DbfTable::Impl::plannedWrites()
     // Records appended, page by page, and the end-of-file mark after them.
     for (quint32 recno = onDisk() + 1; recno <= count;) {
         const quint32 last = std::min(count, ((recno - 1) / perPage + 1) * perPage);
-        writes.push_back({dbf.get(), path, recordOffset(recno), recordAt(recno), qint64(last - recno + 1) * length});
+        writes.push_back(
+            {dbf.get(), path, recordOffset(recno), recordAt(recno), qint64(last - recno + 1) * length});
         recno = last + 1;
     }
     if (count != diskCount) writes.push_back({dbf.get(), path, recordOffset(count + 1), &kEndOfFile, 1});
@@ -407,8 +392,10 @@ std::vector<DbfTable::Impl::Write> DbfTable::Impl::plannedWrites()
     for (auto it = dirty.begin(); it != dirty.end();) {
         const quint32 first = *it;
         quint32 last = first;
-        for (++it; it != dirty.end() && *it == last + 1 && (*it - 1) / perPage == (first - 1) / perPage; ++it) last = *it;
-        writes.push_back({dbf.get(), path, recordOffset(first), recordAt(first), qint64(last - first + 1) * length});
+        for (++it; it != dirty.end() && *it == last + 1 && (*it - 1) / perPage == (first - 1) / perPage; ++it)
+            last = *it;
+        writes.push_back(
+            {dbf.get(), path, recordOffset(first), recordAt(first), qint64(last - first + 1) * length});
     }
     if (!memoPending.isEmpty()) {
         put32(nextFreeBytes, quint32(memoStart + quint64(memoPending.size()) / memo.blockSize));
@@ -422,14 +409,13 @@ std::vector<DbfTable::Impl::Write> DbfTable::Impl::plannedWrites()
     return writes;
 }
 
-void DbfTable::Impl::apply(const std::vector<Write>& writes)
-{
+void DbfTable::Impl::apply(const std::vector<Write>& writes) {
     for (const Write& write : writes)
-        if (!writeAll(*write.file, write.offset, write.data, write.length)) writeFailed(write.path, write.file->errorText());
+        if (!writeAll(*write.file, write.offset, write.data, write.length))
+            writeFailed(write.path, write.file->errorText());
 }
 
-void DbfTable::Impl::written(bool synced)
-{
+void DbfTable::Impl::written(bool synced) {
     if (synced) {
         if (!dbf->sync()) writeFailed(path, dbf->errorText());
         if (dbt && !memoPending.isEmpty() && !dbt->sync()) writeFailed(memoPath, dbt->errorText());
@@ -452,23 +438,23 @@ void DbfTable::Impl::written(bool synced)
     }
 }
 
-void DbfTable::Impl::ensureNamed() const
-{
+void DbfTable::Impl::ensureNamed() const {
     for (const auto& [io, name] : {std::pair{dbf.get(), &path}, std::pair{dbt.get(), &memoPath}}) {
         if (!io) continue;
         const FileStamp onDisk = stampOf(*name);
         if (onDisk.sameFile(io->stamp())) continue;
         if (onDisk.size < 0)
             throw DbError(
-                QStringLiteral("Il file \"%1\" non esiste più: le modifiche non sono state scritte.").arg(shown(*name)));
-        throw DbError(QStringLiteral("Il file \"%1\" è stato sostituito da un altro programma: le modifiche non sono "
-                                     "state scritte.")
-                          .arg(shown(*name)));
+                QStringLiteral("Il file \"%1\" non esiste più: le modifiche non sono state scritte.")
+                    .arg(shown(*name)));
+        throw DbError(
+            QStringLiteral("Il file \"%1\" è stato sostituito da un altro programma: le modifiche non sono "
+                           "state scritte.")
+                .arg(shown(*name)));
     }
 }
 
-void DbfTable::Impl::writeOut()
-{
+void DbfTable::Impl::writeOut() {
     try {
         ensureNamed();
     } catch (const DbError&) {
@@ -505,8 +491,7 @@ void DbfTable::Impl::writeOut()
     written(false);
 }
 
-void DbfTable::Impl::discard()
-{
+void DbfTable::Impl::discard() {
     // Record numbers past the count go back for reuse: dynasets holding them learn of it.
     rollbacks.push_back({rollbacks.empty() ? 1 : rollbacks.back().serial + 1, diskCount});
     dirty.clear();
@@ -521,8 +506,7 @@ void DbfTable::Impl::discard()
 
 // ---- locks ----
 
-void DbfTable::Impl::takeLock(LockKind kind)
-{
+void DbfTable::Impl::takeLock(LockKind kind) {
     (kind == LockKind::Exclusive ? writers : readers) += 1;
     try {
         applyLock();
@@ -537,16 +521,15 @@ void DbfTable::Impl::takeLock(LockKind kind)
     }
 }
 
-void DbfTable::Impl::dropLock(LockKind kind)
-{
+void DbfTable::Impl::dropLock(LockKind kind) {
     int& depth = kind == LockKind::Exclusive ? writers : readers;
     if (depth > 0) --depth;
     applyLock();
 }
 
-void DbfTable::Impl::applyLock()
-{
-    const LockKind wanted = writers > 0 ? LockKind::Exclusive : (readers > 0 ? LockKind::Shared : LockKind::None);
+void DbfTable::Impl::applyLock() {
+    const LockKind wanted =
+        writers > 0 ? LockKind::Exclusive : (readers > 0 ? LockKind::Shared : LockKind::None);
     if (wanted == lock) return;
     if (wanted == LockKind::None || (wanted == LockKind::Shared && lock == LockKind::Exclusive)) {
         dbf->tryLock(wanted);
@@ -558,7 +541,8 @@ void DbfTable::Impl::applyLock()
     int pause = 1;
     for (;;) {
         // Never read a folder that a writer who died half way left behind: put it back first.
-        if (lock == LockKind::None && mayNeedRecovery(folder) && recoveryPending(folder)) recoverFolder(folder);
+        if (lock == LockKind::None && mayNeedRecovery(folder) && recoveryPending(folder))
+            recoverFolder(folder);
         if (dbf->tryLock(wanted)) {
             const LockKind had = lock;
             lock = wanted;
@@ -585,8 +569,7 @@ void DbfTable::Impl::applyLock()
     look();
 }
 
-void DbfTable::Impl::reopen()
-{
+void DbfTable::Impl::reopen() {
     // Another file took the name: every holder goes on with the new one, under the same lock.
     const LockKind held = lock;
     if (held != LockKind::None) dbf->tryLock(LockKind::None);
@@ -615,8 +598,7 @@ QString DbfTable::Impl::name() const { return QFileInfo(path).completeBaseName()
 
 DbfTable::DbfTable(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
-DbfTable::~DbfTable()
-{
+DbfTable::~DbfTable() {
     // Writes made outside a statement and never flushed still reach the file.
     try {
         d->endStatement(true);
@@ -629,8 +611,7 @@ DbfTable::~DbfTable()
     registry().remove(d->key);
 }
 
-std::shared_ptr<DbfTable> DbfTable::open(const QString& path)
-{
+std::shared_ptr<DbfTable> DbfTable::open(const QString& path) {
     QString found = findTable(path);
     // A replacement that died half way where links are not allowed left the file under another name.
     if (const QString folder = QFileInfo(path).absolutePath(); found.isEmpty() && mayNeedRecovery(folder)) {
@@ -653,8 +634,7 @@ std::shared_ptr<DbfTable> DbfTable::open(const QString& path)
     return table;
 }
 
-bool DbfTable::isOpen(const QString& path)
-{
+bool DbfTable::isOpen(const QString& path) {
     const QString found = findFileIgnoringCase(path);
     if (found.isEmpty()) return false;
     if (!registry().value(keyOf(found)).expired()) return true;
@@ -666,8 +646,7 @@ bool DbfTable::isOpen(const QString& path)
 namespace {
 
 // Writes a whole new file; on failure removes it and throws.
-void writeNewFile(const QString& file, const QByteArray& bytes)
-{
+void writeNewFile(const QString& file, const QByteArray& bytes) {
     QString why;
     std::unique_ptr<FileIo> io = openFile(file, OpenMode::CreateNew, &why);
     if (!io) throw DbError(QStringLiteral("Impossibile creare il file \"%1\": %2.").arg(shown(file), why));
@@ -681,13 +660,15 @@ void writeNewFile(const QString& file, const QByteArray& bytes)
 
 }  // namespace
 
-void DbfTable::create(const QString& path, const FieldList& fields)
-{
+void DbfTable::create(const QString& path, const FieldList& fields) {
     const QString tablePath = hasDbfSuffix(path) ? path : path + QLatin1String(".dbf");
     if (const QString problem = fieldsProblem(fields); !problem.isEmpty())
-        throw DbError(QStringLiteral("Impossibile creare il file \"%1\": %2.").arg(shown(tablePath), problem));
-    if (!findTable(tablePath).isEmpty()) throw DbError(QStringLiteral("Il file \"%1\" esiste già.").arg(shown(tablePath)));
-    const bool memo = std::any_of(fields.begin(), fields.end(), [](const FieldDef& f) { return f.type == FieldType::Memo; });
+        throw DbError(
+            QStringLiteral("Impossibile creare il file \"%1\": %2.").arg(shown(tablePath), problem));
+    if (!findTable(tablePath).isEmpty())
+        throw DbError(QStringLiteral("Il file \"%1\" esiste già.").arg(shown(tablePath)));
+    const bool memo = std::any_of(fields.begin(), fields.end(),
+                                  [](const FieldDef& f) { return f.type == FieldType::Memo; });
     const QString memoPath = memoPathFor(tablePath);
     if (memo && !findFileIgnoringCase(memoPath).isEmpty())
         throw DbError(QStringLiteral("Il file \"%1\" esiste già.").arg(shown(memoPath)));
@@ -700,8 +681,7 @@ void DbfTable::create(const QString& path, const FieldList& fields)
     }
 }
 
-void DbfTable::createEmptyCopy(const QString& source, const QString& target, const QString& memoTarget)
-{
+void DbfTable::createEmptyCopy(const QString& source, const QString& target, const QString& memoTarget) {
     const QString found = findTable(source);
     if (found.isEmpty()) throw DbError(QStringLiteral("Il file \"%1\" non esiste.").arg(shown(source)));
     std::unique_ptr<FileIo> io = openExisting(found);
@@ -724,8 +704,7 @@ QString DbfTable::name() const { return d->name(); }
 
 const FieldList& DbfTable::fields() const { return d->header.fields; }
 
-int DbfTable::fieldIndex(const QString& name) const
-{
+int DbfTable::fieldIndex(const QString& name) const {
     for (qsizetype i = 0; i < d->header.fields.size(); ++i)
         if (d->header.fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
@@ -739,8 +718,7 @@ quint64 DbfTable::fileVersion() const { return d->fileVersion; }
 
 quint64 DbfTable::rollbackSerial() const { return d->rollbacks.empty() ? 0 : d->rollbacks.back().serial; }
 
-quint32 DbfTable::rollbackFloor(quint64 since) const
-{
+quint32 DbfTable::rollbackFloor(quint64 since) const {
     quint32 floor = std::numeric_limits<quint32>::max();
     for (const auto& rollback : d->rollbacks)
         if (rollback.serial > since) floor = std::min(floor, rollback.count);
@@ -755,10 +733,10 @@ bool DbfTable::isDeleted(quint32 recno) const { return d->recordAt(recno)[0] == 
 
 QDate DbfTable::lastUpdate() const { return d->header.date; }
 
-QVariant DbfTable::value(quint32 recno, int field) const
-{
+QVariant DbfTable::value(quint32 recno, int field) const {
     if (field < 0 || field >= d->header.fields.size())
-        throw DbError(QStringLiteral("Il campo %1 non esiste nel file \"%2\".").arg(field).arg(shown(d->path)));
+        throw DbError(
+            QStringLiteral("Il campo %1 non esiste nel file \"%2\".").arg(field).arg(shown(d->path)));
     return decode(field, d->recordAt(recno) + d->header.offsets[field]);
 }
 
@@ -766,8 +744,7 @@ const char* DbfTable::record(quint32 recno) const { return d->recordAt(recno); }
 
 int DbfTable::fieldOffset(int field) const { return d->header.offsets[field]; }
 
-QVariant DbfTable::decode(int field, const char* bytes) const
-{
+QVariant DbfTable::decode(int field, const char* bytes) const {
     const FieldDef& def = d->header.fields[field];
     if (def.type != FieldType::Memo) return values::decode(def, bytes, d->path);
     QString text = d->readMemo(bytes);
@@ -775,8 +752,7 @@ QVariant DbfTable::decode(int field, const char* bytes) const
     return text;
 }
 
-quint32 DbfTable::append(const QList<QVariant>& values)
-{
+quint32 DbfTable::append(const QList<QVariant>& values) {
     d->needWrite();
     const int length = d->header.recordLength;
     QByteArray bytes(length, ' ');
@@ -796,8 +772,7 @@ quint32 DbfTable::append(const QList<QVariant>& values)
     return d->count;
 }
 
-void DbfTable::update(quint32 recno, const QList<std::pair<int, QVariant>>& changes)
-{
+void DbfTable::update(quint32 recno, const QList<std::pair<int, QVariant>>& changes) {
     d->needWrite();
     QByteArray bytes(d->recordAt(recno), d->header.recordLength);
     const qsizetype memoMark = d->memoPending.size();
@@ -805,8 +780,9 @@ void DbfTable::update(quint32 recno, const QList<std::pair<int, QVariant>>& chan
         for (int pass = 0; pass < 2; ++pass)
             for (const auto& [field, value] : changes) {
                 if (field < 0 || field >= d->header.fields.size())
-                    throw DbError(
-                        QStringLiteral("Il campo %1 non esiste nel file \"%2\".").arg(field).arg(shown(d->path)));
+                    throw DbError(QStringLiteral("Il campo %1 non esiste nel file \"%2\".")
+                                      .arg(field)
+                                      .arg(shown(d->path)));
                 if ((d->header.fields[field].type == FieldType::Memo) == (pass == 1))
                     d->encode(field, value, bytes.data() + d->header.offsets[field]);
             }
@@ -817,14 +793,12 @@ void DbfTable::update(quint32 recno, const QList<std::pair<int, QVariant>>& chan
     std::memcpy(d->changeRecord(recno), bytes.constData(), size_t(bytes.size()));
 }
 
-void DbfTable::markDeleted(quint32 recno)
-{
+void DbfTable::markDeleted(quint32 recno) {
     d->needWrite();
     d->changeRecord(recno)[0] = kDeletedMark;
 }
 
-quint32 DbfTable::appendLiveRecords(const DbfTable& source)
-{
+quint32 DbfTable::appendLiveRecords(const DbfTable& source) {
     if (source.d->header.fields != d->header.fields)
         throw DbError(QStringLiteral("I file \"%1\" e \"%2\" non hanno gli stessi campi.")
                           .arg(shown(source.d->path), shown(d->path)));
@@ -860,8 +834,8 @@ quint32 DbfTable::appendLiveRecords(const DbfTable& source)
     for (quint32 first = 1; first <= sourceCount; first += perChunk) {
         const quint32 records = std::min(perChunk, sourceCount - first + 1);
         const qint64 wanted = qint64(records) * length;
-        const qint64 read = readFully(*source.d->dbf, source.d->header.headerLength + qint64(first - 1) * length,
-                                      chunk.data(), wanted);
+        const qint64 read = readFully(
+            *source.d->dbf, source.d->header.headerLength + qint64(first - 1) * length, chunk.data(), wanted);
         if (read < 0) readFailed(source.d->path, source.d->dbf->errorText());
         if (read < wanted)
             throw DbError(QStringLiteral("Il file \"%1\" è più corto di quanto dice: manca il record %2.")
@@ -874,8 +848,7 @@ quint32 DbfTable::appendLiveRecords(const DbfTable& source)
 
 bool DbfTable::inStatement() const { return d->statementOpen && !d->loose; }
 
-void DbfTable::flush()
-{
+void DbfTable::flush() {
     if (d->loose) d->endStatement(true);
 }
 

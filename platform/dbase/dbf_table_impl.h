@@ -25,11 +25,11 @@ struct DbfTable::Impl {
 
     // A statement's way back: what it changed, as it was before.
     struct Undo {
-        quint32 count = 0;                                     // records before
-        qsizetype memoPending = 0;                             // bytes of new memos before
-        std::set<quint32> dirty;                               // records rewritten before
+        quint32 count = 0;                                    // records before
+        qsizetype memoPending = 0;                            // bytes of new memos before
+        std::set<quint32> dirty;                              // records rewritten before
         std::vector<std::pair<quint32, QByteArray>> records;  // each record's bytes before its first change
-        std::unordered_set<quint32> saved;                     // the records in `records`
+        std::unordered_set<quint32> saved;                    // the records in `records`
     };
 
     // One write to a file, the bytes taken from the table's memory.
@@ -41,30 +41,30 @@ struct DbfTable::Impl {
         qint64 length;
     };
 
-    QString path;      // the table file as found on disk
-    QString key;       // its place in the register of open tables
-    QString folder;    // its folder, where journals and work files go
-    QString memoPath;  // the memo file as found on disk; empty without memo fields
+    QString path;                // the table file as found on disk
+    QString key;                 // its place in the register of open tables
+    QString folder;              // its folder, where journals and work files go
+    QString memoPath;            // the memo file as found on disk; empty without memo fields
     format::TableHeader header;  // layout, and the count and date the file holds
     quint64 layoutVersion = 1;
     quint64 fileVersion = 1;
-    quint32 perPage = 1;     // records of a page
-    quint32 diskCount = 0;   // records the file's header counts
-    quint32 spilled = 0;     // records appended past the header's count and already in the file
-    quint32 count = 0;       // records, those appended and not yet written included
-    values::MemoLayout memo;  // how the memo file stores memos; its next free block as on disk
-    qint64 dbtSize = 0;       // bytes of the memo file on disk
+    quint32 perPage = 1;          // records of a page
+    quint32 diskCount = 0;        // records the file's header counts
+    quint32 spilled = 0;          // records appended past the header's count and already in the file
+    quint32 count = 0;            // records, those appended and not yet written included
+    values::MemoLayout memo;      // how the memo file stores memos; its next free block as on disk
+    qint64 dbtSize = 0;           // bytes of the memo file on disk
     std::unique_ptr<FileIo> dbf;  // the table file
     std::unique_ptr<FileIo> dbt;  // the memo file; null without memo fields
-    FileStamp dbfStamp;  // of the table file after our last look or write
-    FileStamp dbtStamp;  // of the memo file likewise
+    FileStamp dbfStamp;           // of the table file after our last look or write
+    FileStamp dbtStamp;           // of the memo file likewise
     mutable std::vector<Page> pages;
 
     // Writes not yet in the files.
     std::set<quint32> dirty;  // records on disk rewritten in memory
     QByteArray memoPending;   // new memo blocks, from block memoStart on
     quint64 memoStart = 0;
-    QByteArray headerBytes;   // the header's date and count while being written
+    QByteArray headerBytes;      // the header's date and count while being written
     char nextFreeBytes[4] = {};  // the memo header's next free block while being written
 
     bool statementOpen = false;  // a statement writes the table
@@ -72,7 +72,7 @@ struct DbfTable::Impl {
     bool inTransaction = false;  // writes wait for the transaction's commit
     Undo undo;
 
-    bool readDuringCommit = false;   // last read without a lock while another process committed
+    bool readDuringCommit = false;  // last read without a lock while another process committed
     // Each discarded set of writes (a rollback), with the count it went back to.
     struct Rollback {
         quint64 serial;

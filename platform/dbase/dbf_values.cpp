@@ -19,28 +19,24 @@ namespace {
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-quint32 le32(const char* p)
-{
+quint32 le32(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return quint32(u[0]) | (quint32(u[1]) << 8) | (quint32(u[2]) << 16) | (quint32(u[3]) << 24);
 }
 
-quint16 le16(const char* p)
-{
+quint16 le16(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return quint16(u[0] | (u[1] << 8));
 }
 
-void put32(char* p, quint32 v)
-{
+void put32(char* p, quint32 v) {
     for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\0'; }
 
 // The field's bytes without blanks on either side; empty when all blank.
-std::pair<const char*, const char*> trimmed(const char* bytes, int width)
-{
+std::pair<const char*, const char*> trimmed(const char* bytes, int width) {
     const char* begin = bytes;
     const char* end = bytes + width;
     while (begin < end && isBlank(*begin)) ++begin;
@@ -48,13 +44,11 @@ std::pair<const char*, const char*> trimmed(const char* bytes, int width)
     return {begin, end};
 }
 
-[[noreturn]] void corrupt(const QString& path, const QString& what)
-{
+[[noreturn]] void corrupt(const QString& path, const QString& what) {
     throw DbError(QStringLiteral("Il file \"%1\" è danneggiato: %2.").arg(shown(path), what));
 }
 
-[[noreturn]] void badValue(const FieldDef& field, const QString& path, const QString& what)
-{
+[[noreturn]] void badValue(const FieldDef& field, const QString& path, const QString& what) {
     throw DbError(QStringLiteral("Il file \"%1\" è danneggiato: il campo %2 contiene %3.")
                       .arg(shown(path), field.name, what));
 }
@@ -101,65 +95,74 @@ constexpr qint64 kMemoFreeSlack = 65536;
 
 }  // namespace
 
-QVariant decode(const FieldDef& def, const char* bytes, const QString& path)
-{
+QVariant decode(const FieldDef& def, const char* bytes, const QString& path) {
     switch (def.type) {
-    case FieldType::Character: {
-        const char* end = bytes + def.width;
-        while (end > bytes && isBlank(end[-1])) --end;
-        if (end == bytes) return {};
-        return fromCp1252(bytes, end - bytes);
-    }
-    case FieldType::Numeric: {
-        auto [begin, end] = trimmed(bytes, def.width);
-        if (begin == end) return {};
-        // GDAL and shapelib write a Null number as "*" across the field.
-        if (std::all_of(begin, end, [](char c) { return c == '*'; })) return {};
-        if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
-        double number = 0;
-        const auto result = std::from_chars(begin, end, number, std::chars_format::general);
-        // An exponent form is taken when its figure fits the field as plain digits; "nan", "inf"
-        // and "1e308" are no figure a dBASE writer puts in a field of at most 20 characters.
-        if (result.ec != std::errc() || result.ptr != end || !std::isfinite(number) ||
-            std::fabs(number) > plainLimit(def.width))
-            badValue(def, path, QStringLiteral("il numero non valido \"%1\"").arg(fromCp1252(bytes, def.width)));
-        return number;
-    }
-    case FieldType::Date: {
-        const auto [begin, end] = trimmed(bytes, def.width);
-        if (begin == end || std::all_of(begin, end, [](char c) { return c == '0'; })) return {};
-        int parts[3] = {0, 0, 0};
-        bool digits = end - begin == kDateWidth;
-        for (int i = 0; digits && i < kDateWidth; ++i) {
-            const char c = begin[i];
-            digits = c >= '0' && c <= '9';
-            int& part = parts[i < 4 ? 0 : (i < 6 ? 1 : 2)];
-            part = part * 10 + (c - '0');
+        case FieldType::Character: {
+            const char* end = bytes + def.width;
+            while (end > bytes && isBlank(end[-1])) --end;
+            if (end == bytes) return {};
+            return fromCp1252(bytes, end - bytes);
         }
-        const QDate day = digits ? QDate(parts[0], parts[1], parts[2]) : QDate();
-        if (!day.isValid())
-            badValue(def, path, QStringLiteral("la data non valida \"%1\"").arg(fromCp1252(bytes, def.width)));
-        return day;
-    }
-    case FieldType::Logical:
-        switch (*bytes) {
-        case 'T': case 't': case 'Y': case 'y':
-            return true;
-        case 'F': case 'f': case 'N': case 'n':
-            return false;
-        case '?': case ' ': case '\0':
-            return {};
-        default:
-            badValue(def, path, QStringLiteral("il valore logico non valido \"%1\"").arg(fromCp1252(bytes, 1)));
+        case FieldType::Numeric: {
+            auto [begin, end] = trimmed(bytes, def.width);
+            if (begin == end) return {};
+            // GDAL and shapelib write a Null number as "*" across the field.
+            if (std::all_of(begin, end, [](char c) { return c == '*'; })) return {};
+            if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
+            double number = 0;
+            const auto result = std::from_chars(begin, end, number, std::chars_format::general);
+            // An exponent form is taken when its figure fits the field as plain digits; "nan", "inf"
+            // and "1e308" are no figure a dBASE writer puts in a field of at most 20 characters.
+            if (result.ec != std::errc() || result.ptr != end || !std::isfinite(number) ||
+                std::fabs(number) > plainLimit(def.width))
+                badValue(def, path,
+                         QStringLiteral("il numero non valido \"%1\"").arg(fromCp1252(bytes, def.width)));
+            return number;
         }
-    case FieldType::Memo:
-        break;
+        case FieldType::Date: {
+            const auto [begin, end] = trimmed(bytes, def.width);
+            if (begin == end || std::all_of(begin, end, [](char c) { return c == '0'; })) return {};
+            int parts[3] = {0, 0, 0};
+            bool digits = end - begin == kDateWidth;
+            for (int i = 0; digits && i < kDateWidth; ++i) {
+                const char c = begin[i];
+                digits = c >= '0' && c <= '9';
+                int& part = parts[i < 4 ? 0 : (i < 6 ? 1 : 2)];
+                part = part * 10 + (c - '0');
+            }
+            const QDate day = digits ? QDate(parts[0], parts[1], parts[2]) : QDate();
+            if (!day.isValid())
+                badValue(def, path,
+                         QStringLiteral("la data non valida \"%1\"").arg(fromCp1252(bytes, def.width)));
+            return day;
+        }
+        case FieldType::Logical:
+            switch (*bytes) {
+                case 'T':
+                case 't':
+                case 'Y':
+                case 'y':
+                    return true;
+                case 'F':
+                case 'f':
+                case 'N':
+                case 'n':
+                    return false;
+                case '?':
+                case ' ':
+                case '\0':
+                    return {};
+                default:
+                    badValue(def, path,
+                             QStringLiteral("il valore logico non valido \"%1\"").arg(fromCp1252(bytes, 1)));
+            }
+        case FieldType::Memo:
+            break;
     }
     return {};
 }
 
-void encode(const FieldDef& field, const QVariant& value, char* out, const QString& path)
-{
+void encode(const FieldDef& field, const QVariant& value, char* out, const QString& path) {
     std::memset(out, ' ', size_t(field.width));
     if (!value.isValid() || value.isNull()) return;
     const auto refuse = [&](const QString& what) {
@@ -167,67 +170,71 @@ void encode(const FieldDef& field, const QVariant& value, char* out, const QStri
                           .arg(value.toString(), field.name, shown(path), what));
     };
     switch (field.type) {
-    case FieldType::Character: {
-        const QString text = value.toString();
-        checkCp1252(field, text, path);
-        const QByteArray bytes = toCp1252(text);
-        std::memcpy(out, bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), field.width)));
-        return;
-    }
-    case FieldType::Numeric: {
-        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()) return;
-        bool ok = false;
-        double number = value.toDouble(&ok);
-        if (!ok || !std::isfinite(number)) refuse(QStringLiteral("non è un numero"));
-        char text[400];
-        const auto result =
-            std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, field.decimals);
-        if (result.ec != std::errc()) refuse(QStringLiteral("non è un numero"));
-        const char* begin = text;
-        if (*begin == '-' && std::all_of(begin + 1, static_cast<const char*>(result.ptr),
-                                         [](char c) { return c == '0' || c == '.'; }))
-            ++begin;  // no "-0.00"
-        const qsizetype length = result.ptr - begin;
-        if (length > field.width)
-            refuse(QStringLiteral("non sta in %1 cifre con %2 decimali").arg(field.width).arg(field.decimals));
-        std::memcpy(out + field.width - length, begin, size_t(length));
-        return;
-    }
-    case FieldType::Date: {
-        QDate day = value.toDate();
-        if (!day.isValid() && value.typeId() == QMetaType::QString)
-            day = QDate::fromString(value.toString().trimmed(), QStringLiteral("yyyyMMdd"));
-        if (!day.isValid() || day.year() < 1 || day.year() > 9999) refuse(QStringLiteral("non è una data"));
-        const QByteArray digits = day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        std::memcpy(out, digits.constData(), kDateWidth);
-        return;
-    }
-    case FieldType::Logical: {
-        bool truth = false;
-        if (value.typeId() == QMetaType::QString) {
-            const QString text = value.toString().trimmed();
-            if (text.isEmpty() || text == QLatin1String("?")) return;
-            const QChar first = text[0].toUpper();
-            if (first == QLatin1Char('T') || first == QLatin1Char('Y'))
-                truth = true;
-            else if (first == QLatin1Char('F') || first == QLatin1Char('N'))
-                truth = false;
-            else
-                refuse(QStringLiteral("non è un valore logico"));
-        } else {
-            truth = value.toBool();
+        case FieldType::Character: {
+            const QString text = value.toString();
+            checkCp1252(field, text, path);
+            const QByteArray bytes = toCp1252(text);
+            std::memcpy(out, bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), field.width)));
+            return;
         }
-        *out = truth ? 'T' : 'F';
-        return;
-    }
-    case FieldType::Memo:
-        return;
+        case FieldType::Numeric: {
+            if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()) return;
+            bool ok = false;
+            double number = value.toDouble(&ok);
+            if (!ok || !std::isfinite(number)) refuse(QStringLiteral("non è un numero"));
+            char text[400];
+            const auto result =
+                std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, field.decimals);
+            if (result.ec != std::errc()) refuse(QStringLiteral("non è un numero"));
+            const char* begin = text;
+            if (*begin == '-' && std::all_of(begin + 1, static_cast<const char*>(result.ptr),
+                                             [](char c) { return c == '0' || c == '.'; }))
+                ++begin;  // no "-0.00"
+            const qsizetype length = result.ptr - begin;
+            if (length > field.width)
+                refuse(QStringLiteral("non sta in %1 cifre con %2 decimali")
+                           .arg(field.width)
+                           .arg(field.decimals));
+            std::memcpy(out + field.width - length, begin, size_t(length));
+            return;
+        }
+        case FieldType::Date: {
+            QDate day = value.toDate();
+            if (!day.isValid() && value.typeId() == QMetaType::QString)
+                day = QDate::fromString(value.toString().trimmed(), QStringLiteral("yyyyMMdd"));
+            if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+                refuse(QStringLiteral("non è una data"));
+            const QByteArray digits = day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+            std::memcpy(out, digits.constData(), kDateWidth);
+            return;
+        }
+        case FieldType::Logical: {
+            bool truth = false;
+            if (value.typeId() == QMetaType::QString) {
+                const QString text = value.toString().trimmed();
+                if (text.isEmpty() || text == QLatin1String("?")) return;
+                const QChar first = text[0].toUpper();
+                if (first == QLatin1Char('T') || first == QLatin1Char('Y'))
+                    truth = true;
+                else if (first == QLatin1Char('F') || first == QLatin1Char('N'))
+                    truth = false;
+                else
+                    refuse(QStringLiteral("non è un valore logico"));
+            } else {
+                truth = value.toBool();
+            }
+            *out = truth ? 'T' : 'F';
+            return;
+        }
+        case FieldType::Memo:
+            return;
     }
 }
 
-MemoLayout memoLayout(const char* header, qint64 headerLength, qint64 fileSize, bool dbase4, const QString& path)
-{
-    if (headerLength < 4 || fileSize < 4) corrupt(path, QStringLiteral("intestazione del file memo troncata"));
+MemoLayout memoLayout(const char* header, qint64 headerLength, qint64 fileSize, bool dbase4,
+                      const QString& path) {
+    if (headerLength < 4 || fileSize < 4)
+        corrupt(path, QStringLiteral("intestazione del file memo troncata"));
     MemoLayout layout;
     layout.dbase4 = dbase4;
     // dBASE III always uses 512; its header's bytes 20-21 mean nothing.
@@ -252,8 +259,7 @@ MemoLayout memoLayout(const char* header, qint64 headerLength, qint64 fileSize, 
     return layout;
 }
 
-quint64 memoBlock(const char* bytes, const QString& path)
-{
+quint64 memoBlock(const char* bytes, const QString& path) {
     const auto [begin, end] = trimmed(bytes, kMemoWidth);
     quint64 block = 0;
     for (const char* p = begin; p < end; ++p) {
@@ -338,8 +344,7 @@ QByteArray memoBytes(const FieldDef& field, const QVariant& value, const QString
     return bytes;
 }
 
-QByteArray memoBlocks(const QByteArray& text, const MemoLayout& layout)
-{
+QByteArray memoBlocks(const QByteArray& text, const MemoLayout& layout) {
     QByteArray blocks;
     if (layout.dbase4) {
         blocks.append("\xFF\xFF\x08\x00", 4);

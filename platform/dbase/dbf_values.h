@@ -33,7 +33,8 @@ struct MemoLayout {
 // Reads the memo file's header (header: its first bytes, headerLength of them; fileSize: the whole
 // file's length; dbase4: the table's version says dBASE IV). Throws DbError naming the file when
 // the header is damaged: truncated, a block size no writer uses, a first free block beyond the file.
-MemoLayout memoLayout(const char* header, qint64 headerLength, qint64 fileSize, bool dbase4, const QString& path);
+MemoLayout memoLayout(const char* header, qint64 headerLength, qint64 fileSize, bool dbase4,
+                      const QString& path);
 
 // The block number a memo field's bytes name; 0 for no memo. Throws DbError naming the file at
 // path for bytes that are not a block number.

@@ -24,18 +24,17 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <string>
-#include <unordered_map>
-#include <vector>
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_format.h"
 #include "platform/dbase/dbf_table.h"
-#include "platform/dbase/table_access.h"
 #include "platform/dbase/sql_functions.h"
+#include "platform/dbase/table_access.h"
 #include "platform/runtime/cp1252.h"
 
 namespace vestaro::dbase {
@@ -388,7 +387,8 @@ int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
             QStringList columns;
             for (int i = 0; i < info->nOrderBy; ++i) {
                 if (info->aOrderBy[i].iColumn < 0) return SQLITE_OK;
-                columns << QString::number(info->aOrderBy[i].iColumn) + (info->aOrderBy[i].desc ? u'd' : u'a');
+                columns << QString::number(info->aOrderBy[i].iColumn) +
+                               (info->aOrderBy[i].desc ? u'd' : u'a');
             }
             info->idxNum = kGroupedScan;
             info->idxStr = sqlite3_mprintf("%s", columns.join(u',').toUtf8().constData());
@@ -475,7 +475,8 @@ GroupValue groupValue(const DbfVtab* vtab, const DbfTable& table, const char* re
     if (value.null) return value;
     switch (field.type) {
         case FieldType::Memo:
-            for (QChar c : decoded.toString()) value.text.push_back(static_cast<char16_t>(foldedCharacter(c.unicode())));
+            for (QChar c : decoded.toString())
+                value.text.push_back(static_cast<char16_t>(foldedCharacter(c.unicode())));
             break;
         case FieldType::Date:
             value.number = double(decoded.toDate().toJulianDay());
@@ -493,7 +494,8 @@ GroupValue groupValue(const DbfVtab* vtab, const DbfTable& table, const char* re
 // The live records of the table with those whose columns hold equal values next to each other, the
 // groups in the order of their values (as SQL orders them: see GroupValue), records in record order
 // within a group.
-std::vector<quint32> groupedRecords(const DbfVtab* vtab, const DbfTable& table, const QList<GroupColumn>& columns) {
+std::vector<quint32> groupedRecords(const DbfVtab* vtab, const DbfTable& table,
+                                    const QList<GroupColumn>& columns) {
     std::unordered_map<std::string, quint32> groups;
     std::vector<std::vector<GroupValue>> values;  // of each group, by column
     std::vector<quint32> groupOf;                 // of each live record, in record order
@@ -510,7 +512,8 @@ std::vector<quint32> groupedRecords(const DbfVtab* vtab, const DbfTable& table, 
             const quint32 length = quint32(value.text.size());
             key.push_back(value.null ? '\0' : '\1');
             key.append(reinterpret_cast<const char*>(&length), sizeof length);
-            key.append(reinterpret_cast<const char*>(value.text.data()), value.text.size() * sizeof(char16_t));
+            key.append(reinterpret_cast<const char*>(value.text.data()),
+                       value.text.size() * sizeof(char16_t));
             key.append(reinterpret_cast<const char*>(&value.number), sizeof value.number);
             row.push_back(std::move(value));
         }
@@ -539,7 +542,8 @@ std::vector<quint32> groupedRecords(const DbfVtab* vtab, const DbfTable& table, 
     return order;
 }
 
-int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char* indexText, int argc, sqlite3_value** argv) {
+int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char* indexText, int argc,
+              sqlite3_value** argv) {
     return guarded(base->pVtab, [&] {
         auto* cursor = static_cast<DbfCursor*>(base);
         const quint32 count = cursor->table->recordCount();

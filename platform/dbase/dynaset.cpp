@@ -93,7 +93,7 @@ struct Dynaset::Impl {
     quint64 rollbacks = 0;        // the table's rollback serial the record numbers were checked against
     // Rows this dynaset deleted inside the transaction under way: their index and record number.
     std::vector<std::pair<size_t, quint32>> deletedHere;
-    quint32 scanned = 0;          // Table: records examined so far (later appends join the end)
+    quint32 scanned = 0;  // Table: records examined so far (later appends join the end)
 
     // Snapshot
     std::vector<QVariant> cells;  // row by row, fields.size() per row
@@ -127,8 +127,8 @@ struct Dynaset::Impl {
     // they would name other records.
     void checkFile() const {
         if (table->fileVersion() != file || table->layoutVersion() != layout)
-            throw DbError(
-                QStringLiteral("La tabella \"%1\" è stata sostituita: occorre leggerla di nuovo.").arg(tableName));
+            throw DbError(QStringLiteral("La tabella \"%1\" è stata sostituita: occorre leggerla di nuovo.")
+                              .arg(tableName));
     }
 
     // Takes in what others changed since the last look; a Table also takes in the records appended

@@ -49,9 +49,9 @@ public:
     bool findNext(const QString& criteria, const QVariantList& params = {});
     bool noMatch() const;
 
-    Bookmark bookmark() const;       // of the current record; throws without one
+    Bookmark bookmark() const;        // of the current record; throws without one
     void setBookmark(Bookmark mark);  // makes that record current; throws if it is not in the result
-    Bookmark lastModified() const;   // the record last added or updated through this dynaset
+    Bookmark lastModified() const;    // the record last added or updated through this dynaset
 
     // Fields of the result, in their order.
     int fieldCount() const;

@@ -1,10 +1,10 @@
 #include "platform/dbase/file_io.h"
 
-#include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <cerrno>
 #include <cstring>
 
@@ -12,8 +12,7 @@ namespace vestaro::dbase {
 
 namespace {
 
-FileStamp stampOfStat(const struct stat& st)
-{
+FileStamp stampOfStat(const struct stat& st) {
     FileStamp stamp;
     stamp.size = st.st_size;
     stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -30,15 +29,13 @@ public:
     PosixFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
     ~PosixFile() override { ::close(fd_); }
 
-    qint64 size() override
-    {
+    qint64 size() override {
         struct stat st {};
         if (::fstat(fd_, &st) != 0) return fail(errno);
         return st.st_size;
     }
 
-    qint64 read(qint64 offset, char* data, qint64 length) override
-    {
+    qint64 read(qint64 offset, char* data, qint64 length) override {
         for (;;) {
             const ssize_t n = ::pread(fd_, data, static_cast<size_t>(length), offset);
             if (n >= 0) return n;
@@ -46,8 +43,7 @@ public:
         }
     }
 
-    qint64 write(qint64 offset, const char* data, qint64 length) override
-    {
+    qint64 write(qint64 offset, const char* data, qint64 length) override {
         if (!writable_) return fail(EROFS);
         for (;;) {
             const ssize_t n = ::pwrite(fd_, data, static_cast<size_t>(length), offset);
@@ -56,22 +52,19 @@ public:
         }
     }
 
-    bool truncate(qint64 length) override
-    {
+    bool truncate(qint64 length) override {
         if (!writable_) return fail(EROFS) == 0;
         while (::ftruncate(fd_, length) != 0)
             if (errno != EINTR) return fail(errno) == 0;
         return true;
     }
 
-    bool sync() override
-    {
+    bool sync() override {
         if (::fsync(fd_) == 0) return true;
         return fail(errno) == 0;
     }
 
-    bool tryLock(LockKind kind) override
-    {
+    bool tryLock(LockKind kind) override {
         struct flock lock {};
         lock.l_type = kind == LockKind::None ? F_UNLCK : (kind == LockKind::Shared ? F_RDLCK : F_WRLCK);
         lock.l_whence = SEEK_SET;
@@ -88,16 +81,14 @@ public:
         }
     }
 
-    bool setModified(qint64 nanoseconds) override
-    {
+    bool setModified(qint64 nanoseconds) override {
         const struct timespec times[2] = {{0, UTIME_OMIT},
                                           {time_t(nanoseconds / 1000000000), long(nanoseconds % 1000000000)}};
         if (::futimens(fd_, times) == 0) return true;
         return fail(errno) == 0;
     }
 
-    FileStamp stamp() override
-    {
+    FileStamp stamp() override {
         struct stat st {};
         return ::fstat(fd_, &st) == 0 ? stampOfStat(st) : FileStamp{};
     }
@@ -105,8 +96,7 @@ public:
     QString errorText() const override { return error_; }
 
 private:
-    qint64 fail(int code)
-    {
+    qint64 fail(int code) {
         error_ = systemError(code);
         return -1;
     }
@@ -116,55 +106,53 @@ private:
     QString error_;
 };
 
-FileOpener& currentOpener()
-{
+FileOpener& currentOpener() {
     static FileOpener opener;
     return opener;
 }
 
 }  // namespace
 
-QString systemError(int code)
-{
+QString systemError(int code) {
     switch (code) {
-    case ENOSPC:
-        return QStringLiteral("disco pieno");
-    case EDQUOT:
-        return QStringLiteral("spazio disco assegnato esaurito");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("accesso negato");
-    case EROFS:
-    case EBADF:
-        return QStringLiteral("il file è di sola lettura");
-    case ENOENT:
-        return QStringLiteral("il file non esiste");
-    case EEXIST:
-        return QStringLiteral("il file esiste già");
-    case EISDIR:
-        return QStringLiteral("è una cartella");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("troppi file aperti");
-    case ENOMEM:
-        return QStringLiteral("memoria insufficiente");
-    case EFBIG:
-        return QStringLiteral("file troppo grande");
-    case EIO:
-        return QStringLiteral("errore di lettura o scrittura sul disco");
-    default:
-        return QStringLiteral("errore di sistema %1 (%2)").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
+        case ENOSPC:
+            return QStringLiteral("disco pieno");
+        case EDQUOT:
+            return QStringLiteral("spazio disco assegnato esaurito");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("accesso negato");
+        case EROFS:
+        case EBADF:
+            return QStringLiteral("il file è di sola lettura");
+        case ENOENT:
+            return QStringLiteral("il file non esiste");
+        case EEXIST:
+            return QStringLiteral("il file esiste già");
+        case EISDIR:
+            return QStringLiteral("è una cartella");
+        case EMFILE:
+        case ENFILE:
+            return QStringLiteral("troppi file aperti");
+        case ENOMEM:
+            return QStringLiteral("memoria insufficiente");
+        case EFBIG:
+            return QStringLiteral("file troppo grande");
+        case EIO:
+            return QStringLiteral("errore di lettura o scrittura sul disco");
+        default:
+            return QStringLiteral("errore di sistema %1 (%2)")
+                .arg(code)
+                .arg(QString::fromLocal8Bit(std::strerror(code)));
     }
 }
 
-FileStamp stampOf(const QString& path)
-{
+FileStamp stampOf(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? stampOfStat(st) : FileStamp{};
 }
 
-std::unique_ptr<FileIo> openPosixFile(const QString& path, OpenMode mode, QString* error)
-{
+std::unique_ptr<FileIo> openPosixFile(const QString& path, OpenMode mode, QString* error) {
     const QByteArray name = QFile::encodeName(path);
     int fd = -1;
     bool writable = true;
@@ -186,17 +174,14 @@ std::unique_ptr<FileIo> openPosixFile(const QString& path, OpenMode mode, QStrin
     return std::make_unique<PosixFile>(fd, writable);
 }
 
-std::unique_ptr<FileIo> openFile(const QString& path, OpenMode mode, QString* error)
-{
+std::unique_ptr<FileIo> openFile(const QString& path, OpenMode mode, QString* error) {
     const FileOpener& opener = currentOpener();
     return opener ? opener(path, mode, error) : openPosixFile(path, mode, error);
 }
 
 void setFileOpener(FileOpener opener) { currentOpener() = std::move(opener); }
 
-
-bool writeAll(FileIo& file, qint64 offset, const char* data, qint64 length)
-{
+bool writeAll(FileIo& file, qint64 offset, const char* data, qint64 length) {
     qint64 done = 0;
     while (done < length) {
         const qint64 n = file.write(offset + done, data + done, length - done);
@@ -206,8 +191,7 @@ bool writeAll(FileIo& file, qint64 offset, const char* data, qint64 length)
     return true;
 }
 
-qint64 readFully(FileIo& file, qint64 offset, char* data, qint64 length)
-{
+qint64 readFully(FileIo& file, qint64 offset, char* data, qint64 length) {
     qint64 done = 0;
     while (done < length) {
         const qint64 n = file.read(offset + done, data + done, length - done);
@@ -218,8 +202,7 @@ qint64 readFully(FileIo& file, qint64 offset, char* data, qint64 length)
     return done;
 }
 
-bool syncFolder(const QString& folder)
-{
+bool syncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;

@@ -13,11 +13,10 @@ struct FileStamp {
     qint64 modified = 0;  // modification time, nanoseconds
     quint64 inode = 0;    // identity on its device
     quint64 device = 0;
-    quint64 links = 0;    // names the file has; 0 for an open file whose name now leads elsewhere
+    quint64 links = 0;  // names the file has; 0 for an open file whose name now leads elsewhere
 
     // The same file in the same state (the count of its names aside).
-    bool operator==(const FileStamp& other) const
-    {
+    bool operator==(const FileStamp& other) const {
         return size == other.size && modified == other.modified && sameFile(other);
     }
     // The same file (not a copy put in its place), whatever its content.
@@ -50,7 +49,8 @@ public:
     // Waits until every write reached the disk; false on failure.
     virtual bool sync() = 0;
     // Takes, changes or (LockKind::None) drops this file's lock without waiting; false when
-    // another open of the file holds a lock that conflicts.
+    // another open of the file holds a lock that conflicts. On a file system that keeps no locks
+    // it does nothing and says true.
     virtual bool tryLock(LockKind kind) = 0;
     // Sets the modification time (nanoseconds); false on failure.
     virtual bool setModified(qint64 nanoseconds) = 0;

@@ -1,12 +1,13 @@
 #include "platform/dbase/file_replace.h"
 
+#include <unistd.h>
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/dbase/db_error.h"
@@ -25,14 +26,13 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // One file of a replacement, as the note records it.
 struct Entry {
-    QString target;  // file name in the folder
-    QString work;    // the new file before it is renamed into place (a full path)
+    QString target;        // file name in the folder
+    QString work;          // the new file before it is renamed into place (a full path)
     bool existed = false;  // the target was there: its original is kept as target + kOldSuffix
     bool ownWork = false;  // the work file is ours to remove (a copy), not the caller's
 };
 
-QByteArray serialize(const std::vector<Entry>& entries)
-{
+QByteArray serialize(const std::vector<Entry>& entries) {
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
@@ -41,8 +41,7 @@ QByteArray serialize(const std::vector<Entry>& entries)
     return held::seal(kMagic, payload);
 }
 
-std::optional<std::vector<Entry>> parse(const QByteArray& bytes)
-{
+std::optional<std::vector<Entry>> parse(const QByteArray& bytes) {
     const std::optional<QByteArray> payload = held::unseal(kMagic, bytes);
     if (!payload) return std::nullopt;
     QDataStream in(*payload);
@@ -61,20 +60,17 @@ std::optional<std::vector<Entry>> parse(const QByteArray& bytes)
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
-FileNamer& namer()
-{
+FileNamer& namer() {
     static FileNamer calls;
     return calls;
 }
 
-int linkFile(const QString& from, const QString& to)
-{
+int linkFile(const QString& from, const QString& to) {
     if (namer()) return namer()(NamingCall::Link, encoded(from), encoded(to));
     return ::link(encoded(from), encoded(to));
 }
 
-int renameFile(const QString& from, const QString& to)
-{
+int renameFile(const QString& from, const QString& to) {
     if (namer()) return namer()(NamingCall::Rename, encoded(from), encoded(to));
     return ::rename(encoded(from), encoded(to));
 }
@@ -83,8 +79,7 @@ bool exists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(
 
 // Puts every original back, in reverse order, and removes our work files. Returns false when an
 // original could not be put back.
-bool undo(const QString& folder, const std::vector<Entry>& entries)
-{
+bool undo(const QString& folder, const std::vector<Entry>& entries) {
     bool ok = true;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const QString target = QDir(folder).filePath(it->target);
@@ -108,8 +103,7 @@ bool undo(const QString& folder, const std::vector<Entry>& entries)
 }
 
 // Writes the new content of a file beside its target and syncs it; throws DbError.
-void writeWork(const FileReplacement& file, const QString& work)
-{
+void writeWork(const FileReplacement& file, const QString& work) {
     QFile::remove(work);
     QString why;
     std::unique_ptr<FileIo> out = openFile(work, OpenMode::CreateNew, &why);
@@ -120,9 +114,9 @@ void writeWork(const FileReplacement& file, const QString& work)
     if (file.source.isEmpty()) {
         if (!writeAll(*out, 0, file.content.constData(), file.content.size())) failed(work, out->errorText());
     } else {
-        std::unique_ptr<FileIo> in = openFile(findFileIgnoringCase(file.source).isEmpty() ? file.source
-                                                                                           : findFileIgnoringCase(file.source),
-                                              OpenMode::Existing, &why);
+        std::unique_ptr<FileIo> in = openFile(
+            findFileIgnoringCase(file.source).isEmpty() ? file.source : findFileIgnoringCase(file.source),
+            OpenMode::Existing, &why);
         if (!in) failed(file.source, why);
         QByteArray chunk(1 << 20, '\0');
         for (qint64 at = 0;;) {
@@ -137,8 +131,7 @@ void writeWork(const FileReplacement& file, const QString& work)
 }
 
 // The file whose lock guards a target: a memo file goes with its table.
-QString lockCarrier(const QString& target)
-{
+QString lockCarrier(const QString& target) {
     if (!target.endsWith(QLatin1String(".dbt"), Qt::CaseInsensitive)) return target;
     const QString table = findFileIgnoringCase(target.left(target.size() - 4) + QLatin1String(".dbf"));
     return table.isEmpty() ? target : table;
@@ -146,8 +139,7 @@ QString lockCarrier(const QString& target)
 
 }  // namespace
 
-void replaceFiles(const QList<FileReplacement>& files)
-{
+void replaceFiles(const QList<FileReplacement>& files) {
     if (files.isEmpty()) return;
     const QString folder = QFileInfo(files.first().target).absolutePath();
     std::vector<Entry> entries;
@@ -166,7 +158,8 @@ void replaceFiles(const QList<FileReplacement>& files)
             locked << carrier;
             if (std::unique_ptr<FileIo> lock = openFile(carrier, OpenMode::Existing, nullptr)) {
                 if (!held::lockWithin(*lock))
-                    throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(name));
+                    throw DbError(
+                        QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(name));
                 locks.push_back(std::move(lock));
             }
         }
@@ -186,7 +179,8 @@ void replaceFiles(const QList<FileReplacement>& files)
         for (const Entry& entry : entries)
             if (entry.existed) QFile::remove(QDir(folder).filePath(entry.target) + QLatin1String(kOldSuffix));
     // The note comes first, so that nothing this replacement makes is ever taken for a leftover.
-    std::unique_ptr<FileIo> note = held::publish(notePath, serialize(entries), [&folder] { recoverReplacement(folder); });
+    std::unique_ptr<FileIo> note =
+        held::publish(notePath, serialize(entries), [&folder] { recoverReplacement(folder); });
     const auto giveUp = [&](const QString& why) {
         // An original that cannot be put back now keeps the note, and the next open puts it back.
         if (undo(folder, entries)) {
@@ -203,7 +197,8 @@ void replaceFiles(const QList<FileReplacement>& files)
             }
             std::unique_ptr<FileIo> work = openFile(entries[size_t(i)].work, OpenMode::Existing, nullptr);
             if (!work || !work->sync())
-                throw DbError(QStringLiteral("Impossibile leggere il file \"%1\".").arg(shown(entries[size_t(i)].work)));
+                throw DbError(QStringLiteral("Impossibile leggere il file \"%1\".")
+                                  .arg(shown(entries[size_t(i)].work)));
         }
     } catch (const DbError& error) {
         giveUp(error.message());
@@ -223,12 +218,15 @@ void replaceFiles(const QList<FileReplacement>& files)
             QFile::remove(backup);
             // A second name keeps the original; where links are not allowed, it moves aside.
             if (linkFile(target, backup) != 0 && renameFile(target, backup) != 0)
-                giveUp(QStringLiteral("Impossibile sostituire il file \"%1\": %2.").arg(shown(target), systemError(errno)));
+                giveUp(QStringLiteral("Impossibile sostituire il file \"%1\": %2.")
+                           .arg(shown(target), systemError(errno)));
         }
         if (renameFile(entry.work, target) != 0)
-            giveUp(QStringLiteral("Impossibile sostituire il file \"%1\": %2.").arg(shown(target), systemError(errno)));
+            giveUp(QStringLiteral("Impossibile sostituire il file \"%1\": %2.")
+                       .arg(shown(target), systemError(errno)));
     }
-    if (!syncFolder(folder)) giveUp(QStringLiteral("Impossibile aggiornare la cartella \"%1\".").arg(shown(folder)));
+    if (!syncFolder(folder))
+        giveUp(QStringLiteral("Impossibile aggiornare la cartella \"%1\".").arg(shown(folder)));
     // Every new file is in place: the note emptied makes the change final. The originals go while
     // the note is still there, so that none outlives a crash unnoticed.
     if (!note->truncate(0))
@@ -245,13 +243,11 @@ void replaceFiles(const QList<FileReplacement>& files)
 
 void setFileNamer(FileNamer calls) { namer() = std::move(calls); }
 
-bool replacementAbandoned(const QString& folder)
-{
+bool replacementAbandoned(const QString& folder) {
     return held::takeIfAbandoned(QDir(folder).filePath(QLatin1String(kReplaceNote))) != nullptr;
 }
 
-void recoverReplacement(const QString& folder)
-{
+void recoverReplacement(const QString& folder) {
     const QString notePath = QDir(folder).filePath(QLatin1String(kReplaceNote));
     if (exists(notePath)) {
         const std::unique_ptr<FileIo> note = held::takeIfAbandoned(notePath);
@@ -260,7 +256,8 @@ void recoverReplacement(const QString& folder)
         // replacement that went through.
         if (const std::optional<std::vector<Entry>> entries = parse(held::readWhole(*note)))
             if (!undo(folder, *entries))
-                throw DbError(QStringLiteral("Impossibile ripristinare i file della cartella \"%1\".").arg(shown(folder)));
+                throw DbError(QStringLiteral("Impossibile ripristinare i file della cartella \"%1\".")
+                                  .arg(shown(folder)));
         QFile::remove(notePath);
         syncFolder(folder);
     }

@@ -11,10 +11,10 @@ namespace vestaro::dbase {
 
 // One file to put in place.
 struct FileReplacement {
-    QString target;        // the file replaced (an existing file of that name found ignoring case), or created
-    QString source;        // the new content's file; empty: content holds the bytes
+    QString target;  // the file replaced (an existing file of that name found ignoring case), or created
+    QString source;  // the new content's file; empty: content holds the bytes
     bool moveSource = false;  // source is a work file of the same file system, renamed into place
-    QByteArray content;    // the new bytes when there is no source
+    QByteArray content;       // the new bytes when there is no source
 };
 
 // Puts every target in place, or none: each new file is written completely and synced first

@@ -1,5 +1,7 @@
 #include "platform/dbase/held_file.h"
 
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QThread>
 #include <chrono>
-#include <unistd.h>
 
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/table_access.h"
@@ -22,8 +23,7 @@ QString workPrefix(const QString& name) { return name + u'-'; }
 
 }  // namespace
 
-QByteArray seal(const QByteArray& magic, const QByteArray& payload)
-{
+QByteArray seal(const QByteArray& magic, const QByteArray& payload) {
     QByteArray bytes = magic;
     QDataStream out(&bytes, QIODevice::Append);
     out.setVersion(QDataStream::Qt_6_0);
@@ -32,8 +32,7 @@ QByteArray seal(const QByteArray& magic, const QByteArray& payload)
     return bytes;
 }
 
-std::optional<QByteArray> unseal(const QByteArray& magic, const QByteArray& bytes)
-{
+std::optional<QByteArray> unseal(const QByteArray& magic, const QByteArray& bytes) {
     if (!bytes.startsWith(magic) || !bytes.endsWith(kEnd)) return std::nullopt;
     QDataStream in(bytes.mid(magic.size(), bytes.size() - magic.size() - kEnd.size()));
     in.setVersion(QDataStream::Qt_6_0);
@@ -45,8 +44,7 @@ std::optional<QByteArray> unseal(const QByteArray& magic, const QByteArray& byte
     return payload;
 }
 
-bool lockWithin(FileIo& file)
-{
+bool lockWithin(FileIo& file) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWait());
     int pause = 1;
     while (!file.tryLock(LockKind::Exclusive)) {
@@ -57,15 +55,13 @@ bool lockWithin(FileIo& file)
     return true;
 }
 
-std::unique_ptr<FileIo> takeIfAbandoned(const QString& path)
-{
+std::unique_ptr<FileIo> takeIfAbandoned(const QString& path) {
     std::unique_ptr<FileIo> file = openFile(path, OpenMode::Existing, nullptr);
     if (!file || !file->tryLock(LockKind::Exclusive)) return nullptr;
     return file;
 }
 
-QByteArray readWhole(FileIo& file)
-{
+QByteArray readWhole(FileIo& file) {
     const qint64 size = file.size();
     if (size <= 0) return {};
     QByteArray bytes(size, '\0');
@@ -74,8 +70,8 @@ QByteArray readWhole(FileIo& file)
     return bytes;
 }
 
-std::unique_ptr<FileIo> publish(const QString& path, const QByteArray& bytes, const std::function<void()>& recover)
-{
+std::unique_ptr<FileIo> publish(const QString& path, const QByteArray& bytes,
+                                const std::function<void()>& recover) {
     static int counter = 0;
     const QString work = workPrefix(path) + QStringLiteral("%1-%2").arg(::getpid()).arg(++counter);
     const QString folder = QFileInfo(path).absolutePath();
@@ -86,7 +82,8 @@ std::unique_ptr<FileIo> publish(const QString& path, const QByteArray& bytes, co
     const auto fail = [&](const QString& reason) {
         file.reset();
         QFile::remove(work);
-        throw DbError(QStringLiteral("Impossibile scrivere il file \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason));
+        throw DbError(QStringLiteral("Impossibile scrivere il file \"%1\": %2.")
+                          .arg(QDir::toNativeSeparators(path), reason));
     };
     if (!file) fail(why);
     if (!file->tryLock(LockKind::Exclusive)) fail(QStringLiteral("il file è bloccato"));
@@ -116,8 +113,7 @@ std::unique_ptr<FileIo> publish(const QString& path, const QByteArray& bytes, co
     return file;
 }
 
-void removeAbandonedWork(const QString& folder, const QString& name)
-{
+void removeAbandonedWork(const QString& folder, const QString& name) {
     const QString prefix = workPrefix(name);
     for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
         if (!entry.startsWith(prefix)) continue;

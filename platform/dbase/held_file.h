@@ -23,7 +23,8 @@ std::optional<QByteArray> unseal(const QByteArray& magic, const QByteArray& byte
 // writers of that name that died before naming theirs. Waits at most the lock wait while
 // a live process holds a file of that name; calls recover() when the one there is abandoned, then
 // tries again. Throws DbError naming path.
-std::unique_ptr<FileIo> publish(const QString& path, const QByteArray& bytes, const std::function<void()>& recover);
+std::unique_ptr<FileIo> publish(const QString& path, const QByteArray& bytes,
+                                const std::function<void()>& recover);
 
 // The file at path opened and locked when it exists and no live process holds it; null otherwise.
 std::unique_ptr<FileIo> takeIfAbandoned(const QString& path);

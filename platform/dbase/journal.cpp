@@ -24,8 +24,7 @@ struct Content {
     QList<FileUndo> files;  // a folder journal: what it restores
 };
 
-QByteArray serialize(const Content& content)
-{
+QByteArray serialize(const Content& content) {
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
@@ -38,8 +37,7 @@ QByteArray serialize(const Content& content)
 }
 
 // The journal's content; nullopt when it is incomplete or damaged.
-std::optional<Content> parse(const QByteArray& bytes)
-{
+std::optional<Content> parse(const QByteArray& bytes) {
     const std::optional<QByteArray> payload = held::unseal(kMagic, bytes);
     if (!payload) return std::nullopt;
     QDataStream body(*payload);
@@ -65,8 +63,7 @@ std::optional<Content> parse(const QByteArray& bytes)
 
 // Writes the journal's old bytes back into its files and cuts each to its old length; held are files
 // the caller has open and locked.
-void restore(const QString& folder, const QList<FileUndo>& files, const QMap<QString, FileIo*>& held = {})
-{
+void restore(const QString& folder, const QList<FileUndo>& files, const QMap<QString, FileIo*>& held = {}) {
     // Every file is locked before any is written; a memo file's table is locked with it, since
     // readers lock the table for both.
     QMap<QString, std::shared_ptr<FileIo>> open;
@@ -80,7 +77,8 @@ void restore(const QString& folder, const QList<FileUndo>& files, const QMap<QSt
         std::shared_ptr<FileIo> io = openFile(path, OpenMode::Existing, &why);
         if (!io) {
             if (!QFileInfo::exists(path)) return nullptr;  // removed since: nothing of ours to put back
-            throw DbError(QStringLiteral("Impossibile ripristinare il file \"%1\": %2.").arg(shown(path), why));
+            throw DbError(
+                QStringLiteral("Impossibile ripristinare il file \"%1\": %2.").arg(shown(path), why));
         }
         if (!held::lockWithin(*io))
             throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.")
@@ -103,16 +101,17 @@ void restore(const QString& folder, const QList<FileUndo>& files, const QMap<QSt
         const std::shared_ptr<FileIo> io = open.value(path);
         if (!io) continue;
         bool ok = true;
-        for (const auto& [offset, bytes] : file.ranges) ok = ok && writeAll(*io, offset, bytes.constData(), bytes.size());
+        for (const auto& [offset, bytes] : file.ranges)
+            ok = ok && writeAll(*io, offset, bytes.constData(), bytes.size());
         if (!ok || !io->truncate(file.size) || !io->sync())
-            throw DbError(QStringLiteral("Impossibile ripristinare il file \"%1\": %2.").arg(shown(path), io->errorText()));
+            throw DbError(QStringLiteral("Impossibile ripristinare il file \"%1\": %2.")
+                              .arg(shown(path), io->errorText()));
     }
 }
 
 // Plays back a folder journal that no live process holds, when its transaction did not commit,
 // and removes it.
-void recoverJournal(const QString& path)
-{
+void recoverJournal(const QString& path) {
     const std::unique_ptr<FileIo> file = held::takeIfAbandoned(path);
     if (!file) return;
     const std::optional<Content> content = parse(held::readWhole(*file));
@@ -125,8 +124,7 @@ void recoverJournal(const QString& path)
 
 // Plays back every journal of an abandoned master journal (its transaction did not commit), then
 // removes the master.
-void recoverMaster(const QString& path)
-{
+void recoverMaster(const QString& path) {
     const std::unique_ptr<FileIo> file = held::takeIfAbandoned(path);
     if (!file) return;
     if (const std::optional<Content> content = parse(held::readWhole(*file)))
@@ -138,9 +136,9 @@ void recoverMaster(const QString& path)
 
 }  // namespace
 
-Journal::Journal(const QString& folder, const QList<FileUndo>& files, const QString& master, const QStringList& journals)
-    : folder_(folder), files_(files)
-{
+Journal::Journal(const QString& folder, const QList<FileUndo>& files, const QString& master,
+                 const QStringList& journals)
+    : folder_(folder), files_(files) {
     const bool isMaster = files.isEmpty() && !journals.isEmpty();
     path_ = QDir(folder).filePath(QLatin1String(isMaster ? kMasterName : kJournalName));
     file_ = held::publish(path_, serialize({master, journals, files}), [&folder] { recover(folder); });
@@ -148,21 +146,18 @@ Journal::Journal(const QString& folder, const QList<FileUndo>& files, const QStr
 
 Journal::~Journal() = default;
 
-void Journal::playBack(const QMap<QString, FileIo*>& held)
-{
+void Journal::playBack(const QMap<QString, FileIo*>& held) {
     restore(folder_, files_, held);
     remove();
 }
 
-void Journal::remove()
-{
+void Journal::remove() {
     QFile::remove(path_);
     syncFolder(folder_);
     file_.reset();
 }
 
-bool abandoned(const QString& folder)
-{
+bool abandoned(const QString& folder) {
     for (const char* name : {kJournalName, kMasterName}) {
         const QString path = QDir(folder).filePath(QLatin1String(name));
         if (!QFileInfo::exists(path)) continue;
@@ -171,8 +166,7 @@ bool abandoned(const QString& folder)
     return false;
 }
 
-void recover(const QString& folder)
-{
+void recover(const QString& folder) {
     const QString path = QDir(folder).filePath(QLatin1String(kJournalName));
     if (QFileInfo::exists(path)) {
         // A journal of several folders goes back with all its fellows, through their master.

@@ -24,8 +24,8 @@ inline constexpr char kMasterName[] = ".vestaro-master";
 
 // What the journal restores of one file of its folder.
 struct FileUndo {
-    QString name;      // file name in the journal's folder
-    qint64 size = 0;   // its length before
+    QString name;                                 // file name in the journal's folder
+    qint64 size = 0;                              // its length before
     QList<std::pair<qint64, QByteArray>> ranges;  // offset and the bytes there before
 };
 

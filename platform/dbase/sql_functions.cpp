@@ -5,9 +5,9 @@
 #include <QChar>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>

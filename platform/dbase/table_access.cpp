@@ -18,16 +18,14 @@ int lockWait() { return gLockWait; }
 
 void setLockWait(int milliseconds) { gLockWait = std::max(0, milliseconds); }
 
-TableAccess::~TableAccess()
-{
+TableAccess::~TableAccess() {
     try {
         end(false);
     } catch (...) {
     }
 }
 
-void TableAccess::read(const std::shared_ptr<DbfTable>& table)
-{
+void TableAccess::read(const std::shared_ptr<DbfTable>& table) {
     for (const Held& held : held_)
         if (held.table == table) return;
     table->d->takeLock(LockKind::Shared);
@@ -35,8 +33,7 @@ void TableAccess::read(const std::shared_ptr<DbfTable>& table)
     if (Transaction* transaction = Transaction::current()) transaction->join(table, false);
 }
 
-void TableAccess::write(const std::shared_ptr<DbfTable>& table)
-{
+void TableAccess::write(const std::shared_ptr<DbfTable>& table) {
     auto found = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.table == table; });
     if (found != held_.end() && found->writing) return;
     DbfTable::Impl& d = *table->d;
@@ -54,8 +51,7 @@ void TableAccess::write(const std::shared_ptr<DbfTable>& table)
 
 void TableAccess::commit() { end(true); }
 
-void TableAccess::end(bool ok)
-{
+void TableAccess::end(bool ok) {
     if (ended_) return;
     ended_ = true;
     // The statement is written table by table; after the first failure the rest is undone.

@@ -15,18 +15,20 @@ namespace {
 Transaction* gCurrent = nullptr;
 
 // What a file held before the writes planned for it: its length and the bytes they overwrite.
-journal::FileUndo undoOf(FileIo& file, const QString& path, const std::vector<DbfTable::Impl::Write>& writes)
-{
+journal::FileUndo undoOf(FileIo& file, const QString& path,
+                         const std::vector<DbfTable::Impl::Write>& writes) {
     journal::FileUndo undo;
     undo.name = QFileInfo(path).fileName();
     undo.size = file.size();
     if (undo.size < 0)
-        throw DbError(QStringLiteral("Errore di lettura del file \"%1\": %2.").arg(QDir::toNativeSeparators(path), file.errorText()));
+        throw DbError(QStringLiteral("Errore di lettura del file \"%1\": %2.")
+                          .arg(QDir::toNativeSeparators(path), file.errorText()));
     for (const DbfTable::Impl::Write& write : writes) {
         if (write.file != &file || write.offset >= undo.size) continue;
         QByteArray old(std::min(write.length, undo.size - write.offset), '\0');
         if (readFully(file, write.offset, old.data(), old.size()) != old.size())
-            throw DbError(QStringLiteral("Errore di lettura del file \"%1\": %2.").arg(QDir::toNativeSeparators(path), file.errorText()));
+            throw DbError(QStringLiteral("Errore di lettura del file \"%1\": %2.")
+                              .arg(QDir::toNativeSeparators(path), file.errorText()));
         undo.ranges.append({write.offset, old});
     }
     return undo;
@@ -34,14 +36,12 @@ journal::FileUndo undoOf(FileIo& file, const QString& path, const std::vector<Db
 
 }  // namespace
 
-Transaction::Transaction()
-{
+Transaction::Transaction() {
     if (gCurrent) throw DbError(QStringLiteral("Una transazione è già in corso."));
     gCurrent = this;
 }
 
-Transaction::~Transaction()
-{
+Transaction::~Transaction() {
     try {
         rollback();
     } catch (...) {
@@ -50,10 +50,10 @@ Transaction::~Transaction()
 
 Transaction* Transaction::current() { return gCurrent; }
 
-void Transaction::join(const std::shared_ptr<DbfTable>& table, bool writing)
-{
+void Transaction::join(const std::shared_ptr<DbfTable>& table, bool writing) {
     DbfTable::Impl& d = *table->d;
-    auto found = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.table == table; });
+    auto found =
+        std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.table == table; });
     if (found == members_.end()) {
         d.takeLock(writing ? LockKind::Exclusive : LockKind::Shared);
         members_.push_back({table, !writing, writing});
@@ -64,8 +64,7 @@ void Transaction::join(const std::shared_ptr<DbfTable>& table, bool writing)
     if (writing) d.inTransaction = true;
 }
 
-void Transaction::commit()
-{
+void Transaction::commit() {
     if (!open_) throw DbError(QStringLiteral("Nessuna transazione in corso."));
     struct Plan {
         DbfTable::Impl* table;
@@ -89,8 +88,10 @@ void Transaction::commit()
             journals.push_back(std::make_unique<journal::Journal>(undo.firstKey(), undo.first()));
         } else if (undo.size() > 1) {
             QStringList paths;
-            for (const QString& folder : undo.keys()) paths << QDir(folder).filePath(QLatin1String(journal::kJournalName));
-            master = std::make_unique<journal::Journal>(undo.firstKey(), QList<journal::FileUndo>{}, QString(), paths);
+            for (const QString& folder : undo.keys())
+                paths << QDir(folder).filePath(QLatin1String(journal::kJournalName));
+            master = std::make_unique<journal::Journal>(undo.firstKey(), QList<journal::FileUndo>{},
+                                                        QString(), paths);
             for (auto it = undo.cbegin(); it != undo.cend(); ++it)
                 journals.push_back(std::make_unique<journal::Journal>(it.key(), it.value(), master->path()));
         }
@@ -106,11 +107,13 @@ void Transaction::commit()
         for (const Plan& plan : plans) DbfTable::Impl::apply(plan.writes);
         for (const Plan& plan : plans) {
             if (!plan.table->dbf->sync())
-                throw DbError(QStringLiteral("Errore di scrittura del file \"%1\": %2.")
-                                  .arg(QDir::toNativeSeparators(plan.table->path), plan.table->dbf->errorText()));
+                throw DbError(
+                    QStringLiteral("Errore di scrittura del file \"%1\": %2.")
+                        .arg(QDir::toNativeSeparators(plan.table->path), plan.table->dbf->errorText()));
             if (plan.table->dbt && !plan.table->dbt->sync())
-                throw DbError(QStringLiteral("Errore di scrittura del file \"%1\": %2.")
-                                  .arg(QDir::toNativeSeparators(plan.table->memoPath), plan.table->dbt->errorText()));
+                throw DbError(
+                    QStringLiteral("Errore di scrittura del file \"%1\": %2.")
+                        .arg(QDir::toNativeSeparators(plan.table->memoPath), plan.table->dbt->errorText()));
         }
     } catch (...) {
         // Back as before, from the journals, through the tables' own locked files; one that cannot
@@ -136,16 +139,14 @@ void Transaction::commit()
     finish();
 }
 
-void Transaction::rollback()
-{
+void Transaction::rollback() {
     if (!open_) return;
     for (const Member& member : members_)
         if (member.writing) member.table->d->discard();
     finish();
 }
 
-void Transaction::finish()
-{
+void Transaction::finish() {
     for (const Member& member : members_) {
         DbfTable::Impl& d = *member.table->d;
         d.inTransaction = false;

@@ -15,8 +15,7 @@ using namespace vestaro::dbase;
 
 namespace {
 
-void put16(QByteArray& bytes, int at, int value)
-{
+void put16(QByteArray& bytes, int at, int value) {
     bytes[at] = char(value & 0xFF);
     bytes[at + 1] = char(value >> 8);
 }
@@ -28,13 +27,12 @@ struct Files {
     QByteArray dbt;
 };
 
-Files sample()
-{
+Files sample() {
     test::TempFolder folder;
     const QString path = folder.file("t.dbf");
-    DbfTable::create(path, {{"A", FieldType::Character, 5, 0},
-                            {"N", FieldType::Numeric, 4, 1},
-                            {"M", FieldType::Memo, 10, 0}});
+    DbfTable::create(
+        path,
+        {{"A", FieldType::Character, 5, 0}, {"N", FieldType::Numeric, 4, 1}, {"M", FieldType::Memo, 10, 0}});
     {
         auto table = DbfTable::open(path);
         table->append({"uno", 1.5, "nota"});
@@ -80,10 +78,10 @@ const Damage kDamages[] = {
     {"bad record length", [](Files& f) { put16(f.dbf, 10, 21); }, "lunghezza del record (21)", false},
     {"count beyond file", [](Files& f) { f.dbf[4] = 3; }, "il numero di record (3) supera", false},
     {"count beyond file by a byte", [](Files& f) { f.dbf.truncate(129 + 2 * 20 - 1); }, "supera", false},
-    {"header length smaller than descriptors", [](Files& f) { put16(f.dbf, 8, 97); }, "minore dei descrittori",
-     false},
-    {"header length not a descriptor boundary", [](Files& f) { put16(f.dbf, 8, 113); }, "minore dei descrittori",
-     false},
+    {"header length smaller than descriptors", [](Files& f) { put16(f.dbf, 8, 97); },
+     "minore dei descrittori", false},
+    {"header length not a descriptor boundary", [](Files& f) { put16(f.dbf, 8, 113); },
+     "minore dei descrittori", false},
     {"header length beyond file", [](Files& f) { put16(f.dbf, 8, 4000); }, "intestazione troncata", false},
     {"header length far beyond descriptors",
      [](Files& f) {
@@ -107,12 +105,14 @@ const Damage kDamages[] = {
      },
      "larghezza 9", false},
     {"memo file missing", [](Files& f) { f.dbt = QByteArray(); }, "Manca il file memo", false},
-    {"memo header truncated", [](Files& f) { f.dbt.truncate(2); }, "intestazione del file memo troncata", false},
+    {"memo header truncated", [](Files& f) { f.dbt.truncate(2); }, "intestazione del file memo troncata",
+     false},
     {"memo block beyond memo file", [](Files& f) { f.dbf.replace(129 + 10, 10, "        99"); },
      "il blocco memo 99 è oltre la fine del file", true},
     {"memo block number not digits", [](Files& f) { f.dbf.replace(129 + 10, 10, "      1x  "); },
      "numero di blocco memo", true},
-    {"number with a comma", [](Files& f) { f.dbf.replace(129 + 6, 4, "12,5"); }, "il numero non valido", true},
+    {"number with a comma", [](Files& f) { f.dbf.replace(129 + 6, 4, "12,5"); }, "il numero non valido",
+     true},
     // Numbers that read as data before: no dBASE writer puts them in a field.
     {"number nan", [](Files& f) { f.dbf.replace(129 + 6, 4, " nan"); }, "il campo N contiene il numero non",
      true},
@@ -164,8 +164,7 @@ const Damage kDamages[] = {
 
 }  // namespace
 
-TEST(DbfCorrupt, EveryDamageIsAnErrorNamingTheFile)
-{
+TEST(DbfCorrupt, EveryDamageIsAnErrorNamingTheFile) {
     const Files good = sample();
     for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.what);
@@ -191,8 +190,7 @@ TEST(DbfCorrupt, EveryDamageIsAnErrorNamingTheFile)
     }
 }
 
-TEST(DbfCorrupt, FilesOfOtherWritersThatAreSoundOpen)
-{
+TEST(DbfCorrupt, FilesOfOtherWritersThatAreSoundOpen) {
     const Files good = sample();
     const auto opensWithTwoRecords = [](const Files& files) {
         test::TempFolder folder;
@@ -250,8 +248,7 @@ TEST(DbfCorrupt, FilesOfOtherWritersThatAreSoundOpen)
     }
 }
 
-TEST(DbfCorrupt, DbaseFourMemoBlocksRead)
-{
+TEST(DbfCorrupt, DbaseFourMemoBlocksRead) {
     // Version 0x8B: a memo block holds FF FF 08 00, its length (header included), then the text.
     test::TempFolder folder;
     Files files = sample();
@@ -269,7 +266,8 @@ TEST(DbfCorrupt, DbaseFourMemoBlocksRead)
     table->update(2, {{2, "nuova"}});
     EXPECT_EQ(table->value(2, 2), QVariant("nuova"));
     table->flush();
-    EXPECT_EQ(folder.read("quattro.dbt").mid(1024, 13), QByteArray("\xFF\xFF\x08\x00\x0D\x00\x00\x00nuova", 13));
+    EXPECT_EQ(folder.read("quattro.dbt").mid(1024, 13),
+              QByteArray("\xFF\xFF\x08\x00\x0D\x00\x00\x00nuova", 13));
 }
 
 TEST(DbfCorrupt, DbaseFourMemosReadWithinTheirLengthAndBlockSize) {

@@ -20,7 +20,9 @@ namespace {
 
 const QString kPython = QStringLiteral("/usr/bin/python3");
 
-QString script(const char* name) { return QStringLiteral(VESTARO_SOURCE_DIR "/platform/dbase/tests/") + name; }
+QString script(const char* name) {
+    return QStringLiteral(VESTARO_SOURCE_DIR "/platform/dbase/tests/") + name;
+}
 
 // Runs a script of this folder; returns its standard output, failing the test when it fails.
 QByteArray runPython(const char* name, const QString& argument, const QStringList& options = {}) {
@@ -33,20 +35,19 @@ QByteArray runPython(const char* name, const QString& argument, const QStringLis
 }
 
 // True when dbfread's value is the one the engine reads (dbfread gives "" for a blank C field).
-bool sameValue(const FieldDef& field, const QJsonValue& theirs, const QVariant& ours)
-{
+bool sameValue(const FieldDef& field, const QJsonValue& theirs, const QVariant& ours) {
     if (!ours.isValid())
         return theirs.isNull() || (field.type == FieldType::Character && theirs == QJsonValue(""));
     switch (field.type) {
-    case FieldType::Character:
-    case FieldType::Memo:
-        return theirs.isString() && theirs.toString() == ours.toString();
-    case FieldType::Numeric:
-        return theirs.isDouble() && theirs.toDouble() == ours.toDouble();
-    case FieldType::Date:
-        return theirs.isString() && theirs.toString() == ours.toDate().toString(Qt::ISODate);
-    case FieldType::Logical:
-        return theirs.isBool() && theirs.toBool() == ours.toBool();
+        case FieldType::Character:
+        case FieldType::Memo:
+            return theirs.isString() && theirs.toString() == ours.toString();
+        case FieldType::Numeric:
+            return theirs.isDouble() && theirs.toDouble() == ours.toDouble();
+        case FieldType::Date:
+            return theirs.isString() && theirs.toString() == ours.toDate().toString(Qt::ISODate);
+        case FieldType::Logical:
+            return theirs.isBool() && theirs.toBool() == ours.toBool();
     }
     return false;
 }
@@ -55,8 +56,7 @@ QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-TEST(DbfInterop, DbfreadReadsOurTablesWithTheSameValues)
-{
+TEST(DbfInterop, DbfreadReadsOurTablesWithTheSameValues) {
     Clock::set(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
     test::TempFolder folder;
     const QString path = folder.file("movim.dbf");
@@ -92,18 +92,19 @@ TEST(DbfInterop, DbfreadReadsOurTablesWithTheSameValues)
     const QJsonArray deleted = read["deleted"].toArray();
     ASSERT_EQ(live.size(), 3);
     ASSERT_EQ(deleted.size(), 1);
-    const QJsonArray theirs[] = {live[0].toArray(), live[1].toArray(), deleted[0].toArray(), live[2].toArray()};
+    const QJsonArray theirs[] = {live[0].toArray(), live[1].toArray(), deleted[0].toArray(),
+                                 live[2].toArray()};
     for (quint32 r = 1; r <= 4; ++r)
         for (int f = 0; f < table->fields().size(); ++f)
             EXPECT_TRUE(sameValue(table->fields()[f], theirs[r - 1][f], table->value(r, f)))
-                << "record " << r << " field " << f << ": " << table->value(r, f).toString().left(40).toStdString();
+                << "record " << r << " field " << f << ": "
+                << table->value(r, f).toString().left(40).toStdString();
     // And ours are the values written.
     for (quint32 r = 1; r <= 4; ++r)
         for (int f = 0; f < 6; ++f) EXPECT_EQ(table->value(r, f), rows[r - 1][f]) << r << " " << f;
 }
 
-TEST(DbfInterop, TablesWrittenByPythonDbfReadExactly)
-{
+TEST(DbfInterop, TablesWrittenByPythonDbfReadExactly) {
     test::TempFolder folder;
     const QString path = folder.file("scritta.dbf");
     runPython("dbf_write_with_python_dbf.py", path);

@@ -15,23 +15,21 @@ namespace {
 
 // What the scripted files do; shared by every file opened while the script is in place.
 struct Script {
-    qint64 readLimit = 7;     // bytes one read gives at most
-    qint64 writeLimit = 5;    // bytes one write takes at most
-    int writesAllowed = -1;   // writes that succeed before every later one fails; -1: no limit
-    int failAt = -1;          // the one write (counted from 0) that fails, as a full disk does; -1: none
-    int writes = 0;           // writes seen
+    qint64 readLimit = 7;    // bytes one read gives at most
+    qint64 writeLimit = 5;   // bytes one write takes at most
+    int writesAllowed = -1;  // writes that succeed before every later one fails; -1: no limit
+    int failAt = -1;         // the one write (counted from 0) that fails, as a full disk does; -1: none
+    int writes = 0;          // writes seen
 };
 
 class ScriptedFile final : public FileIo {
 public:
     ScriptedFile(std::unique_ptr<FileIo> real, Script* script) : real_(std::move(real)), script_(script) {}
     qint64 size() override { return real_->size(); }
-    qint64 read(qint64 offset, char* data, qint64 length) override
-    {
+    qint64 read(qint64 offset, char* data, qint64 length) override {
         return real_->read(offset, data, std::min(length, script_->readLimit));
     }
-    qint64 write(qint64 offset, const char* data, qint64 length) override
-    {
+    qint64 write(qint64 offset, const char* data, qint64 length) override {
         if (script_->writesAllowed >= 0 && script_->writes >= script_->writesAllowed) return -1;
         if (script_->writes++ == script_->failAt) return -1;
         return real_->write(offset, data, std::min(length, script_->writeLimit));
@@ -50,8 +48,7 @@ private:
 
 class DbfIoTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setFileOpener([this](const QString& path, OpenMode mode, QString* error) -> std::unique_ptr<FileIo> {
             auto real = openPosixFile(path, mode, error);
             if (!real) return nullptr;
@@ -61,8 +58,7 @@ protected:
     void TearDown() override { setFileOpener({}); }
 
     // A table with two records; the first has a memo.
-    std::shared_ptr<DbfTable> sample()
-    {
+    std::shared_ptr<DbfTable> sample() {
         const QString path = folder.file("t.dbf");
         DbfTable::create(path, {{"A", FieldType::Character, 30, 0}, {"M", FieldType::Memo, 10, 0}});
         auto table = DbfTable::open(path);
@@ -73,8 +69,7 @@ protected:
     }
 
     // The table as a fresh reader finds it on disk.
-    std::shared_ptr<DbfTable> reopened(std::shared_ptr<DbfTable>& table)
-    {
+    std::shared_ptr<DbfTable> reopened(std::shared_ptr<DbfTable>& table) {
         table.reset();
         setFileOpener({});
         return DbfTable::open(folder.file("t.dbf"));
@@ -86,8 +81,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DbfIoTest, ShortReadsAndShortWrites)
-{
+TEST_F(DbfIoTest, ShortReadsAndShortWrites) {
     auto table = sample();
     EXPECT_EQ(table->value(1, 1), QVariant(QString(700, QLatin1Char('u'))));
     table.reset();
@@ -104,8 +98,7 @@ TEST_F(DbfIoTest, ShortReadsAndShortWrites)
     EXPECT_EQ(fresh->value(2, 1), QVariant("nota"));
 }
 
-TEST_F(DbfIoTest, AWriteThatFailsAnywhereLeavesTheTableAsBefore)
-{
+TEST_F(DbfIoTest, AWriteThatFailsAnywhereLeavesTheTableAsBefore) {
     // An append and an update written sixteen bytes per call, one call failing as a full disk
     // fails it: every cut-off point. The files go back to before the statement; the table goes on.
     for (int failing = 0; failing < 100; ++failing) {
@@ -160,8 +153,7 @@ TEST_F(DbfIoTest, AWriteThatFailsAnywhereLeavesTheTableAsBefore)
     ADD_FAILURE() << "the write never succeeded";
 }
 
-TEST_F(DbfIoTest, AWriteThatFailsKeepsMemoryAsTheFileIs)
-{
+TEST_F(DbfIoTest, AWriteThatFailsKeepsMemoryAsTheFileIs) {
     // The disk fails for good mid-way: what is read afterwards is what the file holds.
     auto table = sample();
     script.writes = 0;
@@ -174,8 +166,7 @@ TEST_F(DbfIoTest, AWriteThatFailsKeepsMemoryAsTheFileIs)
     EXPECT_EQ(QByteArray(fresh->record(1), 31), inMemory);
 }
 
-TEST_F(DbfIoTest, AFlushThatFailsLeavesTheEarlierCountAndTheTableGoesOn)
-{
+TEST_F(DbfIoTest, AFlushThatFailsLeavesTheEarlierCountAndTheTableGoesOn) {
     auto table = sample();
     table->append({"tre"});
     script.writes = 0;
@@ -191,8 +182,7 @@ TEST_F(DbfIoTest, AFlushThatFailsLeavesTheEarlierCountAndTheTableGoesOn)
     EXPECT_EQ(fresh->value(3, 0), QVariant("tre"));
 }
 
-TEST_F(DbfIoTest, CreateThatCannotWriteLeavesNoFile)
-{
+TEST_F(DbfIoTest, CreateThatCannotWriteLeavesNoFile) {
     script.writesAllowed = 1;
     EXPECT_THROW(DbfTable::create(folder.file("n.dbf"), {{"M", FieldType::Memo, 10, 0}}), DbError);
     EXPECT_FALSE(QFile::exists(folder.file("n.dbf")));

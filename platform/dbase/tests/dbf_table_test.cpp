@@ -14,15 +14,11 @@ using namespace vestaro::dbase;
 
 namespace {
 
-FieldList allTypes()
-{
+FieldList allTypes() {
     return {
-        {"NOME", FieldType::Character, 20, 0},
-        {"IMPORTO", FieldType::Numeric, 10, 2},
-        {"QTA", FieldType::Numeric, 5, 0},
-        {"DATA", FieldType::Date, 8, 0},
-        {"PAGATO", FieldType::Logical, 1, 0},
-        {"NOTE", FieldType::Memo, 10, 0},
+        {"NOME", FieldType::Character, 20, 0}, {"IMPORTO", FieldType::Numeric, 10, 2},
+        {"QTA", FieldType::Numeric, 5, 0},     {"DATA", FieldType::Date, 8, 0},
+        {"PAGATO", FieldType::Logical, 1, 0},  {"NOTE", FieldType::Memo, 10, 0},
     };
 }
 
@@ -37,8 +33,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DbfTableTest, CreateWritesEmptyTableAndMemoFile)
-{
+TEST_F(DbfTableTest, CreateWritesEmptyTableAndMemoFile) {
     const QString path = folder.file("conti.dbf");
     DbfTable::create(path, allTypes());
     const QByteArray dbf = folder.read("conti.dbf");
@@ -46,8 +41,8 @@ TEST_F(DbfTableTest, CreateWritesEmptyTableAndMemoFile)
     EXPECT_EQ(quint8(dbf[0]), 0x83);
     EXPECT_EQ(dbf.mid(1, 3), QByteArray("\x7E\x03\x05", 3));  // 2026-03-05
     EXPECT_EQ(dbf.mid(4, 4), QByteArray(4, '\0'));
-    EXPECT_EQ(dbf.mid(8, 2), QByteArray("\xE1\x00", 2));      // 225
-    EXPECT_EQ(dbf.mid(10, 2), QByteArray("\x37\x00", 2));     // 1+20+10+5+8+1+10 = 55
+    EXPECT_EQ(dbf.mid(8, 2), QByteArray("\xE1\x00", 2));   // 225
+    EXPECT_EQ(dbf.mid(10, 2), QByteArray("\x37\x00", 2));  // 1+20+10+5+8+1+10 = 55
     EXPECT_EQ(dbf.mid(32, 11), QByteArray("NOME\0\0\0\0\0\0\0", 11));
     EXPECT_EQ(dbf[32 + 11], 'C');
     EXPECT_EQ(dbf[64 + 16], char(10));
@@ -63,8 +58,7 @@ TEST_F(DbfTableTest, CreateWritesEmptyTableAndMemoFile)
     EXPECT_FALSE(QFile::exists(folder.file("semplice.dbt")));
 }
 
-TEST_F(DbfTableTest, CreateRefusesExistingFileAndBadFields)
-{
+TEST_F(DbfTableTest, CreateRefusesExistingFileAndBadFields) {
     folder.write("Conti.DBF", "x");
     EXPECT_THROW(DbfTable::create(folder.file("conti.dbf"), allTypes()), DbError);
     EXPECT_EQ(folder.read("Conti.DBF"), QByteArray("x"));
@@ -83,11 +77,11 @@ TEST_F(DbfTableTest, CreateRefusesExistingFileAndBadFields)
     }
 }
 
-TEST_F(DbfTableTest, EveryTypeRoundTripsIncludingNull)
-{
+TEST_F(DbfTableTest, EveryTypeRoundTripsIncludingNull) {
     const QString path = folder.file("conti.dbf");
     DbfTable::create(path, allTypes());
-    const QString longMemo = text("Prima riga àèìòù €\r\nSeconda riga\n") + QString(1500, QLatin1Char('x')) + "fine";
+    const QString longMemo =
+        text("Prima riga àèìòù €\r\nSeconda riga\n") + QString(1500, QLatin1Char('x')) + "fine";
     {
         auto table = DbfTable::open(path);
         EXPECT_EQ(table->append({text("  Però sì €"), 12.5, 3.0, QDate(1997, 3, 5), true, longMemo}), 1u);
@@ -129,8 +123,7 @@ TEST_F(DbfTableTest, EveryTypeRoundTripsIncludingNull)
     EXPECT_THROW(table->record(0), DbError);
 }
 
-TEST_F(DbfTableTest, NumberThatDoesNotFitIsRefusedAndNothingIsWritten)
-{
+TEST_F(DbfTableTest, NumberThatDoesNotFitIsRefusedAndNothingIsWritten) {
     const QString path = folder.file("n.dbf");
     DbfTable::create(path, {{"V", FieldType::Numeric, 6, 2}, {"M", FieldType::Memo, 10, 0}});
     auto table = DbfTable::open(path);
@@ -144,8 +137,7 @@ TEST_F(DbfTableTest, NumberThatDoesNotFitIsRefusedAndNothingIsWritten)
     EXPECT_EQ(table->value(1, 0), QVariant(-99.99));
 }
 
-TEST_F(DbfTableTest, DecimalsReadBackExactly)
-{
+TEST_F(DbfTableTest, DecimalsReadBackExactly) {
     const QString path = folder.file("d.dbf");
     DbfTable::create(path, {{"V", FieldType::Numeric, 15, 3}});
     auto table = DbfTable::open(path);
@@ -154,8 +146,7 @@ TEST_F(DbfTableTest, DecimalsReadBackExactly)
     for (int i = 0; i < 7; ++i) EXPECT_EQ(table->value(i + 1, 0).toDouble(), values[i]) << values[i];
 }
 
-TEST_F(DbfTableTest, UpdateRewritesFieldsAndMemoGoesToNextFreeBlock)
-{
+TEST_F(DbfTableTest, UpdateRewritesFieldsAndMemoGoesToNextFreeBlock) {
     const QString path = folder.file("u.dbf");
     DbfTable::create(path, allTypes());
     auto table = DbfTable::open(path);
@@ -167,7 +158,7 @@ TEST_F(DbfTableTest, UpdateRewritesFieldsAndMemoGoesToNextFreeBlock)
     EXPECT_EQ(table->value(1, 5), QVariant(QString(600, 'z')));
     table->flush();
     const QByteArray dbt = folder.read("u.dbt");
-    EXPECT_EQ(dbt.size(), 512 * 4);                        // header, "primo", two blocks of z
+    EXPECT_EQ(dbt.size(), 512 * 4);  // header, "primo", two blocks of z
     EXPECT_EQ(dbt.left(4), QByteArray("\x04\x00\x00\x00", 4));
     EXPECT_EQ(dbt.mid(1024 + 600, 2), QByteArray("\x1A\x1A"));
     Clock::set(QDateTime(QDate(2027, 1, 9), QTime(8, 0)));
@@ -179,8 +170,7 @@ TEST_F(DbfTableTest, UpdateRewritesFieldsAndMemoGoesToNextFreeBlock)
     EXPECT_THROW(table->update(2, {{0, "x"}}), DbError);
 }
 
-TEST_F(DbfTableTest, OpenSharesOneTableAndIgnoresCase)
-{
+TEST_F(DbfTableTest, OpenSharesOneTableAndIgnoresCase) {
     DbfTable::create(folder.file("Budget.dbf"), {{"A", FieldType::Character, 5, 0}});
     auto one = DbfTable::open(folder.file("budget.DBF"));
     auto two = DbfTable::open(folder.file("BUDGET"));
@@ -195,8 +185,7 @@ TEST_F(DbfTableTest, OpenSharesOneTableAndIgnoresCase)
     EXPECT_THROW(DbfTable::open(folder.file("manca.dbf")), DbError);
 }
 
-TEST_F(DbfTableTest, AFileReplacedOnDiskIsTakenUpByItsOneTable)
-{
+TEST_F(DbfTableTest, AFileReplacedOnDiskIsTakenUpByItsOneTable) {
     const QString path = folder.file("t.dbf");
     DbfTable::create(path, {{"A", FieldType::Character, 5, 0}});
     auto table = DbfTable::open(path);
@@ -218,8 +207,7 @@ TEST_F(DbfTableTest, AFileReplacedOnDiskIsTakenUpByItsOneTable)
     EXPECT_EQ(table->value(2, 0), QVariant("tre"));
 }
 
-TEST_F(DbfTableTest, WritesOutsideAStatementWaitForFlushRecordsBeforeTheirCount)
-{
+TEST_F(DbfTableTest, WritesOutsideAStatementWaitForFlushRecordsBeforeTheirCount) {
     const QString path = folder.file("a.dbf");
     DbfTable::create(path, {{"A", FieldType::Character, 5, 0}});
     const QByteArray empty = folder.read("a.dbf");
@@ -238,27 +226,29 @@ TEST_F(DbfTableTest, WritesOutsideAStatementWaitForFlushRecordsBeforeTheirCount)
     EXPECT_EQ(headerCount(), QByteArray("\x03\x00\x00\x00", 4));
 }
 
-TEST_F(DbfTableTest, RecordAndDecodeGiveTheFastPath)
-{
+TEST_F(DbfTableTest, RecordAndDecodeGiveTheFastPath) {
     const QString path = folder.file("r.dbf");
     DbfTable::create(path, allTypes());
     auto table = DbfTable::open(path);
     table->append({"abc", 2.25, 7.0, QDate(2026, 1, 2), false, "nota"});
     const char* record = table->record(1);
     EXPECT_EQ(record[0], ' ');
-    for (int f = 0; f < 6; ++f) EXPECT_EQ(table->decode(f, record + table->fieldOffset(f)), table->value(1, f));
+    for (int f = 0; f < 6; ++f)
+        EXPECT_EQ(table->decode(f, record + table->fieldOffset(f)), table->value(1, f));
     table->markDeleted(1);
     EXPECT_EQ(table->record(1)[0], '*');
 }
 
-TEST_F(DbfTableTest, AllBlankAndZeroDateAndLogicalMarksRead)
-{
+TEST_F(DbfTableTest, AllBlankAndZeroDateAndLogicalMarksRead) {
     // Written by hand: every logical mark, a zero date, leading blanks in a number.
     const QString path = folder.file("h.dbf");
-    DbfTable::create(path, {{"L", FieldType::Logical, 1, 0}, {"D", FieldType::Date, 8, 0}, {"N", FieldType::Numeric, 6, 1}});
+    DbfTable::create(
+        path,
+        {{"L", FieldType::Logical, 1, 0}, {"D", FieldType::Date, 8, 0}, {"N", FieldType::Numeric, 6, 1}});
     QByteArray bytes = folder.read("h.dbf");
     bytes.chop(1);
-    const char* rows[] = {" t00000000   1.5", " y        -000.5", " f19991231  +2.0", " n        ", " ?       ", "  "};
+    const char* rows[] = {" t00000000   1.5", " y        -000.5", " f19991231  +2.0",
+                          " n        ",       " ?       ",        "  "};
     for (const char* row : rows) bytes.append(QByteArray(row).leftJustified(16, ' '));
     bytes.append('\x1A');
     bytes[4] = char(6);
@@ -273,8 +263,7 @@ TEST_F(DbfTableTest, AllBlankAndZeroDateAndLogicalMarksRead)
         for (int f = 0; f < 3; ++f) EXPECT_EQ(table->value(r + 1, f), expected[r][f]) << r << " " << f;
 }
 
-TEST_F(DbfTableTest, RecordsAppendedOverManyPagesRead)
-{
+TEST_F(DbfTableTest, RecordsAppendedOverManyPagesRead) {
     // 70,000 records of 255 bytes fill some 270 pages of the table's memory.
     const QString path = folder.file("grande.dbf");
     DbfTable::create(path, {{"T", FieldType::Character, 254, 0}});
@@ -295,8 +284,7 @@ TEST_F(DbfTableTest, RecordsAppendedOverManyPagesRead)
     for (quint32 i = 1; i <= count; i += 997) EXPECT_EQ(table->value(i, 0), QVariant(QString::number(i)));
 }
 
-TEST_F(DbfTableTest, AStatementOfManyAppendsWritesThemAsItGoesAndUndoesThemAll)
-{
+TEST_F(DbfTableTest, AStatementOfManyAppendsWritesThemAsItGoesAndUndoesThemAll) {
     // 40,000 records of 255 bytes: past the few megabytes a statement keeps in memory.
     const QString path = folder.file("molti.dbf");
     DbfTable::create(path, {{"T", FieldType::Character, 254, 0}});
@@ -309,7 +297,7 @@ TEST_F(DbfTableTest, AStatementOfManyAppendsWritesThemAsItGoesAndUndoesThemAll)
         TableAccess access;
         access.write(table);
         for (quint32 i = 2; i <= count; ++i) table->append({QString::number(i)});
-        EXPECT_GT(folder.read("molti.dbf").size(), before.size());  // records went ahead
+        EXPECT_GT(folder.read("molti.dbf").size(), before.size());        // records went ahead
         EXPECT_EQ(folder.read("molti.dbf").mid(4, 4), before.mid(4, 4));  // but nobody counts them
         EXPECT_EQ(table->value(100, 0), QVariant("100"));
     }  // no commit

@@ -64,7 +64,8 @@ TEST(DynasetSharing, ATableRenamedOverIsReadAfreshAndEarlierDynasetsRefuseIt) {
             read();
             ADD_FAILURE() << "an earlier dynaset read the new file";
         } catch (const DbError& error) {
-            EXPECT_EQ(error.message(), QStringLiteral("La tabella \"piano\" è stata sostituita: occorre leggerla di nuovo."));
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("La tabella \"piano\" è stata sostituita: occorre leggerla di nuovo."));
         }
     }
 }

@@ -42,7 +42,8 @@ TEST(SqlGrouping, GroupsComeTogetherInTheOrderAsked) {
          {"T|10", "F|12", "NULL|1"}},
         {"select importo, count(*) as n from spese group by importo order by importo",
          {"-2.5|1", "0|1", "1|1", "2.5|1", "5|1", "7|1", "10|1"}},
-        {"select pagato, count(*) as n, sum(importo) as s from spese group by capitolo, pagato order by capitolo, pagato",
+        {"select pagato, count(*) as n, sum(importo) as s from spese group by capitolo, pagato order by "
+         "capitolo, pagato",
          {"F|1|7", "T|2|0", "NULL|1|1", "F|1|5", "T|1|10", "F|1|0"}},
         {"select distinct giorno from spese order by giorno desc", {"2026-01-02", "2025-12-31", "NULL"}},
         {"select count(*) as n from (select distinct capitolo from spese)", {"4"}},

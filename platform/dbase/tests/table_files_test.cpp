@@ -12,7 +12,6 @@
 #include "platform/dbase/tests/dynaset_fixture.h"
 #include "platform/dbase/tests/sql_fixture.h"
 
-
 using namespace vestaro::dbase;
 using vestaro::dbase::test::makeTable;
 using vestaro::dbase::testing::errorOf;
