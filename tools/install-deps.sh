@@ -10,7 +10,7 @@ packages=(
   xvfb xauth fonts-liberation
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   python3 python3-dbf python3-dbfread
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm clang-format
 )
 missing=()
 for p in "${packages[@]}"; do
