@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QDebug>
+#include <QFile>
 #include <QVariant>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 
@@ -54,6 +56,21 @@ public:
 
     QString folder() const { return dir_.path(); }
     QString path(const QString& table) const { return dir_.file(table + QStringLiteral(".dbf")); }
+
+    // Another program puts a new chart in place of "piano": one row, "Mutuo", written under the work
+    // name and renamed over the table.
+    void replaceChartWithMutuo(const QString& workName) const {
+        const QString work = dir_.file(workName);
+        DbfTable::create(work, DbfTable::open(path("piano"))->fields());
+        {
+            auto pack = DbfTable::open(work);
+            pack->append({QStringLiteral("Mutuo"), QStringLiteral("c")});
+            pack->flush();
+        }
+        ASSERT_EQ(
+            std::rename(QFile::encodeName(work).constData(), QFile::encodeName(path("piano")).constData()),
+            0);
+    }
     std::shared_ptr<Connection> connect(Connection::Mode mode = Connection::Mode::Shared) const {
         return Connection::open(folder(), mode);
     }

@@ -41,16 +41,7 @@ TEST(DynasetSharing, ATableRenamedOverIsReadAfreshAndEarlierDynasetsRefuseIt) {
     EngineFolder folder;
     auto db = folder.connect();
     auto before = Dynaset::open(db, "select * from piano order by vox");
-    const QString work = folder.folder() + QStringLiteral("/pack.dbf");
-    DbfTable::create(work, DbfTable::open(folder.path("piano"))->fields());
-    {
-        auto pack = DbfTable::open(work);
-        pack->append({QStringLiteral("Mutuo"), QStringLiteral("c")});
-        pack->flush();
-    }
-    ASSERT_EQ(
-        std::rename(QFile::encodeName(work).constData(), QFile::encodeName(folder.path("piano")).constData()),
-        0);
+    folder.replaceChartWithMutuo(QStringLiteral("pack.dbf"));
 
     for (const char* source :
          {"piano", "select * from piano order by vox", "select * from piano where tipo = 'c'"}) {

@@ -89,16 +89,7 @@ TEST(Sharing, AFileRenamedOverIsTakenUpBySqlAndTheOldOneIsNeverWritten) {
     ASSERT_EQ(::link(QFile::encodeName(folder.path("piano")).constData(), QFile::encodeName(old).constData()),
               0);
     const QByteArray oldBytes = readFile(old);
-    const QString work = folder.folder() + QStringLiteral("/lavoro.dbf");
-    DbfTable::create(work, DbfTable::open(folder.path("piano"))->fields());
-    {
-        auto pack = DbfTable::open(work);
-        pack->append({QStringLiteral("Mutuo"), QStringLiteral("c")});
-        pack->flush();
-    }
-    ASSERT_EQ(
-        std::rename(QFile::encodeName(work).constData(), QFile::encodeName(folder.path("piano")).constData()),
-        0);
+    folder.replaceChartWithMutuo(QStringLiteral("lavoro.dbf"));
 
     EXPECT_EQ(db->execute("insert into piano (vox, tipo) values ('Nuovo', 'v')"), 1);
     EXPECT_EQ(test::run(session, "insert into piano (vox, tipo) values ('Altro', 'c')").changes, 1);

@@ -143,6 +143,24 @@ TEST_F(TransactionTest, ACommitFailingAtItsSecondWriteLeavesBothTablesAsBefore) 
         << crash::workFilesOf(folder.path()).join(' ').toStdString();
 }
 
+// The work done in a transaction whose commit fails at the step failing (counted from 0); true when
+// the commit failed.
+bool commitFailsAt(int failing, const std::shared_ptr<Connection>& conti,
+                   const std::shared_ptr<Connection>& movim) {
+    Transaction transaction;
+    work(conti, movim);
+    crash::steps().seen = 0;
+    crash::steps().failAt = failing;
+    bool failed = false;
+    try {
+        transaction.commit();
+    } catch (const DbError&) {
+        failed = true;
+    }
+    crash::steps().failAt = -1;
+    return failed;
+}
+
 TEST_F(TransactionTest, ACommitFailingAtAnyStepLeavesBothTablesAsBefore) {
     // Every write, sync and truncate of the commit, the journal's included, failing in turn.
     for (int failing = 0;; ++failing) {
@@ -153,19 +171,7 @@ TEST_F(TransactionTest, ACommitFailingAtAnyStepLeavesBothTablesAsBefore) {
         const crash::Files start = crash::filesOf(round.path());
         crash::countSteps();
         auto connection = Connection::open(round.path());
-        bool failed = false;
-        {
-            Transaction transaction;
-            work(connection, connection);
-            crash::steps().seen = 0;
-            crash::steps().failAt = failing;
-            try {
-                transaction.commit();
-            } catch (const DbError&) {
-                failed = true;
-            }
-            crash::steps().failAt = -1;
-        }
+        const bool failed = commitFailsAt(failing, connection, connection);
         if (!failed) {
             EXPECT_GT(failing, 10);
             EXPECT_EQ(rows(connection, "conti"), lines(kContiAfter));
@@ -318,19 +324,7 @@ TEST_F(TransactionTest, TablesOfTwoFoldersStayAsBeforeWhenTheCommitFailsAtAnySte
         TwoFolders folders;
         crash::countSteps();
         auto [conti, movim] = folders.connect();
-        bool failed = false;
-        {
-            Transaction transaction;
-            work(conti, movim);
-            crash::steps().seen = 0;
-            crash::steps().failAt = failing;
-            try {
-                transaction.commit();
-            } catch (const DbError&) {
-                failed = true;
-            }
-            crash::steps().failAt = -1;
-        }
+        const bool failed = commitFailsAt(failing, conti, movim);
         if (!failed) {
             EXPECT_GT(failing, 10);
             EXPECT_EQ(rows(conti, "conti"), lines(kContiAfter));
