@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-serialport-dev qt6-charts-dev qt6-translations-l10n
   libqt6opengl6-dev libxkbcommon-dev
   libsqlite3-dev libssl-dev libgtest-dev libbenchmark-dev
-  xvfb xauth fonts-liberation
+  xvfb xauth fonts-liberation fonts-dejavu-core
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   python3 python3-dbf python3-dbfread
   clang libclang-rt-14-dev llvm clang-format
