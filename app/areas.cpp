@@ -12,18 +12,12 @@
 #include <QProgressBar>
 #include <array>
 
-#include "app/Agenda.h"
-#include "app/Home.h"
 #include "app/MainMDI.h"
-#include "app/Phone.h"
-#include "app/assegni.h"
-#include "app/budget.h"
 #include "app/busy_pointer.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_aree.h"
 #include "app/families/menu_musica.h"
-#include "app/frm_editor.h"
 #include "app/media_device.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
@@ -58,22 +52,14 @@ std::array<QPointer<AreaWindow>, kAree>& aperte() {
 
 bool valid(int area) { return area >= 0 && area < kAree; }
 
+std::array<FabbricaFinestra, kAree>& fabbriche() {
+    static std::array<FabbricaFinestra, kAree> factories;
+    return factories;
+}
+
 AreaWindow* crea_finestra(int area) {
-    switch (area) {
-        case kRubrica:
-            return new Phone;
-        case kPosta:
-            return new frm_editor;
-        case kAgenda:
-            return new Agenda;
-        case kBudget:
-            return new budget;
-        case kBilancio:
-            return new Home;
-        case kBanca:
-            return new assegni;
-    }
-    return nullptr;
+    const FabbricaFinestra& factory = fabbriche()[area];
+    return factory ? factory() : nullptr;
 }
 
 bool stampante_definita() {
@@ -126,6 +112,10 @@ QString immagine_area(int area) {
 
 AreaWindow* finestra_area(int area) { return valid(area) ? aperte()[area].data() : nullptr; }
 
+void registra_finestra_area(int area, FabbricaFinestra factory) {
+    if (valid(area)) fabbriche()[area] = std::move(factory);
+}
+
 // ---------------------------------------------------------------------------------------------
 // AreaWindow
 
@@ -161,6 +151,21 @@ QAction* AreaWindow::addItem(QMenu* menu, const QString& name, const QString& ca
     return item;
 }
 
+QAction* AreaWindow::addFileItem(const QString& name, const QString& caption) {
+    auto* item = new QAction(caption, file_);
+    item->setObjectName(name);
+    file_->insertAction(beforeEsci_, item);
+    items_.emplace_back(name, item);
+    return item;
+}
+
+QMenu* AreaWindow::addAreaMenu(const QString& name, const QString& caption) {
+    auto* menu = new QMenu(caption, body_->menuBar());
+    menu->setObjectName(name);
+    body_->menuBar()->insertMenu(afterFile_, menu);
+    return menu;
+}
+
 QAction* AreaWindow::menuItem(const QString& name) const {
     for (const auto& [itemName, item] : items_)
         if (itemName == name) return item;
@@ -172,6 +177,7 @@ void AreaWindow::createMenus(const AreaLayout& layout) {
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(layout.fileMenu);
+    file_ = file;
     for (int i = 0; i < kAree; ++i) {
         QAction* item = addItem(file, layout.areaItems.at(i), layout.areaCaptions.at(i));
         if (i == area_)
@@ -180,13 +186,14 @@ void AreaWindow::createMenus(const AreaLayout& layout) {
             connect(item, &QAction::triggered, this, [i] { menu_aree(i); });
     }
     if (!layout.esci.isEmpty()) {
-        file->addSeparator();
+        beforeEsci_ = file->addSeparator();
         QAction* esci = addItem(file, layout.esci, QStringLiteral("&Esci"));
         connect(esci, &QAction::triggered, this, [this] { chiudi_questa_finestra(this); });
     }
 
     QMenu* options = bar->addMenu(QStringLiteral("&Opzioni"));
     options->setObjectName(layout.optionsMenu);
+    afterFile_ = options->menuAction();
     QAction* sound =
         addItem(options, QStringLiteral("SoundOut"), stato().suoni_attivi == 1 ? kMusicaOff : kMusicaOn);
     sound->setEnabled(stato().suoni_configurati != 0);
@@ -218,7 +225,8 @@ void AreaWindow::createMenus(const AreaLayout& layout) {
     helpItem(QStringLiteral("MAbout"), QStringLiteral("Informazioni &su ..."));
 
     QAction* help = bar->addAction(QStringLiteral("&?"));
-    help->setObjectName(QStringLiteral("HelpAct"));
+    help->setObjectName(layout.helpItem);
+    items_.emplace_back(layout.helpItem, help);
     connect(help, &QAction::triggered, this, [] { stato().modo_aiuto = stato().modo_aiuto ? 0 : -1; });
 }
 
@@ -328,6 +336,10 @@ void cambio_area(int area) {
     AreaWindow* window = finestra_area(area);
     if (!window) {
         window = crea_finestra(area);
+        if (!window) {
+            puntatore_normale();
+            return;
+        }
         try {
             if (main) main->mdiArea()->addSubWindow(window);
             window->Load();

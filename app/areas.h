@@ -2,6 +2,7 @@
 
 #include <QMdiSubWindow>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -53,6 +54,7 @@ struct AreaLayout {
     QString infoMenu;     // "MnInfo", "Minfo"...
     QString videoCaption = QStringLiteral("&Guida Multimediale");
     QString manualCaption = QStringLiteral("&Istruzioni in linea ...");
+    QString helpItem = QStringLiteral("HelpAct");  // the "&?" item
     std::vector<int> progress;  // the progress bar's steps while loading
     bool stopsVideo = true;     // the letters window has no video to stop
 };
@@ -93,6 +95,10 @@ protected:
     // The window's own area item carries its check mark and is disabled.
     void markOwnItem(const QString& name);
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
+    // An item of the area's own in the File menu, after the area items and before "&Esci".
+    QAction* addFileItem(const QString& name, const QString& caption);
+    // A menu of the area's own, after the File menu.
+    QMenu* addAreaMenu(const QString& name, const QString& caption);
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -105,12 +111,20 @@ private:
     int area_;
     AreaLayout layout_;
     QMainWindow* body_ = nullptr;
+    QMenu* file_ = nullptr;
+    QAction* beforeEsci_ = nullptr;   // the separator before "&Esci"; null without one
+    QAction* afterFile_ = nullptr;    // the menu that follows the File menu
     std::vector<std::pair<QString, QAction*>> items_;
     bool closed_ = false;
 };
 
 // The open window of an area; null when the area is closed.
 AreaWindow* finestra_area(int area);
+
+// Builds an area's window (not yet loaded). The frame never names an area's window: the program
+// registers one factory per area at start, and an area without one opens nothing.
+using FabbricaFinestra = std::function<AreaWindow*()>;
+void registra_finestra_area(int area, FabbricaFinestra factory);
 
 // Opens an area (or brings its open window forward): the window maximised and shown, the progress
 // bar hidden, the area's indicator shown and raised, the others flat.

@@ -5,10 +5,12 @@
 #include <QTranslator>
 
 #include "app/MainMDI.h"
+#include "app/area_shells.h"
 #include "app/busy_pointer.h"
 #include "app/frm_pass.h"
 #include "app/instance_lock.h"
 #include "app/program_end.h"
+#include "ledger/Home.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -24,6 +26,10 @@ int main(int argc, char** argv) {
     if (!vestaro::controlla_istanza(istanza)) return 0;
     // Ending leaves the event loop, so that the lock is released on the way out.
     vestaro::setTerminaProgramma([](int code) { QCoreApplication::exit(code); });
+
+    // Every area's window, for the frame's openers.
+    vestaro::registra_aree_provvisorie();
+    vestaro::registra_bilancio();
 
     vestaro::puntatore_attesa();
     vestaro::MainMDI main;

@@ -6,8 +6,8 @@
 #include <QMdiArea>
 #include <QProgressBar>
 
-#include "app/Home.h"
 #include "app/tests/frame_fixture.h"
+#include "ledger/Home.h"
 #include "tests/support/seen_colours.h"
 
 namespace vestaro::test {
@@ -81,6 +81,15 @@ TEST_F(Areas, EachAreaOpensWithItsCaptionAndMusicAndClosesWithItsIndicator) {
         open->close();
         EXPECT_FALSE(window->indicatorVisible(c.area));
     }
+}
+
+TEST_F(Areas, AnAreaWhoseWindowIsNotRegisteredOpensNothing) {
+    registra_finestra_area(kBudget, {});
+    apri_budget();
+    EXPECT_TRUE(openAreas().isEmpty());
+    EXPECT_FALSE(window->indicatorVisible(kBudget));
+    EXPECT_TRUE(window->toolbarButton("budget")->isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Areas, OpeningAnOpenAreaBringsItForwardWithoutLoadingItAgain) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/MainMDI.h"
+#include "app/area_shells.h"
 #include "app/areas.h"
 #include "app/media_device.h"
 #include "app/shared_state.h"
@@ -19,6 +20,7 @@
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
 #include "tests/support/temp_folder.h"
+#include "ledger/Home.h"
 #include "tools/setup/install.h"
 
 namespace vestaro::test {
@@ -57,6 +59,9 @@ class Frame : public ::testing::Test {
 protected:
     void SetUp() override {
         application();
+        // The areas' windows, as the program registers them at start.
+        registra_aree_provvisorie();
+        registra_bilancio();
         azzera_stato();
         Clock::set(QDateTime(QDate(2026, 12, 21), QTime(10, 30)));
         setMediaDevices(&music, &cd, &video);

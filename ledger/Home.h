@@ -17,4 +17,7 @@ protected:
     void closeOwnWindows() override;
 };
 
+// Registers the ledger's window with the frame's openers.
+void registra_bilancio();
+
 }  // namespace vestaro

@@ -1,4 +1,4 @@
-#include "app/Home.h"
+#include "ledger/Home.h"
 
 #include <QCoreApplication>
 
@@ -33,5 +33,9 @@ void Home::Load() {
 }
 
 void Home::closeOwnWindows() { QCoreApplication::processEvents(); }
+
+void registra_bilancio() {
+    registra_finestra_area(kBilancio, [] { return new Home; });
+}
 
 }  // namespace vestaro
