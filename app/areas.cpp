@@ -152,6 +152,11 @@ QAction* AreaWindow::addItem(QMenu* menu, const QString& name, const QString& ca
 }
 
 QAction* AreaWindow::addFileItem(const QString& name, const QString& caption) {
+    // The area's own items stand apart from the area jumps.
+    if (!ownItems_) {
+        file_->insertSeparator(beforeEsci_);
+        ownItems_ = true;
+    }
     auto* item = new QAction(caption, file_);
     item->setObjectName(name);
     file_->insertAction(beforeEsci_, item);

@@ -114,6 +114,7 @@ private:
     QMenu* file_ = nullptr;
     QAction* beforeEsci_ = nullptr;   // the separator before "&Esci"; null without one
     QAction* afterFile_ = nullptr;    // the menu that follows the File menu
+    bool ownItems_ = false;           // the File menu holds items of the area's own
     std::vector<std::pair<QString, QAction*>> items_;
     bool closed_ = false;
 };

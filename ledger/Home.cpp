@@ -17,18 +17,22 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/MainMDI.h"
 #include "app/busy_pointer.h"
 #include "app/cp1252_validator.h"
 #include "app/date_picker.h"
 #include "app/families/aiuto_contestuale.h"
+#include "app/families/calcolatrice.h"
 #include "app/families/menu_musica.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
@@ -138,6 +142,20 @@ QLabel* suggerimento(const QString& name, QWidget* parent) {
     return hint;
 }
 
+// The date picker's place for a press on a panel (twips within the panel): at the press, moved
+// back onto the screen when it would leave it (screen coordinates in twips).
+QPoint posizione_selettore(const QWidget* panel, const QPoint& press) {
+    constexpr int kPickerWidth = 4440;
+    constexpr int kPickerHeight = 2490;
+    QPoint at = panel->mapToGlobal(press / 15);
+    if (const QScreen* screen = panel->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - px(kPickerWidth))));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - px(kPickerHeight))));
+    }
+    return at * 15;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -208,12 +226,9 @@ void Home::createToolbar() {
     pnl_adata->setObjectName(QStringLiteral("pnl_adata"));
     for (DatePanel* panel : {pnl_dadata, pnl_adata}) {
         panel->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral(" 00-mmm-0000 ")) + 8);
-        // The picker opens at the press, measured from the main window's corner.
-        panel->setPlacement([](const QPoint& press) {
-            const MainMDI* main = MainMDI::instance();
-            const QPoint corner = main ? main->pos() * 15 : QPoint();
-            return corner + press;
-        });
+        // The picker opens at the press, kept on the screen: the panels stand at the toolbar's
+        // right end, where a place measured from the main window's corner would be far away.
+        panel->setPlacement([panel](const QPoint& press) { return posizione_selettore(panel, press); });
     }
     row->addWidget(pnl_dadata);
     row->addWidget(tratto);
@@ -224,6 +239,8 @@ void Home::createToolbar() {
 
     Toolbar1->installEventFilter(this);
     Toolbar1->setMouseTracking(true);
+    // The right button serves the date panels and the help mode, not a toolbar menu.
+    Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
     body()->addToolBar(Toolbar1);
 }
 
@@ -241,7 +258,13 @@ void Home::layOut() {
     imgback->setScaledContents(true);
     imgback->setMouseTracking(true);
     imgback->installEventFilter(this);
-    body()->setCentralWidget(client_);
+    // A window smaller than the journal view scrolls rather than cutting it.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(client_);
+    body()->setCentralWidget(scroll);
     client_->installEventFilter(this);
 
     PanGrid = pannello(QStringLiteral("PanGrid"), client_);
@@ -360,14 +383,18 @@ QWidget* Home::createSidePanel() {
     pctVideo = new QWidget(VideoClip);
     pctVideo->setObjectName(QStringLiteral("pctVideo"));
     pctVideo->hide();
-    calcolatrice = new QWidget(VideoClip);
-    calcolatrice->setObjectName(QStringLiteral("calcolatrice"));
+    calcolatrice = new Calcolatrice(VideoClip, QStringLiteral("Ops"));
     calcolatrice->hide();
     // The clip box and the keypad lie where the area picture is, the clip box on top.
     stack->addWidget(img_sfondo, 0, 0);
     stack->addWidget(calcolatrice, 0, 0);
     stack->addWidget(pctVideo, 0, 0);
-    VideoClip->setFixedSize(200, 150);
+    // As wide as the totals need for the largest amounts, beside their captions.
+    const QFontMetrics metrics(client_->font());
+    const int totals =
+        metrics.horizontalAdvance(QStringLiteral("Incassi  ")) +
+        metrics.horizontalAdvance(basic::Format(-999999999999999.0, QStringLiteral("Currency"))) + 24;
+    VideoClip->setFixedSize(std::max(200, totals), 150);
     VideoClip->hide();
     return VideoClip;
 }
@@ -375,23 +402,24 @@ QWidget* Home::createSidePanel() {
 QWidget* Home::createDataPanel() {
     pct_dati = pannello(QStringLiteral("pct_dati"), client_);
     pct_dati->setAutoFillBackground(true);
-    auto* layout = new QGridLayout(pct_dati);
-    layout->setContentsMargins(8, 6, 8, 6);
+    auto* column = new QVBoxLayout(pct_dati);
+    column->setContentsMargins(8, 6, 8, 6);
+    column->setSpacing(2);
+    // Each list stands in the place of its box: a box and its list are never shown together.
+    SelCap = new QComboBox(pct_dati);
+    SelCap->setObjectName(QStringLiteral("SelCap"));
+    SelVoc = new QComboBox(pct_dati);
+    SelVoc->setObjectName(QStringLiteral("SelVoc"));
     const char* captions[] = {"Impegni", "Saldato", "Capitoli", "Voci"};
     for (int i = 0; i < 4; ++i) {
         Opz[size_t(i)] = new QCheckBox(QString::fromUtf8(captions[i]), pct_dati);
         Opz[size_t(i)]->setObjectName(QStringLiteral("Opz%1").arg(i));
         connect(Opz[size_t(i)], &QCheckBox::clicked, this, [this, i] { Opz_Click(i); });
-        layout->addWidget(Opz[size_t(i)], i, 0, 1, 2);
+        column->addWidget(Opz[size_t(i)]);
         Opz[size_t(i)]->hide();
+        if (i == 2) column->addWidget(SelCap);
+        if (i == 3) column->addWidget(SelVoc);
     }
-    // Each list stands in the place of its box.
-    SelCap = new QComboBox(pct_dati);
-    SelCap->setObjectName(QStringLiteral("SelCap"));
-    SelVoc = new QComboBox(pct_dati);
-    SelVoc->setObjectName(QStringLiteral("SelVoc"));
-    layout->addWidget(SelCap, 2, 0, 1, 2);
-    layout->addWidget(SelVoc, 3, 0, 1, 2);
     for (QComboBox* list : {SelCap, SelVoc}) {
         list->setMinimumContentsLength(12);
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -399,28 +427,31 @@ QWidget* Home::createDataPanel() {
     }
     connect(SelCap, &QComboBox::activated, this, &Home::SelCap_Click);
     connect(SelVoc, &QComboBox::activated, this, &Home::SelVoc_Click);
+    column->addSpacing(8);
 
-    const auto total = [this, layout](int row, const QString& caption, QLabel*& value, const QString& name) {
+    auto* totals = new QGridLayout;
+    totals->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(totals);
+    const auto total = [this, totals](int row, const QString& caption, QLabel*& value, const QString& name) {
         auto* label = new QLabel(caption, pct_dati);
         label->setObjectName(QStringLiteral("lbl_") + name);
         value = new QLabel(pct_dati);
         value->setObjectName(name);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        layout->addWidget(label, row, 0);
-        layout->addWidget(value, row, 1);
+        totals->addWidget(label, row, 0);
+        totals->addWidget(value, row, 1);
         label->hide();
         value->hide();
     };
-    layout->setRowMinimumHeight(4, 6);
-    total(5, QStringLiteral("Incassi"), sdoinc, QStringLiteral("sdoinc"));
-    total(6, QStringLiteral("Spese"), sdospe, QStringLiteral("sdospe"));
+    total(0, QStringLiteral("Incassi"), sdoinc, QStringLiteral("sdoinc"));
+    total(1, QStringLiteral("Spese"), sdospe, QStringLiteral("sdospe"));
     auto* line = new QFrame(pct_dati);
     line->setObjectName(QStringLiteral("linea_totali"));
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     line->hide();
-    layout->addWidget(line, 7, 0, 1, 2);
-    total(8, QStringLiteral("Saldo"), saldo, QStringLiteral("saldo"));
-    layout->setRowStretch(9, 1);
+    totals->addWidget(line, 2, 0, 1, 2);
+    total(3, QStringLiteral("Saldo"), saldo, QStringLiteral("saldo"));
+    column->addStretch();
     pct_dati->hide();
     return pct_dati;
 }
@@ -523,6 +554,8 @@ void Home::Form_Resize() {
         PanGrid->move(left, top);
         VideoClip->move(PanGrid->geometry().right() + 1, top);
         pct_dati->move(PanGrid->geometry().right() + 1, VideoClip->geometry().bottom() + 1);
+        client_->setMinimumSize(PanGrid->width() + VideoClip->width(),
+                                std::max(PanGrid->height(), VideoClip->height() + pct_dati->height()));
     }
     imgback->setGeometry(area);
     imgback->lower();

@@ -22,6 +22,7 @@ class QToolBar;
 
 namespace vestaro {
 
+class Calcolatrice;
 class DatePair;
 class DatePanel;
 
@@ -93,7 +94,7 @@ public:
     QFrame* VideoClip = nullptr;
     QLabel* img_sfondo = nullptr;
     QWidget* pctVideo = nullptr;
-    QWidget* calcolatrice = nullptr;
+    Calcolatrice* calcolatrice = nullptr;
     QFrame* pct_dati = nullptr;
     std::array<QCheckBox*, 4> Opz{};
     QComboBox* SelCap = nullptr;

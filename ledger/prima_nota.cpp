@@ -151,11 +151,31 @@ Qt::Alignment allineamento_colonna(int column) {
     return valida(column) ? kColonne[column].allineamento : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+QStringList contenuti_colonna(int column) {
+    switch (column) {
+        case 0: {
+            QStringList dates;
+            for (int month = 1; month <= 12; ++month)
+                dates << basic::Format(QDate(2000, month, 28), QStringLiteral("Medium Date"));
+            return dates;
+        }
+        case 1:
+            return {basic::Format(999999999999.0, QStringLiteral("###,###,###"))};
+        case 3:
+            return {QStringLiteral("Sì"), QStringLiteral("No")};
+        case 5:
+            return {QStringLiteral("Nota")};
+    }
+    return {};
+}
+
 int larghezza_colonna(const QFont& font, int column, int margins) {
     const QFontMetrics metrics(font);
-    return std::max(metrics.horizontalAdvance(campione_colonna(column)),
-                    metrics.horizontalAdvance(intestazione_colonna(column))) +
-           margins;
+    int width = std::max(metrics.horizontalAdvance(campione_colonna(column)),
+                         metrics.horizontalAdvance(intestazione_colonna(column)));
+    for (const QString& text : contenuti_colonna(column))
+        width = std::max(width, metrics.horizontalAdvance(text));
+    return width + margins;
 }
 
 int ModelloPrimaNota::rowCount(const QModelIndex& parent) const {

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 #include <array>
@@ -86,8 +87,11 @@ RigaPrimaNota riga_prima_nota(const dbase::Dynaset& rs);
 QString intestazione_colonna(int column);
 QString campione_colonna(int column);
 Qt::Alignment allineamento_colonna(int column);
-// A column's width in a font: its sample text, or its heading when that is wider so that no
-// heading is cut, plus the cell's margins.
+// The widest texts a column's cells show in their fixed forms: the dates as "Medium Date", the
+// amounts up to twelve digits, "Sì"/"No", "Nota"; none for the free texts.
+QStringList contenuti_colonna(int column);
+// A column's width in a font: the widest of its sample text, its heading and its fixed forms, so
+// that no heading or date is cut, plus the cell's margins.
 int larghezza_colonna(const QFont& font, int column, int margins);
 
 // The grid's rows for an item view: kRighePrimaNota rows, the listed entries first, empty rows

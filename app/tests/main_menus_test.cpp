@@ -60,7 +60,7 @@ TEST_F(MainMenus, AreaWindowFileMenusOpenTheOtherAreas) {
     AreaWindow* home = finestra_area(kBilancio);
     EXPECT_EQ(menuTable(home->body()->menuBar()).first(),
               "&File: MPhone=&Rubrica Telefonica, MMail=&Posta, MAge=&Agenda, MBudget=Bud&get, "
-              "MBilaf=Bilancio &Familiare, MBank=Flussi di &Danaro, inc_cmd=Apri &Prima Nota, "
+              "MBilaf=Bilancio &Familiare, MBank=Flussi di &Danaro, -, inc_cmd=Apri &Prima Nota, "
               "calcola=&Calcolatrice, -, Esce=&Esci");
     // The ledger's own item is ticked and disabled.
     EXPECT_TRUE(home->menuItem("MBilaf")->isChecked());

@@ -11,12 +11,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
 #include "app/Form1.h"
 #include "app/date_picker.h"
 #include "app/families/aiuto_contestuale.h"
+#include "app/families/calcolatrice.h"
 #include "ledger/tests/ledger_fixture.h"
 #include "platform/runtime/basic.h"
 
@@ -134,6 +136,21 @@ TEST_F(HomeWindow, ToolbarAndMenusCarryTheLedgersItems) {
     EXPECT_EQ(finestra_area(kBilancio), nullptr);
 }
 
+TEST_F(HomeWindow, CalculatorTakesThePicturesPlaceUnlessAClipIsShown) {
+    Home& home = openJournal();
+    ASSERT_TRUE(home.calcolatrice->isHidden());
+    home.toolbarButton("calcola")->trigger();
+    EXPECT_FALSE(home.calcolatrice->isHidden());
+    EXPECT_TRUE(home.img_sfondo->isHidden());
+    EXPECT_EQ(home.calcolatrice->ReadOut->text(), "0");
+    home.menuItem("calcola")->trigger();
+    EXPECT_TRUE(home.calcolatrice->isHidden());
+    EXPECT_FALSE(home.img_sfondo->isHidden());
+    home.pctVideo->show();
+    home.menuItem("calcola")->trigger();
+    EXPECT_TRUE(home.calcolatrice->isHidden());
+}
+
 TEST_F(HomeWindow, WithPicturesOffTheWindowOpensStraightOnItsJournal) {
     stato().immagini_desktop = 0;
     Home& home = open();
@@ -167,6 +184,9 @@ TEST_F(HomeWindow, GridColumnsHaveTheirHeadingsAndFitTheirSamplesAndHeadings) {
         EXPECT_GT(home.Grid1->columnWidth(column), metrics.horizontalAdvance(campione_colonna(column)));
         EXPECT_GT(home.Grid1->columnWidth(column), metrics.horizontalAdvance(headings[column]));
     }
+    // The dates shown are wider than the column's sample "01/01/3000": they must not be cut.
+    for (const char* date : {"28-mag-2000", "30-set-2026", "31-dic-1999"})
+        EXPECT_GT(home.Grid1->columnWidth(0), metrics.horizontalAdvance(date)) << date;
     const auto alignment = [&](int column) {
         return home.griglia()
             ->data(home.griglia()->index(0, column), Qt::TextAlignmentRole)
@@ -592,6 +612,25 @@ TEST_F(HomeWindow, PeriodPanelsRefuseAFromDateAfterTheToDateAndKeepTheList) {
     EXPECT_EQ(gridColumn(home, 1), QStringList{"200"});
     pick(home.pnl_dadata, QDate(2026, 11, 1));
     EXPECT_EQ(gridColumn(home, 1), (QStringList{"200", "100"}));
+}
+
+TEST_F(HomeWindow, DatePickerOpensAtThePressOnThePanelAndStaysOnTheScreen) {
+    Home& home = openJournal();
+    home.body()->resize(1200, 700);
+    QPoint placed;
+    QRect screen;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<Form1*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        placed = picker->pos();
+        screen = picker->screen()->availableGeometry();
+        emit picker->Calendar1->clicked(QDate(2027, 2, 1));
+    });
+    press(home.pnl_adata, Qt::RightButton);
+    const QPoint expected = home.pnl_adata->mapToGlobal(QPoint(3, 3));
+    EXPECT_LE(std::abs(placed.x() - expected.x()) + std::abs(placed.y() - expected.y()), 2);
+    EXPECT_TRUE(screen.contains(QRect(placed, QSize(4440 / 15, 2490 / 15))));
+    EXPECT_EQ(home.pnl_adata->text(), "01-feb-2027");
 }
 
 TEST_F(HomeWindow, PeriodChangeWithoutAListedHolderInTheComboChangesOnlyThePanel) {
