@@ -112,6 +112,26 @@ TEST_F(HomeWindow, LoadShowsOnlyThePictureUntilTheJournalOpens) {
     EXPECT_TRUE(home.FramReg->isHidden());
 }
 
+TEST_F(HomeWindow, JournalViewStandsCentredWithTheSidePanelsAtItsRight) {
+    Home& home = openJournal();
+    home.client()->resize(1200, 800);
+    home.Form_Resize();
+    const QRect grid = home.PanGrid->geometry();
+    const QRect side = home.VideoClip->geometry();
+    const QRect data = home.pct_dati->geometry();
+    EXPECT_EQ(grid.left(), (1200 - grid.width() - side.width()) / 2 - 3);
+    EXPECT_EQ(grid.top(), (800 - grid.height()) / 2);
+    EXPECT_EQ(side.topLeft(), QPoint(grid.right() + 1, grid.top()));
+    EXPECT_EQ(data.topLeft(), QPoint(grid.right() + 1, side.bottom() + 1));
+    EXPECT_EQ(home.imgback->geometry(), QRect(0, 0, 1200, 800));
+
+    // A window too small for the view does not push it off its corner: the client scrolls.
+    home.client()->resize(400, 300);
+    home.Form_Resize();
+    EXPECT_EQ(home.PanGrid->pos(), QPoint(0, 0));
+    EXPECT_GE(home.client()->minimumWidth(), grid.width() + side.width());
+}
+
 TEST_F(HomeWindow, ToolbarAndMenusCarryTheLedgersItems) {
     Home& home = open();
     const QStringList keys{"griglia",   "anteprima", "capitoli", "voci",
