@@ -55,8 +55,8 @@ struct AreaLayout {
     QString videoCaption = QStringLiteral("&Guida Multimediale");
     QString manualCaption = QStringLiteral("&Istruzioni in linea ...");
     QString helpItem = QStringLiteral("HelpAct");  // the "&?" item
-    std::vector<int> progress;  // the progress bar's steps while loading
-    bool stopsVideo = true;     // the letters window has no video to stop
+    std::vector<int> progress;                     // the progress bar's steps while loading
+    bool stopsVideo = true;                        // the letters window has no video to stop
 };
 
 // An area window: a maximised child of the main window. Its Load advances the main window's
@@ -112,9 +112,9 @@ private:
     AreaLayout layout_;
     QMainWindow* body_ = nullptr;
     QMenu* file_ = nullptr;
-    QAction* beforeEsci_ = nullptr;   // the separator before "&Esci"; null without one
-    QAction* afterFile_ = nullptr;    // the menu that follows the File menu
-    bool ownItems_ = false;           // the File menu holds items of the area's own
+    QAction* beforeEsci_ = nullptr;  // the separator before "&Esci"; null without one
+    QAction* afterFile_ = nullptr;   // the menu that follows the File menu
+    bool ownItems_ = false;          // the File menu holds items of the area's own
     std::vector<std::pair<QString, QAction*>> items_;
     bool closed_ = false;
 };

@@ -41,8 +41,10 @@
 #include "app/table_handles.h"
 #include "data/ledger_records.h"
 #include "data/ledger_tables.h"
+#include "ledger/PanAgenda.h"
 #include "ledger/nomi.h"
 #include "ledger/piano.h"
+#include "ledger/scadenze.h"
 #include "ledger/titolari.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
@@ -323,6 +325,7 @@ void Home::layOut() {
 
     createSidePanel();
     createDataPanel();
+    scadenze_ = new Scadenze(client_);
 }
 
 QWidget* Home::createHolderFrame() {

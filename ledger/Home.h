@@ -24,6 +24,7 @@ namespace vestaro {
 
 class Calcolatrice;
 class DatePair;
+class Scadenze;
 class DatePanel;
 
 // The household-ledger area window: one holder's journal of a period with its filters and totals,
@@ -106,6 +107,8 @@ public:
     // The window's client area, under the toolbar: the journal view's panels and the deadline
     // panel lie in it.
     QWidget* client() const { return client_; }
+    // The link to the agenda's deadlines, its panel PanAgenda hidden in the client area.
+    Scadenze* scadenze() const { return scadenze_; }
     ModelloPrimaNota* griglia() const { return griglia_; }
     // The journal result the grid shows: this window's own.
     dbase::Dynaset* rs_homebil() const { return rs_homebil_.get(); }
@@ -151,6 +154,7 @@ private:
 
     QWidget* client_ = nullptr;
     QAction* coge_menu_ = nullptr;
+    Scadenze* scadenze_ = nullptr;
     std::map<QString, QAction*> buttons_;
     QPixmap immagine_area_;
     QPixmap immagine_desktop_;

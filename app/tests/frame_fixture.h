@@ -14,13 +14,13 @@
 #include "app/media_device.h"
 #include "app/shared_state.h"
 #include "app/table_handles.h"
+#include "ledger/Home.h"
 #include "platform/runtime/clock.h"
 #include "tests/support/access_code_rounds.h"
 #include "tests/support/application.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
 #include "tests/support/temp_folder.h"
-#include "ledger/Home.h"
 #include "tools/setup/install.h"
 
 namespace vestaro::test {

@@ -19,6 +19,8 @@
 #include "app/date_picker.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
+#include "ledger/PanAgenda.h"
+#include "ledger/scadenze.h"
 #include "ledger/tests/ledger_fixture.h"
 #include "platform/runtime/basic.h"
 
@@ -110,6 +112,9 @@ TEST_F(HomeWindow, LoadShowsOnlyThePictureUntilTheJournalOpens) {
     EXPECT_TRUE(home.SelCap->isHidden());
     EXPECT_TRUE(home.SelVoc->isHidden());
     EXPECT_TRUE(home.FramReg->isHidden());
+    ASSERT_NE(home.scadenze(), nullptr);
+    EXPECT_EQ(home.scadenze()->pannello()->parentWidget(), home.client());
+    EXPECT_TRUE(home.scadenze()->pannello()->isHidden());
 }
 
 TEST_F(HomeWindow, JournalViewStandsCentredWithTheSidePanelsAtItsRight) {
