@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include "app/shared_state.h"
@@ -22,6 +23,9 @@ Form1::Form1(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Calendar1);
     Calendar1->setGridVisible(true);
+    // Month and day names in Italian, weeks from Monday, whatever the machine's locale.
+    Calendar1->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    Calendar1->setFirstDayOfWeek(Qt::Monday);
     connect(Calendar1, &QCalendarWidget::clicked, this, &Form1::pick);
     connect(Calendar1, &QCalendarWidget::activated, this, &Form1::pick);
     stato().data_scelta = QDate();

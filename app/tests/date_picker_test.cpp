@@ -48,6 +48,13 @@ protected:
     test::ScriptedMessages messages;
 };
 
+// The calendar showed English month and day names on an English machine.
+TEST_F(DatePicker, TheCalendarSpeaksItalianFromMonday) {
+    Form1 picker;
+    EXPECT_EQ(picker.Calendar1->locale().standaloneMonthName(3), "marzo");
+    EXPECT_EQ(picker.Calendar1->firstDayOfWeek(), Qt::Monday);
+}
+
 TEST_F(DatePicker, RightPressOpensThePickerWhereTheOwnerAsksAndShowsThePick) {
     DatePanel panel;
     panel.setDate(QDate(1997, 3, 5));
