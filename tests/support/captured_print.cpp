@@ -1,0 +1,23 @@
+#include "tests/support/captured_print.h"
+
+namespace vestaro::test {
+
+CapturedPrint::CapturedPrint() : previous_(setPrintDevice(this)) {}
+
+CapturedPrint::~CapturedPrint() { setPrintDevice(previous_); }
+
+std::vector<PrintedPage> CapturedPrint::pages() const {
+    std::vector<PrintedPage> all;
+    for (const PrintJob& job : jobs) all.insert(all.end(), job.pages.begin(), job.pages.end());
+    return all;
+}
+
+Delivery CapturedPrint::deliver(const PrintJob& job) {
+    if (!failure.isEmpty()) return {{}, failure};
+    jobs.push_back(job);
+    if (job.printer == kPdfPrinter)
+        return {QStringLiteral("/documenti/") + job.document + QStringLiteral(".pdf"), {}};
+    return {};
+}
+
+}  // namespace vestaro::test
