@@ -10,7 +10,9 @@
 #include "app/frm_pass.h"
 #include "app/instance_lock.h"
 #include "app/program_end.h"
+#include "app/settings.h"
 #include "ledger/Home.h"
+#include "platform/ui/print_surface.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
     if (!vestaro::controlla_istanza(istanza)) return 0;
     // Ending leaves the event loop, so that the lock is released on the way out.
     vestaro::setTerminaProgramma([](int code) { QCoreApplication::exit(code); });
+    // [Setup] printer names the printer the print routines start from.
+    vestaro::setSceltaStampante([](const QString& name) { vestaro::printSurface().choosePrinter(name); });
 
     // Every area's window, for the frame's openers.
     vestaro::registra_aree_provvisorie();

@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libssl-dev libgtest-dev libbenchmark-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
-  python3 python3-dbf python3-dbfread
+  python3 python3-dbf python3-dbfread poppler-utils
   clang libclang-rt-14-dev llvm clang-format
 )
 missing=()

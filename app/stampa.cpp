@@ -1,0 +1,134 @@
+#include "app/stampa.h"
+
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+
+#include "app/busy_pointer.h"
+#include "app/righe_report.h"
+#include "app/shared_state.h"
+#include "app/sound_effects.h"
+#include "platform/runtime/basic.h"
+#include "platform/runtime/clock.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
+
+namespace vestaro {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+const QString kAltezzaTesto = QStringLiteral("aaaaa");
+
+// Tells the user where the PDF files of the jobs just ended went, or why a job failed.
+void avvisa_esito() {
+    const PrintOutcome esito = printSurface().takeOutcome();
+    if (!esito.errors.isEmpty()) {
+        effetto_sonoro(QStringLiteral("MsgInfo"));
+        msgBox(QStringList{QStringLiteral("La stampa non \u00E8 riuscita:")} + esito.errors, msg::Critical,
+               QStringLiteral("Stampa"));
+    }
+    if (esito.files.isEmpty()) return;
+    QStringList righe{esito.files.size() == 1
+                          ? QStringLiteral("La stampa \u00E8 stata salvata nel file")
+                          : QStringLiteral("Le copie della stampa sono state salvate nei file")};
+    for (const QString& file : esito.files) righe << QDir::toNativeSeparators(file);
+    effetto_sonoro(QStringLiteral("MsgInfo"));
+    msgBox(righe, msg::Information, kPdfPrinter);
+}
+
+// A size made smaller, keeping its shape, to fit the printable area.
+QSizeF entro_la_pagina(const QSizeF& dimensione) {
+    const PrintSurface& printer = printSurface();
+    const QSizeF area(printer.scaleWidth(), printer.scaleHeight());
+    if (dimensione.width() <= area.width() && dimensione.height() <= area.height()) return dimensione;
+    return dimensione.scaled(area, Qt::KeepAspectRatio);
+}
+
+}  // namespace
+
+QString riga_piede(int pagina) {
+    return kCrLf + QString(39, QLatin1Char(' ')) + QStringLiteral("- pag. ") + basic::Str(pagina) +
+           QStringLiteral(" -");
+}
+
+void piede_in_fondo() {
+    PrintSurface& printer = printSurface();
+    printer.setCurrentY(printer.scaleHeight() - 2 * printer.textHeight(kAltezzaTesto));
+    printer.print(riga_piede(stato().pagina_stampa));
+}
+
+void stampa_riga(const QString& testo, const QString& carattere, double dimensione, bool grassetto,
+                 const QString& intestazione, bool ultima) {
+    PrintSurface& printer = printSurface();
+    SharedState& s = stato();
+    const PrintFont font{carattere, dimensione, grassetto};
+    printer.setFont(font);
+    if (printer.currentY() + 3 * printer.textHeight(kAltezzaTesto) > printer.scaleHeight()) {
+        printer.print(riga_piede(s.pagina_stampa));
+        printer.newPage();
+        ++s.pagina_stampa;
+        printer.print(QStringLiteral(" "));
+        printer.setFont({QStringLiteral("Courier"), 12, true});
+        printer.print(intestazione);
+        printer.setFont(font);
+    }
+    printer.print(testo);
+    if (ultima && s.pagina_stampa != 1) piede_in_fondo();
+}
+
+bool stampa_report(const QString& documento, const std::function<void()>& stampa_copia) {
+    PrintSurface& printer = printSurface();
+    stato().pagina_stampa = 1;
+    const PrinterChoice scelta = dialogService().printer(printer.printers(), printer.currentPrinter());
+    if (!scelta.accepted) {
+        printer.killDoc();
+        puntatore_normale();
+        return false;
+    }
+    puntatore_attesa();
+    printer.choosePrinter(scelta.printer);
+    printer.setDocumentName(documento);
+    printer.endDoc();
+    printer.print(QStringLiteral(" "));
+    const QString data =
+        QString(90, QLatin1Char(' ')) +
+        (QStringLiteral("Stampato  ") + Clock::today().toString(QStringLiteral("dd/MM/yyyy")))
+            .leftJustified(kLarghezzaRiga, QLatin1Char(' '));
+    for (int copia = 0; copia < scelta.copies; ++copia) {
+        try {
+            stampa_riga(data, QStringLiteral("Courier New"), 8, false, QString(), false);
+            stampa_copia();
+        } catch (...) {
+        }
+        printer.endDoc();
+    }
+    puntatore_normale();
+    avvisa_esito();
+    return true;
+}
+
+void stampa_immagine(const QSizeF& dimensione, const Drawing& disegno, const QString& documento) {
+    PrintSurface& printer = printSurface();
+    printer.setDocumentName(documento);
+    if (!dimensione.isEmpty()) printer.drawPicture(entro_la_pagina(dimensione), disegno);
+    printer.endDoc();
+    avvisa_esito();
+}
+
+void stampa_immagine(const QString& nome_file, const QString& documento) {
+    QImageReader reader(nome_file);
+    reader.setAutoTransform(true);
+    const QImage immagine = reader.read();
+    if (immagine.isNull()) {
+        printSurface().endDoc();
+        avvisa_esito();
+        return;
+    }
+    stampa_immagine(
+        QSizeF(immagine.size()) * kTwipsPerPixel,
+        [&immagine](QPainter& painter, const QRectF& rect) { painter.drawImage(rect, immagine); }, documento);
+}
+
+}  // namespace vestaro

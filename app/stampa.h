@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <functional>
+
+#include "platform/ui/print_surface.h"
+
+namespace vestaro {
+
+// The printed report's routines, over printSurface(). Printer positions are twips from the top of
+// the printable area; a text line's height is the height of "aaaaa" in the current font.
+
+// Prints one report line in a font (name, points, bold). When fewer than three lines are left on the
+// page, the page is closed first: the footer (riga_piede) at the current position, a new page and
+// pagina_stampa one more, a line holding one blank, the heading in "Courier" 12 bold, and the
+// caller's font again. After the document's last line (ultima) the footer goes on the page's last
+// line, unless the document has one page only.
+void stampa_riga(const QString& testo, const QString& carattere, double dimensione, bool grassetto,
+                 const QString& intestazione, bool ultima);
+
+// The footer line of a page: CR LF, 39 blanks, "- pag. ", the page number with Str's leading blank,
+// " -"; printed, it leaves one empty line above the text.
+QString riga_piede(int pagina);
+// The footer of pagina_stampa on the page's last line: the position goes to the printable height less
+// two text heights of the current font.
+void piede_in_fondo();
+
+// The print frame of a report window. pagina_stampa becomes 1 and the printer dialog asks for the
+// printer and the copies. Cancelled: the open job, if any, is thrown away, nothing is printed and
+// false is returned. Otherwise, after a line holding one blank, each copy is a print job of its own:
+// the print date ("Stampato  " and today as dd/mm/yyyy, behind 90 blanks, in "Courier New" 8), then
+// whatever stampa_copia prints (title lines, column heading, body, the last line with ultima), then
+// the end of the job. The page numbers run on from one copy to the next. At the end the user is told
+// where the PDF files went, or why a job failed. documento names the job and the PDF file.
+bool stampa_report(const QString& documento, const std::function<void()>& stampa_copia);
+
+// Prints a picture file (bitmap, icon, PNG, JPEG) on a page of its own, at its own size (15 twips a
+// pixel) made smaller when it passes the printable area, and ends the job; a file that cannot be read
+// prints nothing and says nothing. Drawn straight on the page: no temporary file.
+void stampa_immagine(const QString& nome_file, const QString& documento = QStringLiteral("Grafico"));
+// The same for a drawing (a chart) of a size in twips, which paints itself into the rectangle given.
+void stampa_immagine(const QSizeF& dimensione, const Drawing& disegno,
+                     const QString& documento = QStringLiteral("Grafico"));
+
+}  // namespace vestaro
