@@ -1,0 +1,506 @@
+#include "app/families/visore_pagine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/MainMDI.h"
+#include "platform/runtime/basic.h"
+#include "platform/ui/fonts.h"
+
+namespace vestaro {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+int px(int twips) { return qRound(double(twips) / kTwipsPerPixel); }
+
+// The design of the panels, in twips.
+constexpr int kAltezzaTitoli = 1350;
+constexpr int kAltezzaBarra = 900;
+constexpr int kMargineDestro = 60;     // Prt_data and Prt_page end this far from the right edge
+constexpr int kSpostamentoBarra = 50;  // the button panel stands this far right of the centre
+constexpr int kLarghezzaTitolo = 7200;
+constexpr int kLarghezzaData = 2400;
+constexpr int kLarghezzaPagina = 1800;
+constexpr int kLarghezzaPagina0 = 9600;
+constexpr int kAltezzaPagina0 = 4080;
+
+const QColor kGialloChiaro(0xFF, 0xFF, 0xE0);  // &H00E0FFFF&
+const QColor kGialloSuggerimento(0xFF, 0xFF, 0xC0);
+
+const char* const kIndice = "indice";
+
+QString testo_pulsante(ComandoVisore comando) {
+    switch (comando) {
+        case ComandoVisore::Stampa:
+            return QStringLiteral("Stampa");
+        case ComandoVisore::Grafico:
+            return QStringLiteral("Grafico");
+        case ComandoVisore::Chiudi:
+            return QStringLiteral("Esci");
+        case ComandoVisore::Indietro:
+            return QStringLiteral("\u25C0");
+        case ComandoVisore::Avanti:
+            return QStringLiteral("\u25B6");
+    }
+    return {};
+}
+
+QLabel* pannello(QWidget* parent, const QString& name, int x, int y, int width, Qt::Alignment align) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setGeometry(x, y, width, 20);
+    return label;
+}
+
+}  // namespace
+
+void suggerimento_pulsante(QLabel* ipertesto, const QWidget* pulsante, const QString& testo, bool mostra) {
+    if (!ipertesto || !pulsante) return;
+    ipertesto->setText(testo);
+    ipertesto->adjustSize();
+    const QWidget* pannello = ipertesto->parentWidget();
+    const int left = pannello ? pulsante->mapTo(pannello, QPoint(0, 0)).x() : pulsante->x();
+    ipertesto->move(left, ipertesto->y());
+    if (!mostra) return;
+    ipertesto->show();
+    ipertesto->raise();
+}
+
+// ---------------------------------------------------------------------------------------------
+// visore_pagine
+
+visore_pagine::visore_pagine(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("visore_pagine"));
+
+    Pan_titoli_ = new QFrame(this);
+    Pan_titoli_->setObjectName(QStringLiteral("Pan_titoli"));
+    Pan_titoli_->setFrameShape(QFrame::Panel);
+    Pan_titoli_->setFrameShadow(QFrame::Raised);
+    const int titolo = px(kLarghezzaTitolo);
+    Prt_Titolo_ = pannello(Pan_titoli_, QStringLiteral("Prt_Titolo"), 0, 4, titolo, Qt::AlignHCenter);
+    QFont grassetto = Prt_Titolo_->font();
+    grassetto.setBold(true);
+    Prt_Titolo_->setFont(grassetto);
+    Prt_data_ = pannello(Pan_titoli_, QStringLiteral("Prt_data"), 0, 4, px(kLarghezzaData), Qt::AlignRight);
+    Prt_test1_ = pannello(Pan_titoli_, QStringLiteral("Prt_test1"), 0, 24, titolo, Qt::AlignHCenter);
+    Prt_test1_->setFont(grassetto);
+    Prt_test2_ =
+        pannello(Pan_titoli_, QStringLiteral("Prt_test2"), 4, 44, px(kLarghezzaTitolo * 2), Qt::AlignLeft);
+    // The column heading stands over the columns of the page text: the page font, at the text's left.
+    Prt_test3_ =
+        pannello(Pan_titoli_, QStringLiteral("Prt_test3"), 5, 66, px(kLarghezzaTitolo * 2), Qt::AlignLeft);
+    Prt_test3_->setFont(reportFont(carattere_, punti_));
+    Prt_page_ =
+        pannello(Pan_titoli_, QStringLiteral("Prt_page"), 0, 66, px(kLarghezzaPagina), Qt::AlignRight);
+
+    SSPanel1_ = new QFrame(this);
+    SSPanel1_->setObjectName(QStringLiteral("SSPanel1"));
+    SSPanel1_->setFrameShape(QFrame::Panel);
+    SSPanel1_->setFrameShadow(QFrame::Raised);
+    SSPanel1_->installEventFilter(this);
+    SSPanel1_->setMouseTracking(true);
+    pan_desk_ = new QFrame(SSPanel1_);
+    pan_desk_->setObjectName(QStringLiteral("pan_desk"));
+    desk_layout_ = new QHBoxLayout(pan_desk_);
+    desk_layout_->setContentsMargins(4, 2, 4, 2);
+    ipertesto_ = new QLabel(SSPanel1_);
+    ipertesto_->setObjectName(QStringLiteral("ipertesto"));
+    ipertesto_->setFrameShape(QFrame::Box);
+    ipertesto_->setAutoFillBackground(true);
+    QPalette colori = ipertesto_->palette();
+    colori.setColor(QPalette::Window, kGialloSuggerimento);
+    ipertesto_->setPalette(colori);
+    ipertesto_->move(0, 2);
+    ipertesto_->hide();
+
+    QPlainTextEdit* prima = carica_pagina(0);
+    prima->setGeometry(0, px(kAltezzaTitoli), px(kLarghezzaPagina0), px(kAltezzaPagina0));
+    prima->show();
+    resize(px(kLarghezzaPagina0), px(kAltezzaTitoli + kAltezzaPagina0 + kAltezzaBarra));
+}
+
+visore_pagine::~visore_pagine() = default;
+
+void visore_pagine::setPulsanti(const std::vector<PulsanteVisore>& pulsanti) {
+    for (QAbstractButton* button : Comand_) delete button;
+    Comand_.clear();
+    pulsanti_ = pulsanti;
+    for (int i = 0; i < int(pulsanti.size()); ++i) {
+        auto* button = new QPushButton(testo_pulsante(pulsanti[i].comando), pan_desk_);
+        button->setObjectName(QStringLiteral("Comand"));
+        button->setProperty(kIndice, i);
+        button->setAccessibleName(pulsanti[i].suggerimento.trimmed());
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [this, i] { Comand_Click(i); });
+        desk_layout_->addWidget(button);
+        Comand_.push_back(button);
+    }
+    pan_desk_->adjustSize();
+}
+
+void visore_pagine::aggiungi_controllo(QWidget* controllo) {
+    const int prima_dei_pulsanti = desk_layout_->count() - int(Comand_.size());
+    desk_layout_->insertWidget(prima_dei_pulsanti, controllo);
+    pan_desk_->adjustSize();
+}
+
+void visore_pagine::setCarattere(const QString& nome, double punti) {
+    carattere_ = nome;
+    punti_ = punti;
+    for (QPlainTextEdit* box : editor1_) box->setFont(reportFont(nome, punti));
+    Prt_test3_->setFont(reportFont(nome, punti));
+}
+
+void visore_pagine::setSolaLettura(bool sola) {
+    for (QPlainTextEdit* box : editor1_) box->setReadOnly(sola);
+}
+
+void visore_pagine::setAltezzaPagina(int twips) {
+    QPlainTextEdit* prima = editor1_.front();
+    prima->resize(prima->width(), px(twips));
+}
+
+QPlainTextEdit* visore_pagine::editor1(int indice) const {
+    return indice >= 0 && indice < int(editor1_.size()) ? editor1_[size_t(indice)] : nullptr;
+}
+
+QAbstractButton* visore_pagine::Comand(int indice) const {
+    return indice >= 0 && indice < int(Comand_.size()) ? Comand_[size_t(indice)] : nullptr;
+}
+
+QPlainTextEdit* visore_pagine::carica_pagina(int indice) {
+    if (QPlainTextEdit* loaded = editor1(indice)) return loaded;
+    QPlainTextEdit* modello = editor1_.empty() ? nullptr : editor1_.front();
+    while (int(editor1_.size()) <= indice) {
+        auto* box = new QPlainTextEdit(this);
+        box->setObjectName(QStringLiteral("editor1"));
+        box->setProperty(kIndice, int(editor1_.size()));
+        box->setLineWrapMode(QPlainTextEdit::NoWrap);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        QPalette colori = box->palette();
+        colori.setColor(QPalette::Base, kGialloChiaro);
+        box->setPalette(colori);
+        if (modello) {
+            // A box loaded at run time takes the properties of the first.
+            box->setFont(modello->font());
+            box->setReadOnly(modello->isReadOnly());
+            box->setGeometry(modello->geometry());
+        } else {
+            box->setFont(reportFont(carattere_, punti_));
+        }
+        box->installEventFilter(this);
+        box->viewport()->installEventFilter(this);
+        box->viewport()->setProperty(kIndice, box->property(kIndice));
+        box->hide();
+        editor1_.push_back(box);
+    }
+    SSPanel1_->raise();
+    Pan_titoli_->raise();
+    return editor1_.back();
+}
+
+QString visore_pagine::testo(int indice) const {
+    const QPlainTextEdit* box = editor1(indice);
+    return box ? box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")) : QString();
+}
+
+void visore_pagine::scrivi_pagina(int indice, const QString& testo) {
+    if (QPlainTextEdit* box = carica_pagina(indice))
+        box->setPlainText(QString(testo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void visore_pagine::show_page(int& riga, QString& testo_pagina, QString& linea) {
+    scrivi_pagina(pagina_idx, testo_pagina + linea);
+    editor1(pagina_idx)->raise();
+    riga = 0;
+    ++pagina_idx;
+    // A box left by an earlier, longer report is used again.
+    carica_pagina(pagina_idx)->hide();
+}
+
+void visore_pagine::inizio_pagine() {
+    pagina_idx = 0;
+    for (size_t i = 1; i < editor1_.size(); ++i) editor1_[i]->hide();
+    QPlainTextEdit* prima = editor1_.front();
+    prima->show();
+    prima->raise();
+}
+
+void visore_pagine::fine_pagine(const QString& testo_ultima) {
+    scrivi_pagina(pagina_idx, testo_ultima);
+    editor1(pagina_idx)->raise();
+    num_pagine = pagina_idx + 1;
+    pagina_idx = 0;
+    pagina_cur = 1;
+    scrivi_caption();
+    QPlainTextEdit* prima = editor1_.front();
+    if (isVisible()) disponi_pagina(prima);
+    prima->show();
+    prima->raise();
+    emit paginaMostrata(pagina_cur);
+}
+
+void visore_pagine::scrivi_caption() {
+    Prt_page_->setText(QStringLiteral("Pagina ") + basic::Str(pagina_cur) + QLatin1Char('/') +
+                       basic::Str(num_pagine));
+}
+
+void visore_pagine::Comand_Click(int indice) {
+    if (indice < 0 || indice >= int(pulsanti_.size())) return;
+    try {
+        switch (pulsanti_[size_t(indice)].comando) {
+            case ComandoVisore::Stampa:
+            case ComandoVisore::Grafico:
+                if (pulsanti_[size_t(indice)].azione) pulsanti_[size_t(indice)].azione();
+                break;
+            case ComandoVisore::Chiudi:
+                finestra()->close();
+                break;
+            case ComandoVisore::Indietro:
+                indietro();
+                break;
+            case ComandoVisore::Avanti:
+                avanti();
+                break;
+        }
+    } catch (...) {
+    }
+}
+
+void visore_pagine::indietro() {
+    if (pagina_idx == 0) return;
+    pagina_cur = pagina_idx;
+    --pagina_idx;
+    scrivi_caption();
+    mostra_pagina(pagina_idx + 1);
+}
+
+void visore_pagine::avanti() {
+    if (num_pagine == pagina_idx + 1) return;
+    ++pagina_idx;
+    pagina_cur = pagina_idx + 1;
+    scrivi_caption();
+    mostra_pagina(pagina_idx - 1);
+}
+
+void visore_pagine::prima() {
+    if (pagina_idx == 0) return;
+    const int prima = pagina_idx;
+    pagina_idx = 0;
+    pagina_cur = 1;
+    scrivi_caption();
+    mostra_pagina(prima);
+}
+
+void visore_pagine::ultima() {
+    if (num_pagine == pagina_idx + 1) return;
+    const int prima = pagina_idx;
+    pagina_idx = num_pagine - 1;
+    pagina_cur = num_pagine;
+    scrivi_caption();
+    mostra_pagina(prima);
+}
+
+void visore_pagine::mostra_pagina(int nascondi) {
+    QPlainTextEdit* box = carica_pagina(pagina_idx);
+    carattere_per_stato(box);
+    disponi_pagina(box);
+    box->show();
+    box->raise();
+    if (QPlainTextEdit* prima = editor1(nascondi); prima && prima != box) prima->hide();
+    emit paginaMostrata(pagina_cur);
+}
+
+void visore_pagine::disponi_pagina(QPlainTextEdit* box) const {
+    const int top = Pan_titoli_->height();
+    box->setGeometry(0, top, width(), std::max(0, height() - SSPanel1_->height() - top));
+}
+
+void visore_pagine::carattere_per_stato(QPlainTextEdit* box) const {
+    const QWidget* window = finestra();
+    if (window->isMinimized()) return;
+    const QString nome = window->isMaximized() ? QStringLiteral("courier") : QStringLiteral("courier new");
+    box->setFont(reportFont(nome, punti_));
+}
+
+QWidget* visore_pagine::finestra() const {
+    for (QWidget* w = const_cast<visore_pagine*>(this); w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w) || w->isWindow()) return w;
+    return const_cast<visore_pagine*>(this);
+}
+
+void visore_pagine::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void visore_pagine::Form_Resize() {
+    // The panels are aligned to the top and the bottom: their width follows the window's.
+    Pan_titoli_->setGeometry(0, 0, width(), px(kAltezzaTitoli));
+    SSPanel1_->setGeometry(0, height() - px(kAltezzaBarra), width(), px(kAltezzaBarra));
+    if (switch_size_) {
+        if (const MainMDI* main = MainMDI::instance()) {
+            if (main->isMaximized())
+                switch_size_->setText(QStringLiteral("&640x480 pixel"));
+            else if (!main->isMinimized())
+                switch_size_->setText(QStringLiteral("&A tutto schermo"));
+        }
+    }
+    if (in_chiusura) return;
+    if (QPlainTextEdit* box = editor1(pagina_idx)) disponi_pagina(box);
+    const int destra = px(kMargineDestro);
+    Prt_data_->move(width() - Prt_data_->width() - destra, Prt_data_->y());
+    Prt_page_->move(width() - Prt_page_->width() - destra, Prt_page_->y());
+    const auto centra = [this, destra](QLabel* label) {
+        label->move((width() - label->width() - Prt_data_->width() - destra) / 2, label->y());
+    };
+    centra(Prt_Titolo_);
+    centra(Prt_test1_);
+    pan_desk_->adjustSize();
+    pan_desk_->move(width() / 2 - pan_desk_->width() / 2 + px(kSpostamentoBarra),
+                    SSPanel1_->height() - pan_desk_->height() - 4);
+    if (QPlainTextEdit* box = editor1(pagina_idx)) carattere_per_stato(box);
+}
+
+void visore_pagine::Comand_MouseMove(int indice) {
+    if (indice < 0 || indice >= int(pulsanti_.size())) return;
+    suggerimento_pulsante(ipertesto_, Comand(indice), pulsanti_[size_t(indice)].suggerimento);
+}
+
+void visore_pagine::editor1_MouseMove() { ipertesto_->hide(); }
+
+bool visore_pagine::tasto_pagine(QKeyEvent* event) {
+    if (event->modifiers() != Qt::ControlModifier) return false;
+    switch (event->key()) {
+        case Qt::Key_PageUp:
+            indietro();
+            return true;
+        case Qt::Key_PageDown:
+            avanti();
+            return true;
+        case Qt::Key_Home:
+            prima();
+            return true;
+        case Qt::Key_End:
+            ultima();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void visore_pagine::keyPressEvent(QKeyEvent* event) {
+    if (tasto_pagine(event)) return;
+    QWidget::keyPressEvent(event);
+}
+
+bool visore_pagine::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+        if (type == QEvent::Enter || type == QEvent::MouseMove)
+            Comand_MouseMove(button->property(kIndice).toInt());
+        return false;
+    }
+    if (watched == SSPanel1_) {
+        if (type == QEvent::Enter || type == QEvent::MouseMove) ipertesto_->hide();
+        return false;
+    }
+    if (type == QEvent::Enter || type == QEvent::MouseMove) {
+        editor1_MouseMove();
+        return false;
+    }
+    // The page keys go to the viewer before the box moves its cursor with them.
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (qobject_cast<QPlainTextEdit*>(watched)) {
+            const bool pagine = key->modifiers() == Qt::ControlModifier &&
+                                (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
+                                 key->key() == Qt::Key_Home || key->key() == Qt::Key_End);
+            if (pagine && type == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            if (pagine) return tasto_pagine(key);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// FinestraReport
+
+FinestraReport::FinestraReport(const QString& nome, const QString& caption, QWidget* apertore,
+                               QWidget* parent)
+    : QMdiSubWindow(parent), apertore_(apertore) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(nome);
+    setWindowTitle(caption);
+    body_ = new QMainWindow;
+    body_->setObjectName(QStringLiteral("body"));
+    visore_ = new visore_pagine;
+    body_->setCentralWidget(visore_);
+    setWidget(body_);
+}
+
+FinestraReport::~FinestraReport() = default;
+
+FinestraReport::Lavoro::Lavoro(Lavoro&& other) noexcept
+    : finestra_(std::exchange(other.finestra_, nullptr)) {}
+
+FinestraReport::Lavoro::~Lavoro() {
+    if (!finestra_) return;
+    finestra_->al_lavoro_ = false;
+    if (finestra_->chiusura_rinviata_) {
+        finestra_->chiusura_rinviata_ = false;
+        finestra_->close();
+    }
+}
+
+FinestraReport::Lavoro FinestraReport::inizia_lavoro() {
+    if (al_lavoro_ || visore_->in_chiusura) return Lavoro(nullptr);
+    al_lavoro_ = true;
+    return Lavoro(this);
+}
+
+void FinestraReport::closeEvent(QCloseEvent* event) {
+    if (al_lavoro_) {
+        chiusura_rinviata_ = true;
+        event->ignore();
+        return;
+    }
+    if (visore_->in_chiusura) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    visore_->in_chiusura = true;
+    try {
+        chiudi_archivi();
+    } catch (...) {
+    }
+    try {
+        if (apertore_) apertore_->show();
+    } catch (...) {
+    }
+    QCoreApplication::processEvents();
+    QMdiSubWindow::closeEvent(event);
+}
+
+void FinestraReport::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) visore_->Form_Resize();
+}
+
+}  // namespace vestaro

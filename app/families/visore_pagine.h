@@ -1,0 +1,202 @@
+#pragma once
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QMainWindow;
+class QPlainTextEdit;
+
+namespace vestaro {
+
+// What a button of the viewer's bar does.
+enum class ComandoVisore { Stampa, Grafico, Chiudi, Indietro, Avanti };
+
+// A button of the viewer's bar: what it does, its hover hint (blanks included) and, for print and
+// chart, the window's procedure.
+struct PulsanteVisore {
+    ComandoVisore comando;
+    QString suggerimento;
+    std::function<void()> azione;
+};
+
+// The hover hint of a button: the hint panel moves to the button's left, takes the text and is shown.
+// With mostra false it moves and takes the text but stays as it was (the chart window's first button,
+// whose hint is empty).
+void suggerimento_pulsante(QLabel* ipertesto, const QWidget* pulsante, const QString& testo,
+                           bool mostra = true);
+
+// The paged viewer of a report window: the heading panel at the top, one page box per page of the
+// report, and the bottom panel holding the window's own controls, the buttons and their hint. The
+// window's builder fills the pages (impaginazione_report); the viewer browses them. Besides the
+// buttons, Ctrl+PgUp and Ctrl+PgDown show the page before and after, Ctrl+Home and Ctrl+End the first
+// and the last.
+class visore_pagine : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit visore_pagine(QWidget* parent = nullptr);
+    ~visore_pagine() override;
+
+    // The buttons of the window's member table, in the order of their index.
+    void setPulsanti(const std::vector<PulsanteVisore>& pulsanti);
+    // Adds one of the window's own controls to the button panel, before the buttons.
+    void aggiungi_controllo(QWidget* controllo);
+    // The page boxes' font at design ("Courier New" 9.75 unless set); the window state switches its
+    // name, never its size.
+    void setCarattere(const QString& nome, double punti);
+    // Read-only page boxes; otherwise the user may type into a page, which changes the screen only.
+    void setSolaLettura(bool sola);
+    // Height of the first page box until the first layout, in twips: the page length of a report
+    // built before the window is shown.
+    void setAltezzaPagina(int twips);
+    // The window-size item of the window's options menu, whose caption the resize follows.
+    void setSwitchSize(QAction* item) { switch_size_ = item; }
+
+    // --- Controls ---------------------------------------------------------------------------------
+    QFrame* Pan_titoli() const { return Pan_titoli_; }
+    QLabel* Prt_data() const { return Prt_data_; }
+    QLabel* Prt_Titolo() const { return Prt_Titolo_; }
+    QLabel* Prt_test1() const { return Prt_test1_; }
+    QLabel* Prt_test2() const { return Prt_test2_; }
+    QLabel* Prt_test3() const { return Prt_test3_; }
+    QLabel* Prt_page() const { return Prt_page_; }
+    // Page box of an index; null when it was never loaded.
+    QPlainTextEdit* editor1(int indice) const;
+    int pagine_caricate() const { return int(editor1_.size()); }
+    QFrame* SSPanel1() const { return SSPanel1_; }
+    QFrame* pan_desk() const { return pan_desk_; }
+    QLabel* ipertesto() const { return ipertesto_; }
+    QAbstractButton* Comand(int indice) const;
+
+    // --- State, as the report's builder and the handlers share it ---------------------------------
+    int pagina_idx = 0;        // the box being filled while building; the box shown afterwards
+    int num_pagine = 1;        // pages of the last report built
+    int pagina_cur = 1;        // the page shown, from 1
+    bool in_chiusura = false;  // the window is unloading
+
+    // The text of a page box, its lines joined by CR LF.
+    QString testo(int indice) const;
+    // Writes a page box's text (CR LF between lines).
+    void scrivi_pagina(int indice, const QString& testo);
+
+    // Closes a full page while the report is built: the current box takes the page text followed by
+    // the line and comes to the front, riga goes back to 0, and the next box is loaded (or reused)
+    // hidden.
+    void show_page(int& riga, QString& testo_pagina, QString& linea);
+    // The start of a build: the first box current, shown and in front, the others hidden.
+    void inizio_pagine();
+    // The end of a build: the last page's text into the current box; num_pagine, pagina_idx = 0,
+    // pagina_cur = 1 and the caption; the first page on view.
+    void fine_pagine(const QString& testo_ultima);
+    // "Pagina " & Str(pagina_cur) & "/" & Str(num_pagine) into Prt_page.
+    void scrivi_caption();
+
+    // The buttons' handlers.
+    void Comand_Click(int indice);
+    void indietro();
+    void avanti();
+    void prima();
+    void ultima();
+    // The layout after a change of size: page box, heading panels, button panel, page font.
+    void Form_Resize();
+    // The hint of a button shown over it; hidden again over a page box.
+    void Comand_MouseMove(int indice);
+    void editor1_MouseMove();
+
+signals:
+    // The page shown changed (browsing or a build).
+    void paginaMostrata(int pagina);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QPlainTextEdit* carica_pagina(int indice);
+    // The shown box placed between the panels, with the font of the window's state, made visible and
+    // brought to the front; the box of `nascondi` hidden.
+    void mostra_pagina(int nascondi);
+    void disponi_pagina(QPlainTextEdit* box) const;
+    void carattere_per_stato(QPlainTextEdit* box) const;
+    bool tasto_pagine(QKeyEvent* event);
+    // The report window holding the viewer (its own window when alone).
+    QWidget* finestra() const;
+
+    QFrame* Pan_titoli_;
+    QLabel* Prt_data_;
+    QLabel* Prt_Titolo_;
+    QLabel* Prt_test1_;
+    QLabel* Prt_test2_;
+    QLabel* Prt_test3_;
+    QLabel* Prt_page_;
+    std::vector<QPlainTextEdit*> editor1_;
+    QFrame* SSPanel1_;
+    QFrame* pan_desk_;
+    QHBoxLayout* desk_layout_;
+    QLabel* ipertesto_;
+    std::vector<QAbstractButton*> Comand_;
+    std::vector<PulsanteVisore> pulsanti_;
+    QPointer<QAction> switch_size_;
+    QString carattere_ = QStringLiteral("Courier New");
+    double punti_ = 9.75;
+};
+
+// A report window: a child of the main window with its own menus above the paged viewer. Its unload
+// closes what the window opened and shows again the window that opened it.
+class FinestraReport : public QMdiSubWindow {
+    Q_OBJECT
+
+public:
+    // nome: the window's name ("prthome"); apertore: the window shown again at the unload (may be null).
+    FinestraReport(const QString& nome, const QString& caption, QWidget* apertore, QWidget* parent = nullptr);
+    ~FinestraReport() override;
+
+    visore_pagine& visore() const { return *visore_; }
+    // Where the window's menus go.
+    QMainWindow* body() const { return body_; }
+    QWidget* apertore() const { return apertore_; }
+
+    // A build or a print under way, held for its length. While one is held another is refused (the
+    // guard tests false) and a close waits: the window closes when the work ends, so a build that
+    // lets events run never reads what the unload freed.
+    class Lavoro {
+    public:
+        Lavoro(Lavoro&& other) noexcept;
+        Lavoro& operator=(Lavoro&&) = delete;
+        ~Lavoro();
+        explicit operator bool() const { return bool(finestra_); }
+
+    private:
+        friend class FinestraReport;
+        explicit Lavoro(FinestraReport* finestra) : finestra_(finestra) {}
+        QPointer<FinestraReport> finestra_;
+    };
+    Lavoro inizia_lavoro();
+    bool al_lavoro() const { return al_lavoro_; }
+
+protected:
+    // The record sets and databases the window's unload closes.
+    virtual void chiudi_archivi() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QMainWindow* body_;
+    visore_pagine* visore_;
+    QPointer<QWidget> apertore_;
+    bool al_lavoro_ = false;
+    bool chiusura_rinviata_ = false;
+};
+
+}  // namespace vestaro
