@@ -132,7 +132,12 @@ visore_pagine::visore_pagine(QWidget* parent) : QWidget(parent) {
 visore_pagine::~visore_pagine() = default;
 
 void visore_pagine::setPulsanti(const std::vector<PulsanteVisore>& pulsanti) {
-    for (QAbstractButton* button : Comand_) delete button;
+    // Later: the set may change from a click of one of them.
+    for (QAbstractButton* button : Comand_) {
+        desk_layout_->removeWidget(button);
+        button->hide();
+        button->deleteLater();
+    }
     Comand_.clear();
     pulsanti_ = pulsanti;
     for (int i = 0; i < int(pulsanti.size()); ++i) {
