@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shared_state.h"
+#include "tests/support/qt_printers.h"
 
 namespace vestaro {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/ui/printer_device.h"
 #include "tests/support/application.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"

@@ -15,6 +15,7 @@
 #include "app/impaginazione_report.h"
 #include "app/tests/frame_fixture.h"
 #include "tests/support/application.h"
+#include "tests/support/qt_printers.h"
 
 namespace vestaro {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/ui/printer_device.h"
 #include "tests/support/application.h"
 #include "tests/support/captured_print.h"
+#include "tests/support/qt_printers.h"
 
 namespace vestaro {
 namespace {
