@@ -43,9 +43,9 @@ private:
 // riga + aggiunta1 + aggiunta2. It never becomes false here: the caller clears it before each call.
 void pagina_piena(int riga, int aggiunta1, int aggiunta2, int righe_pagina, bool& piena);
 
-// Cuts a text into pieces of `larghezza` characters, each behind `rientro` blanks, joined by CR LF,
-// into testo_a_capo of the shared state; righe gets the number of pieces, the integer part of
-// length / larghezza + 1 (a length that is a multiple of the width ends with an empty piece). Words
+// Cuts a text into lines of `larghezza` characters, each behind `rientro` blanks, joined by CR LF,
+// into testo_a_capo of the shared state; righe gets the number of lines, the integer part of
+// length / larghezza + 1 (a length that is a multiple of the width ends with an empty line). Words
 // are cut where the width falls. An empty text empties testo_a_capo and leaves righe as it was.
 void a_capo(const QString& testo, int larghezza, int rientro, double& righe);
 

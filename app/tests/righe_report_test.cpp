@@ -90,7 +90,7 @@ TEST(RigheReport, WrappedTextIsCutAtTheWidthBehindItsIndent) {
     const Caso casi[] = {
         {lungo, 69, 12, 3,
          dodici + lungo.mid(0, 69) + "\r\n" + dodici + lungo.mid(69, 69) + "\r\n" + dodici + lungo.mid(138)},
-        // A length that is a multiple of the width ends with an empty piece.
+        // A length that is a multiple of the width ends with an empty line.
         {lungo.left(69), 69, 12, 2, dodici + lungo.left(69) + "\r\n" + dodici},
         {lungo.left(10), 59, 20, 1, QString(20, ' ') + lungo.left(10)},
     };
