@@ -78,6 +78,27 @@ bool editJournalEntry(const Db& homebil, Dynaset::Bookmark entry, const JournalE
     return true;
 }
 
+bool journalEntryExists(const Db& homebil, Dynaset::Bookmark entry) {
+    auto rs = Dynaset::open(homebil, QLatin1String(kHomebilTable));
+    try {
+        rs->setBookmark(entry);
+    } catch (const dbase::DbError&) {
+        return false;
+    }
+    return true;
+}
+
+bool deleteJournalEntry(const Db& homebil, Dynaset::Bookmark entry) {
+    auto rs = Dynaset::open(homebil, QLatin1String(kHomebilTable));
+    try {
+        rs->setBookmark(entry);
+    } catch (const dbase::DbError&) {
+        return false;
+    }
+    rs->deleteRecord();
+    return true;
+}
+
 QString chartKindCode(ChartKind kind) {
     return kind == ChartKind::Chapter ? QStringLiteral("c") : QStringLiteral("v");
 }

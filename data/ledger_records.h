@@ -49,6 +49,12 @@ dbase::Dynaset::Bookmark addJournalEntry(const Db& homebil, const JournalEntry& 
 // Rewrites the eight fields of the entry with that record number, leaving residuo and saldacc as
 // they are. False, writing nothing, when the entry no longer exists. Throws dbase::DbError.
 bool editJournalEntry(const Db& homebil, dbase::Dynaset::Bookmark entry, const JournalEntry& values);
+// Whether the entry with that record number is still in the journal (not deleted). Throws
+// dbase::DbError when the table cannot be read.
+bool journalEntryExists(const Db& homebil, dbase::Dynaset::Bookmark entry);
+// Deletes the entry with that record number. False, deleting nothing, when it no longer exists.
+// Throws dbase::DbError.
+bool deleteJournalEntry(const Db& homebil, dbase::Dynaset::Bookmark entry);
 
 // --- Chart of chapters and items (piano) ---------------------------------------------------------
 

@@ -134,6 +134,18 @@ TEST_F(LedgerRecords, EditOfAnEntryThatNoLongerExistsWritesNothing) {
     EXPECT_TRUE(rows("select * from homebil").isEmpty());
 }
 
+TEST_F(LedgerRecords, DeleteRemovesOnlyThatEntryAndAGoneEntryIsDeletedNowhere) {
+    append(kHomebilFile, {QDate(1997, 3, 5), 900, "A", "Casa", "Luce", "0", 1, "", {}, {}});
+    append(kHomebilFile, {QDate(1997, 3, 6), 950, "D", "Casa", "Gas", "1", 1, "", {}, {}});
+    EXPECT_TRUE(journalEntryExists(db, 1));
+    EXPECT_TRUE(deleteJournalEntry(db, 1));
+    EXPECT_FALSE(journalEntryExists(db, 1));
+    EXPECT_FALSE(deleteJournalEntry(db, 1));
+    EXPECT_FALSE(deleteJournalEntry(db, 9));
+    EXPECT_FALSE(journalEntryExists(db, 0));
+    EXPECT_EQ(rows("select voce from homebil"), QStringList{"Gas"});
+}
+
 TEST_F(LedgerRecords, AmountTooLargeForItsFieldIsRefusedAndWritesNothing) {
     const JournalEntry entry{QDate(1997, 3, 5), 1e17, true, "Casa", "Affitto", false, 1, ""};
     EXPECT_THROW(addJournalEntry(db, entry), dbase::DbError);
