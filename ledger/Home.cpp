@@ -44,6 +44,7 @@
 #include "ledger/PanAgenda.h"
 #include "ledger/nomi.h"
 #include "ledger/piano.h"
+#include "ledger/registrazione.h"
 #include "ledger/scadenze.h"
 #include "ledger/titolari.h"
 #include "platform/dbase/connection.h"
@@ -144,6 +145,8 @@ QLabel* suggerimento(const QString& name, QWidget* parent) {
     return hint;
 }
 
+}  // namespace
+
 // The date picker's place for a press on a panel (twips within the panel): at the press, moved
 // back onto the screen when it would leave it (screen coordinates in twips).
 QPoint posizione_selettore(const QWidget* panel, const QPoint& press) {
@@ -157,8 +160,6 @@ QPoint posizione_selettore(const QWidget* panel, const QPoint& press) {
     }
     return at * 15;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Construction
@@ -301,8 +302,6 @@ void Home::layOut() {
     FramReg = new QGroupBox(QStringLiteral(" Registrazione del "), PanGrid);
     FramReg->setObjectName(QStringLiteral("FramReg"));
     FramReg->setFixedHeight(altezzaGriglia(false) - altezzaGriglia(true) - grid->spacing());
-    auto* entry = new QHBoxLayout(FramReg);
-    entry->setContentsMargins(6, 2, 6, 4);
     Capitoli = new QComboBox(FramReg);
     Capitoli->setObjectName(QStringLiteral("Capitoli"));
     Voci = new QComboBox(FramReg);
@@ -312,9 +311,7 @@ void Home::layOut() {
         combo->setMinimumContentsLength(kChartNameLength);
         combo->installEventFilter(this);
         combo->lineEdit()->installEventFilter(this);
-        entry->addWidget(combo);
     }
-    entry->addStretch();
     FramReg->setMouseTracking(true);
     FramReg->installEventFilter(this);
     FramReg->hide();
@@ -326,6 +323,7 @@ void Home::layOut() {
     createSidePanel();
     createDataPanel();
     scadenze_ = new Scadenze(client_);
+    registrazione_ = new Registrazione(*this);
 }
 
 QWidget* Home::createHolderFrame() {
@@ -730,6 +728,8 @@ void Home::loadcap() {
     }
 }
 
+void Home::salvamov() { registrazione_->salvamov(); }
+
 void Home::updvox() {
     aggiungi_nome(Capitoli, SelCap, true);
     aggiungi_nome(Voci, SelVoc, false);
@@ -834,10 +834,9 @@ void Home::inc_cmd_Click() {
         query_prima_nota(s.tit_corrente, filtri(), pnl_dadata->date(), pnl_adata->date());
     s.sql = query.testo();
     carica_prima_nota(query);
-    s.modo_reg = 1;
     s.riga_sel = 1;
     riempi_griglia();
-    stato_fatto_ = 2;
+    registrazione_->prima_nota_riletta();
 
     coge_menu_->setEnabled(true);
     for (const char* item : {"MCapord", "MVoxOrd"})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <map>
@@ -24,6 +25,7 @@ namespace vestaro {
 
 class Calcolatrice;
 class DatePair;
+class Registrazione;
 class Scadenze;
 class DatePanel;
 
@@ -50,6 +52,8 @@ public:
     void loadcap();
     // Adds the entry frame's chapter and item to the chart when they are new names.
     void updvox();
+    // Writes the entry frame into the journal.
+    void salvamov();
 
     // --- Handlers ----------------------------------------------------------------------------------
 
@@ -109,6 +113,8 @@ public:
     QWidget* client() const { return client_; }
     // The link to the agenda's deadlines, its panel PanAgenda hidden in the client area.
     Scadenze* scadenze() const { return scadenze_; }
+    // The entry frame's controls and handlers, laid out in FramReg.
+    Registrazione* registrazione() const { return registrazione_; }
     ModelloPrimaNota* griglia() const { return griglia_; }
     // The journal result the grid shows: this window's own.
     dbase::Dynaset* rs_homebil() const { return rs_homebil_.get(); }
@@ -165,8 +171,12 @@ private:
     TotaliPrimaNota totali_;
     std::array<QString, 3> suggerimenti_reg_;
     DatePair* periodo_ = nullptr;
-    int stato_fatto_ = 2;
+    Registrazione* registrazione_ = nullptr;
 };
+
+// The date picker's place for a press on a date panel (twips within the panel): at the press, moved
+// back onto the screen when it would leave it (screen coordinates in twips).
+QPoint posizione_selettore(const QWidget* panel, const QPoint& press);
 
 // Registers the ledger's window with the frame's openers.
 void registra_bilancio();

@@ -1,0 +1,655 @@
+#include "ledger/registrazione.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
+#include <cmath>
+
+#include "app/busy_pointer.h"
+#include "app/date_picker.h"
+#include "app/db_utils.h"
+#include "app/families/aiuto_contestuale.h"
+#include "app/pictures.h"
+#include "app/shared_state.h"
+#include "app/sound_effects.h"
+#include "app/table_handles.h"
+#include "data/ledger_tables.h"
+#include "ledger/Home.h"
+#include "ledger/desk2.h"
+#include "ledger/nomi.h"
+#include "ledger/prima_nota.h"
+#include "ledger/scadenze.h"
+#include "platform/dbase/db_error.h"
+#include "platform/runtime/basic.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/cp1252.h"
+#include "platform/ui/messages.h"
+
+namespace vestaro {
+
+namespace {
+
+using dbase::DbError;
+using Bookmark = dbase::Dynaset::Bookmark;
+
+// Manual context of the side and settled buttons.
+constexpr int kHelpEntryFrame = 20;
+// The most digits a number keeps exactly.
+constexpr int kCifreEsatte = 15;
+// The grid's note column.
+constexpr int kColonnaNote = 5;
+
+// A refused field: light cyan, the 16-colour palette's colour 11.
+const QColor kRefused(0, 255, 255);
+
+const QString kImportoMancante = QStringLiteral("inserire l'importo del movimento");
+const QString kScomparsa = QString::fromUtf8("la registrazione selezionata non esiste più");
+
+QString cifre(double value) { return QString::number(value + 0.0, 'f', 0); }
+
+// A note box that keeps to what the memo field can store: a character Windows-1252 cannot hold is
+// refused as it is typed or pasted.
+class NotaCp1252 : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!fitsCp1252(event->text())) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+    void insertFromMimeData(const QMimeData* source) override { insertPlainText(adatto(source->text())); }
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        if (fitsCp1252(event->commitString())) {
+            QPlainTextEdit::inputMethodEvent(event);
+            return;
+        }
+        QInputMethodEvent kept(event->preeditString(), event->attributes());
+        kept.setCommitString(adatto(event->commitString()), event->replacementStart(),
+                             event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&kept);
+    }
+
+private:
+    static QString adatto(const QString& text) {
+        QString kept;
+        for (const QChar c : text)
+            if (fitsCp1252(QString(c))) kept += c;
+        return kept;
+    }
+};
+
+// Shows a name in an editable combo, its list entry current when it has one.
+void mostra_nome(QComboBox* combo, const QString& name) {
+    combo->setCurrentIndex(combo->findText(name, Qt::MatchExactly));
+    combo->setEditText(name);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// What the frame computes
+
+double importo_massimo(const dbase::FieldDef& importo) {
+    // A place for the sign, and for the decimals with their point when the field has any.
+    int digits = importo.width - 1 - (importo.decimals > 0 ? importo.decimals + 1 : 0);
+    digits = std::clamp(digits, 0, kCifreEsatte);
+    return std::pow(10.0, digits) - 1;
+}
+
+ImportoLetto leggi_importo(const QString& testo, double massimo) {
+    ImportoLetto letto;
+    QString text = testo;
+    try {
+        valore_importo(text);
+    } catch (const basic::BasicError&) {
+        // A number beyond any double: too large, shown as typed.
+        letto.esito = EsitoImporto::TroppoGrande;
+        letto.testo = testo;
+        return letto;
+    }
+    letto.valore = std::nearbyint(stato().importo_letto);
+    letto.testo = cifre(letto.valore);
+    if (!(letto.valore > 0))
+        letto.esito = EsitoImporto::Mancante;
+    else if (letto.valore > massimo)
+        letto.esito = EsitoImporto::TroppoGrande;
+    else
+        letto.esito = EsitoImporto::Valido;
+    return letto;
+}
+
+CampiRegistrazione campi_registrazione(const dbase::Dynaset& rs, const QDate& oggi) {
+    CampiRegistrazione c;
+    const QDate data = rs.value(QStringLiteral("datareg")).toDate();
+    c.data = data.isValid() ? data : oggi;
+    const QVariant importo = rs.value(QStringLiteral("importo"));
+    if (importo.isValid()) c.importo = cifre(importo.toDouble());
+    c.daravere =
+        data::isIncome(rs.value(QStringLiteral("daravere"))) ? QStringLiteral("A") : QStringLiteral("D");
+    c.saldata = data::isSettled(rs.value(QStringLiteral("fatto")));
+    c.capitolo = rs.value(QStringLiteral("capitolo")).toString();
+    c.voce = rs.value(QStringLiteral("voce")).toString();
+    c.note = rs.value(QStringLiteral("note")).toString();
+    return c;
+}
+
+data::JournalEntry registrazione_da_campi(const CampiRegistrazione& campi, double importo, double tit) {
+    data::JournalEntry entry;
+    entry.datareg = campi.data;
+    entry.importo = importo;
+    entry.income = campi.daravere == QLatin1String("A");
+    entry.capitolo = campi.capitolo;
+    entry.voce = campi.voce;
+    entry.settled = campi.saldata;
+    entry.tit = tit;
+    entry.note = campi.note;
+    return entry;
+}
+
+QString immagine_fatto(bool saldata, const QString& daravere) {
+    if (saldata) return QStringLiteral("check.bmp");
+    return daravere == QLatin1String("D") ? QStringLiteral("sad.bmp") : QStringLiteral("happy.bmp");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+Registrazione::Registrazione(Home& home) : QObject(&home), home_(home) {
+    layOut();
+    connect(home_.Nuovareg, &QPushButton::clicked, this, &Registrazione::Nuovareg_Click);
+    connect(Daravere, &QPushButton::clicked, this, &Registrazione::Daravere_Click);
+    connect(Fatto, &QPushButton::clicked, this, &Registrazione::Fatto_Click);
+    for (int i = 0; i < int(shut.size()); ++i)
+        connect(shut[size_t(i)], &QPushButton::clicked, this, [this, i] { shut_Click(i); });
+    home_.Grid1->viewport()->installEventFilter(this);
+    home_.FramReg->installEventFilter(this);
+    mostra_fatto();
+}
+
+void Registrazione::layOut() {
+    QGroupBox* frame = home_.FramReg;
+    auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(6, 0, 6, 3);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+
+    pnl_datareg = new DatePanel(frame);
+    pnl_datareg->setObjectName(QStringLiteral("pnl_datareg"));
+    pnl_datareg->setMinimumWidth(frame->fontMetrics().horizontalAdvance(QStringLiteral(" 00-mmm-0000 ")) + 8);
+    pnl_datareg->setPlacement(
+        [this](const QPoint& press) { return posizione_selettore(pnl_datareg, press); });
+
+    importo = new QLineEdit(frame);
+    importo->setObjectName(QStringLiteral("importo"));
+    importo->setAlignment(Qt::AlignRight);
+    importo->setMinimumWidth(frame->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999.999.999")) +
+                             12);
+    importo->installEventFilter(this);
+
+    Daravere = new QPushButton(QStringLiteral("A"), frame);
+    Daravere->setObjectName(QStringLiteral("Daravere"));
+    Daravere->setFixedWidth(frame->fontMetrics().horizontalAdvance(QStringLiteral("DD")) + 16);
+    Fatto = new QPushButton(frame);
+    Fatto->setObjectName(QStringLiteral("Fatto"));
+    Fatto->setIconSize(QSize(32, 32));
+    Fatto->setFixedSize(40, 40);
+    for (QPushButton* button : {Daravere, Fatto}) button->installEventFilter(this);
+
+    Note = new NotaCp1252(frame);
+    Note->setObjectName(QStringLiteral("Note"));
+    Note->setTabChangesFocus(true);
+    Note->setMinimumWidth(120);
+
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogSaveButton, QStyle::SP_TrashIcon,
+                                            QStyle::SP_DialogCloseButton};
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    for (size_t i = 0; i < shut.size(); ++i) {
+        shut[i] = new QPushButton(frame->style()->standardIcon(icons[i]), QString(), frame);
+        shut[i]->setObjectName(QStringLiteral("shut%1").arg(i));
+        shut[i]->setFixedSize(30, 24);
+        shut[i]->setMouseTracking(true);
+        shut[i]->installEventFilter(this);
+        buttons->addWidget(shut[i]);
+    }
+    ipertesreg = new QLabel(frame);
+    ipertesreg->setObjectName(QStringLiteral("ipertesreg"));
+    ipertesreg->setFrameStyle(QFrame::Box | QFrame::Plain);
+    ipertesreg->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
+    ipertesreg->hide();
+
+    auto* amount = new QHBoxLayout;
+    amount->setSpacing(2);
+    amount->addWidget(importo);
+    amount->addWidget(Daravere);
+
+    grid->addWidget(pnl_datareg, 0, 0);
+    grid->addWidget(home_.Capitoli, 1, 0);
+    grid->addLayout(amount, 0, 1);
+    grid->addWidget(home_.Voci, 1, 1);
+    grid->addWidget(Fatto, 0, 2, 2, 1, Qt::AlignCenter);
+    grid->addWidget(Note, 0, 3, 2, 1);
+    grid->addLayout(buttons, 0, 4);
+    grid->addWidget(ipertesreg, 1, 4, Qt::AlignLeft);
+    grid->setColumnStretch(3, 1);
+}
+
+CampiRegistrazione Registrazione::campi() const {
+    CampiRegistrazione c;
+    c.data = pnl_datareg->date();
+    c.importo = importo->text();
+    c.daravere = Daravere->text();
+    c.saldata = stato_fatto_ == 1;
+    c.capitolo = home_.Capitoli->currentText();
+    c.voce = home_.Voci->currentText();
+    c.note = Note->toPlainText();
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening, new entry, selection
+
+// The frame opens only on an open journal and a listed holder.
+bool Registrazione::apri() {
+    const auto refuse = [](const QString& message) {
+        effetto_sonoro(QStringLiteral("MsgInfo"));
+        msgBox(message);
+        return false;
+    };
+    if (home_.PanGrid->isHidden())
+        return refuse(QStringLiteral(
+            "Occorre aprire la Prima Nota prima di iniziare la registrazione delle scritture"));
+    if (home_.Titolare->currentText().isEmpty())
+        return refuse(QStringLiteral("Occorre indicare il Titolare del centro di Costo"));
+    home_.chktit();
+    if (stato().trovato == 0)
+        return refuse(QStringLiteral(
+            "selezionare un Titolare fra quelli in elenco o confermare quello nuovo indicato"));
+    pnl_datareg->setDate(Clock::today());
+    importo->clear();
+    Note->clear();
+    Daravere->setText(QStringLiteral("A"));
+    home_.FramReg->show();
+    home_.Grid1->setFixedHeight(Home::altezzaGriglia(true));
+    stato_fatto_ = 2;
+    mostra_fatto();
+    home_.Form_Resize();
+    return true;
+}
+
+void Registrazione::Nuovareg_Click() {
+    if (!home_.FramReg->isHidden()) return;
+    prima_cella();
+    if (!apri()) return;
+    stato().modo_reg = 1;
+    selezionata_ = 0;
+    mostra_nome(home_.Capitoli, QString());
+    mostra_nome(home_.Voci, QString());
+}
+
+// A new pending entry of today; side, chapter and item stay as they are.
+void Registrazione::nuova_registrazione() {
+    pnl_datareg->setDate(Clock::today());
+    importo->clear();
+    Note->clear();
+    stato_fatto_ = 2;
+    mostra_fatto();
+}
+
+void Registrazione::Grid1_MouseDown(int row, int column) {
+    if (column == 0) {
+        if (home_.griglia()->registrazione(row) == 0)
+            Nuovareg_Click();
+        else
+            seleziona(row);
+    } else if (column == kColonnaNote) {
+        mostra_nota(row);
+    }
+}
+
+void Registrazione::seleziona(int row) {
+    if (home_.FramReg->isHidden() && !apri()) return;
+    const Bookmark mark = home_.griglia()->registrazione(row);
+    CampiRegistrazione fields;
+    if (!leggi_selezionata(mark, fields)) {
+        effetto_sonoro(QStringLiteral("MsgInfo"));
+        msgBox(kScomparsa, msg::Exclamation);
+        return;
+    }
+    SharedState& s = stato();
+    s.riga_sel = qint16(row + 1);
+    evidenzia(row);
+    s.modo_reg = 2;
+    selezionata_ = mark;
+    titolare_selezionata_ = s.tit_corrente;
+    mostra_campi(fields);
+    importo->setFocus();
+}
+
+// The entry of that record number through the journal result the grid shows, which is left on it.
+bool Registrazione::leggi_selezionata(Bookmark mark, CampiRegistrazione& fields) {
+    dbase::Dynaset* rs = home_.rs_homebil();
+    if (!rs || mark == 0) return false;
+    try {
+        rs->setBookmark(mark);
+        fields = campi_registrazione(*rs, Clock::today());
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
+}
+
+void Registrazione::mostra_campi(const CampiRegistrazione& fields) {
+    pnl_datareg->setDate(fields.data);
+    mostra_nome(home_.Capitoli, fields.capitolo);
+    mostra_nome(home_.Voci, fields.voce);
+    importo->setText(fields.importo);
+    Daravere->setText(fields.daravere);
+    Note->setPlainText(fields.note);
+    stato_fatto_ = fields.saldata ? 1 : 2;
+    mostra_fatto();
+}
+
+void Registrazione::mostra_nota(int row) {
+    CampiRegistrazione fields;
+    if (!leggi_selezionata(home_.griglia()->registrazione(row), fields) || fields.note.isEmpty()) return;
+    stato().campo1 = QStringLiteral("Note");
+    stato().campo2 = fields.note;
+    desk2 nota(&home_);
+    nota.exec();
+}
+
+void Registrazione::prima_cella() {
+    QItemSelectionModel* selection = home_.Grid1->selectionModel();
+    selection->setCurrentIndex(home_.griglia()->index(0, 0), QItemSelectionModel::NoUpdate);
+    selection->clearSelection();
+}
+
+void Registrazione::evidenzia(int row) {
+    const QModelIndex first = home_.griglia()->index(row, 0);
+    const QModelIndex last = home_.griglia()->index(row, kColonnePrimaNota - 1);
+    QItemSelectionModel* selection = home_.Grid1->selectionModel();
+    selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selection->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+}
+
+void Registrazione::prima_nota_riletta() {
+    SharedState& s = stato();
+    if (in_modifica() && !home_.FramReg->isHidden() && s.tit_corrente == titolare_selezionata_) {
+        for (int row = 0; row < home_.griglia()->registrazioni(); ++row)
+            if (home_.griglia()->registrazione(row) == selezionata_) {
+                s.riga_sel = qint16(row + 1);
+                evidenzia(row);
+                break;
+            }
+        return;
+    }
+    s.modo_reg = 1;
+    selezionata_ = 0;
+    stato_fatto_ = 2;
+    mostra_fatto();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Side and settled toggles
+
+void Registrazione::Daravere_Click() {
+    Daravere->setText(Daravere->text() == QLatin1String("A") ? QStringLiteral("D") : QStringLiteral("A"));
+    if (stato_fatto_ == 2) mostra_fatto();
+}
+
+void Registrazione::Fatto_Click() {
+    stato_fatto_ = stato_fatto_ == 1 ? 2 : 1;
+    mostra_fatto();
+}
+
+void Registrazione::mostra_fatto() {
+    immagine_ = immagine_fatto(stato_fatto_ == 1, Daravere->text());
+    auto found = immagini_.find(immagine_);
+    if (found == immagini_.end())
+        found =
+            immagini_.insert(immagine_, carica_immagine(stato().dir_picture + QLatin1Char('/') + immagine_));
+    Fatto->setIcon(QIcon(found.value()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save, delete, close
+
+void Registrazione::shut_Click(int index) {
+    prima_cella();
+    switch (index) {
+        case kSalva:
+            salva();
+            return;
+        case kElimina:
+            elimina();
+            return;
+        case kChiudi:
+            chiudi();
+            return;
+        default:
+            return;
+    }
+}
+
+void Registrazione::rifiuta(QWidget* field, const QString& message, const QString& title) {
+    effetto_sonoro(QStringLiteral("MsgInfo"));
+    msgBox(message, msg::Information, title);
+    QPalette colours = field->palette();
+    colours.setColor(QPalette::Base, kRefused);
+    colours.setColor(QPalette::Button, kRefused);
+    field->setPalette(colours);
+    field->setFocus();
+}
+
+bool Registrazione::in_modifica() const { return stato().modo_reg == 2 && selezionata_ != 0; }
+
+double Registrazione::massimo() const {
+    if (const dbase::Dynaset* rs = home_.rs_homebil()) {
+        const int index = rs->fieldIndex(QStringLiteral("importo"));
+        if (index >= 0) return importo_massimo(rs->field(index));
+    }
+    for (const dbase::FieldDef& field : data::homebilFields())
+        if (field.name == QLatin1String("importo")) return importo_massimo(field);
+    return 0;
+}
+
+void Registrazione::salva() {
+    SharedState& s = stato();
+    // An entry is written for the current holder: without one it would belong to nobody.
+    if (nome_nullo(home_.Titolare->currentText()) || s.tit_corrente == 0) {
+        rifiuta(home_.Titolare, QStringLiteral("indicare un Titolare di COSTO"),
+                QStringLiteral(" Titolare di COSTO mancante"));
+        return;
+    }
+    if (nome_nullo(home_.Capitoli->currentText())) {
+        rifiuta(home_.Capitoli, QStringLiteral("indicare il capitolo di bilancio"),
+                QStringLiteral(" Capitolo di Bilancio mancante"));
+        return;
+    }
+    if (nome_nullo(home_.Voci->currentText())) {
+        rifiuta(home_.Voci, QStringLiteral("scegliere la voce di bilancio"),
+                QStringLiteral(" Voce di Bilancio mancante"));
+        return;
+    }
+    const double largest = massimo();
+    const ImportoLetto letto = leggi_importo(importo->text(), largest);
+    importo->setText(letto.testo);
+    if (letto.esito == EsitoImporto::Mancante) {
+        rifiuta(importo, kImportoMancante, QStringLiteral(" Importo mancante"));
+        return;
+    }
+    if (letto.esito == EsitoImporto::TroppoGrande) {
+        rifiuta(importo,
+                QString::fromUtf8("importo troppo grande: il massimo registrabile è ") +
+                    basic::Format(largest, QStringLiteral("Currency")),
+                QStringLiteral(" Importo troppo grande"));
+        return;
+    }
+    // Checked before the deadline offer and the chart, so that nothing at all is written for it.
+    if (in_modifica()) {
+        bool exists = false;
+        try {
+            exists = data::journalEntryExists(tabelle().db_homebil, selezionata_);
+        } catch (const DbError& error) {
+            msgBox(error.message(), msg::Critical);
+            return;
+        }
+        if (!exists) {
+            registrazione_scomparsa();
+            return;
+        }
+    }
+    if (stato_fatto_ == 2)
+        home_.scadenze()->agg_agenda(
+            {home_.Voci->currentText(), letto.valore, pnl_datareg->date(), Daravere->text()});
+    home_.updvox();
+    const Bookmark edited = in_modifica() ? selezionata_ : 0;
+    if (!salvamov()) return;
+
+    puntatore_attesa();
+    rileggi();
+    if (edited != 0)
+        for (int row = 0; row < home_.griglia()->registrazioni(); ++row)
+            if (home_.griglia()->registrazione(row) == edited) {
+                s.riga_sel = qint16(row + 1);
+                const QModelIndex index = home_.griglia()->index(row, 0);
+                home_.Grid1->scrollTo(index, QAbstractItemView::PositionAtTop);
+                home_.Grid1->setCurrentIndex(index);
+                break;
+            }
+    puntatore_normale();
+    nuova_registrazione();
+}
+
+bool Registrazione::salvamov() {
+    SharedState& s = stato();
+    const ImportoLetto letto = leggi_importo(importo->text(), massimo());
+    if (letto.esito != EsitoImporto::Valido) return false;
+    const data::JournalEntry entry = registrazione_da_campi(campi(), letto.valore, s.tit_corrente);
+    try {
+        if (in_modifica()) {
+            if (!data::editJournalEntry(tabelle().db_homebil, selezionata_, entry)) {
+                registrazione_scomparsa();
+                return false;
+            }
+        } else {
+            data::addJournalEntry(tabelle().db_homebil, entry);
+        }
+    } catch (const DbError& error) {
+        // The frame keeps what the user typed.
+        msgBox(error.message(), msg::Critical);
+        return false;
+    }
+    s.modo_reg = 1;
+    selezionata_ = 0;
+    return true;
+}
+
+// The selected entry was deleted meanwhile: nothing is written, the frame keeps its fields as a new
+// entry, and the journal is read again without it.
+void Registrazione::registrazione_scomparsa() {
+    effetto_sonoro(QStringLiteral("MsgInfo"));
+    msgBox(kScomparsa, msg::Exclamation);
+    stato().modo_reg = 1;
+    selezionata_ = 0;
+    stato().riapri_griglia = 1;
+    home_.inc_cmd_Click();
+}
+
+void Registrazione::elimina() {
+    SharedState& s = stato();
+    if (!in_modifica()) return;
+    if (msgBox(QStringLiteral("Si vuole eliminare la scrittura selezionata"), msg::YesNo,
+               QStringLiteral(" preparazione della Prima Nota")) != msg::Yes)
+        return;
+    bool deleted = false;
+    try {
+        deleted = data::deleteJournalEntry(tabelle().db_homebil, selezionata_);
+    } catch (const DbError& error) {
+        msgBox(error.message(), msg::Critical);
+        return;
+    }
+    s.modo_reg = 1;
+    selezionata_ = 0;
+    if (!deleted) {
+        effetto_sonoro(QStringLiteral("MsgInfo"));
+        msgBox(kScomparsa, msg::Exclamation);
+    }
+    const QDate day = pnl_datareg->date();
+    home_.griglia()->svuota();
+    home_.Grid1->setFocus();
+    rileggi();
+    if (deleted) home_.scadenze()->clear_agenda(day);
+    nuova_registrazione();
+    Daravere->setText(QStringLiteral("A"));
+    mostra_fatto();
+}
+
+void Registrazione::chiudi() {
+    home_.FramReg->hide();
+    ipertesreg->hide();
+    home_.Grid1->setFixedHeight(Home::altezzaGriglia(false));
+    rileggi();
+}
+
+// After each entry button: the filters at their defaults, the holder's entries of the period.
+void Registrazione::rileggi() {
+    home_.ripristina_filtri();
+    stato().riapri_griglia = 1;
+    home_.inc_cmd_Click();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Presses, hints and help
+
+bool Registrazione::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+
+    if (watched == home_.Grid1->viewport() && type == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton) return false;
+        const QModelIndex index = home_.Grid1->indexAt(press->position().toPoint());
+        if (!index.isValid() || (index.column() != 0 && index.column() != kColonnaNote)) return false;
+        Grid1_MouseDown(index.row(), index.column());
+        return true;
+    }
+
+    if ((watched == Daravere || watched == Fatto) && type == QEvent::MouseButtonPress)
+        return aiuto_controllo(static_cast<QMouseEvent*>(event)->button(), kHelpEntryFrame);
+
+    if (type == QEvent::Enter || type == QEvent::MouseMove) {
+        for (size_t i = 0; i < shut.size(); ++i)
+            if (watched == shut[i]) {
+                ipertesreg->setText(home_.suggerimenti_reg()[i]);
+                ipertesreg->show();
+                // A move the button leaves would reach the frame, which hides the hint.
+                return type == QEvent::MouseMove &&
+                       static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton;
+            }
+    }
+    if (watched == home_.FramReg && type == QEvent::MouseMove) ipertesreg->hide();
+
+    if (watched == importo && type == QEvent::FocusOut) importo->setPalette(QPalette());
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vestaro
