@@ -216,6 +216,8 @@ void Registrazione::layOut() {
     Note = new NotaCp1252(frame);
     Note->setObjectName(QStringLiteral("Note"));
     Note->setTabChangesFocus(true);
+    // The note takes the width the grid leaves it: the frame must not widen the journal view.
+    Note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Note->setMinimumWidth(120);
 
     const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogSaveButton, QStyle::SP_TrashIcon,
@@ -248,7 +250,6 @@ void Registrazione::layOut() {
     grid->addWidget(Fatto, 0, 2, 2, 1, Qt::AlignCenter);
     grid->addWidget(Note, 0, 3, 2, 1);
     grid->addLayout(buttons, 0, 4);
-    grid->addWidget(ipertesreg, 1, 4, Qt::AlignLeft);
     grid->setColumnStretch(3, 1);
 }
 
@@ -605,6 +606,9 @@ void Registrazione::elimina() {
 }
 
 void Registrazione::chiudi() {
+    // The focus leaves the frame first: hidden with it, it would go on to another window of the
+    // main window, which would then come to the front.
+    home_.Grid1->setFocus();
     home_.FramReg->hide();
     ipertesreg->hide();
     home_.Grid1->setFixedHeight(Home::altezzaGriglia(false));
@@ -620,6 +624,19 @@ void Registrazione::rileggi() {
 
 // ---------------------------------------------------------------------------------------------
 // Presses, hints and help
+
+// The hint lies under the buttons, outside the layout: a hint wider than the buttons must not move
+// them away from the pointer.
+void Registrazione::mostra_suggerimento(const QString& text) {
+    ipertesreg->setText(text);
+    ipertesreg->adjustSize();
+    const QRect buttons = shut[0]->geometry().united(shut[shut.size() - 1]->geometry());
+    const int right = home_.FramReg->contentsRect().right();
+    const int left = std::max(0, std::min(buttons.left(), right - ipertesreg->width()));
+    ipertesreg->move(left, buttons.bottom() + 3);
+    ipertesreg->show();
+    ipertesreg->raise();
+}
 
 bool Registrazione::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
@@ -639,8 +656,7 @@ bool Registrazione::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         for (size_t i = 0; i < shut.size(); ++i)
             if (watched == shut[i]) {
-                ipertesreg->setText(home_.suggerimenti_reg()[i]);
-                ipertesreg->show();
+                mostra_suggerimento(home_.suggerimenti_reg()[i]);
                 // A move the button leaves would reach the frame, which hides the hint.
                 return type == QEvent::MouseMove &&
                        static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton;

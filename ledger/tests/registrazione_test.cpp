@@ -202,6 +202,16 @@ TEST_F(EntryFrame, NewEntryIsAPendingIncomeOfTodayUnderAShorterGrid) {
     EXPECT_EQ(home.Capitoli->currentText(), "Auto");
 }
 
+TEST_F(EntryFrame, OpeningTheFrameKeepsTheJournalViewsWidth) {
+    Home& home = openFilled();
+    home.client()->resize(1200, 800);
+    home.Form_Resize();
+    const int width = home.PanGrid->width();
+    home.Nuovareg->click();
+    EXPECT_EQ(home.PanGrid->width(), width);
+    EXPECT_LE(home.FramReg->width(), width);
+}
+
 TEST_F(EntryFrame, TogglesShowTheSideAndTheSettledState) {
     Home& home = openFilled();
     home.Nuovareg->click();
