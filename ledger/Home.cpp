@@ -522,14 +522,9 @@ void Home::apri_tabelle() {
     open(t.db_agesca3);
     open(t.db_cassa);
     open(t.db_piano);
-    try {
-        if (t.db_piano) {
-            const auto chart =
-                dbase::Dynaset::open(t.db_piano, QStringLiteral("select * from piano order by vox"));
-            if (!chart->eof()) loadcap();
-        }
-    } catch (const dbase::DbError&) {
-    }
+    // The lists are filled even from an empty chart, so that the filters start with "tutti" and
+    // "tutte" and the first name a save adds is not taken for the chosen filter.
+    if (t.db_piano) loadcap();
     open(t.db_homebil);
 }
 

@@ -684,6 +684,19 @@ TEST_F(HomeWindow, LoadFillsTheFourChartLists) {
     EXPECT_EQ(items(home.SelVoc), (QStringList{"tutte", "Bollo", "Luce"}));
 }
 
+// On an empty chart the filters had no "tutti" and "tutte", and the first name a save added became
+// the chosen chapter filter.
+TEST_F(HomeWindow, AnEmptyChartStillGivesTheFiltersTheirAllChoice) {
+    Home& home = open();
+    EXPECT_EQ(items(home.SelCap), QStringList{"tutti"});
+    EXPECT_EQ(items(home.SelVoc), QStringList{"tutte"});
+    home.Capitoli->setEditText("Casa");
+    home.Voci->setEditText("Luce");
+    home.updvox();
+    EXPECT_EQ(items(home.SelCap), (QStringList{"tutti", "Casa"}));
+    EXPECT_EQ(items(home.SelVoc), (QStringList{"tutte", "Luce"}));
+}
+
 TEST_F(HomeWindow, NewChapterAndItemJoinTheChartOnceIgnoringCase) {
     chart("Casa", "c");
     Home& home = open();
