@@ -515,6 +515,10 @@ bool TabComunicazioni::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == DaOra && type == QEvent::FocusOut) {
         DaOra->setPalette(QPalette());
+    } else if (watched == DaOra && type == QEvent::MouseButtonRelease) {
+        // A click past what was typed puts the cursor at the first blank of the mask, where typing goes on.
+        const qsizetype blank = DaOra->displayText().indexOf(QLatin1Char('_'));
+        if (blank >= 0 && DaOra->cursorPosition() > blank) DaOra->setCursorPosition(int(blank));
     } else if (watched == Grid1->viewport() && type == QEvent::MouseMove) {
         for (Editore& e : editori_) e.hint->hide();
     } else {

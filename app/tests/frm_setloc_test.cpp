@@ -97,7 +97,8 @@ TEST(SetLocPaths, LongPathsShowTheirLast20CharactersInLowerCase) {
         {"a" + twenty, "...\\/musica/preludio.wav"},
         {"/home/Anna/Vestaro/Immagini/Rubrica.BMP", "...\\immagini/rubrica.bmp"},
     };
-    for (const auto& c : cases) EXPECT_EQ(frm_setloc::percorso_breve(c.path), c.shown) << c.path.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(frm_setloc::percorso_breve(c.path), c.shown) << c.path.toStdString();
     EXPECT_EQ(frm_setloc::search_path("/home/anna/a.wav"), "/home/anna");
     EXPECT_EQ(frm_setloc::search_path("a.wav"), "");
 }

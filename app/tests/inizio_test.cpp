@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -382,6 +384,37 @@ TEST_F(Configurazione, ChangingTabResetsTheTariffView) {
     EXPECT_FALSE(window->contatti->isHidden());
     window->logo->click();
     EXPECT_TRUE(window->contatti->isHidden());
+}
+
+TEST_F(Configurazione, HelpModeSwitchAndTargets) {
+    open();
+    const auto press = [](QWidget* target, Qt::MouseButton button) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), button,
+                          button, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    press(window->HelpAtt, Qt::LeftButton);
+    EXPECT_EQ(stato().modo_aiuto, -1);
+    const auto pages = [] {
+        QStringList titles;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowTitle() != " VESTARO R7 - Parametri di Configurazione")
+                titles.append(top->windowTitle());
+        return titles;
+    };
+    // A left press is the control's own; a right press in help mode opens its page and ends the mode.
+    press(window->Gen[0], Qt::LeftButton);
+    EXPECT_EQ(stato().modo_aiuto, -1);
+    press(window->Gen[0], Qt::RightButton);
+    EXPECT_EQ(stato().modo_aiuto, 0);
+    EXPECT_EQ(pages(), QStringList{"Istruzioni in linea"});
+    press(window->logo, Qt::RightButton);
+    EXPECT_EQ(pages(), QStringList{"Istruzioni in linea"});
+    press(window->HelpAtt, Qt::LeftButton);
+    press(window->logo, Qt::RightButton);
+    EXPECT_EQ(pages(), (QStringList{"Istruzioni in linea", "Leggimi"}));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowTitle() == "Istruzioni in linea" || top->windowTitle() == "Leggimi") delete top;
 }
 
 // A fresh installation: the first activation opens the configuration before the main window can

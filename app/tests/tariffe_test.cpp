@@ -60,7 +60,8 @@ protected:
         add("tabFSC", {"01", "08:00:00", "A", "C", "E", "giorno"});
         const char* bands = "ABCDEF";
         for (int i = 0; i < 6; ++i)
-            add("tabTAR", {QStringLiteral("01") + QLatin1Char(bands[i]), QString::number(100 + i), "127", {}});
+            add("tabTAR",
+                {QStringLiteral("01") + QLatin1Char(bands[i]), QString::number(100 + i), "127", {}});
     }
 
     TempFolder folder;
@@ -136,7 +137,8 @@ TEST_F(Tariffe, CategoryCodesAreParameters) {
 }
 
 TEST(TariffeOra, ABandStartIsAWholeTimeOfTheDay) {
-    for (const char* good : {"00:00:00", "08:00:00", "23:59:59"}) EXPECT_TRUE(ora_fascia_valida(good)) << good;
+    for (const char* good : {"00:00:00", "08:00:00", "23:59:59"})
+        EXPECT_TRUE(ora_fascia_valida(good)) << good;
     for (const char* bad : {"", "::", "08:3:", "8:00:00", "24:00:00", "12:60:00", "12:00:60", "12:00"})
         EXPECT_FALSE(ora_fascia_valida(bad)) << bad;
 }
@@ -193,15 +195,30 @@ TEST_F(EditoreTariffe, AddChangeAndDeleteARowOfEachTable) {
         const char* question;
         const char* title;
     } cases[] = {
-        {TabellaTariffe::Categorie, "select * from tabCAT", {"01", "Urbana", "1", "127"},
-         {"01", "Urbana \"centro\"", "2", "1250"}, "01|Urbana \"centro\"|2|1250", "01/Urbana \"centro\"",
-         "Si vuole eliminare la categoria selezionata", " Attenzione : elimina categoria"},
-        {TabellaTariffe::Fasce, "select * from tabFSC", {"01", "A", "C", "E", "giorno", "08:00:00"},
-         {"01", "B", "D", "F", "sera", "18:30:00"}, "01|18:30:00|B|D|F|sera", "01/18:30",
-         "Si vuole eliminare la fascia oraria selezionata", " Attenzione : elimina fascia oraria"},
-        {TabellaTariffe::Tariffe, "select * from tabTAR", {"01A", "60", "127", ""},
-         {"01A", "90", "127", "notte"}, "01A|90|127|notte", "01A/90",
-         "Si vuole eliminare la tariffa selezionata", " Attenzione : elimina tariffa"},
+        {TabellaTariffe::Categorie,
+         "select * from tabCAT",
+         {"01", "Urbana", "1", "127"},
+         {"01", "Urbana \"centro\"", "2", "1250"},
+         "01|Urbana \"centro\"|2|1250",
+         "01/Urbana \"centro\"",
+         "Si vuole eliminare la categoria selezionata",
+         " Attenzione : elimina categoria"},
+        {TabellaTariffe::Fasce,
+         "select * from tabFSC",
+         {"01", "A", "C", "E", "giorno", "08:00:00"},
+         {"01", "B", "D", "F", "sera", "18:30:00"},
+         "01|18:30:00|B|D|F|sera",
+         "01/18:30",
+         "Si vuole eliminare la fascia oraria selezionata",
+         " Attenzione : elimina fascia oraria"},
+        {TabellaTariffe::Tariffe,
+         "select * from tabTAR",
+         {"01A", "60", "127", ""},
+         {"01A", "90", "127", "notte"},
+         "01A|90|127|notte",
+         "01A/90",
+         "Si vuole eliminare la tariffa selezionata",
+         " Attenzione : elimina tariffa"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
@@ -264,7 +281,8 @@ TEST_F(EditoreTariffe, ABandStartThatIsNotAWholeTimeIsRefused) {
 }
 
 TEST_F(EditoreTariffe, GridShowsTheFirstHundredRowsFormatted) {
-    for (int i = 0; i < 101; ++i) add("tabCAT", {QString("%1").arg(i, 3, 10, QChar('0')).right(2), "x", "1", "1250"});
+    for (int i = 0; i < 101; ++i)
+        add("tabCAT", {QString("%1").arg(i, 3, 10, QChar('0')).right(2), "x", "1", "1250"});
     add("tabFSC", {"01", "18:30:00", "B", "D", "F", {}});
     tab->apri_tabelle();
     tab->SelCom_Click(int(TabellaTariffe::Categorie));
