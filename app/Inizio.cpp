@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,7 +26,9 @@
 #include "app/busy_pointer.h"
 #include "app/codice_accesso.h"
 #include "app/colori_piattaforma.h"
+#include "app/cp1252_validator.h"
 #include "app/db_utils.h"
+#include "app/families/aiuto_contestuale.h"
 #include "app/frm_new_pass.h"
 #include "app/frm_setloc.h"
 #include "app/pictures.h"
@@ -139,12 +140,6 @@ void seleziona(QButtonGroup* group, const QVariant& value) {
 template <typename T>
 void leggi(QButtonGroup* group, T& variable) {
     if (QAbstractButton* option = group->checkedButton()) variable = option->property("valore").value<T>();
-}
-
-// Help pages: the read-me for the logo, the manual for the other targets.
-void apri_guida(bool leggimi) {
-    mostra_segnaposto(leggimi ? QStringLiteral("&Leggimi") : QStringLiteral("&Istruzioni in linea ..."));
-    stato().modo_aiuto = 0;
 }
 
 }  // namespace
@@ -365,6 +360,7 @@ void Inizio::createPanCom(QWidget* page) {
     QGroupBox* at = frame(QStringLiteral("Comando AT (Default)"), {248, 124, 150, 48});
     ATTxt = new QLineEdit(QStringLiteral("ATX3"), at);
     ATTxt->setObjectName(QStringLiteral("ATTxt"));
+    ATTxt->setValidator(new ValidatoreCp1252(ATTxt));
     ATTxt->setGeometry(6, 18, 138, 24);
     // A picture button, as the window's other buttons.
     OutCom = new QPushButton(PanCom);
@@ -726,26 +722,36 @@ void Inizio::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void Inizio::aiuto(QObject* target, QEvent* event) {
-    // The help targets and their pages: the logo opens the read-me, the others the manual.
-    const bool header = target == SSPanel1 || target == logo;
-    const bool manual = target == TabSet->tabBar() || target == PanCom || target == Gen[0] ||
-                        target == Gen[1] || target == Gen[2] || target == Soun[0] || target == Soun[1] ||
-                        target == comunicazioni->SelCom[0] || target == comunicazioni->SelCom[1] ||
-                        target == comunicazioni->SelCom[2];
-    if (!header && !manual) return;
-    auto* widget = static_cast<QWidget*>(target);
-    QWidget* pointed = target == SSPanel1 ? static_cast<QWidget*>(logo) : widget;
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        if (stato().modo_aiuto) {
-            const QPixmap help = immagine(QStringLiteral("Help.ico"));
-            pointed->setCursor(help.isNull() ? QCursor(Qt::WhatsThisCursor) : QCursor(help));
-        } else {
-            pointed->unsetCursor();
+    // The help targets and their context numbers: the logo's page is in the read-me, the others in
+    // the manual.
+    const std::pair<QObject*, int> targets[] = {
+        {logo, 5},
+        {TabSet->tabBar(), 17},
+        {Gen[0], 33},
+        {Gen[1], 35},
+        {Gen[2], 32},
+        {PanCom, 32},
+        {Soun[0], 51},
+        {Soun[1], 51},
+        {comunicazioni->SelCom[0], 44},
+        {comunicazioni->SelCom[1], 30},
+        {comunicazioni->SelCom[2], 52},
+    };
+    const QEvent::Type type = event->type();
+    // The logo takes its pointer when the mouse moves over the header panel.
+    if (target == SSPanel1 && type == QEvent::MouseMove) puntatore_aiuto(logo);
+    for (const auto& [widget, context] : targets) {
+        if (target != widget) continue;
+        if (type == QEvent::MouseMove || type == QEvent::Enter) {
+            puntatore_aiuto(static_cast<QWidget*>(widget));
+        } else if (type == QEvent::MouseButtonPress && stato().modo_aiuto &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            if (widget == logo)
+                apri_pagina_aiuto(stato().help_leggimi, context);
+            else
+                apri_pagina_manuale(context);
+            puntatore_aiuto(static_cast<QWidget*>(widget));
         }
-    } else if (event->type() == QEvent::MouseButtonPress && target != SSPanel1 && stato().modo_aiuto &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        apri_guida(target == logo);
-        pointed->unsetCursor();
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/busy_pointer.h"
 #include "app/colori_piattaforma.h"
+#include "app/cp1252_validator.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
@@ -216,6 +217,7 @@ void TabComunicazioni::creaEditore(TabellaTariffe table, const QString& name, co
             DaOra->installEventFilter(this);
         } else {
             box->setMaxLength(c.width);
+            box->setValidator(new ValidatoreCp1252(box));
         }
         const QString caption = QString::fromUtf8(tabella(table).titles[i]).trimmed();
         const int width = std::min(charWidth * std::max(c.width, 2) + 12, 150);

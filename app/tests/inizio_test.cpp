@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 
 #include "app/MainMDI.h"
 #include "app/codice_accesso.h"
+#include "app/families/aiuto_contestuale.h"
 #include "app/frm_new_pass.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
@@ -388,6 +390,8 @@ TEST_F(Configurazione, ChangingTabResetsTheTariffView) {
 
 TEST_F(Configurazione, HelpModeSwitchAndTargets) {
     open();
+    QList<std::pair<QString, int>> pages;
+    setApriPaginaAiuto([&](const QString& file, int context) { pages.append({file, context}); });
     const auto press = [](QWidget* target, Qt::MouseButton button) {
         QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), button,
                           button, Qt::NoModifier);
@@ -395,26 +399,22 @@ TEST_F(Configurazione, HelpModeSwitchAndTargets) {
     };
     press(window->HelpAtt, Qt::LeftButton);
     EXPECT_EQ(stato().modo_aiuto, -1);
-    const auto pages = [] {
-        QStringList titles;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->windowTitle() != " VESTARO R7 - Parametri di Configurazione")
-                titles.append(top->windowTitle());
-        return titles;
-    };
     // A left press is the control's own; a right press in help mode opens its page and ends the mode.
     press(window->Gen[0], Qt::LeftButton);
     EXPECT_EQ(stato().modo_aiuto, -1);
     press(window->Gen[0], Qt::RightButton);
     EXPECT_EQ(stato().modo_aiuto, 0);
-    EXPECT_EQ(pages(), QStringList{"Istruzioni in linea"});
     press(window->logo, Qt::RightButton);
-    EXPECT_EQ(pages(), QStringList{"Istruzioni in linea"});
     press(window->HelpAtt, Qt::LeftButton);
     press(window->logo, Qt::RightButton);
-    EXPECT_EQ(pages(), (QStringList{"Istruzioni in linea", "Leggimi"}));
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->windowTitle() == "Istruzioni in linea" || top->windowTitle() == "Leggimi") delete top;
+    press(window->HelpAtt, Qt::LeftButton);
+    press(window->comunicazioni->SelCom[1], Qt::RightButton);
+    press(window->HelpAtt, Qt::LeftButton);
+    press(window->TabSet->tabBar(), Qt::RightButton);
+    setApriPaginaAiuto({});
+    const QString manual = stato().help_manuale;
+    EXPECT_EQ(pages, (QList<std::pair<QString, int>>{
+                         {manual, 33}, {stato().help_leggimi, 5}, {manual, 30}, {manual, 17}}));
 }
 
 // A fresh installation: the first activation opens the configuration before the main window can
