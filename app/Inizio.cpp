@@ -37,10 +37,10 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
-#include "app/stampanti.h"
 #include "app/tab_comunicazioni.h"
 #include "platform/runtime/basic.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/print_surface.h"
 
 namespace vestaro {
 
@@ -540,7 +540,8 @@ void Inizio::seleziona_opzioni() {
 void Inizio::carica_stampanti() {
     cmb_printer->clear();
     cmb_printer->addItem(kNessuna);
-    cmb_printer->addItems(stampanti_installate());
+    // The system's printers and the PDF printer, as the print routines offer them.
+    cmb_printer->addItems(printSurface().printers());
     const QString& printer = stato().stampante;
     // Exact comparison; a stored printer no installed one bears selects nothing and stays in force.
     const int found =

@@ -30,6 +30,7 @@
 #include "platform/runtime/ini.h"
 #include "tests/support/access_code_rounds.h"
 #include "tests/support/application.h"
+#include "tests/support/captured_print.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
 #include "tools/setup/install.h"
@@ -125,6 +126,7 @@ protected:
 
     ScriptedMessages messages;
     ScriptedSound sounds;
+    CapturedPrint printers;  // "Laser" and "Stampa su file PDF"
     AccessCodeRounds quick;
     QString pass;
     QString printer = "Stampa su file PDF";
@@ -160,8 +162,9 @@ TEST_F(Configurazione, EveryControlShowsTheSettings) {
     EXPECT_TRUE(w.OptPar[2]->isChecked());
     EXPECT_EQ(w.ATTxt->text(), "ATZ");
 
-    EXPECT_EQ(w.cmb_printer->itemText(0), "Nessuna");
-    EXPECT_EQ(w.cmb_printer->itemText(w.cmb_printer->count() - 1), "Stampa su file PDF");
+    QStringList offered;
+    for (int i = 0; i < w.cmb_printer->count(); ++i) offered.append(w.cmb_printer->itemText(i));
+    EXPECT_EQ(offered, (QStringList{"Nessuna", "Laser", "Stampa su file PDF"}));
     EXPECT_EQ(w.cmb_printer->currentText(), "Stampa su file PDF");
     // The stored code is a hash: six masked characters stand for it.
     EXPECT_EQ(w.txt_pass->text().size(), 6);
@@ -226,19 +229,24 @@ TEST_F(Configurazione, OkWritesEveryChoiceIntoItsKey) {
     EXPECT_EQ(w.Soun[1]->text(), "Suoni  &On");
     EXPECT_EQ(w.Soun[1]->palette().color(QPalette::ButtonText), QColor(0, 255, 0));
     EXPECT_EQ(w.Desk_yesno->text(), "DeskTop  &On");
-    w.cmb_printer->setCurrentIndex(0);
-    emit w.cmb_printer->activated(0);
+    w.cmb_printer->setCurrentIndex(1);
+    emit w.cmb_printer->activated(1);
     // Every choice is in force at once.
     EXPECT_EQ(stato().porta_com, 4);
     EXPECT_EQ(stato().comm_speed, 28800);
-    EXPECT_EQ(stato().stampante, "Nessuna");
+    EXPECT_EQ(stato().stampante, "Laser");
     sounds.played.clear();
+    // The program's chooser of the current printer, as the program installs it.
+    setSceltaStampante([](const QString& name) { printSurface().choosePrinter(name); });
+    printSurface().choosePrinter("Stampa su file PDF");
 
     ok();
+    setSceltaStampante({});
+    EXPECT_EQ(printSurface().currentPrinter(), "Laser");
     EXPECT_EQ(settingsBytes(), expected({{"qset=0*", "qset=1"},
                                          {"conn=1", "conn=0"},
                                          {"com=3", "com=4"},
-                                         {"printer=Stampa su file PDF", "printer=Nessuna"},
+                                         {"printer=Stampa su file PDF", "printer=Laser"},
                                          {"yesnoimg=0", "yesnoimg=1"},
                                          {"snd=0", "snd=1"},
                                          {"speed=2400", "speed=28800"},
