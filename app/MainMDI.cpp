@@ -37,6 +37,7 @@
 #include "app/db_utils.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
+#include "app/families/menu_immagini.h"
 #include "app/families/menu_musica.h"
 #include "app/floppy.h"
 #include "app/frm_backup.h"
@@ -499,11 +500,7 @@ void MainMDI::Soundout_Click() {
     menu_musica(menuItem(QStringLiteral("Soundout")), file_effetto(QStringLiteral("Guit1")));
 }
 
-void MainMDI::switch_img_Click() {
-    SharedState& s = stato();
-    s.immagini_desktop = s.immagini_desktop ? 0 : 1;
-    menuItem(QStringLiteral("switch_img"))->setChecked(s.immagini_desktop != 0);
-}
+void MainMDI::switch_img_Click() { menu_immagini(menuItem(QStringLiteral("switch_img"))); }
 
 void MainMDI::HelpAct_Click() { stato().modo_aiuto = stato().modo_aiuto ? 0 : -1; }
 

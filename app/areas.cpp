@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <array>
 
 #include "app/MainMDI.h"
@@ -17,6 +18,7 @@
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_aree.h"
+#include "app/families/menu_immagini.h"
 #include "app/families/menu_musica.h"
 #include "app/media_device.h"
 #include "app/pictures.h"
@@ -261,12 +263,35 @@ void AreaWindow::Load() {
 }
 
 void AreaWindow::Activate() {
-    MainMDI* main = MainMDI::instance();
-    if (QAction* mine = menuItem(QStringLiteral("switch_img")); mine && main)
-        if (QAction* theirs = main->menuItem(QStringLiteral("switch_img")))
-            mine->setChecked(theirs->isChecked());
+    immagini_da_principale(menuItem(QStringLiteral("switch_img")));
     if (usesNoRedraw()) stato().no_ridisegno = 0;
     if (stato().immagini_desktop == 0) openView();
+}
+
+void AreaWindow::Form_Resize() {
+    if (auto* back = qobject_cast<QLabel*>(body_->centralWidget());
+        back && back->objectName() == QLatin1String("imgback"))
+        disponi_immagini(back, nullptr, false);
+}
+
+void AreaWindow::disponi_immagini(QLabel* imgback, QLabel* img_sfondo, bool vistaAperta, const QRect& area) {
+    if (usesNoRedraw() && stato().no_ridisegno != 0) return;
+    if (isMinimized() || !imgback) return;
+    const QPixmap picture = carica_immagine(immagine_area(area_));
+    const QPixmap desktop = vistaAperta ? carica_immagine(stato().file_desktop) : QPixmap();
+    const QPixmap& background = vistaAperta ? desktop : picture;
+    imgback->setScaledContents(true);
+    if (!background.isNull()) imgback->setPixmap(background);
+    if (vistaAperta && img_sfondo && !picture.isNull()) {
+        img_sfondo->setScaledContents(true);
+        img_sfondo->setPixmap(picture);
+    }
+    if (area.isValid()) imgback->setGeometry(area);
+}
+
+void AreaWindow::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    Form_Resize();
 }
 
 void AreaWindow::changeEvent(QEvent* event) {
@@ -311,14 +336,7 @@ void AreaWindow::SoundOut_Click() {
             if (QAction* theirs = main->menuItem(QStringLiteral("Soundout"))) theirs->setText(item->text());
 }
 
-void AreaWindow::switch_img_Click() {
-    SharedState& s = stato();
-    s.immagini_desktop = s.immagini_desktop ? 0 : 1;
-    if (QAction* item = menuItem(QStringLiteral("switch_img"))) item->setChecked(s.immagini_desktop != 0);
-    if (MainMDI* main = MainMDI::instance())
-        if (QAction* item = main->menuItem(QStringLiteral("switch_img")))
-            item->setChecked(s.immagini_desktop != 0);
-}
+void AreaWindow::switch_img_Click() { menu_immagini(menuItem(QStringLiteral("switch_img"))); }
 
 // ---------------------------------------------------------------------------------------------
 // Openers

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMainWindow;
 class QMenu;
 
@@ -74,6 +75,10 @@ public:
     virtual void Load();
     // The window's activation: takes the main window's picture check.
     virtual void Activate();
+    // The window's Resize, run at every resize: the area picture protocol (disponi_immagini) over the
+    // window's background picture while it is still the body's central widget. An area that lays out
+    // a view of its own overrides it and calls disponi_immagini with its own pictures.
+    virtual void Form_Resize();
 
     // The window's own menu items by name (MPhone, Esce, switch_size, SoundOut...).
     QAction* menuItem(const QString& name) const;
@@ -100,8 +105,15 @@ protected:
     // A menu of the area's own, after the File menu.
     QMenu* addAreaMenu(const QString& name, const QString& caption);
 
+    // The area picture protocol: nothing while no_ridisegno is set (areas that use it); otherwise,
+    // with the view hidden the background shows the area picture, with the view shown it shows the
+    // desktop picture and img_sfondo the area picture; the background is stretched, over area when
+    // one is given. A picture that cannot be loaded leaves the one shown.
+    void disponi_immagini(QLabel* imgback, QLabel* img_sfondo, bool vistaAperta, const QRect& area = {});
+
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createMenus(const AreaLayout& layout);

@@ -1,20 +1,60 @@
 #include "app/frm_filtro.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QMdiArea>
 
 #include "app/pictures.h"
 #include "app/shared_state.h"
 
 namespace vestaro {
 
+namespace {
+
+constexpr int twips(int value) { return value / 15; }
+
+// The window's size in the normal state: 9375 x 6315 twips.
+constexpr int kWidth = 9375;
+constexpr int kHeight = 6315;
+
+}  // namespace
+
 frm_filtro::frm_filtro(QWidget* parent) : QMdiSubWindow(parent, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frm_filtro"));
-    auto* picture = new QLabel;
-    picture->setObjectName(QStringLiteral("img_filtro"));
-    picture->setStyleSheet(QStringLiteral("background-color: #000080;"));
-    picture->setScaledContents(true);
-    picture->setPixmap(carica_immagine(stato().file_desktop));
-    setWidget(picture);
+    // Without a picture the dark blue of the main window's desktop shows.
+    auto* surface = new QWidget;
+    surface->setObjectName(QStringLiteral("sfondo"));
+    surface->setStyleSheet(QStringLiteral("QWidget#sfondo { background-color: #000080; }"));
+    setWidget(surface);
+    img_filtro_ = new QLabel(surface);
+    img_filtro_->setObjectName(QStringLiteral("img_filtro"));
+    img_filtro_->setScaledContents(true);
+    if (const QPixmap picture = carica_immagine(stato().file_desktop); !picture.isNull())
+        img_filtro_->setPixmap(picture);
+    QCoreApplication::processEvents();
+}
+
+void frm_filtro::Form_Resize() {
+    if (ridimensiona_ || isMinimized()) return;
+    if (!isMaximized()) {
+        ridimensiona_ = true;
+        resize(twips(kWidth), twips(kHeight));
+        ridimensiona_ = false;
+    }
+    const QMdiArea* area = mdiArea();
+    const QSize client = area ? area->viewport()->size() : size();
+    img_filtro_->setGeometry(0, 0, client.width(), client.height());
+}
+
+void frm_filtro::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frm_filtro::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) Form_Resize();
 }
 
 }  // namespace vestaro

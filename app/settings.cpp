@@ -187,6 +187,10 @@ SceltaStampante setSceltaStampante(SceltaStampante choose) {
     return std::exchange(sceltaStampante(), std::move(choose));
 }
 
+void scegli_stampante(const QString& deviceName) {
+    if (sceltaStampante()) sceltaStampante()(deviceName);
+}
+
 void salva_stato_finestra() {
     scrivi_impostazione(QStringLiteral("Setup"), QStringLiteral("desk"),
                         QString::number(stato().stato_finestra));
@@ -200,6 +204,19 @@ bool scrivi_impostazione(const QString& section, const QString& key, const QStri
         effetto_sonoro(QStringLiteral("MsgInfo"));
         msgBox(QStringList{QStringLiteral("L'impostazione [%1] %2 non è stata registrata.").arg(section, key),
                            e.message(), QStringLiteral("Resta in vigore il valore precedente.")},
+               msg::Exclamation, QStringLiteral("Attenzione!"));
+        return false;
+    }
+}
+
+bool scrivi_impostazioni(const QList<ProfileEntry>& entries) {
+    try {
+        writeProfileStrings(file_impostazioni(), entries);
+        return true;
+    } catch (const IniError& e) {
+        effetto_sonoro(QStringLiteral("MsgInfo"));
+        msgBox(QStringList{QStringLiteral("Le impostazioni non sono state registrate."), e.message(),
+                           QStringLiteral("Restano in vigore i valori precedenti.")},
                msg::Exclamation, QStringLiteral("Attenzione!"));
         return false;
     }

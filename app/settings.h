@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/runtime/access_code.h"
+#include "platform/runtime/ini.h"
 
 namespace vestaro {
 
@@ -37,6 +38,8 @@ bool loadconfig();
 // with [Setup] printer. Returns the one installed before (empty: no printer is chosen).
 using SceltaStampante = std::function<void(const QString& deviceName)>;
 SceltaStampante setSceltaStampante(SceltaStampante choose);
+// Makes that printer the current one through the chooser installed; nothing without one.
+void scegli_stampante(const QString& deviceName);
 
 // Writes [Setup] desk = stato().stato_finestra ("0" or "2").
 void salva_stato_finestra();
@@ -45,5 +48,8 @@ void salva_stato_finestra();
 // break) or a file that cannot be written is told to the user with the reason, and the value before
 // stays in force; returns false then.
 bool scrivi_impostazione(const QString& section, const QString& key, const QString& value);
+// Writes several keys in one replacement of the file: all of them, or, when one value cannot be held
+// or the file cannot be written, none (the user is told why, as above); returns false then.
+bool scrivi_impostazioni(const QList<ProfileEntry>& entries);
 
 }  // namespace vestaro

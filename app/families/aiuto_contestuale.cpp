@@ -27,6 +27,13 @@ bool apri_pagina_manuale(int context) {
     return true;
 }
 
+bool apri_pagina_aiuto(const QString& file, int context) {
+    if (!opener()) return false;
+    opener()(file, context);
+    stato().modo_aiuto = 0;
+    return true;
+}
+
 bool aiuto_controllo(Qt::MouseButton button, int context) {
     if (button != Qt::RightButton || stato().modo_aiuto == 0) return false;
     apri_pagina_manuale(context);

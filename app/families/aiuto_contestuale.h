@@ -21,6 +21,9 @@ bool apri_pagina_manuale(int context);
 // the press was taken for help.
 bool aiuto_controllo(Qt::MouseButton button, int context);
 
+// The same for a page of another help file (the read-me, help_leggimi).
+bool apri_pagina_aiuto(const QString& file, int context);
+
 // A help target's pointer as the mouse moves over it: the help pointer ("Help.ico" of the pictures
 // folder) while the help mode is on, the default pointer otherwise.
 void puntatore_aiuto(QWidget* target);

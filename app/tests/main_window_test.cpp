@@ -52,7 +52,8 @@ TEST_F(StartUp, FirstRunWaitsForTheConfigurationAndASecondActivationDoesNotRunTh
     QTimer::singleShot(0, window.get(), [&] {
         ASSERT_NE(Inizio::aperto(), nullptr);
         EXPECT_FALSE(window->isEnabled());
-        EXPECT_TRUE(sounds.played.isEmpty());
+        // Only the configuration window's own sound: the start sound waits for it to close.
+        EXPECT_EQ(soundNames(), QStringList{"clipart"});
         // The main window is activated again while the configuration window is open.
         window->Activate();
         ++activationsDuringWait;
@@ -63,7 +64,7 @@ TEST_F(StartUp, FirstRunWaitsForTheConfigurationAndASecondActivationDoesNotRunTh
     EXPECT_EQ(stato().config_chiusa, 1);
     EXPECT_EQ(stato().segnale, 1);
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_EQ(soundNames(), QStringList{"Tada"});
+    EXPECT_EQ(soundNames(), (QStringList{"clipart", "Tada"}));
 }
 
 TEST_F(StartUp, IntroductionFollowsTheConfigurationAndPrecedesTheStartSound) {
@@ -78,13 +79,13 @@ TEST_F(StartUp, IntroductionFollowsTheConfigurationAndPrecedesTheStartSound) {
             ASSERT_NE(intro, nullptr);
             EXPECT_EQ(intro->windowTitle(), "VESTARO R7 : Introduzione");
             order.append("Introd");
-            EXPECT_TRUE(sounds.played.isEmpty());
+            EXPECT_EQ(soundNames(), QStringList{"clipart"});
             intro->accept();
         });
     });
     window->Activate();
     EXPECT_EQ(order, (QStringList{"Inizio", "Introd"}));
-    EXPECT_EQ(soundNames(), QStringList{"Tada"});
+    EXPECT_EQ(soundNames(), (QStringList{"clipart", "Tada"}));
 }
 
 TEST_F(StartUp, HistoryRunIsAnnouncedAsASimulation) {

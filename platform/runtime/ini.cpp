@@ -227,37 +227,10 @@ void save(const QString& path, const QString& text) {
     }
 }
 
-}  // namespace
-
-IniError::IniError(const QString& message) : std::runtime_error(message.toStdString()) {}
-
-std::optional<QString> readProfileValue(const QString& file, const QString& section, const QString& key,
-                                        int maxLength) {
-    const std::optional<QString> text = load(resolveFile(file, false));
-    if (!text) return std::nullopt;
-    const Profile profile = parse(*text);
-    const int header = profile.findSection(trimBlanks(section));
-    if (header < 0) return std::nullopt;
-    const int line = profile.findKey(header, trimBlanks(key));
-    if (line < 0) return std::nullopt;
-    return unquote(profile.value(profile.lines[size_t(line)]), maxLength);
-}
-
-QString profileString(const QString& file, const QString& section, const QString& key,
-                      const QString& fallback) {
-    if (std::optional<QString> value = readProfileValue(file, section, key)) return *value;
-    return fallback.left(kProfileValueLength);
-}
-
-void writeProfileString(const QString& file, const QString& section, const QString& key,
-                        const QString& value) {
-    const QString sectionName = trimBlanks(section);
-    const QString keyName = trimBlanks(key);
-    checkNames(sectionName, keyName);
-    checkValue(sectionName, keyName, value);
-
-    const QString path = resolveFile(file, true);
-    Profile profile = parse(load(path).value_or(QString()));
+// Sets one key in the file's text, as writeProfileString describes; the names and the value have
+// been checked.
+void setKey(QString& content, const QString& sectionName, const QString& keyName, const QString& value) {
+    Profile profile = parse(content);
     const QString eol = profile.lineEnd();
     const QString written = quoteIfNeeded(value);
     QString& text = profile.text;
@@ -286,6 +259,48 @@ void writeProfileString(const QString& file, const QString& section, const QStri
         if (line.end == line.contentEnd) insert.prepend(eol);
         text.insert(line.end, insert);
     }
+    content = text;
+}
+
+}  // namespace
+
+IniError::IniError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+std::optional<QString> readProfileValue(const QString& file, const QString& section, const QString& key,
+                                        int maxLength) {
+    const std::optional<QString> text = load(resolveFile(file, false));
+    if (!text) return std::nullopt;
+    const Profile profile = parse(*text);
+    const int header = profile.findSection(trimBlanks(section));
+    if (header < 0) return std::nullopt;
+    const int line = profile.findKey(header, trimBlanks(key));
+    if (line < 0) return std::nullopt;
+    return unquote(profile.value(profile.lines[size_t(line)]), maxLength);
+}
+
+QString profileString(const QString& file, const QString& section, const QString& key,
+                      const QString& fallback) {
+    if (std::optional<QString> value = readProfileValue(file, section, key)) return *value;
+    return fallback.left(kProfileValueLength);
+}
+
+void writeProfileString(const QString& file, const QString& section, const QString& key,
+                        const QString& value) {
+    writeProfileStrings(file, {ProfileEntry{section, key, value}});
+}
+
+void writeProfileStrings(const QString& file, const QList<ProfileEntry>& entries) {
+    QList<ProfileEntry> checked;
+    for (const ProfileEntry& entry : entries) {
+        const QString sectionName = trimBlanks(entry.section);
+        const QString keyName = trimBlanks(entry.key);
+        checkNames(sectionName, keyName);
+        checkValue(sectionName, keyName, entry.value);
+        checked.append({sectionName, keyName, entry.value});
+    }
+    const QString path = resolveFile(file, true);
+    QString text = load(path).value_or(QString());
+    for (const ProfileEntry& entry : checked) setKey(text, entry.section, entry.key, entry.value);
     save(path, text);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -55,5 +56,17 @@ QString profileString(const QString& file, const QString& section, const QString
 // file cannot be read or replaced, or the path is no settings file.
 void writeProfileString(const QString& file, const QString& section, const QString& key,
                         const QString& value);
+
+// One key of a batch write.
+struct ProfileEntry {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Sets every key as writeProfileString does, in order, and replaces the file once: either every key
+// is written or, when one name or value is refused or the file cannot be read or replaced, none is
+// (IniError, the file unchanged).
+void writeProfileStrings(const QString& file, const QList<ProfileEntry>& entries);
 
 }  // namespace vestaro

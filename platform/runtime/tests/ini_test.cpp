@@ -259,3 +259,16 @@ TEST(Ini, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(dir.read(name), kFixture);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
+
+TEST(Ini, BatchWritesEveryKeyOrNone) {
+    TempFolder dir;
+    const QString ini = dir.write("Vtr9.ini", kFixture);
+    EXPECT_THROW(writeProfileStrings(ini, {{"Setup", "conn", "1"}, {"Suoni", "rubrica", "a\r\n[Root]"}}),
+                 IniError);
+    EXPECT_EQ(dir.read("Vtr9.ini"), kFixture);
+
+    writeProfileStrings(ini, {{"Setup", "conn", "1"}, {"Setup", "desk", "2"}, {"Comm", "eco", "0"}});
+    EXPECT_EQ(dir.read("Vtr9.ini"),
+              replaced(kFixture, "conn=0\r\nprinter=\r\n", "conn=1\r\nprinter=\r\ndesk=2\r\n") +
+                  "[Comm]\r\neco=0\r\n");
+}

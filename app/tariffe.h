@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace vestaro::dbase {
+class Connection;
+class Dynaset;
+}  // namespace vestaro::dbase
+
+namespace vestaro {
+
+// The three phone tariff tables, in the order of the editor's chooser buttons.
+enum class TabellaTariffe {
+    Categorie = 0,  // tabCAT
+    Fasce = 1,      // tabFSC
+    Tariffe = 2,    // tabTAR
+};
+
+// The query each table is read with, in the order its grid shows it.
+QString query_tariffe(TabellaTariffe table);
+
+// What a call is charged, as far as the tables give it: a value the tables do not reach is empty.
+struct TariffaChiamata {
+    std::optional<double> scatti_iniziali;  // tabCAT scattin: units charged when the call starts
+    std::optional<double> costo_iniziale;   // tabCAT costin: lire charged when the call starts
+    QString fascia;                         // the band code in force (tabFSC workd, sat or sun)
+    std::optional<double> secondi_scatto;   // tabTAR lack: seconds of one unit
+    std::optional<double> costo_scatto;     // tabTAR costo: lire of one unit
+};
+
+// The tariff of a call of category c made at that date and time, for the phone book's unit counter.
+// The category row gives the starting charge; the day is a Sunday or holiday (the holiday table
+// tabelle().rs_callday through cerca_festivo, which sets festivo_oggi and ricorrenza_oggi), a
+// Saturday or a working day; the band in force is the category's last band whose start is not after
+// the time, or its last band of the day when every start is after it (that band runs past midnight);
+// the tariff row is c followed by the band code. The look-up stops at the first missing row or
+// unreadable value, leaving the rest empty. Text from the tables reaches SQL only as parameters.
+// Throws dbase::DbError when a table cannot be read.
+TariffaChiamata cerca_tariffa(const std::shared_ptr<dbase::Connection>& db, const QString& categoria,
+                              const QDateTime& quando);
+
+// The texts of the current record's cells in the editor's grid, in column order: a Null field
+// gives an empty cell, costin and costo the currency format, ore the "Medium Time" format.
+QStringList celle_tariffe(TabellaTariffe table, const dbase::Dynaset& rows);
+
+// True when a band start is a whole time of the day: "hh:mm:ss" with every digit typed and at most
+// 23:59:59.
+bool ora_fascia_valida(const QString& text);
+
+}  // namespace vestaro
