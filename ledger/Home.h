@@ -74,7 +74,7 @@ public:
     void Capitoli_KeyDown(int key);
     void Voci_KeyDown(int key);
     void Toolbar1_ButtonClick(const QString& key);
-    void Form_Resize();
+    void Form_Resize() override;
 
     // --- Controls and state, for the entry frame and the tests -------------------------------------
 

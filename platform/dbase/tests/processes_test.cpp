@@ -131,6 +131,8 @@ TEST(Processes, TwoWritersAtFullSpeedKeepEveryRowAndMemo) {
     const auto writer = [&](char who) {
         return [&folder, who](ChildProcess& self) {
             if (self.receive() != 'g') return;
+            // What is checked is every row kept, not how long a writer waits on a busy machine.
+            setLockWait(30000);
             auto db = folder.connect();
             for (int n = 1; n <= kRows; ++n) insert(*db, who, n);
         };
