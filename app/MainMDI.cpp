@@ -409,6 +409,7 @@ void MainMDI::loadPictures() {
         label->setText(QString());
         label->setPixmap(picture);
     }
+    musicPanel()->Load();
 }
 
 // The letters and the exit have no picture of the installation: a picture of the widget style
@@ -503,6 +504,8 @@ void MainMDI::Soundout_Click() {
 void MainMDI::switch_img_Click() { menu_immagini(menuItem(QStringLiteral("switch_img"))); }
 
 void MainMDI::HelpAct_Click() { stato().modo_aiuto = stato().modo_aiuto ? 0 : -1; }
+
+MusicPanel* MainMDI::musicPanel() const { return static_cast<MusicPanel*>(radio_set_); }
 
 void MainMDI::stato_MouseDown(Qt::MouseButton button) {
     if (button != Qt::RightButton || !stato().modo_aiuto) return;
