@@ -106,6 +106,7 @@ private:
     void Soundout_Click();
     void switch_img_Click();
     void HelpAct_Click();
+    void MHelpVid_Click();
     void stato_MouseDown(Qt::MouseButton button);
 
     // The shut-down after the confirmation; false when it ended at once (declined disks).

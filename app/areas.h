@@ -84,6 +84,14 @@ public:
     QAction* menuItem(const QString& name) const;
     QMainWindow* body() const { return body_; }
 
+    // The clip box the guide clips play in (pctVideo). The area lays it over its area picture in its
+    // VideoClip panel; until it does, the clip box stands at the window's top right.
+    QWidget* pctVideo() const { return pctVideo_; }
+    // The area picture of the VideoClip panel (img_sfondo); null where the window has none.
+    virtual QWidget* img_sfondo() const { return nullptr; }
+    // Hides the calculator's display and keys when they are shown: a clip is starting.
+    virtual void hideCalculator() {}
+
 protected:
     AreaWindow(int area, const AreaLayout& layout, QWidget* parent = nullptr);
 
@@ -127,6 +135,7 @@ private:
     QAction* beforeEsci_ = nullptr;  // the separator before "&Esci"; null without one
     QAction* afterFile_ = nullptr;   // the menu that follows the File menu
     bool ownItems_ = false;          // the File menu holds items of the area's own
+    QWidget* pctVideo_ = nullptr;
     std::vector<std::pair<QString, QAction*>> items_;
     bool closed_ = false;
 };
