@@ -28,10 +28,10 @@ const QString kStopOnPicture = QStringLiteral("Stop_on.bmp");
 const QString kStopOffPicture = QStringLiteral("Stop_mus.bmp");
 const QString kCdMode = QStringLiteral("Audio");
 
-// The buttons' pictures are 24 x 22 pixels.
-constexpr QSize kButtonSize(30, 28);
-constexpr int kListWidth = 2250 / 15;
-constexpr int kLabelWidth = 600 / 15;
+// The buttons' pictures are 24 x 22 pixels; the panel shares the 640-pixel strip with the toolbar.
+constexpr QSize kButtonSize(28, 26);
+constexpr int kListWidth = 1650 / 15;
+constexpr int kLabelWidth = 540 / 15;
 
 bool suoni_accesi() { return stato().suoni_attivi == 1; }
 
@@ -102,6 +102,10 @@ void MusicPanel::layOut() {
         button->setCheckable(true);
         button->setFixedSize(kButtonSize);
         button->setIcon(style()->standardIcon(picture));
+        // A ribbon that is on stays pressed in.
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { border: 1px outset #808080; background-color: #d4d0c8; }"
+                           "QToolButton:checked { border: 2px inset #606060; background-color: #a0a0a0; }"));
         return button;
     };
     loop_ = ribbon(QStringLiteral("rib_loop"), QStyle::SP_BrowserReload);
@@ -110,8 +114,8 @@ void MusicPanel::layOut() {
     connect(loop_, &QToolButton::toggled, this, &MusicPanel::rib_loop_Change);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(3, 2, 3, 2);
-    row->setSpacing(2);
+    row->setContentsMargins(2, 1, 2, 1);
+    row->setSpacing(1);
     row->addWidget(buttons_[kSource]);
     row->addWidget(tracks_);
     row->addWidget(mode_);
