@@ -157,7 +157,16 @@ void frm_fileRadio::Load() {
 }
 
 void frm_fileRadio::selectDrive(const QString& folder) {
-    const QString root = QStorageInfo(folder).rootPath();
+    QString root = QStorageInfo(folder).rootPath();
+    // Without the system's list of mounts (a bare chroot) the drive is the longest listed one that
+    // holds the folder; "/" holds every folder.
+    if (root.isEmpty())
+        for (int i = 0; i < drive1_->count(); ++i) {
+            const QString drive = drive1_->itemText(i);
+            const bool holds =
+                drive == QLatin1String("/") || folder == drive || folder.startsWith(drive + QLatin1Char('/'));
+            if (holds && drive.size() > root.size()) root = drive;
+        }
     int index = drive1_->findText(root);
     if (index < 0) {
         drive1_->addItem(root);
