@@ -84,11 +84,12 @@ public:
     QAction* menuItem(const QString& name) const;
     QMainWindow* body() const { return body_; }
 
-    // The clip box the guide clips play in (pctVideo). The area lays it over its area picture in its
-    // VideoClip panel; until it does, the clip box stands at the window's top right.
-    QWidget* pctVideo() const { return pctVideo_; }
-    // The area picture of the VideoClip panel (img_sfondo); null where the window has none.
-    virtual QWidget* img_sfondo() const { return nullptr; }
+    // The clip box the guide clips play in: the pctVideo of the area's VideoClip panel, over its area
+    // picture. Until the area gives its own, a clip box of the frame's stands at the window's top
+    // right; a clip box of the area's own is a ClipBox whose click calls pctVideo_Click.
+    virtual QWidget* clipBox() const { return pctVideo_; }
+    // The area picture under the clip box (img_sfondo); null where the window has none.
+    virtual QWidget* areaPicture() const { return nullptr; }
     // Hides the calculator's display and keys when they are shown: a clip is starting.
     virtual void hideCalculator() {}
 

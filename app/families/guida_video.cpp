@@ -25,9 +25,10 @@ constexpr int kClipHeight = 2055 / 15;
 constexpr int kClipMargin = 120 / 15;
 
 void placeClipBox(AreaWindow* window) {
-    QWidget* box = window->pctVideo();
+    // Only the frame's own clip box: an area's stays where the area laid it.
+    QWidget* box = window->clipBox();
     QMainWindow* body = window->body();
-    if (!box || !body || box->parentWidget() != body) return;
+    if (!box || !body || box != window->AreaWindow::clipBox()) return;
     const int top = body->menuBar() ? body->menuBar()->height() : 0;
     box->setGeometry(body->width() - kClipWidth - kClipMargin, top + kClipMargin, kClipWidth, kClipHeight);
     box->raise();
@@ -35,7 +36,7 @@ void placeClipBox(AreaWindow* window) {
 
 void chiudi_clip(AreaWindow* window) {
     ferma_dispositivo(mmvideo());
-    if (QWidget* picture = window->img_sfondo()) picture->show();
+    if (QWidget* picture = window->areaPicture()) picture->show();
     puntatore_normale();
 }
 
@@ -79,7 +80,7 @@ void mmvideo_Done() {
     try {
         if (MainMDI* main = MainMDI::instance())
             if (auto* area = qobject_cast<AreaWindow*>(main->mdiArea()->activeSubWindow()))
-                if (QWidget* box = area->pctVideo()) box->hide();
+                if (QWidget* box = area->clipBox()) box->hide();
     } catch (...) {
     }
     MediaDevice& device = mmvideo();
@@ -96,11 +97,11 @@ void guida_video(AreaWindow* window) {
     }
     window->hideCalculator();
     puntatore_attesa();
-    const bool playing = suona_clip(clip_area(window->area()), window->pctVideo());
+    const bool playing = suona_clip(clip_area(window->area()), window->clipBox());
     puntatore_normale();
     if (playing) {
         placeClipBox(window);
-        if (QWidget* box = window->pctVideo()) box->show();
+        if (QWidget* box = window->clipBox()) box->show();
         return;
     }
     effetto_sonoro(QStringLiteral("Signal"));

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QTimer>
+#include <optional>
 
 #include "app/Introd.h"
 #include "app/families/guida_video.h"
@@ -22,7 +23,7 @@ protected:
 
     // The guide item of an open area window.
     void guide(int area) { finestra_area(area)->menuItem("MHelpVid")->trigger(); }
-    static QWidget* clipBox(int area) { return finestra_area(area)->pctVideo(); }
+    static QWidget* clipBox(int area) { return finestra_area(area)->clipBox(); }
 };
 
 TEST_F(Video, GuideItemPlaysTheAreasClipInItsClipBox) {
@@ -49,6 +50,48 @@ TEST_F(Video, AnOpenClipIsClosedByTheNextGuideWhichStartsNothingUntilUsedAgain) 
     EXPECT_EQ(video.opened, (QStringList{"/media/video/video5.avi", "/media/video/video4.avi"}));
     EXPECT_EQ(video.display(), clipBox(kBudget));
     EXPECT_EQ(video.mode(), MediaDevice::kPlaying);
+}
+
+// An area window with a VideoClip panel of its own: the clip box over the area picture, and a
+// calculator that a starting clip hides.
+class WithVideoClip : public AreaWindow {
+public:
+    WithVideoClip() : AreaWindow(kBudget, AreaLayout{}) {
+        picture = new QLabel(body());
+        box = new ClipBox(body());
+        box->hide();
+        connect(box, &ClipBox::clicked, this, [this] { pctVideo_Click(this); });
+    }
+    QWidget* clipBox() const override { return box; }
+    QWidget* areaPicture() const override { return picture; }
+    void hideCalculator() override { calculatorHiddenWhilePlaying = video().mode() == MediaDevice::kPlaying; }
+
+    static MediaDevice& video() { return mmvideo(); }
+    QLabel* picture = nullptr;
+    ClipBox* box = nullptr;
+    std::optional<bool> calculatorHiddenWhilePlaying;
+};
+
+TEST_F(Video, AreaWithItsOwnClipBoxPlaysThereAndShowsItsPictureWhenTheClipCloses) {
+    registra_finestra_area(kBudget, [] { return new WithVideoClip; });
+    apri_budget();
+    auto* area = static_cast<WithVideoClip*>(finestra_area(kBudget));
+    area->picture->hide();
+    guide(kBudget);
+    EXPECT_EQ(area->calculatorHiddenWhilePlaying, false);
+    EXPECT_EQ(video.display(), area->box);
+    EXPECT_TRUE(area->box->isVisibleTo(area));
+    // The area's box stays where the area laid it.
+    EXPECT_EQ(area->box->geometry().topLeft(), QPoint(0, 0));
+
+    emit area->box->clicked();
+    EXPECT_EQ(video.mode(), MediaDevice::kNotOpen);
+    EXPECT_TRUE(area->picture->isVisibleTo(area));
+
+    area->picture->hide();
+    guide(kBudget);
+    guide(kBudget);
+    EXPECT_TRUE(area->picture->isVisibleTo(area));
 }
 
 TEST_F(Video, ClosingAnAreaStopsItsClip) {
