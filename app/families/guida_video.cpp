@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QMenuBar>
 #include <QMouseEvent>
 
 #include "app/MainMDI.h"
@@ -29,8 +28,10 @@ void placeClipBox(AreaWindow* window) {
     QWidget* box = window->clipBox();
     QMainWindow* body = window->body();
     if (!box || !body || box != window->AreaWindow::clipBox()) return;
-    const int top = body->menuBar() ? body->menuBar()->height() : 0;
-    box->setGeometry(body->width() - kClipWidth - kClipMargin, top + kClipMargin, kClipWidth, kClipHeight);
+    // Inside the client area, under the window's menus and toolbars.
+    const QRect client = body->centralWidget() ? body->centralWidget()->geometry() : body->rect();
+    box->setGeometry(client.right() + 1 - kClipWidth - kClipMargin, client.top() + kClipMargin, kClipWidth,
+                     kClipHeight);
     box->raise();
 }
 
