@@ -190,7 +190,8 @@ void MainMDI::createMenus() {
                 [caption] { mostra_segnaposto(caption); });
     };
     placeholderItem(QStringLiteral("MLex"), QStringLiteral("&Leggimi"));
-    placeholderItem(QStringLiteral("MHelpVid"), QStringLiteral("&Guida Multimediale"));
+    connect(addItem(info, QStringLiteral("MHelpVid"), QStringLiteral("&Guida Multimediale")),
+            &QAction::triggered, this, &MainMDI::MHelpVid_Click);
     placeholderItem(QStringLiteral("Mhelp"), QStringLiteral("&Istruzioni in linea ..."));
     info->addSeparator();
     placeholderItem(QStringLiteral("MAbout"), QStringLiteral("Informazioni &su ..."));
@@ -409,6 +410,7 @@ void MainMDI::loadPictures() {
         label->setText(QString());
         label->setPixmap(picture);
     }
+    musicPanel()->Load();
 }
 
 // The letters and the exit have no picture of the installation: a picture of the widget style
@@ -503,6 +505,14 @@ void MainMDI::Soundout_Click() {
 void MainMDI::switch_img_Click() { menu_immagini(menuItem(QStringLiteral("switch_img"))); }
 
 void MainMDI::HelpAct_Click() { stato().modo_aiuto = stato().modo_aiuto ? 0 : -1; }
+
+void MainMDI::MHelpVid_Click() {
+    puntatore_attesa();
+    Introd intro(this);
+    intro.exec();
+}
+
+MusicPanel* MainMDI::musicPanel() const { return static_cast<MusicPanel*>(radio_set_); }
 
 void MainMDI::stato_MouseDown(Qt::MouseButton button) {
     if (button != Qt::RightButton || !stato().modo_aiuto) return;

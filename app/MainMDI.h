@@ -22,6 +22,8 @@ class QWidget;
 
 namespace vestaro {
 
+class MusicPanel;
+
 // The routines the main window calls at start and at exit: the program's own ones unless a test
 // gives others. One left empty is skipped.
 struct ServiziPrincipali {
@@ -59,6 +61,7 @@ public:
     QTimer* tmr_time() const { return timer_; }
     frm_filtro* filtro() const { return filtro_; }
     QWidget* radio_set() const { return radio_set_; }
+    MusicPanel* musicPanel() const;
 
     // A toolbar button by key ("rubrica" ... "esci"); null for a key not on the bar.
     QAction* toolbarButton(const QString& key) const;
@@ -103,6 +106,7 @@ private:
     void Soundout_Click();
     void switch_img_Click();
     void HelpAct_Click();
+    void MHelpVid_Click();
     void stato_MouseDown(Qt::MouseButton button);
 
     // The shut-down after the confirmation; false when it ended at once (declined disks).

@@ -17,6 +17,7 @@
 #include "app/busy_pointer.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
+#include "app/families/guida_video.h"
 #include "app/families/menu_aree.h"
 #include "app/families/menu_immagini.h"
 #include "app/families/menu_musica.h"
@@ -140,6 +141,10 @@ AreaWindow::AreaWindow(int area, const AreaLayout& layout, QWidget* parent)
     if (const QPixmap image = carica_immagine(immagine_area(area)); !image.isNull())
         picture->setPixmap(image);
     body_->setCentralWidget(picture);
+    auto* clipBox = new ClipBox(body_);
+    clipBox->hide();
+    connect(clipBox, &ClipBox::clicked, this, [this] { pctVideo_Click(this); });
+    pctVideo_ = clipBox;
     setWidget(body_);
     createMenus(layout);
 }
@@ -226,7 +231,8 @@ void AreaWindow::createMenus(const AreaLayout& layout) {
         connect(item, &QAction::triggered, this, [caption] { mostra_segnaposto(caption); });
     };
     helpItem(QStringLiteral("MLex"), QStringLiteral("&Leggimi"));
-    helpItem(QStringLiteral("MHelpVid"), layout.videoCaption);
+    connect(addItem(info, QStringLiteral("MHelpVid"), layout.videoCaption), &QAction::triggered, this,
+            [this] { guida_video(this); });
     helpItem(QStringLiteral("MHelp"), layout.manualCaption);
     info->addSeparator();
     helpItem(QStringLiteral("MAbout"), QStringLiteral("Informazioni &su ..."));

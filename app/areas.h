@@ -84,6 +84,15 @@ public:
     QAction* menuItem(const QString& name) const;
     QMainWindow* body() const { return body_; }
 
+    // The clip box the guide clips play in: the pctVideo of the area's VideoClip panel, over its area
+    // picture. Until the area gives its own, a clip box of the frame's stands at the window's top
+    // right; a clip box of the area's own is a ClipBox whose click calls pctVideo_Click.
+    virtual QWidget* clipBox() const { return pctVideo_; }
+    // The area picture under the clip box (img_sfondo); null where the window has none.
+    virtual QWidget* areaPicture() const { return nullptr; }
+    // Hides the calculator's display and keys when they are shown: a clip is starting.
+    virtual void hideCalculator() {}
+
 protected:
     AreaWindow(int area, const AreaLayout& layout, QWidget* parent = nullptr);
 
@@ -127,6 +136,7 @@ private:
     QAction* beforeEsci_ = nullptr;  // the separator before "&Esci"; null without one
     QAction* afterFile_ = nullptr;   // the menu that follows the File menu
     bool ownItems_ = false;          // the File menu holds items of the area's own
+    QWidget* pctVideo_ = nullptr;
     std::vector<std::pair<QString, QAction*>> items_;
     bool closed_ = false;
 };

@@ -6,6 +6,7 @@ namespace vestaro {
 namespace errore {
 constexpr int Overflow = 6;
 constexpr int TypeMismatch = 13;
+constexpr int DeviceUnavailable = 68;
 constexpr int PathFileAccess = 75;
 constexpr int PathNotFound = 76;
 constexpr int InvalidDeviceId = 30257;

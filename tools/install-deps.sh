@@ -8,7 +8,10 @@ packages=(
   libqt6opengl6-dev libxkbcommon-dev
   libsqlite3-dev libssl-dev libgtest-dev libbenchmark-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
-  gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  # Qt Multimedia plays through GStreamer: wave, AVI with MJPG and the audio sinks (base, good),
+  # MIDI through midiparse and fluidsynth with a General MIDI sound font (bad, timgm6mb-soundfont)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  timgm6mb-soundfont
   python3 python3-dbf python3-dbfread poppler-utils
   clang libclang-rt-14-dev llvm clang-format
 )

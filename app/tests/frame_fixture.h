@@ -25,15 +25,23 @@
 
 namespace vestaro::test {
 
-// A media device that records the commands it gets.
+// A media device that records the commands it gets and the file of each "Open".
 class RecordingDevice : public SilentDevice {
 public:
     using SilentDevice::SilentDevice;
     bool command(const QString& name) override {
         commands.append(name);
+        if (name.compare(QLatin1String("Open"), Qt::CaseInsensitive) == 0) opened.append(fileName());
         return SilentDevice::command(name);
     }
+    // The play reaches its end: the device stops and tells its completion notice.
+    void finish() {
+        if (mode() != kPlaying) return;
+        SilentDevice::command(QStringLiteral("Stop"));
+        playEnded();
+    }
     QStringList commands;
+    QStringList opened;
 };
 
 // One installation made by the setup program, shared by the tests of a program.

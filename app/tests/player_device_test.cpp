@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/media_device.h"
+#include "app/tests/frame_fixture.h"
+
+namespace vestaro::test {
+namespace {
+
+// Played sixteen times as fast, every track of the installation ends well within a second.
+constexpr double kFast = 16.0;
+// A play that has not ended by then never will.
+constexpr int kLongestMs = 15000;
+
+// GStreamer's own sink that needs no sound card, chosen for the output before the first player is
+// made (each test runs in a process of its own).
+void withoutSoundCard() { qputenv("GST_PLUGIN_FEATURE_RANK", "fakeaudiosink:MAX"); }
+
+TEST(PlayerDevice, InstalledWaveMidiAndClipPlayToTheirEnd) {
+    withoutSoundCard();
+    application();
+    const QString media = installation() + QStringLiteral("/media");
+    const struct {
+        const char* file;
+        const char* type;
+        bool video;
+    } cases[] = {{"music/Rondo.wav", "WaveAudio", false},
+                 {"music/Serenata.mid", "Sequencer", false},
+                 {"video/video1.avi", "AVIVideo", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        PlayerDevice device;
+        device.setRate(kFast);
+        QWidget display;
+        display.resize(160, 120);
+        if (c.video) device.setDisplay(&display);
+        device.setDeviceType(c.type);
+        device.setFileName(media + QLatin1Char('/') + QString::fromUtf8(c.file));
+        QEventLoop loop;
+        int ended = 0;
+        device.setNotify([&] {
+            ++ended;
+            loop.quit();
+        });
+        ASSERT_TRUE(device.command("Open"));
+        ASSERT_TRUE(device.command("Play"));
+        EXPECT_EQ(device.mode(), MediaDevice::kPlaying);
+        QTimer::singleShot(kLongestMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(device.mode(), MediaDevice::kStopped);
+        if (c.video) {
+            EXPECT_GT(device.framesShown(), 0);
+        }
+        EXPECT_TRUE(device.command("Close"));
+        EXPECT_EQ(device.mode(), MediaDevice::kNotOpen);
+    }
+}
+
+TEST(PlayerDevice, AMissingFileDoesNotOpenAndNamesIgnoreCase) {
+    withoutSoundCard();
+    application();
+    PlayerDevice device;
+    device.setFileName(installation() + QStringLiteral("/media/music/Nessuno.wav"));
+    EXPECT_FALSE(device.command("Open"));
+    EXPECT_FALSE(device.command("Play"));
+    EXPECT_EQ(device.mode(), MediaDevice::kNotOpen);
+    device.setFileName(installation() + QStringLiteral("/media/music/PRELUDIO.WAV"));
+    EXPECT_TRUE(device.command("Open"));
+    EXPECT_EQ(device.mode(), MediaDevice::kStopped);
+}
+
+}  // namespace
+}  // namespace vestaro::test
