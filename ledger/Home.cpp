@@ -33,6 +33,7 @@
 #include "app/date_picker.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
+#include "app/families/guida_video.h"
 #include "app/families/menu_musica.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
@@ -381,7 +382,9 @@ QWidget* Home::createSidePanel() {
     img_sfondo->setObjectName(QStringLiteral("img_sfondo"));
     img_sfondo->setScaledContents(true);
     img_sfondo->setMinimumSize(1, 1);
-    pctVideo = new QWidget(VideoClip);
+    auto* clip = new ClipBox(VideoClip);
+    connect(clip, &ClipBox::clicked, this, [this] { pctVideo_Click(this); });
+    pctVideo = clip;
     pctVideo->setObjectName(QStringLiteral("pctVideo"));
     pctVideo->hide();
     calcolatrice = new Calcolatrice(VideoClip, QStringLiteral("Ops"));
@@ -965,6 +968,14 @@ void Home::Toolbar1_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("esci")) {
         close();
     }
+}
+
+QWidget* Home::clipBox() const { return pctVideo; }
+
+QWidget* Home::areaPicture() const { return img_sfondo; }
+
+void Home::hideCalculator() {
+    if (calcolatrice) calcolatrice->hide();
 }
 
 void Home::toggle_calcolatrice() {

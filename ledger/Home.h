@@ -132,6 +132,10 @@ public:
 protected:
     void closeOwnWindows() override;
     void openView() override;
+    // The guide clip plays in the side panel's clip box, over the area picture, the calculator hidden.
+    QWidget* clipBox() const override;
+    QWidget* areaPicture() const override;
+    void hideCalculator() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

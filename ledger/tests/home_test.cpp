@@ -19,6 +19,7 @@
 #include "app/date_picker.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
+#include "app/families/guida_video.h"
 #include "ledger/PanAgenda.h"
 #include "ledger/scadenze.h"
 #include "ledger/tests/ledger_fixture.h"
@@ -174,6 +175,23 @@ TEST_F(HomeWindow, CalculatorTakesThePicturesPlaceUnlessAClipIsShown) {
     home.pctVideo->show();
     home.menuItem("calcola")->trigger();
     EXPECT_TRUE(home.calcolatrice->isHidden());
+}
+
+// The guide clip played in the frame's own box at the window's corner rather than in the side panel.
+TEST_F(HomeWindow, GuideClipPlaysInTheSidePanelOverThePictureWithTheCalculatorHidden) {
+    stato().dir_video = "/media/video";
+    Home& home = openJournal();
+    home.toolbarButton("calcola")->trigger();
+    ASSERT_FALSE(home.calcolatrice->isHidden());
+    home.toolbarButton("guida")->trigger();
+    EXPECT_EQ(video.opened, QStringList{"/media/video/video5.avi"});
+    EXPECT_EQ(video.display(), home.pctVideo);
+    EXPECT_EQ(home.pctVideo->parentWidget(), home.VideoClip);
+    EXPECT_FALSE(home.pctVideo->isHidden());
+    EXPECT_TRUE(home.calcolatrice->isHidden());
+    emit static_cast<ClipBox*>(home.pctVideo)->clicked();
+    EXPECT_EQ(video.mode(), MediaDevice::kNotOpen);
+    EXPECT_FALSE(home.img_sfondo->isHidden());
 }
 
 TEST_F(HomeWindow, WithPicturesOffTheWindowOpensStraightOnItsJournal) {
