@@ -171,7 +171,8 @@ Home::Home(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {
     layOut();
 }
 
-Home::~Home() = default;
+// The entry frame watches the grid and the frame's widgets: it goes before they do.
+Home::~Home() { delete registrazione_; }
 
 void Home::createMenus() {
     QAction* open = addFileItem(QStringLiteral("inc_cmd"), QStringLiteral("Apri &Prima Nota"));
