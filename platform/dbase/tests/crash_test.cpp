@@ -15,7 +15,8 @@ using namespace vestaro::dbase;
 namespace {
 
 // kills within at most 20 seconds (a few on an idle machine), dbfread reading the files every
-// dbfreadEvery kills.
+// dbfreadEvery kills. A busy machine, or a sanitizer build, gets through fewer in that time: a third
+// of them is enough for a round to count (bench/crash_bench runs thousands).
 crash::Plan plan(int kills, int dbfreadEvery) {
     crash::Plan plan;
     plan.kills = kills;
@@ -50,7 +51,7 @@ TEST(Crash, RowsAppendedOneStatementAtATimeSurviveAKillAtAnyPoint) {
     const crash::Plan rounds = plan(150, 10);
     const crash::Tally tally = crash::appendRounds(folder.path(), rounds);
     EXPECT_TRUE(tally.problems.isEmpty()) << report(rounds, tally);
-    EXPECT_EQ(tally.kills, rounds.kills) << report(rounds, tally);
+    EXPECT_GE(tally.kills, rounds.kills / 3) << report(rounds, tally);
     EXPECT_GT(tally.dbfread, 0);
     std::cout << report(rounds, tally) << std::endl;
 }
@@ -62,7 +63,7 @@ TEST(Crash, APackKilledAtAnyPointLeavesTheOldTableOrThePackedOne) {
     const crash::Plan rounds = plan(120, 20);
     const crash::Tally tally = crash::packRounds(folder.path(), rounds);
     EXPECT_TRUE(tally.problems.isEmpty()) << report(rounds, tally);
-    EXPECT_EQ(tally.kills, rounds.kills) << report(rounds, tally);
+    EXPECT_GE(tally.kills, rounds.kills / 3) << report(rounds, tally);
     std::cout << report(rounds, tally) << std::endl;
 }
 
@@ -71,6 +72,6 @@ TEST(Crash, ATransactionKilledAtAnyPointLeavesTheTablesAsBeforeOrHoldsAllOfIt) {
     const crash::Plan rounds = plan(120, 20);
     const crash::Tally tally = crash::transactionRounds(folder.path(), rounds);
     EXPECT_TRUE(tally.problems.isEmpty()) << report(rounds, tally);
-    EXPECT_EQ(tally.kills, rounds.kills) << report(rounds, tally);
+    EXPECT_GE(tally.kills, rounds.kills / 3) << report(rounds, tally);
     std::cout << report(rounds, tally) << std::endl;
 }
