@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <memory>
 #include <set>
@@ -195,6 +197,28 @@ TEST(HelpPages, EveryPageIsOneTheProgramAsksFor) {
     const std::vector<int> readMe = contesti_leggimi();
     EXPECT_EQ(numbered(tree + "/manuale"), std::set<int>(manual.begin(), manual.end()));
     EXPECT_EQ(numbered(tree + "/leggimi"), std::set<int>(readMe.begin(), readMe.end()));
+}
+
+TEST(HelpPages, EveryLinkLeadsToAPage) {
+    const QString tree = QStringLiteral(VESTARO_SOURCE_DIR) + "/help";
+    const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)"));
+    int links = 0;
+    for (const QString& file : {QStringLiteral("manuale"), QStringLiteral("leggimi")}) {
+        const QDir folder(tree + "/" + file);
+        for (const QFileInfo& page : folder.entryInfoList({"*.html"}, QDir::Files)) {
+            QFile text(page.filePath());
+            ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << page.filePath().toStdString();
+            const QString html = QString::fromUtf8(text.readAll());
+            EXPECT_TRUE(html.contains("<title>")) << page.filePath().toStdString();
+            for (const QRegularExpressionMatch& m : link.globalMatch(html)) {
+                ++links;
+                EXPECT_TRUE(QFileInfo(folder.filePath(m.captured(1))).isFile())
+                    << file.toStdString() << "/" << page.fileName().toStdString() << " -> "
+                    << m.captured(1).toStdString();
+            }
+        }
+    }
+    EXPECT_GT(links, 0);
 }
 
 }  // namespace
