@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,9 +34,11 @@
 #include "app/busy_pointer.h"
 #include "app/dates.h"
 #include "app/db_utils.h"
+#include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_immagini.h"
+#include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
 #include "app/floppy.h"
 #include "app/frm_backup.h"
@@ -129,6 +130,7 @@ MainMDI::MainMDI(ServiziPrincipali servizi) : servizi_(std::move(servizi)) {
     createToolbar();
     createStatusStrip();
     layOut();
+    installa_aiuto_contestuale(this);
 }
 
 MainMDI::~MainMDI() {
@@ -183,18 +185,18 @@ void MainMDI::createMenus() {
     connect(addItem(manut, QStringLiteral("Mfrom_VS2"), QStringLiteral("&Cattura Dati da VESTARO")),
             &QAction::triggered, this, &MainMDI::Mfrom_VS2_Click);
 
+    const MembroInfo* names = membro_info(objectName());
     QMenu* info = bar->addMenu(QStringLiteral("&Info"));
-    info->setObjectName(QStringLiteral("Minfo"));
-    const auto placeholderItem = [this, info](const QString& name, const QString& caption) {
-        connect(addItem(info, name, caption), &QAction::triggered, this,
-                [caption] { mostra_segnaposto(caption); });
-    };
-    placeholderItem(QStringLiteral("MLex"), QStringLiteral("&Leggimi"));
+    info->setObjectName(QString::fromUtf8(names->menu));
+    QAction* readMe = addItem(info, QString::fromUtf8(names->leggimi), QStringLiteral("&Leggimi"));
     connect(addItem(info, QStringLiteral("MHelpVid"), QStringLiteral("&Guida Multimediale")),
             &QAction::triggered, this, &MainMDI::MHelpVid_Click);
-    placeholderItem(QStringLiteral("Mhelp"), QStringLiteral("&Istruzioni in linea ..."));
+    QAction* manual =
+        addItem(info, QString::fromUtf8(names->manuale), QString::fromUtf8(names->didascaliaManuale));
     info->addSeparator();
-    placeholderItem(QStringLiteral("MAbout"), QStringLiteral("Informazioni &su ..."));
+    QAction* about = addItem(info, QString::fromUtf8(names->informazioni),
+                             QString::fromUtf8(names->didascaliaInformazioni));
+    collega_menu_info(objectName(), readMe, manual, about, this);
 
     QAction* help = bar->addAction(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("HelpAct"));
@@ -504,7 +506,7 @@ void MainMDI::Soundout_Click() {
 
 void MainMDI::switch_img_Click() { menu_immagini(menuItem(QStringLiteral("switch_img"))); }
 
-void MainMDI::HelpAct_Click() { stato().modo_aiuto = stato().modo_aiuto ? 0 : -1; }
+void MainMDI::HelpAct_Click() { vestaro::HelpAct_Click(); }
 
 void MainMDI::MHelpVid_Click() {
     puntatore_attesa();
@@ -515,9 +517,7 @@ void MainMDI::MHelpVid_Click() {
 MusicPanel* MainMDI::musicPanel() const { return static_cast<MusicPanel*>(radio_set_); }
 
 void MainMDI::stato_MouseDown(Qt::MouseButton button) {
-    if (button != Qt::RightButton || !stato().modo_aiuto) return;
-    mostra_segnaposto(QStringLiteral("&Istruzioni in linea ..."));
-    stato().modo_aiuto = 0;
+    aiuto_controllo(button, contesto_controllo(objectName(), stato_->objectName()));
 }
 
 bool MainMDI::eventFilter(QObject* watched, QEvent* event) {
@@ -525,12 +525,7 @@ bool MainMDI::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress) {
             stato_MouseDown(static_cast<QMouseEvent*>(event)->button());
         } else if (event->type() == QEvent::MouseMove) {
-            if (stato().modo_aiuto) {
-                const QPixmap help = carica_immagine(stato().dir_picture + QStringLiteral("/Help.ico"));
-                stato_->setCursor(help.isNull() ? QCursor(Qt::WhatsThisCursor) : QCursor(help));
-            } else {
-                stato_->unsetCursor();
-            }
+            puntatore_aiuto(stato_);
         }
     }
     return QMainWindow::eventFilter(watched, event);

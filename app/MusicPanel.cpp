@@ -1,7 +1,6 @@
 #include "app/MusicPanel.h"
 
 #include <QComboBox>
-#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -11,10 +10,10 @@
 #include <QPointer>
 #include <QStyle>
 
+#include "app/families/aiuto_contestuale.h"
 #include "app/frm_fileRadio.h"
 #include "app/media_device.h"
 #include "app/pictures.h"
-#include "app/placeholders.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "platform/ui/messages.h"
@@ -273,17 +272,11 @@ bool MusicPanel::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && (watched == this || watched == mode_)) {
         if (event->type() == QEvent::MouseMove) {
-            if (stato().modo_aiuto) {
-                const QPixmap help = carica_immagine(stato().dir_picture + QStringLiteral("/Help.ico"));
-                widget->setCursor(help.isNull() ? QCursor(Qt::WhatsThisCursor) : QCursor(help));
-            } else {
-                widget->unsetCursor();
-            }
+            puntatore_aiuto(widget);
         } else if (event->type() == QEvent::MouseButtonPress &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && stato().modo_aiuto) {
-            // The manual at the music panel's page (context 76).
-            mostra_segnaposto(QStringLiteral("&Istruzioni in linea ..."));
-            stato().modo_aiuto = 0;
+                   aiuto_controllo(
+                       static_cast<QMouseEvent*>(event)->button(),
+                       contesto_controllo(QStringLiteral("MainMDI"), QStringLiteral("radio_set")))) {
             return true;
         }
     }

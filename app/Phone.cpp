@@ -21,6 +21,6 @@ AreaLayout areaLayout() {
 
 }  // namespace
 
-Phone::Phone(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {}
+Phone::Phone(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) { creaPannelloImmagine(); }
 
 }  // namespace vestaro

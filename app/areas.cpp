@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
@@ -11,15 +13,20 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QToolBar>
 #include <array>
 
 #include "app/MainMDI.h"
 #include "app/busy_pointer.h"
+#include "app/families/aiuto_contestuale.h"
+#include "app/families/calcolatrice.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
 #include "app/families/guida_video.h"
 #include "app/families/menu_aree.h"
 #include "app/families/menu_immagini.h"
+#include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
 #include "app/media_device.h"
 #include "app/pictures.h"
@@ -31,6 +38,13 @@
 namespace vestaro {
 
 namespace {
+
+// The picture panel VideoClip of the area windows: 2655 x 2055 twips, 120 twips from the top right
+// of the client area, where the frame's clip box plays.
+constexpr int kVideoClipWidth = 2655;
+constexpr int kVideoClipHeight = 2055;
+constexpr int kVideoClipMargin = 120;
+constexpr int twips(int value) { return value / 15; }
 
 struct AreaInfo {
     const char* finestra;  // window name
@@ -226,16 +240,15 @@ void AreaWindow::createMenus(const AreaLayout& layout) {
 
     QMenu* info = bar->addMenu(QStringLiteral("&Info"));
     info->setObjectName(layout.infoMenu);
-    const auto helpItem = [this, info](const QString& name, const QString& caption) {
-        QAction* item = addItem(info, name, caption);
-        connect(item, &QAction::triggered, this, [caption] { mostra_segnaposto(caption); });
-    };
-    helpItem(QStringLiteral("MLex"), QStringLiteral("&Leggimi"));
+    const MembroInfo* names = membro_info(objectName());
+    QAction* readMe = addItem(info, QString::fromUtf8(names->leggimi), QStringLiteral("&Leggimi"));
     connect(addItem(info, QStringLiteral("MHelpVid"), layout.videoCaption), &QAction::triggered, this,
             [this] { guida_video(this); });
-    helpItem(QStringLiteral("MHelp"), layout.manualCaption);
+    QAction* manual = addItem(info, QString::fromUtf8(names->manuale), layout.manualCaption);
     info->addSeparator();
-    helpItem(QStringLiteral("MAbout"), QStringLiteral("Informazioni &su ..."));
+    QAction* about = addItem(info, QString::fromUtf8(names->informazioni),
+                             QString::fromUtf8(names->didascaliaInformazioni));
+    collega_menu_info(objectName(), readMe, manual, about, this);
 
     QAction* help = bar->addAction(QStringLiteral("&?"));
     help->setObjectName(layout.helpItem);
@@ -343,6 +356,58 @@ void AreaWindow::SoundOut_Click() {
 }
 
 void AreaWindow::switch_img_Click() { menu_immagini(menuItem(QStringLiteral("switch_img"))); }
+
+void AreaWindow::creaPannelloImmagine() {
+    auto* toolbar = new QToolBar(body_);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(QSize(24, 24));
+    QAction* button =
+        toolbar->addAction(style()->standardIcon(QStyle::SP_ComputerIcon), QStringLiteral("Calcolatrice"));
+    button->setObjectName(QStringLiteral("calcola"));
+    button->setToolTip(QStringLiteral("Calcolatrice"));
+    connect(button, &QAction::triggered, this, &AreaWindow::calcola_Click);
+    body_->addToolBar(toolbar);
+
+    connect(addFileItem(QStringLiteral("calcola"), QStringLiteral("&Calcolatrice")), &QAction::triggered,
+            this, &AreaWindow::calcola_Click);
+
+    // The picture panel at the top right of the area picture: the small area picture, or the keypad
+    // in its place; the frame's clip box plays over it.
+    QWidget* picture = body_->centralWidget();
+    auto* VideoClip = new QFrame(picture);
+    VideoClip->setObjectName(QStringLiteral("VideoClip"));
+    VideoClip->setFixedSize(twips(kVideoClipWidth), twips(kVideoClipHeight));
+    auto* stack = new QGridLayout(VideoClip);
+    stack->setContentsMargins(0, 0, 0, 0);
+    img_sfondo_ = new QLabel(VideoClip);
+    img_sfondo_->setObjectName(QStringLiteral("img_sfondo"));
+    img_sfondo_->setScaledContents(true);
+    img_sfondo_->setAlignment(Qt::AlignCenter);
+    img_sfondo_->setStyleSheet(QStringLiteral("background-color: #000080; color: white;"));
+    if (const QPixmap image = carica_immagine(immagine_area(area_)); !image.isNull())
+        img_sfondo_->setPixmap(image);
+    else
+        img_sfondo_->setText(caption_area(area_));
+    calcolatrice_ = crea_calcolatrice(objectName(), VideoClip);
+    stack->addWidget(img_sfondo_, 0, 0);
+    stack->addWidget(calcolatrice_, 0, 0);
+    auto* corner = new QGridLayout(picture);
+    const int margin = twips(kVideoClipMargin);
+    corner->setContentsMargins(margin, margin, margin, margin);
+    corner->addWidget(VideoClip, 0, 0, Qt::AlignTop | Qt::AlignRight);
+
+    installa_aiuto_contestuale(this);
+}
+
+void AreaWindow::calcola_Click() { calcola(calcolatrice_, img_sfondo_, clipBox()); }
+
+QWidget* AreaWindow::areaPicture() const { return img_sfondo_; }
+
+void AreaWindow::hideCalculator() {
+    if (calcolatrice_ && !calcolatrice_->isHidden()) calcola(calcolatrice_, img_sfondo_, nullptr);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Openers

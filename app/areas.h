@@ -12,6 +12,8 @@ class QMenu;
 
 namespace vestaro {
 
+class Calcolatrice;
+
 // The six areas, by the index of their indicator in the main window.
 enum Area {
     kRubrica = 0,   // phone book, Phone
@@ -89,9 +91,14 @@ public:
     // right; a clip box of the area's own is a ClipBox whose click calls pctVideo_Click.
     virtual QWidget* clipBox() const { return pctVideo_; }
     // The area picture under the clip box (img_sfondo); null where the window has none.
-    virtual QWidget* areaPicture() const { return nullptr; }
+    virtual QWidget* areaPicture() const;
     // Hides the calculator's display and keys when they are shown: a clip is starting.
-    virtual void hideCalculator() {}
+    virtual void hideCalculator();
+
+    // The calculator over the area picture (family calcolatrice); null in a window without the
+    // frame's picture panel. "&Calcolatrice" and the toolbar key "calcola" show and hide it.
+    Calcolatrice* tastiera() const { return calcolatrice_; }
+    void calcola_Click();
 
 protected:
     AreaWindow(int area, const AreaLayout& layout, QWidget* parent = nullptr);
@@ -104,6 +111,12 @@ protected:
     virtual void openView() {}
     // Whether the Load sets no_ridisegno (agenda, budget, ledger, money flows).
     virtual bool usesNoRedraw() const { return true; }
+
+    // The toolbar Toolbar1 with the key "calcola" (the window's help target), "&Calcolatrice" in the
+    // File menu, and the picture panel VideoClip at the top right of the area picture, where the
+    // frame's clip box plays, with the area picture img_sfondo and the keypad: what the areas with a
+    // picture panel show until their own view comes.
+    void creaPannelloImmagine();
 
     void setProgress(int value);
     // The window's own area item carries its check mark and is disabled.
@@ -139,6 +152,8 @@ private:
     QWidget* pctVideo_ = nullptr;
     std::vector<std::pair<QString, QAction*>> items_;
     bool closed_ = false;
+    QLabel* img_sfondo_ = nullptr;  // the frame's picture panel (creaPannelloImmagine), when there is one
+    Calcolatrice* calcolatrice_ = nullptr;
 };
 
 // The open window of an area; null when the area is closed.

@@ -22,7 +22,7 @@ AreaLayout areaLayout() {
 
 }  // namespace
 
-assegni::assegni(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {}
+assegni::assegni(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) { creaPannelloImmagine(); }
 
 void assegni::ownAreaItem() {
     // The accounts view comes with the area's content; the item is already marked.

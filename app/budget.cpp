@@ -24,6 +24,6 @@ AreaLayout areaLayout() {
 
 }  // namespace
 
-budget::budget(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {}
+budget::budget(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) { creaPannelloImmagine(); }
 
 }  // namespace vestaro

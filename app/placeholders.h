@@ -17,7 +17,7 @@ QLabel* captionLabel(const QString& text, QWidget* parent);
 // The window's background by palette: a style sheet would reach every dialog opened over it.
 void sfondo(QWidget* window, const QColor& colour);
 
-// A plain window named by the item that opens it (help, about box, video guide).
+// A plain window named by the item that opens it, for a window whose work comes later.
 void mostra_segnaposto(const QString& itemCaption);
 
 }  // namespace vestaro

@@ -83,10 +83,6 @@ void read(SharedState& s) {
     s.dir_sorgente = percorso_impostazione(
         ini.text(QStringLiteral("Source"), QStringLiteral("dir"), QStringLiteral("a:\\")), s.dir_floppy);
 
-    const QString windows = cartella_windows();
-    s.help_manuale = windows + QStringLiteral("/vtr9man.hlp");
-    s.help_leggimi = windows + QStringLiteral("/vtr9lex.hlp");
-
     const QString root = percorso_impostazione(
         ini.text(QStringLiteral("Root"), QStringLiteral("dir"), QStringLiteral("c:\\")), s.dir_floppy);
     s.dir_root = root.isEmpty() ? QString() : QDir(root).absolutePath();
@@ -96,6 +92,9 @@ void read(SharedState& s) {
     s.dir_park = s.dir_root + QStringLiteral("/park");
     s.dir_suoni = s.dir_root + QStringLiteral("/suoni");
     s.dir_picture = s.dir_root + QStringLiteral("/picture");
+    // The help files are folders of pages in the installation's help folder.
+    s.help_manuale = s.dir_root + QStringLiteral("/help/manuale");
+    s.help_leggimi = s.dir_root + QStringLiteral("/help/leggimi");
     s.dir_cd = s.dir_sorgente;
     s.dir_video = s.dir_cd + QStringLiteral("/video");
 

@@ -68,8 +68,8 @@ struct SharedState {
     QString dir_picture;   // pictures and icons
     QString file_desktop;  // desktop picture
     QString dir_video;     // video clips of the distribution media
-    QString help_manuale;  // manual help file
-    QString help_leggimi;  // read-me help file
+    QString help_manuale;  // the manual: the folder of its pages (platform/ui/help.h)
+    QString help_leggimi;  // the read-me: the folder of its pages
     QString suono_avvio;   // start sound
     QString suono_uscita;  // exit sound
 

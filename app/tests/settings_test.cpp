@@ -116,8 +116,8 @@ TEST_F(Settings, CompleteFileFillsTheStateAndTheFolders) {
     EXPECT_EQ(s.dir_sorgente, root() + "/media");
     EXPECT_EQ(s.dir_cd, root() + "/media");
     EXPECT_EQ(s.dir_video, root() + "/media/video");
-    EXPECT_EQ(s.help_manuale, windowsFolder() + "/vtr9man.hlp");
-    EXPECT_EQ(s.help_leggimi, windowsFolder() + "/vtr9lex.hlp");
+    EXPECT_EQ(s.help_manuale, root() + "/help/manuale");
+    EXPECT_EQ(s.help_leggimi, root() + "/help/leggimi");
     EXPECT_EQ(s.suono_avvio, root() + "/suoni/Tada.Wav");
     EXPECT_EQ(s.suono_uscita, root() + "/suoni/Sttng.Wav");
     EXPECT_EQ(s.setup_qset, "1");

@@ -24,6 +24,7 @@
 #include "ledger/scadenze.h"
 #include "ledger/tests/ledger_fixture.h"
 #include "platform/runtime/basic.h"
+#include "tests/support/scripted_help.h"
 
 namespace vestaro::test {
 namespace {
@@ -818,12 +819,12 @@ TEST_F(HomeWindow, HoverHintsShowOverTheHolderButtonsAndHideOverThePanels) {
     EXPECT_EQ(home.suggerimenti_reg()[2], " Esci ");
 }
 
-TEST_F(HomeWindow, RightPressInHelpModeOpensTheTargetsPageWhenThereIsAHelpWindow) {
+TEST_F(HomeWindow, RightPressInHelpModeOpensTheTargetsPage) {
     Home& home = openJournal();
-    QList<int> opened;
-    setApriPaginaAiuto([&opened](const QString&, int context) { opened.append(context); });
+    ScriptedHelp help;
     const std::pair<QWidget*, int> targets[] = {
         {home.SSFrame1, 13}, {home.SSPanel1, 22}, {home.FramReg, 20}, {home.Toolbar1, 13}};
+    QList<int> opened;
     for (const auto& [target, context] : targets) {
         stato().modo_aiuto = -1;
         press(target, Qt::RightButton);
@@ -831,13 +832,8 @@ TEST_F(HomeWindow, RightPressInHelpModeOpensTheTargetsPageWhenThereIsAHelpWindow
         // Help mode off: nothing.
         press(target, Qt::RightButton);
     }
+    for (const ScriptedHelp::Page& page : help.shown) opened.append(page.context);
     EXPECT_EQ(opened, (QList<int>{13, 22, 20, 13}));
-
-    // Without a help window nothing opens and the mode stays on.
-    setApriPaginaAiuto({});
-    stato().modo_aiuto = -1;
-    press(home.SSPanel1, Qt::RightButton);
-    EXPECT_EQ(stato().modo_aiuto, -1);
 }
 
 TEST_F(HomeWindow, ClosingPlaysBeep2AndShowsTheMainButtonAgain) {

@@ -23,6 +23,7 @@
 #include "ledger/scadenze.h"
 #include "ledger/tests/ledger_fixture.h"
 #include "platform/dbase/connection.h"
+#include "tests/support/scripted_help.h"
 
 namespace vestaro::test {
 namespace {
@@ -674,14 +675,14 @@ TEST_F(EntryFrame, RightPressOnTheSideOrSettledButtonInHelpModeOpensItsPage) {
     Home& home = openFilled();
     home.Nuovareg->click();
     Registrazione& f = frame(home);
-    QList<int> opened;
-    setApriPaginaAiuto([&opened](const QString&, int context) { opened.append(context); });
+    ScriptedHelp help;
     for (QPushButton* button : {f.Daravere, f.Fatto}) {
         stato().modo_aiuto = -1;
         pressAt(button, QPoint(3, 3), Qt::RightButton);
         EXPECT_EQ(stato().modo_aiuto, 0);
     }
-    setApriPaginaAiuto({});
+    QList<int> opened;
+    for (const ScriptedHelp::Page& page : help.shown) opened.append(page.context);
     EXPECT_EQ(opened, (QList<int>{20, 20}));
     EXPECT_EQ(f.Daravere->text(), "A") << "the help press toggles nothing";
     EXPECT_EQ(f.stato_fatto(), 2);

@@ -15,6 +15,7 @@
 #include "platform/runtime/folders.h"
 #include "platform/runtime/ini.h"
 #include "tools/setup/callday.h"
+#include "tools/setup/help_pages.h"
 #include "tools/setup/media.h"
 #include "tools/setup/settings_file.h"
 
@@ -227,6 +228,7 @@ Result install(const Options& options) {
 
     try {
         installMedia(root);
+        installHelp(root);
     } catch (const MediaError& error) {
         return failed(error.message());
     }

@@ -34,7 +34,7 @@ struct Result {
 QString defaultRoot();
 QString defaultConfigDir();
 
-// Lays out the installation: the working database with every table, the media files, the help folder and
+// Lays out the installation: the working database with every table, the media files, the help pages and
 // the complete settings file with the first access code, hashed. An existing table of the working
 // database or an existing settings file is left alone unless options.force is set; then only those
 // files are replaced. Needs a QGuiApplication: the media pictures are drawn with fonts.
