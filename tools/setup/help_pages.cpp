@@ -27,10 +27,11 @@ QStringList helpFiles() {
     return files;
 }
 
-void installHelp(const QString& root) {
+void installHelp(const QString& root, bool onlyMissing) {
     for (const QString& page : helpFiles()) {
         QFile source(kResources + page);
         const QString path = root + QLatin1Char('/') + page;
+        if (onlyMissing && QFileInfo::exists(path)) continue;
         const QString folder = QFileInfo(path).absolutePath();
         if (!QDir().mkpath(folder))
             throw MediaError(QStringLiteral("Impossibile creare la cartella %1").arg(native(folder)));

@@ -12,8 +12,9 @@ namespace vestaro::setup {
 // Every help page, relative to the installation folder with "/" separators, in order.
 QStringList helpFiles();
 
-// Writes every page of helpFiles() under root, replacing pages of the same name (each one atomically).
-// Throws MediaError at the first page that cannot be written; the pages written before it stay.
-void installHelp(const QString& root);
+// Writes every page of helpFiles() under root, replacing pages of the same name (each one atomically),
+// or with onlyMissing only the pages root lacks. Throws MediaError at the first page that cannot be
+// written; the pages written before it stay.
+void installHelp(const QString& root, bool onlyMissing = false);
 
 }  // namespace vestaro::setup

@@ -135,7 +135,15 @@ Result install(const Options& options) {
 
     const Existing existing = findExisting(dbase, configDir);
     if (!existing.all().isEmpty() && !options.force) {
-        if (options.ifMissing && existing.complete) return result(Status::Present, {});
+        if (options.ifMissing && existing.complete) {
+            // An installation made before the manual existed gets its pages; nothing else changes.
+            try {
+                installHelp(root, true);
+            } catch (const MediaError& error) {
+                return result(Status::Failed, error.message());
+            }
+            return result(Status::Present, {});
+        }
         QStringList found;
         if (!existing.tables.isEmpty())
             found << QStringLiteral("%1 file del Database di lavoro in \"%2\"")

@@ -14,6 +14,7 @@
 #include "platform/runtime/ini.h"
 #include "tests/support/application.h"
 #include "tests/support/temp_folder.h"
+#include "tools/setup/help_pages.h"
 
 using namespace vestaro;
 using setup::Result;
@@ -233,6 +234,23 @@ TEST(Setup, SecondRunChangesNothingAndSaysWhy) {
 
     EXPECT_EQ(at.codeAsked, 0);
     EXPECT_EQ(at.snapshot(), before);
+}
+
+// An installation made before the manual existed stayed without it: every help request found nothing.
+TEST(Setup, IfMissingAddsTheHelpPagesAnEarlierInstallationLacks) {
+    Installation at;
+    ASSERT_EQ(at.run().status, Result::Status::Installed);
+    const QStringList pages = setup::helpFiles();
+    ASSERT_FALSE(pages.isEmpty());
+    const QString kept = at.root + "/" + pages.first();
+    QFile::remove(at.root + "/" + pages.last());
+    ASSERT_TRUE(QFile::resize(kept, 1));
+    at.codeAsked = 0;
+
+    EXPECT_EQ(at.run("zzz999", false, true).status, Result::Status::Present);
+    EXPECT_EQ(at.codeAsked, 0);
+    EXPECT_TRUE(QFileInfo::exists(at.root + "/" + pages.last()));
+    EXPECT_EQ(QFileInfo(kept).size(), 1);  // a page already there is left as it is
 }
 
 TEST(Setup, IncompleteInstallationIsRefusedEvenIfMissingIsAsked) {
