@@ -60,7 +60,7 @@ void piede_in_fondo() {
 }
 
 void stampa_riga(const QString& testo, const QString& carattere, double dimensione, bool grassetto,
-                 const QString& intestazione, bool ultima) {
+                 const QString& intestazione, bool ultima, double punti_intestazione) {
     PrintSurface& printer = printSurface();
     SharedState& s = stato();
     const PrintFont font{carattere, dimensione, grassetto};
@@ -70,7 +70,7 @@ void stampa_riga(const QString& testo, const QString& carattere, double dimensio
         printer.newPage();
         ++s.pagina_stampa;
         printer.print(QStringLiteral(" "));
-        printer.setFont({QStringLiteral("Courier"), 12, true});
+        printer.setFont({QStringLiteral("Courier"), punti_intestazione, true});
         printer.print(intestazione);
         printer.setFont(font);
     }

@@ -15,9 +15,10 @@ namespace vestaro {
 // page, the page is closed first: the footer (riga_piede) at the current position, a new page and
 // pagina_stampa one more, a line holding one blank, the heading in "Courier" 12 bold, and the
 // caller's font again. After the document's last line (ultima) the footer goes on the page's last
-// line, unless the document has one page only.
+// line, unless the document has one page only. A report printed in a smaller "Courier" gives its
+// size for the heading (punti_intestazione), so that the heading keeps lining up with the columns.
 void stampa_riga(const QString& testo, const QString& carattere, double dimensione, bool grassetto,
-                 const QString& intestazione, bool ultima);
+                 const QString& intestazione, bool ultima, double punti_intestazione = 12);
 
 // The footer line of a page: CR LF, 39 blanks, "- pag. ", the page number with Str's leading blank,
 // " -"; printed, it leaves one empty line above the text.

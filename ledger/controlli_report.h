@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "app/table_handles.h"
+
+class QAction;
+class QComboBox;
+class QMdiSubWindow;
+class QMenuBar;
+
+namespace vestaro {
+
+// The holder selector of the ledger's report windows: a combo of the holders' names that the user
+// may also type into. The window decides what a pick and Enter rebuild.
+class SelettoreTitolare : public QObject {
+    Q_OBJECT
+
+public:
+    SelettoreTitolare(QComboBox* combo, QObject* parent);
+
+    // Fills the list in code order and shows the settings row's holder, which becomes tit_corrente.
+    // Without holders the combo stays as it was.
+    void OpenTIT();
+    // segnale = 1 when the combo's text is one of its list entries (ignoring case), else 0.
+    void chktit();
+    // A pick from the list: all holders off, then the text looked up. A text not in the list plays
+    // "Pausa" and says so; a listed one becomes the current holder of the whole program (the settings
+    // row and tit_corrente) and true is returned.
+    bool scelta();
+
+signals:
+    // Enter in the combo's text: vuoto when the text is empty.
+    void invio(bool vuoto);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QComboBox* combo_;
+};
+
+// The menus every report window carries after its own: "&Opzioni" (music, desktop pictures, window
+// size), "&Finestra" (close this window, close all), "&Info" and "&?" (the help mode). Returns the
+// window-size item, whose caption the window's resize follows.
+QAction* menu_comuni_report(QMenuBar* barra, QMdiSubWindow* finestra);
+
+// A table connection on the working folder, opened when it is not open there already; a folder
+// that cannot be opened leaves it as it was.
+void apri_connessione(TableHandles::Db& db);
+
+// The ledger window's report windows are maximised children of the main window; without one
+// (a test of the window alone) they stand on their own.
+void mostra_finestra_report(QMdiSubWindow* finestra);
+
+}  // namespace vestaro
