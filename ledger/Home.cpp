@@ -45,6 +45,8 @@
 #include "ledger/PanAgenda.h"
 #include "ledger/nomi.h"
 #include "ledger/piano.h"
+#include "ledger/prtbook1.h"
+#include "ledger/prthome.h"
 #include "ledger/registrazione.h"
 #include "ledger/scadenze.h"
 #include "ledger/titolari.h"
@@ -953,14 +955,14 @@ void Home::Toolbar1_ButtonClick(const QString& key) {
     if (key == QLatin1String("griglia")) {
         inc_cmd_Click();
     } else if (key == QLatin1String("anteprima")) {
-        mostra_segnaposto(QStringLiteral("&Spunta di Prima Nota"));
+        apri_prthome(*this);
         QCoreApplication::processEvents();
     } else if (key == QLatin1String("capitoli")) {
         MCapord_Click();
     } else if (key == QLatin1String("voci")) {
         MVoxOrd_Click();
     } else if (key == QLatin1String("bilancino")) {
-        mostra_segnaposto(QStringLiteral("&Bilancino di Verifica"));
+        apri_prtbook1(*this);
         QCoreApplication::processEvents();
     } else if (key == QLatin1String("calcola")) {
         toggle_calcolatrice();
