@@ -152,7 +152,7 @@ QString riga_gruppo_bilancino(bool per_capitoli, const QString& nome) {
 
 QString riga_registrazione_bilancino(const RegistrazioneReport& r, bool per_capitoli) {
     RigaReport riga;
-    if (r.datareg.isValid()) riga.scrivi(1, basic::Format(r.datareg, QStringLiteral("dd/mm/yyyy")));
+    riga.scrivi(1, data_report(r.datareg, true));
     riga.a_sinistra(12, 36, per_capitoli ? r.voce : r.capitolo);
     if (r.importo) riga.importo(kImportoDa, kImportoA, *r.importo);
     if (r.pendente()) {
@@ -511,10 +511,8 @@ bool prtbook1::scheda() {
     }
     RegistrazioniDynaset registrazioni(*rs_);
     try {
-        return scheda_bilancino(visore(), registrazioni, per_capitoli(), [this] {
-            QCoreApplication::processEvents();
-            return !rifare_ && !interrompi_;
-        });
+        return scheda_bilancino(visore(), registrazioni, per_capitoli(),
+                                lascia_eventi([this] { return !rifare_ && !interrompi_; }));
     } catch (const dbase::DbError&) {
         return true;
     }

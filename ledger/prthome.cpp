@@ -274,7 +274,7 @@ void SommeSpunta::aggiungi(const ImportoSpunta& importo) { (importo.dare ? dare 
 
 QString riga_registrazione_spunta(const RegistrazioneReport& r, bool impegni, Supporto supporto) {
     RigaReport riga;
-    if (r.datareg.isValid()) riga.scrivi(1, basic::Format(r.datareg, QStringLiteral("Short Date")));
+    riga.scrivi(1, data_report(r.datareg, false));
     riga.a_sinistra(10, 29, r.capitolo).a_sinistra(31, 50, r.voce);
     if (const auto importo = importo_spunta(r)) {
         const int da = importo->dare ? kDareDa : avere_da(supporto);
@@ -466,10 +466,8 @@ bool prthome::costruisci() {
     RegistrazioniDynaset s(*saldate);
     RegistrazioniDynaset i(*impegni);
     try {
-        return scheda_spunta(visore(), s, i, giornalieri(), [this] {
-            QCoreApplication::processEvents();
-            return !rifare_ && !interrompi_;
-        });
+        return scheda_spunta(visore(), s, i, giornalieri(),
+                             lascia_eventi([this] { return !rifare_ && !interrompi_; }));
     } catch (const dbase::DbError&) {
         return true;
     }

@@ -1,5 +1,8 @@
 #include "ledger/registrazioni_report.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include "data/ledger_records.h"
 #include "platform/runtime/basic.h"
 
@@ -61,6 +64,38 @@ std::optional<RegistrazioneReport> RegistrazioniDynaset::prossima() {
 std::optional<RegistrazioneReport> RegistrazioniElenco::prossima() {
     if (prossima_ >= voci_.size()) return std::nullopt;
     return voci_[prossima_++];
+}
+
+Prosegui lascia_eventi(std::function<bool()> continua) {
+    constexpr qint64 kIntervallo = 10;  // milliseconds
+    auto orologio = std::make_shared<QElapsedTimer>();
+    return [orologio, continua = std::move(continua)] {
+        if (!orologio->isValid() || orologio->elapsed() >= kIntervallo) {
+            QCoreApplication::processEvents();
+            orologio->start();
+        }
+        return continua();
+    };
+}
+
+QString data_report(const QDate& data, bool anno_intero) {
+    if (!data.isValid()) return {};
+    const int anno = data.year();
+    if (anno < 0 || anno > 9999)
+        return basic::Format(data, anno_intero ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yy"));
+    const auto due = [](QString& testo, int n) {
+        testo += QLatin1Char(char('0' + n / 10 % 10));
+        testo += QLatin1Char(char('0' + n % 10));
+    };
+    QString testo;
+    testo.reserve(10);
+    due(testo, data.day());
+    testo += QLatin1Char('/');
+    due(testo, data.month());
+    testo += QLatin1Char('/');
+    if (anno_intero) due(testo, anno / 100);
+    due(testo, anno % 100);
+    return testo;
 }
 
 QString criterio_titolare(bool consolidato, double tit) {

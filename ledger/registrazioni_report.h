@@ -68,6 +68,16 @@ private:
 // Asked before each entry while a screen build lets events run: false stops the build.
 using Prosegui = std::function<bool()>;
 
+// What a report window's build asks before each entry: pending events run (the window repaints and
+// takes requests while the pointer is busy), then continua tells whether to go on. Events run at the
+// first entry and then every few milliseconds: letting them run at every one of 100,000 entries
+// would cost more than the entries.
+Prosegui lascia_eventi(std::function<bool()> continua);
+
+// A date as "dd/mm/yyyy", or "dd/mm/yy" (the short date), as Format writes it; empty for a null
+// date. Built straight: a report writes one per entry.
+QString data_report(const QDate& data, bool anno_intero);
+
 // The holder criterion of the reports: every holder but the reserved 9999 (all holders), or the one
 // holder, its code written as Str writes it.
 QString criterio_titolare(bool consolidato, double tit);

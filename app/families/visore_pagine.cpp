@@ -123,7 +123,8 @@ visore_pagine::visore_pagine(QWidget* parent) : QWidget(parent) {
     ipertesto_->move(0, 2);
     ipertesto_->hide();
 
-    QPlainTextEdit* prima = carica_pagina(0);
+    carica_pagina(0);
+    QPlainTextEdit* prima = box_pagina(0);
     prima->setGeometry(0, px(kAltezzaTitoli), px(kLarghezzaPagina0), px(kAltezzaPagina0));
     prima->show();
     resize(px(kLarghezzaPagina0), px(kAltezzaTitoli + kAltezzaPagina0 + kAltezzaBarra));
@@ -164,12 +165,14 @@ void visore_pagine::aggiungi_controllo(QWidget* controllo) {
 void visore_pagine::setCarattere(const QString& nome, double punti) {
     carattere_ = nome;
     punti_ = punti;
-    for (QPlainTextEdit* box : editor1_) box->setFont(reportFont(nome, punti));
+    for (QPlainTextEdit* box : editor1_)
+        if (box) box->setFont(reportFont(nome, punti));
     Prt_test3_->setFont(reportFont(nome, punti));
 }
 
 void visore_pagine::setSolaLettura(bool sola) {
-    for (QPlainTextEdit* box : editor1_) box->setReadOnly(sola);
+    for (QPlainTextEdit* box : editor1_)
+        if (box) box->setReadOnly(sola);
 }
 
 void visore_pagine::setAltezzaPagina(int twips) {
@@ -178,67 +181,96 @@ void visore_pagine::setAltezzaPagina(int twips) {
 }
 
 QPlainTextEdit* visore_pagine::editor1(int indice) const {
-    return indice >= 0 && indice < int(editor1_.size()) ? editor1_[size_t(indice)] : nullptr;
+    return indice >= 0 && indice < pagine_caricate() ? box_pagina(indice) : nullptr;
 }
 
 QAbstractButton* visore_pagine::Comand(int indice) const {
     return indice >= 0 && indice < int(Comand_.size()) ? Comand_[size_t(indice)] : nullptr;
 }
 
-QPlainTextEdit* visore_pagine::carica_pagina(int indice) {
-    if (QPlainTextEdit* loaded = editor1(indice)) return loaded;
-    QPlainTextEdit* modello = editor1_.empty() ? nullptr : editor1_.front();
-    while (int(editor1_.size()) <= indice) {
-        auto* box = new QPlainTextEdit(this);
-        box->setObjectName(QStringLiteral("editor1"));
-        box->setProperty(kIndice, int(editor1_.size()));
-        box->setLineWrapMode(QPlainTextEdit::NoWrap);
-        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        QPalette colori = box->palette();
-        colori.setColor(QPalette::Base, kGialloChiaro);
-        box->setPalette(colori);
-        if (modello) {
-            // A box loaded at run time takes the properties of the first.
-            box->setFont(modello->font());
-            box->setReadOnly(modello->isReadOnly());
-            box->setGeometry(modello->geometry());
-        } else {
-            box->setFont(reportFont(carattere_, punti_));
+void visore_pagine::carica_pagina(int indice) {
+    if (indice < pagine_caricate()) return;
+    testi_.resize(size_t(indice) + 1);
+    editor1_.resize(size_t(indice) + 1, nullptr);
+    da_scrivere_.resize(size_t(indice) + 1, false);
+}
+
+QPlainTextEdit* visore_pagine::box_pagina(int indice) const {
+    const size_t i = size_t(indice);
+    if (QPlainTextEdit* box = editor1_[i]) {
+        if (da_scrivere_[i]) {
+            box->setPlainText(QString(testi_[i]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            da_scrivere_[i] = false;
         }
-        box->installEventFilter(this);
-        box->viewport()->installEventFilter(this);
-        box->viewport()->setProperty(kIndice, box->property(kIndice));
-        box->hide();
-        editor1_.push_back(box);
+        return box;
     }
+    auto* self = const_cast<visore_pagine*>(this);
+    QPlainTextEdit* modello = editor1_.front();
+    auto* box = new QPlainTextEdit(self);
+    box->setObjectName(QStringLiteral("editor1"));
+    box->setProperty(kIndice, indice);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette colori = box->palette();
+    colori.setColor(QPalette::Base, kGialloChiaro);
+    box->setPalette(colori);
+    if (modello) {
+        // A box loaded at run time takes the properties of the first.
+        box->setFont(modello->font());
+        box->setReadOnly(modello->isReadOnly());
+        box->setGeometry(modello->geometry());
+    } else {
+        box->setFont(reportFont(carattere_, punti_));
+    }
+    box->installEventFilter(self);
+    box->viewport()->installEventFilter(self);
+    box->viewport()->setProperty(kIndice, indice);
+    box->hide();
+    box->setPlainText(QString(testi_[i]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    editor1_[i] = box;
+    da_scrivere_[i] = false;
     SSPanel1_->raise();
     Pan_titoli_->raise();
-    return editor1_.back();
+    return box;
 }
 
 QString visore_pagine::testo(int indice) const {
-    const QPlainTextEdit* box = editor1(indice);
-    return box ? box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")) : QString();
+    if (indice < 0 || indice >= pagine_caricate()) return {};
+    // What the box shows, typing included, once it has been filled.
+    const QPlainTextEdit* box = editor1_[size_t(indice)];
+    if (!box || da_scrivere_[size_t(indice)]) return testi_[size_t(indice)];
+    return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 void visore_pagine::scrivi_pagina(int indice, const QString& testo) {
-    if (QPlainTextEdit* box = carica_pagina(indice))
-        box->setPlainText(QString(testo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (indice < 0) return;
+    carica_pagina(indice);
+    testi_[size_t(indice)] = testo;
+    if (QPlainTextEdit* box = editor1_[size_t(indice)]) {
+        if (box->isVisibleTo(this)) {
+            box->setPlainText(QString(testo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            da_scrivere_[size_t(indice)] = false;
+        } else {
+            da_scrivere_[size_t(indice)] = true;
+        }
+    }
 }
 
 void visore_pagine::show_page(int& riga, QString& testo_pagina, QString& linea) {
     scrivi_pagina(pagina_idx, testo_pagina + linea);
-    editor1(pagina_idx)->raise();
+    if (QPlainTextEdit* box = editor1_[size_t(pagina_idx)]) box->raise();
     riga = 0;
     ++pagina_idx;
-    // A box left by an earlier, longer report is used again.
-    carica_pagina(pagina_idx)->hide();
+    // A page left by an earlier, longer report is used again.
+    carica_pagina(pagina_idx);
+    if (QPlainTextEdit* box = editor1_[size_t(pagina_idx)]) box->hide();
 }
 
 void visore_pagine::inizio_pagine() {
     pagina_idx = 0;
-    for (size_t i = 1; i < editor1_.size(); ++i) editor1_[i]->hide();
+    for (size_t i = 1; i < editor1_.size(); ++i)
+        if (editor1_[i]) editor1_[i]->hide();
     QPlainTextEdit* prima = editor1_.front();
     prima->show();
     prima->raise();
@@ -246,12 +278,12 @@ void visore_pagine::inizio_pagine() {
 
 void visore_pagine::fine_pagine(const QString& testo_ultima) {
     scrivi_pagina(pagina_idx, testo_ultima);
-    editor1(pagina_idx)->raise();
+    if (QPlainTextEdit* box = editor1_[size_t(pagina_idx)]) box->raise();
     num_pagine = pagina_idx + 1;
     pagina_idx = 0;
     pagina_cur = 1;
     scrivi_caption();
-    QPlainTextEdit* prima = editor1_.front();
+    QPlainTextEdit* prima = box_pagina(0);
     if (isVisible()) disponi_pagina(prima);
     prima->show();
     prima->raise();
@@ -320,12 +352,14 @@ void visore_pagine::ultima() {
 }
 
 void visore_pagine::mostra_pagina(int nascondi) {
-    QPlainTextEdit* box = carica_pagina(pagina_idx);
+    carica_pagina(pagina_idx);
+    QPlainTextEdit* box = box_pagina(pagina_idx);
     carattere_per_stato(box);
     disponi_pagina(box);
     box->show();
     box->raise();
-    if (QPlainTextEdit* prima = editor1(nascondi); prima && prima != box) prima->hide();
+    if (nascondi >= 0 && nascondi < pagine_caricate())
+        if (QPlainTextEdit* prima = editor1_[size_t(nascondi)]; prima && prima != box) prima->hide();
     emit paginaMostrata(pagina_cur);
 }
 

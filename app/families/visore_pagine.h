@@ -69,9 +69,11 @@ public:
     QLabel* Prt_test2() const { return Prt_test2_; }
     QLabel* Prt_test3() const { return Prt_test3_; }
     QLabel* Prt_page() const { return Prt_page_; }
-    // Page box of an index; null when it was never loaded.
+    // Page box of an index, made when it is first asked for; null beyond the pages loaded. A long
+    // report keeps its pages as texts: a box is made and filled only for a page that is shown or
+    // asked for, so that building thousands of pages costs no more than their lines.
     QPlainTextEdit* editor1(int indice) const;
-    int pagine_caricate() const { return int(editor1_.size()); }
+    int pagine_caricate() const { return int(testi_.size()); }
     QFrame* SSPanel1() const { return SSPanel1_; }
     QFrame* pan_desk() const { return pan_desk_; }
     QLabel* ipertesto() const { return ipertesto_; }
@@ -122,7 +124,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPlainTextEdit* carica_pagina(int indice);
+    // Loads a page (its text, not yet a box) up to the index.
+    void carica_pagina(int indice);
+    // The box of a loaded page, made and filled if need be.
+    QPlainTextEdit* box_pagina(int indice) const;
     // The shown box placed between the panels, with the font of the window's state, made visible and
     // brought to the front; the box of `nascondi` hidden.
     void mostra_pagina(int nascondi);
@@ -139,7 +144,9 @@ private:
     QLabel* Prt_test2_;
     QLabel* Prt_test3_;
     QLabel* Prt_page_;
-    std::vector<QPlainTextEdit*> editor1_;
+    std::vector<QString> testi_;                    // the text of every page loaded, lines joined by CR LF
+    mutable std::vector<QPlainTextEdit*> editor1_;  // by page, null until made
+    mutable std::vector<bool> da_scrivere_;         // a box whose page text changed since it was filled
     QFrame* SSPanel1_;
     QFrame* pan_desk_;
     QHBoxLayout* desk_layout_;

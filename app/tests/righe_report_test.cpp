@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shared_state.h"
+#include "platform/runtime/basic.h"
 #include "tests/support/qt_printers.h"
 
 namespace vestaro {
@@ -32,6 +33,17 @@ TEST(RigheReport, AmountsTakeThePatternAndZeroIsBlank) {
     EXPECT_EQ(importo_in_colonna(0, 11), QString(11, ' '));
     EXPECT_EQ(importo_in_colonna(1e12, 13), QString(13, '*'));
     EXPECT_EQ(importo_in_colonna(1e12, 17), QString("1.000.000.000.000").rightJustified(17));
+}
+
+TEST(RigheReport, AmountsWrittenStraightReadAsFormatWritesThem) {
+    const double valori[] = {
+        0,    -0.0, 1,    7,    999,  1000, -1000, 123456, 1e9, 1e12, -25e11, 1234567, 999999999999999,
+        1e15, 2.5,  -0.5, 1.25, 1e20, 4e-3};
+    for (const double v : valori) {
+        const QString attesa = cifra_in_colonna(basic::Format(v, kFormatoImporto), 24);
+        EXPECT_EQ(importo_in_colonna(v, 24), attesa) << v;
+        EXPECT_EQ(RigaReport(24).importo(1, 24, v).testo(), attesa) << v;
+    }
 }
 
 TEST(RigheReport, FieldsGoIntoTheirColumnsAndLaterFieldsOverwriteEarlierOnes) {
