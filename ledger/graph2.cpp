@@ -1,14 +1,15 @@
 #include "ledger/graph2.h"
 
 #include <QAction>
-#include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
@@ -19,9 +20,12 @@
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "app/date_picker.h"
 #include "app/families/chiudi_finestre.h"
@@ -142,8 +146,15 @@ void graph2::layOut() {
     Graph1->chart()->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     Graph1->setMouseTracking(true);
     Graph1->viewport()->installEventFilter(this);
+    // Twenty points and their legend need more height than a 640x480 window leaves: the chart
+    // scrolls rather than losing the entries that do not fit.
+    auto* scorri = new QScrollArea(centro);
+    scorri->setObjectName(QStringLiteral("scorri_grafico"));
+    scorri->setFrameShape(QFrame::NoFrame);
+    scorri->setWidgetResizable(true);
+    scorri->setWidget(Graph1);
     Graph1->hide();
-    colonna->addWidget(Graph1, 1);
+    colonna->addWidget(scorri, 1);
     colonna->addStretch(0);
 
     SSPanel1 = new QFrame(centro);
@@ -151,7 +162,8 @@ void graph2::layOut() {
     SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SSPanel1->setMouseTracking(true);
     SSPanel1->installEventFilter(this);
-    auto* riga = new QHBoxLayout(SSPanel1);
+    // In rows as the width allows: at 640 pixels the controls and buttons need two.
+    auto* riga = new RigheControlli(SSPanel1);
     riga->setContentsMargins(6, 4, 6, 4);
     for (int i = 0; i < 4; ++i) {
         auto* pulsante = new QToolButton(SSPanel1);
@@ -182,16 +194,20 @@ void graph2::layOut() {
     connect(Titolare, &QComboBox::activated, this, &graph2::Titolare_Click);
     connect(selettore_, &SelettoreTitolare::invio, this, &graph2::Titolare_Invio);
     riga->addWidget(Titolare);
-    pnl_dadata = new DatePanel(SSPanel1);
+    // The two dates stay together when the controls take two rows.
+    auto* date = new QWidget(SSPanel1);
+    auto* coppia = new QHBoxLayout(date);
+    coppia->setContentsMargins(0, 0, 0, 0);
+    pnl_dadata = new DatePanel(date);
     pnl_dadata->setObjectName(QStringLiteral("pnl_dadata"));
-    pnl_adata = new DatePanel(SSPanel1);
+    pnl_adata = new DatePanel(date);
     pnl_adata->setObjectName(QStringLiteral("pnl_adata"));
-    riga->addWidget(pnl_dadata);
-    riga->addWidget(new QLabel(QStringLiteral("-"), SSPanel1));
-    riga->addWidget(pnl_adata);
+    coppia->addWidget(pnl_dadata);
+    coppia->addWidget(new QLabel(QStringLiteral("-"), date));
+    coppia->addWidget(pnl_adata);
+    riga->addWidget(date);
     auto* periodo = new DatePair(pnl_dadata, pnl_adata, this);
     connect(periodo, &DatePair::periodChanged, this, &graph2::periodo_cambiato);
-    riga->addStretch(1);
     auto* cornice = new QFrame(SSPanel1);
     cornice->setFrameStyle(QFrame::Box | QFrame::Sunken);
     auto* destra = new QHBoxLayout(cornice);
@@ -351,6 +367,7 @@ void graph2::disegna() {
             marcatori[i]->setLabel(punti[size_t(i)].legenda);
             marcatori[i]->setVisible(!punti[size_t(i)].legenda.isEmpty());
         }
+        adatta_al_riquadro();
         return;
     }
     // One bar a row, each point a set of its own so that the legend names it; the rows are
@@ -366,8 +383,14 @@ void graph2::disegna() {
         righe << riga;
     }
     chart->addSeries(serie);
-    auto* categorie = new QBarCategoryAxis;
-    categorie->append(righe);
+    // A value axis with a labelled range a row: a bar category axis cuts its labels to the rows'
+    // height, and a share no longer reads.
+    auto* categorie = new QCategoryAxis;
+    categorie->setRange(-0.5, double(punti.size()) - 0.5);
+    categorie->setStartValue(-0.5);
+    for (qsizetype k = 0; k < righe.size(); ++k) categorie->append(righe[k], double(k) + 0.5);
+    categorie->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+    categorie->setGridLineVisible(false);
     categorie->setReverse(true);
     chart->addAxis(categorie, Qt::AlignLeft);
     serie->attachAxis(categorie);
@@ -378,6 +401,24 @@ void graph2::disegna() {
     const QList<QLegendMarker*> marcatori = chart->legend()->markers(serie);
     for (qsizetype i = 0; i < marcatori.size() && size_t(i) < punti.size(); ++i)
         marcatori[i]->setVisible(!punti[size_t(i)].legenda.isEmpty());
+    adatta_al_riquadro();
+}
+
+void graph2::adatta_al_riquadro() {
+    QChart* chart = Graph1->chart();
+    const int punti = int(punti_.punti.size());
+    // The title, then a legend entry a point (its line and the room around it), or a bar's row.
+    const int riga = QFontMetrics(chart->legend()->font()).height() + 8;
+    Graph1->setMinimumHeight(punti == 0 ? 0 : (punti + 4) * riga);
+    // Amounts in lire take a dozen figures: as many ticks as their labels have room for.
+    for (QAbstractAxis* asse : chart->axes(Qt::Horizontal))
+        if (auto* valori = qobject_cast<QValueAxis*>(asse))
+            valori->setTickCount(std::clamp(Graph1->viewport()->width() / 260, 2, 6));
+}
+
+void graph2::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    adatta_al_riquadro();
 }
 
 void graph2::tipo_grafico() {

@@ -119,6 +119,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createMenus();
@@ -129,6 +130,8 @@ private:
     void vox_graph();
     void costruisci(bool voci);
     void disegna();
+    // Legend, share labels and amount ticks sized to the chart's room, so that twenty points fit.
+    void adatta_al_riquadro();
     void tipo_grafico();
     void lato_grafico();
     void stampa_grafico();

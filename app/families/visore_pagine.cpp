@@ -4,12 +4,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 #include "app/MainMDI.h"
 #include "platform/runtime/basic.h"
@@ -69,11 +70,104 @@ void suggerimento_pulsante(QLabel* ipertesto, const QWidget* pulsante, const QSt
     ipertesto->setText(testo);
     ipertesto->adjustSize();
     const QWidget* pannello = ipertesto->parentWidget();
-    const int left = pannello ? pulsante->mapTo(pannello, QPoint(0, 0)).x() : pulsante->x();
-    ipertesto->move(left, ipertesto->y());
-    if (!mostra) return;
+    const QPoint angolo = pannello ? pulsante->mapTo(pannello, QPoint(0, 0)) : pulsante->pos();
+    // Just above the button, so that it covers none of the row of controls it belongs to.
+    ipertesto->move(angolo.x(), std::max(0, angolo.y() - ipertesto->height() - 1));
+    // An empty hint (a button without one, or a text not set yet) shows no empty box.
+    if (!mostra || testo.isEmpty()) return;
     ipertesto->show();
     ipertesto->raise();
+}
+
+// ---------------------------------------------------------------------------------------------
+// RigheControlli
+
+RigheControlli::RigheControlli(QWidget* parent) : QLayout(parent) { setSpacing(6); }
+
+RigheControlli::~RigheControlli() {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void RigheControlli::insertWidget(int indice, QWidget* widget) {
+    addChildWidget(widget);
+    items_.insert(std::clamp<qsizetype>(indice, 0, items_.size()), new QWidgetItem(widget));
+    invalidate();
+}
+
+void RigheControlli::addItem(QLayoutItem* item) { items_.append(item); }
+
+QLayoutItem* RigheControlli::itemAt(int indice) const {
+    return indice >= 0 && indice < items_.size() ? items_[indice] : nullptr;
+}
+
+QLayoutItem* RigheControlli::takeAt(int indice) {
+    if (indice < 0 || indice >= items_.size()) return nullptr;
+    QLayoutItem* item = items_.takeAt(indice);
+    invalidate();
+    return item;
+}
+
+int RigheControlli::heightForWidth(int larghezza) const { return disponi(QRect(0, 0, larghezza, 0), false); }
+
+QSize RigheControlli::sizeHint() const {
+    int larghezza = 0;
+    int altezza = 0;
+    int visibili = 0;
+    for (const QLayoutItem* item : items_) {
+        if (item->isEmpty()) continue;
+        const QSize s = item->sizeHint();
+        larghezza += s.width();
+        altezza = std::max(altezza, s.height());
+        ++visibili;
+    }
+    const QMargins m = contentsMargins();
+    return {larghezza + spacing() * std::max(0, visibili - 1) + m.left() + m.right(),
+            altezza + m.top() + m.bottom()};
+}
+
+QSize RigheControlli::minimumSize() const {
+    QSize piu_largo;
+    for (const QLayoutItem* item : items_)
+        if (!item->isEmpty()) piu_largo = piu_largo.expandedTo(item->sizeHint());
+    const QMargins m = contentsMargins();
+    return piu_largo.grownBy(m);
+}
+
+void RigheControlli::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    disponi(rect, true);
+}
+
+int RigheControlli::disponi(const QRect& rect, bool applica) const {
+    const QMargins m = contentsMargins();
+    const QRect area = rect.marginsRemoved(m);
+    const int spazio = spacing();
+    std::vector<QLayoutItem*> visibili;
+    for (QLayoutItem* item : items_)
+        if (!item->isEmpty()) visibili.push_back(item);
+    int y = area.y();
+    size_t primo = 0;
+    while (primo < visibili.size()) {
+        QSize riga = visibili[primo]->sizeHint();
+        size_t fine = primo + 1;
+        for (; fine < visibili.size(); ++fine) {
+            const QSize s = visibili[fine]->sizeHint();
+            if (riga.width() + spazio + s.width() > area.width()) break;
+            riga = QSize(riga.width() + spazio + s.width(), std::max(riga.height(), s.height()));
+        }
+        if (applica) {
+            int x = area.x() + std::max(0, (area.width() - riga.width()) / 2);
+            for (size_t i = primo; i < fine; ++i) {
+                const QSize s = visibili[i]->sizeHint();
+                visibili[i]->setGeometry(QRect(QPoint(x, y + (riga.height() - s.height()) / 2), s));
+                x += s.width() + spazio;
+            }
+        }
+        y += riga.height() + spazio;
+        primo = fine;
+    }
+    const int righe = visibili.empty() ? 0 : y - spazio - area.y();
+    return righe + m.top() + m.bottom();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -100,8 +194,9 @@ visore_pagine::visore_pagine(QWidget* parent) : QWidget(parent) {
     Prt_test3_ =
         pannello(Pan_titoli_, QStringLiteral("Prt_test3"), 5, 66, px(kLarghezzaTitolo * 2), Qt::AlignLeft);
     Prt_test3_->setFont(reportFont(carattere_, punti_));
+    // On the holder's row, under the print date: the column heading below takes the whole width.
     Prt_page_ =
-        pannello(Pan_titoli_, QStringLiteral("Prt_page"), 0, 66, px(kLarghezzaPagina), Qt::AlignRight);
+        pannello(Pan_titoli_, QStringLiteral("Prt_page"), 0, 24, px(kLarghezzaPagina), Qt::AlignRight);
 
     SSPanel1_ = new QFrame(this);
     SSPanel1_->setObjectName(QStringLiteral("SSPanel1"));
@@ -111,7 +206,7 @@ visore_pagine::visore_pagine(QWidget* parent) : QWidget(parent) {
     SSPanel1_->setMouseTracking(true);
     pan_desk_ = new QFrame(SSPanel1_);
     pan_desk_->setObjectName(QStringLiteral("pan_desk"));
-    desk_layout_ = new QHBoxLayout(pan_desk_);
+    desk_layout_ = new RigheControlli(pan_desk_);
     desk_layout_->setContentsMargins(4, 2, 4, 2);
     ipertesto_ = new QLabel(SSPanel1_);
     ipertesto_->setObjectName(QStringLiteral("ipertesto"));
@@ -150,16 +245,19 @@ void visore_pagine::setPulsanti(const std::vector<PulsanteVisore>& pulsanti) {
         button->setMouseTracking(true);
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, i] { Comand_Click(i); });
+        // The arrows need no more than their own width.
+        if (pulsanti[i].comando == ComandoVisore::Indietro || pulsanti[i].comando == ComandoVisore::Avanti)
+            button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) * 2 + 24);
         desk_layout_->addWidget(button);
         Comand_.push_back(button);
     }
-    pan_desk_->adjustSize();
+    disponi_barra();
 }
 
 void visore_pagine::aggiungi_controllo(QWidget* controllo) {
     const int prima_dei_pulsanti = desk_layout_->count() - int(Comand_.size());
     desk_layout_->insertWidget(prima_dei_pulsanti, controllo);
-    pan_desk_->adjustSize();
+    disponi_barra();
 }
 
 void visore_pagine::setCarattere(const QString& nome, double punti) {
@@ -389,7 +487,7 @@ void visore_pagine::resizeEvent(QResizeEvent* event) {
 void visore_pagine::Form_Resize() {
     // The panels are aligned to the top and the bottom: their width follows the window's.
     Pan_titoli_->setGeometry(0, 0, width(), px(kAltezzaTitoli));
-    SSPanel1_->setGeometry(0, height() - px(kAltezzaBarra), width(), px(kAltezzaBarra));
+    disponi_barra();
     if (switch_size_) {
         if (const MainMDI* main = MainMDI::instance()) {
             if (main->isMaximized())
@@ -408,10 +506,17 @@ void visore_pagine::Form_Resize() {
     };
     centra(Prt_Titolo_);
     centra(Prt_test1_);
-    pan_desk_->adjustSize();
-    pan_desk_->move(width() / 2 - pan_desk_->width() / 2 + px(kSpostamentoBarra),
-                    SSPanel1_->height() - pan_desk_->height() - 4);
     if (QPlainTextEdit* box = editor1(pagina_idx)) carattere_per_stato(box);
+}
+
+void visore_pagine::disponi_barra() {
+    const int larghezza = std::min(desk_layout_->sizeHint().width(), std::max(0, width() - 8));
+    const int alta = desk_layout_->heightForWidth(larghezza);
+    const int barra = std::max(px(kAltezzaBarra), alta + 8);
+    SSPanel1_->setGeometry(0, height() - barra, width(), barra);
+    const int left =
+        std::clamp(width() / 2 - larghezza / 2 + px(kSpostamentoBarra), 0, std::max(0, width() - larghezza));
+    pan_desk_->setGeometry(left, barra - alta - 4, larghezza, alta);
 }
 
 void visore_pagine::Comand_MouseMove(int indice) {

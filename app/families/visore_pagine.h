@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLayout>
+#include <QList>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
@@ -10,7 +12,6 @@
 class QAbstractButton;
 class QAction;
 class QFrame;
-class QHBoxLayout;
 class QLabel;
 class QMainWindow;
 class QPlainTextEdit;
@@ -33,6 +34,37 @@ struct PulsanteVisore {
 // whose hint is empty).
 void suggerimento_pulsante(QLabel* ipertesto, const QWidget* pulsante, const QString& testo,
                            bool mostra = true);
+
+// The controls of a bottom panel in rows, each row holding as many as fit in the width given and
+// centred in it: at 640 pixels a report window's controls and buttons do not fit in one row, and a
+// control pushed past the edge could not be reached.
+class RigheControlli : public QLayout {
+public:
+    explicit RigheControlli(QWidget* parent = nullptr);
+    ~RigheControlli() override;
+
+    // A widget at a place among the items (at the end when past them).
+    void insertWidget(int indice, QWidget* widget);
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int indice) const override;
+    QLayoutItem* takeAt(int indice) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int larghezza) const override;
+    // All the items in one row.
+    QSize sizeHint() const override;
+    // The widest item alone.
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    // Places the items in rows inside rect (or only measures them); returns the height taken.
+    int disponi(const QRect& rect, bool applica) const;
+
+    QList<QLayoutItem*> items_;
+};
 
 // The paged viewer of a report window: the heading panel at the top, one page box per page of the
 // report, and the bottom panel holding the window's own controls, the buttons and their hint. The
@@ -134,6 +166,9 @@ private:
     void disponi_pagina(QPlainTextEdit* box) const;
     void carattere_per_stato(QPlainTextEdit* box) const;
     bool tasto_pagine(QKeyEvent* event);
+    // The bottom panel as high as its rows of controls need (the design height at least), the
+    // button panel centred in it.
+    void disponi_barra();
     // The report window holding the viewer (its own window when alone).
     QWidget* finestra() const;
 
@@ -149,7 +184,7 @@ private:
     mutable std::vector<bool> da_scrivere_;         // a box whose page text changed since it was filled
     QFrame* SSPanel1_;
     QFrame* pan_desk_;
-    QHBoxLayout* desk_layout_;
+    RigheControlli* desk_layout_;
     QLabel* ipertesto_;
     std::vector<QAbstractButton*> Comand_;
     std::vector<PulsanteVisore> pulsanti_;

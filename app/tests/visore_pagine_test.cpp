@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -209,6 +210,36 @@ TEST_F(Visore, HintFollowsTheMouseOverTheButtonsAndHidesOverThePage) {
     EXPECT_EQ(hint->x(), visore().Comand(3)->mapTo(visore().SSPanel1(), QPoint(0, 0)).x());
     entra(visore().editor1(0)->viewport());
     EXPECT_FALSE(hint->isVisibleTo(&visore()));
+}
+
+// Regression: at 640 pixels the bar held its controls in one row wider than the window, and the
+// browse buttons lay past its right edge; the page caption stood over the column heading's end.
+TEST_F(Visore, AtSixHundredFortyPixelsEveryControlOfTheBarAndTheCaptionStayInView) {
+    for (int i = 0; i < 6; ++i) {
+        auto* controllo = new QComboBox(visore().pan_desk());
+        controllo->setFixedWidth(150);
+        visore().aggiungi_controllo(controllo);
+    }
+    // A control added to a window on view shows at the next turn of the event loop.
+    QApplication::processEvents();
+    costruisci(visore(), 60);
+    visore().Prt_test3()->setText(QString(74, 'X'));
+    for (const int larghezza : {640, 1280}) {
+        finestra->resize(larghezza, 480);
+        const QRect vista = visore().rect();
+        const QRect barra = visore().SSPanel1()->geometry();
+        EXPECT_TRUE(vista.contains(barra)) << larghezza;
+        for (QWidget* controllo : visore().pan_desk()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect dove(controllo->mapTo(&visore(), QPoint(0, 0)), controllo->size());
+            EXPECT_TRUE(barra.contains(dove)) << larghezza << " " << controllo->metaObject()->className();
+        }
+        EXPECT_EQ(visore().editor1(0)->geometry().bottom() + 1, barra.top()) << larghezza;
+        const QLabel* colonne = visore().Prt_test3();
+        const QRect testo(colonne->pos(), QSize(colonne->fontMetrics().horizontalAdvance(colonne->text()),
+                                                colonne->height()));
+        EXPECT_FALSE(testo.intersects(visore().Prt_page()->geometry())) << larghezza;
+        EXPECT_TRUE(vista.contains(visore().Prt_page()->geometry())) << larghezza;
+    }
 }
 
 TEST_F(Visore, PrintRunsTheWindowsProcedureAndCloseShowsTheOpenerAgain) {
