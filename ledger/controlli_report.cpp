@@ -30,7 +30,8 @@ SelettoreTitolare::SelettoreTitolare(QComboBox* combo, QObject* parent) : QObjec
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setCompleter(nullptr);
     // Enter is the window's: the combo would otherwise take it for a pick of the matching name.
-    combo_->lineEdit()->installEventFilter(this);
+    linea_ = combo_->lineEdit();
+    linea_->installEventFilter(this);
 }
 
 void SelettoreTitolare::OpenTIT() {
@@ -80,7 +81,7 @@ bool SelettoreTitolare::scelta() {
 }
 
 bool SelettoreTitolare::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == combo_->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && linea_ && watched == linea_.data()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             emit invio(combo_->currentText().isEmpty());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "app/table_handles.h"
@@ -39,6 +41,9 @@ protected:
 
 private:
     QComboBox* combo_;
+    // The combo's text box, compared by address: while the window's widgets are destroyed the
+    // combo is no longer one, and asking it for its box would be undefined.
+    QPointer<QLineEdit> linea_;
 };
 
 // The menus every report window carries after its own: "&Opzioni" (music, desktop pictures, window

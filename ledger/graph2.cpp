@@ -128,7 +128,10 @@ graph2::graph2(QWidget* apertore, QWidget* area) : QMdiSubWindow(area), apertore
     if (apertore) apertore->installEventFilter(this);
 }
 
-graph2::~graph2() = default;
+graph2::~graph2() {
+    // It filters the holder combo's events: gone before the widgets are destroyed.
+    delete selettore_;
+}
 
 void graph2::layOut() {
     auto* body = new QMainWindow;

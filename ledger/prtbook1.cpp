@@ -304,7 +304,10 @@ prtbook1::prtbook1(QWidget* home)
     if (home) home->installEventFilter(this);
 }
 
-prtbook1::~prtbook1() = default;
+prtbook1::~prtbook1() {
+    // It filters the holder combo's events: gone before the widgets are destroyed.
+    delete selettore_;
+}
 
 void prtbook1::layOut() {
     visore_pagine& v = visore();

@@ -358,7 +358,10 @@ prthome::prthome(QWidget* home, const QDate& dadata, const QDate& adata)
     if (home) home->installEventFilter(this);
 }
 
-prthome::~prthome() = default;
+prthome::~prthome() {
+    // It filters the holder combo's events: gone before the widgets are destroyed.
+    delete selettore_;
+}
 
 void prthome::layOut() {
     visore_pagine& v = visore();
