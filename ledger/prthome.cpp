@@ -366,6 +366,9 @@ prthome::~prthome() {
 void prthome::layOut() {
     visore_pagine& v = visore();
     QFrame* desk = v.pan_desk();
+    // This window's own names for the button panel and the hint, which the help mode looks for.
+    desk->setObjectName(QStringLiteral("Pan_desk"));
+    v.ipertesto()->setObjectName(QStringLiteral("ipertestop"));
     v.aggiungi_controllo(new QLabel(QStringLiteral("Titolare"), desk));
     Titolare = new QComboBox(desk);
     Titolare->setObjectName(QStringLiteral("Titolare"));

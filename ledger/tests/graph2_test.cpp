@@ -11,12 +11,16 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPieSeries>
 #include <QPointer>
 #include <QToolButton>
 
 #include "app/date_picker.h"
+#include "app/families/aiuto_contestuale.h"
+#include "app/shared_state.h"
 #include "ledger/prtbook1.h"
+#include "ledger/prthome.h"
 #include "ledger/tests/ledger_fixture.h"
 #include "platform/runtime/basic.h"
 #include "tests/support/captured_print.h"
@@ -230,4 +234,44 @@ TEST_F(Grafico, ClosingTheLedgerWindowClosesTheChartAndTheTrialBalance) {
 }
 
 }  // namespace
+// The review, the trial balance and the chart carry the common Info items and the help mode: the
+// manual item opens the window's page, and in help mode a right press on the window's help target
+// opens it too and ends the mode.
+TEST_F(Grafico, EachReportWindowOpensItsManualPageFromItsInfoMenuAndInHelpMode) {
+    holder(1, "Anna");
+    settings(1, 1);
+    entry(QDate(2026, 11, 5), 100000, "A", "Lavoro", "Stipendio", "1", 1);
+    graph2& g = apri();
+    auto* review = new prthome(nullptr, QDate(2026, 11, 1), QDate(2027, 3, 1));
+    QList<std::pair<QString, int>> pages;
+    setApriPaginaAiuto([&](const QString& file, int context) { pages.append({file, context}); });
+    const auto right_press = [](QWidget* target) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    const struct {
+        QWidget* window;
+        const char* target;
+        int page;
+    } cases[] = {{review, "Pan_desk", 10}, {bilancino, "pan_desk", 19}, {&g, "SSPanel1", 11}};
+    for (const auto& c : cases) {
+        auto* manual = c.window->findChild<QAction*>("MHlpMan");
+        ASSERT_NE(manual, nullptr) << c.target;
+        manual->trigger();
+        auto* help = c.window->findChild<QAction*>("HelpAct");
+        ASSERT_NE(help, nullptr) << c.target;
+        help->trigger();
+        EXPECT_EQ(stato().modo_aiuto, -1) << c.target;
+        auto* target = c.window->findChild<QWidget*>(c.target);
+        ASSERT_NE(target, nullptr) << c.target;
+        right_press(target);
+        EXPECT_EQ(stato().modo_aiuto, 0) << c.target;
+    }
+    setApriPaginaAiuto({});
+    const QString m = stato().help_manuale;
+    EXPECT_EQ(pages, (QList<std::pair<QString, int>>{{m, 10}, {m, 10}, {m, 19}, {m, 19}, {m, 11}, {m, 11}}));
+    delete review;
+}
+
 }  // namespace vestaro::test
