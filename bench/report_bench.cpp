@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 #include "app/families/visore_pagine.h"
@@ -118,14 +119,20 @@ BENCHMARK(BM_TrialBalancePages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // With --benchmark_repetitions the ratio is taken between the medians; mean, deviation and
+    // variation are left out.
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            times[name.substr(0, name.find("/real_time"))] = run.GetAdjustedRealTime();
+            const std::string& name = run.run_name.function_name;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            if (median || !medians.count(name)) times[name] = run.GetAdjustedRealTime();
+            if (median) medians.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::set<std::string> medians;
 };
 
 }  // namespace
