@@ -881,6 +881,14 @@ Scheda assegni::scheda() const { return Scheda(std::clamp(SSTab1->currentIndex()
 
 Periodo assegni::periodo() const { return {pnl_dadata->date(), pnl_adata->date()}; }
 
+QString assegni::conto_corrente() const {
+    return scheda() == Scheda::Bancomat ? ccmat[0]->currentText() : numerocc->currentText();
+}
+
+QString assegni::carta_corrente() const { return numcarta->currentText(); }
+
+double assegni::titolare_corrente() const { return stato().tit_corrente; }
+
 // ---------------------------------------------------------------------------------------------
 // Heights
 

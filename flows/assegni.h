@@ -213,6 +213,13 @@ public:
     const QStringList& suggerimenti_reg() const { return suggerimenti_reg_; }
     const QStringList& suggerimenti_funz_con() const { return suggerimenti_funz_con_; }
 
+    // What a movement of the tab shown is booked to: the account of the account and debit-card tabs
+    // (on the debit-card tab the card's linked account), the credit card, the current cash holder
+    // (0: none).
+    QString conto_corrente() const;
+    QString carta_corrente() const;
+    double titolare_corrente() const;
+
     // The journal grid's rows: each keeps its movement's record number.
     ModelloGiornale* giornale() const { return giornale_; }
     // The tab shown.

@@ -266,6 +266,7 @@ TEST_F(Assegni, DebitCardJournalListsItsPaymentsWhileTheDateBalanceIsTheLinkedAc
     EXPECT_EQ(w.scheda(), Scheda::Bancomat);
     EXPECT_EQ(w.numbanco->currentText(), "B1");
     EXPECT_EQ(w.ccmat[0]->currentText(), kConto);
+    EXPECT_EQ(w.conto_corrente(), kConto);
     EXPECT_EQ(w.Titolare[1]->text(), "Rossi Mario");
     EXPECT_FALSE(w.Movimenti->isHidden());
     EXPECT_EQ(gridColumn(w, 4), (QStringList{"30.000", "100.000"}));
@@ -443,6 +444,7 @@ TEST_F(Assegni, CardsAreSavedUpdatedAndDeletedAndACreditCardWithOperationsStays)
                               QStringLiteral("R1"), QVariant()});
     w.MCarta_Click();
     type(w.numcarta, QStringLiteral("C1"));
+    EXPECT_EQ(w.carta_corrente(), "C1");
     for (int answer : {msg::Yes, msg::No}) {
         messages.clear();
         messages.answer(msg::Yes).answer(answer);
@@ -532,6 +534,7 @@ TEST_F(Assegni, DeletingTheCurrentHolderAsksSixTimesAndLeavesNoHolderCurrent) {
     EXPECT_EQ(rows("select nometit from titcosto"), QStringList{"Paolo"});
     EXPECT_EQ(messages.last().text, QString::fromUtf8("Il Titolare di Cassa Anna è stato eliminato."));
     EXPECT_EQ(stato().tit_corrente, 0);
+    EXPECT_EQ(w.titolare_corrente(), 0);
     EXPECT_EQ(rows("select tit from tr9fig"), QStringList{"0"});
     EXPECT_EQ(items(w.Tit_cassa), QStringList{"Paolo"});
     EXPECT_TRUE(w.Tit_cassa->currentText().isEmpty());
