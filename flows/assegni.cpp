@@ -1113,8 +1113,9 @@ void assegni::apri_menu(int menu, QToolButton* under) {
     }
     evidenzia_voce(-1);
     Pan_menu->adjustSize();
-    // Under the button that opened it.
-    const QPoint at = under ? under->mapTo(client_, QPoint(0, 0)) : QPoint();
+    // Under the button that opened it: the toolbar is no ancestor of the client area, so through the
+    // screen.
+    const QPoint at = under ? client_->mapFromGlobal(under->mapToGlobal(QPoint(0, 0))) : QPoint();
     Pan_menu->move(std::max(0, at.x()), 0);
     Pan_menu->show();
     Pan_menu->raise();

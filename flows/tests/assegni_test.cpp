@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/Form1.h"
 #include "app/cifre_griglia.h"
@@ -116,6 +117,52 @@ TEST_F(Assegni, AJournalWithoutAChoiceIsRefusedAndTheComboTurnsCyan) {
     w.Movim_cmd_Click();
     EXPECT_EQ(messages.last().text, "Titolare di Cassa mancante");
     EXPECT_TRUE(w.Movimenti->isHidden());
+}
+
+TEST_F(Assegni, TheDropDownPanelsOfferTheirEntriesAndTheEmptyOnesDoNothing) {
+    account(kConto);
+    assegni& w = open();
+    w.banca_menu_Click();
+    w.toolbarButton("Bancomat")->trigger();
+    ASSERT_FALSE(w.Pan_menu->isHidden());
+    EXPECT_EQ(w.menu_aperto, 2);
+    EXPECT_EQ(w.Pan_titolo->text(), " BANCOMAT");
+    EXPECT_EQ(w.Pan_Lab[0]->text(), "Apertura");
+    EXPECT_EQ(w.Pan_Lab[1]->text(), "Estratto Operazioni");
+    EXPECT_TRUE(w.Pan_Cmd[2]->isHidden());
+    EXPECT_TRUE(w.Pan_Cmd[3]->isHidden());
+    w.Pan_Lab_Click(2);
+    EXPECT_TRUE(w.Pan_menu->isHidden());
+    EXPECT_EQ(w.menu_aperto, 0);
+    EXPECT_EQ(w.scheda(), Scheda::Conto);
+
+    w.toolbarButton("Bancomat")->trigger();
+    w.Pan_Cmd[0]->click();
+    EXPECT_EQ(w.scheda(), Scheda::Bancomat);
+    EXPECT_TRUE(w.toolbarButton("guida")->isEnabled());
+    // Without the journal the main panel shrinks to the tab strip.
+    EXPECT_EQ(w.altezzaPangrid(), 1520);
+
+    w.toolbarButton("apertura")->trigger();
+    EXPECT_EQ(w.Pan_Lab[3]->text(), "Scalare Interessi");
+    EXPECT_FALSE(w.Pan_Cmd[3]->isHidden());
+    w.Pan_Lab_Click(0);
+    EXPECT_EQ(w.scheda(), Scheda::Conto);
+}
+
+TEST_F(Assegni, APeriodChangedOnThePictureOpensTheAccountJournalForTheNewPeriod) {
+    account(kConto);
+    settings({{data::kTr9figNumerocc, kConto}});
+    movement(kConto, QDate(2026, 6, 1), {}, "Assegno", 1000, "D");
+    movement(kConto, QDate(2026, 10, 1), {}, "Assegno", 2000, "D");
+    assegni& w = open();
+    ASSERT_TRUE(w.SSTab1->isHidden());
+    pick(w.pnl_dadata, QDate(2026, 5, 1));
+    EXPECT_FALSE(w.SSTab1->isHidden());
+    EXPECT_FALSE(w.Movimenti->isHidden());
+    EXPECT_EQ(gridColumn(w, 4), (QStringList{"2.000", "1.000"}));
+    EXPECT_EQ(w.sdoper_prel->text(), "L. 3.000");
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 // --- Journal and balances ------------------------------------------------------------------------------
