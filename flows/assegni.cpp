@@ -552,6 +552,8 @@ QWidget* assegni::createCashTab() {
     for (int i = 0; i < int(apricc.size()); ++i) {
         apricc[size_t(i)]->setObjectName(QStringLiteral("apricc_%1").arg(i));
         apricc[size_t(i)]->setMouseTracking(true);
+        // The panel under a button would hide the button's hint as soon as it showed.
+        apricc[size_t(i)]->setAttribute(Qt::WA_NoMousePropagation);
         apricc[size_t(i)]->installEventFilter(this);
         connect(apricc[size_t(i)], &QPushButton::clicked, this, [this, i] { apricc_Click(i); });
     }
@@ -660,6 +662,7 @@ void assegni::createAccountPanel(QWidget* parent) {
     for (int i = 0; i < 2; ++i) {
         out[size_t(i)]->setObjectName(QStringLiteral("out_%1").arg(i));
         out[size_t(i)]->setMouseTracking(true);
+        out[size_t(i)]->setAttribute(Qt::WA_NoMousePropagation);
         out[size_t(i)]->installEventFilter(this);
         connect(out[size_t(i)], &QPushButton::clicked, this, [this, i] { out_Click(i); });
     }

@@ -16,11 +16,13 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "app/Form1.h"
 #include "app/cifre_griglia.h"
 #include "app/date_picker.h"
+#include "app/families/aiuto_contestuale.h"
 #include "flows/tests/flows_fixture.h"
 #include "platform/runtime/basic.h"
 
@@ -46,6 +48,12 @@ void pick(DatePanel* panel, const QDate& day) {
         emit picker->Calendar1->clicked(day);
     });
     press(panel, Qt::RightButton);
+}
+
+void moveOver(QWidget* widget) {
+    QMouseEvent event(QEvent::MouseMove, QPointF(3, 3), widget->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
 }
 
 QColor base(const QWidget* widget) { return widget->palette().color(QPalette::Base); }
@@ -163,6 +171,44 @@ TEST_F(Assegni, APeriodChangedOnThePictureOpensTheAccountJournalForTheNewPeriod)
     EXPECT_EQ(gridColumn(w, 4), (QStringList{"2.000", "1.000"}));
     EXPECT_EQ(w.sdoper_prel->text(), "L. 3.000");
     EXPECT_TRUE(messages.shown().empty());
+}
+
+// Regression: the account panel took the move over its buttons too and hid their hint at once.
+TEST_F(Assegni, HoverHintsShowOverTheRegistryButtonsAndTheTabStripHidesThem) {
+    account(kConto);
+    assegni& w = open();
+    w.banca_menu_Click();
+    const std::tuple<QWidget*, QLabel*, const char*> buttons[] = {
+        {w.apricc[0], w.ipertestab, " Nuovo/Modifica "}, {w.apricc[1], w.ipertestab, " Elimina "},
+        {w.apricc[2], w.ipertestba, " Nuovo "},          {w.apricc[5], w.ipertestca, " Elimina "},
+        {w.apricc[6], w.ipertestit, " Nuovo "},          {w.out[0], w.ipertestoc, " Nuovo "}};
+    for (const auto& [button, panel, hint] : buttons) {
+        moveOver(button);
+        EXPECT_FALSE(panel->isHidden()) << button->objectName().toStdString();
+        EXPECT_EQ(panel->text(), hint);
+    }
+    moveOver(w.SSTab1->tabBar());
+    for (QLabel* panel : {w.ipertestab, w.ipertestba, w.ipertestca, w.ipertestit})
+        EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(w.suggerimenti_mov()[3], " Saldaconto ");
+    EXPECT_EQ(w.suggerimenti_reg()[3], " Nuovo ");
+}
+
+TEST_F(Assegni, RightPressOnTheTabStripInHelpModeOpensTheTabsPage) {
+    assegni& w = open();
+    w.banca_menu_Click();
+    QList<int> opened;
+    setApriPaginaAiuto([&opened](const QString&, int context) { opened.append(context); });
+    for (int tab : {0, 3}) {
+        w.SSTab1->setCurrentIndex(tab);
+        stato().modo_aiuto = -1;
+        press(w.SSTab1, Qt::RightButton);
+        EXPECT_EQ(stato().modo_aiuto, 0);
+    }
+    stato().modo_aiuto = -1;
+    press(w.Toolbar1, Qt::RightButton);
+    EXPECT_EQ(opened, (QList<int>{31, 64, 45}));
+    setApriPaginaAiuto({});
 }
 
 // --- Journal and balances ------------------------------------------------------------------------------
