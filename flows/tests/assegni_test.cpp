@@ -23,6 +23,8 @@
 #include "app/cifre_griglia.h"
 #include "app/date_picker.h"
 #include "app/families/aiuto_contestuale.h"
+#include "app/families/calcolatrice.h"
+#include "app/families/guida_video.h"
 #include "flows/tests/flows_fixture.h"
 #include "platform/runtime/basic.h"
 
@@ -125,6 +127,29 @@ TEST_F(Assegni, AJournalWithoutAChoiceIsRefusedAndTheComboTurnsCyan) {
     w.Movim_cmd_Click();
     EXPECT_EQ(messages.last().text, "Titolare di Cassa mancante");
     EXPECT_TRUE(w.Movimenti->isHidden());
+}
+
+// The guide clip has to play in the side column's clip box, not in the frame's box at the corner.
+TEST_F(Assegni, GuideClipPlaysInTheSideColumnOverThePictureWithTheCalculatorHidden) {
+    stato().dir_video = "/media/video";
+    account(kConto);
+    assegni& w = openJournal();
+    w.toolbarButton("calcola")->trigger();
+    ASSERT_FALSE(w.calcolatrice->isHidden());
+    EXPECT_TRUE(w.img_sfondo->isHidden());
+    EXPECT_EQ(w.tastiera(), w.calcolatrice);
+    w.toolbarButton("guida")->trigger();
+    EXPECT_EQ(video.opened, QStringList{"/media/video/video6.avi"});
+    EXPECT_EQ(video.display(), w.pctVideo);
+    EXPECT_EQ(w.pctVideo->parentWidget(), w.VideoClip);
+    EXPECT_FALSE(w.pctVideo->isHidden());
+    EXPECT_TRUE(w.calcolatrice->isHidden());
+    // The keypad does not cover a clip.
+    w.menuItem("calcola")->trigger();
+    EXPECT_TRUE(w.calcolatrice->isHidden());
+    emit static_cast<ClipBox*>(w.pctVideo)->clicked();
+    EXPECT_EQ(video.mode(), MediaDevice::kNotOpen);
+    EXPECT_FALSE(w.img_sfondo->isHidden());
 }
 
 TEST_F(Assegni, TheDropDownPanelsOfferTheirEntriesAndTheEmptyOnesDoNothing) {
