@@ -392,6 +392,30 @@ TEST_F(Assegni, DebitCardJournalListsItsPaymentsWhileTheDateBalanceIsTheLinkedAc
                                         "L. 1.930.000"}));
 }
 
+TEST_F(Assegni, CreditCardJournalListsTheCardsOperationsBesideTheChargedAccountsBalance) {
+    account(kConto);
+    append(data::kInfocardFile, {QStringLiteral("C1"), kConto, QVariant(), QVariant(), QVariant()});
+    settings({{data::kTr9figNumerocc, kConto}, {data::kTr9figNumcard, QStringLiteral("C1")}});
+    const auto operation = [this](const QDate& day, double importo, double spese) {
+        append(data::kCardsFile, {QStringLiteral("C1"), day, QStringLiteral("Spesa"), importo, spese,
+                                  QStringLiteral("R1"), QVariant()});
+    };
+    operation(QDate(2026, 8, 1), 500, 0);
+    operation(QDate(2026, 10, 1), 1000, 50);
+    operation(QDate(2026, 11, 1), 2000, 0);
+    movement(kConto, QDate(2026, 10, 5), {}, "Stipendio", 10000, "A");
+    assegni& w = openJournal();
+    w.SSTab1->setCurrentIndex(2);
+    EXPECT_EQ(w.carta_corrente(), "C1");
+    EXPECT_EQ(w.ccmat[1]->currentText(), kConto);
+    EXPECT_EQ(w.giornale()->headerData(3, Qt::Horizontal).toString(), "Spese in Lit.");
+    EXPECT_EQ(gridColumn(w, 2), (QStringList{"2.000", "1.000"}));
+    EXPECT_EQ(gridColumn(w, 3), (QStringList{"", "50"}));
+    EXPECT_TRUE(w.ChkValuta->isHidden());
+    EXPECT_EQ(balances(w), (QStringList{"L. 0", "L. 3.000", "-L. 3.000", "L. 10.000", "L. 0", "L. 10.000"}));
+    EXPECT_EQ(w.FramPer[0]->title(), "Estratto di Periodo");
+}
+
 TEST_F(Assegni, AFromDateAfterTheToDateIsRefusedAndTheJournalStays) {
     account(kConto);
     settings({{data::kTr9figNumerocc, kConto}});
