@@ -46,6 +46,7 @@
 #include "app/table_handles.h"
 #include "data/flows_records.h"
 #include "data/flows_tables.h"
+#include "flows/Pan_mov.h"
 #include "ledger/nomi.h"
 #include "ledger/titolari.h"
 #include "platform/dbase/connection.h"
@@ -232,6 +233,7 @@ assegni::assegni(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {
     createMenus();
     createToolbar();
     layOut();
+    registra_ = std::make_unique<RegistraMovimento>(*this);
 }
 
 assegni::~assegni() = default;
@@ -1279,6 +1281,7 @@ void assegni::show_pan_mov() {
     else
         setAltezzaPangrid(scheda() == Scheda::Conto ? kTabDetails : kTabHeaders);
     ChkValuta->setVisible(giornale_->layout() == LayoutGiornale::Conto);
+    if (registra_) registra_->show_pan_mov();
 }
 
 void assegni::chiudi_giornale() {

@@ -32,6 +32,7 @@ namespace vestaro {
 class Calcolatrice;
 class DatePair;
 class DatePanel;
+class RegistraMovimento;
 
 // The money-flows area window: the accounts, debit cards, credit cards and cash holders on a tab
 // strip, the journal of the one chosen over the toolbar's period, and the side column with the
@@ -228,6 +229,8 @@ public:
 
     // The journal grid's rows: each keeps its movement's record number.
     ModelloGiornale* giornale() const { return giornale_; }
+    // The movement entry laid out in Pan_mov.
+    RegistraMovimento* registrazione() const { return registra_.get(); }
     // The tab shown.
     Scheda scheda() const;
     Periodo periodo() const;
@@ -293,6 +296,8 @@ private:
     DatePair* periodo_ = nullptr;
     ModelloGiornale* giornale_ = nullptr;
     std::unique_ptr<dbase::Dynaset> festivi_;  // the holiday rows, kept from the load to the unload
+    // It filters events of the window's widgets: gone before they are.
+    std::unique_ptr<RegistraMovimento> registra_;
     QPixmap immagine_area_;
     QPixmap immagine_desktop_;
     QPixmap freccia_grigia_;
