@@ -353,7 +353,9 @@ void gridfut::layOut() {
         panel->setMouseTracking(true);
         panel->installEventFilter(this);
     }
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    // The two views size the dialog themselves (adjustSize); a layout-kept minimum would change the
+    // window's size limits while it is shown.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
 }
 
 void gridfut::load_titolare() {
@@ -460,6 +462,7 @@ void gridfut::vista_elenco() {
     SSPanel3->show();
     Grid1->setFixedHeight(px(3000));
     SSPanel2->setFixedHeight(px(3135));
+    adjustSize();
 }
 
 void gridfut::apri_registrazione() {
@@ -467,6 +470,7 @@ void gridfut::apri_registrazione() {
     SSPanel2->setFixedHeight(px(2055));
     SSPanel1->show();
     SSPanel3->hide();
+    adjustSize();
 }
 
 bool gridfut::vista_registrazione() const { return !SSPanel1->isHidden(); }
