@@ -554,7 +554,11 @@ void RegistraMovimento::show_pan_mov() {
     spese->setVisible(mode == 2);
     Label26->setVisible(mode == 1 || mode == 2);
     Label26->setText(mode == 2 ? QStringLiteral("Spese") : QStringLiteral("Note"));
-    if (!open) w_.ChkValuta->setVisible(w_.giornale()->layout() == LayoutGiornale::Conto);
+    if (!open) {
+        w_.ChkValuta->setVisible(w_.giornale()->layout() == LayoutGiornale::Conto);
+        // The tab may change again only with no entry open: the journal reopened by a menu closes it.
+        w_.SSTab1->setEnabled(true);
+    }
     w_.ipertemov->hide();
 }
 
@@ -811,6 +815,10 @@ void RegistraMovimento::saldaconto() {
     gridfut dialog({pnl_datareg->date(), importo->text(), prelievo() ? data::kWithdrawal : data::kDeposit},
                    w_.periodo(), &w_);
     dialog.exec();
+    // The dialog's holder is the current one now: the cash tab names whose cash it lists.
+    if (scheda() == Scheda::Cassa)
+        if (const int shown = w_.Tit_cassa->findData(stato().tit_corrente); shown >= 0)
+            w_.Tit_cassa->setCurrentIndex(shown);
     if (dialog.esito_fut == 1) {
         bool scomparso = false;
         try {

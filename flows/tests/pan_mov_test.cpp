@@ -316,5 +316,20 @@ TEST_F(EntryWindow, ABancomatWithdrawalIsProposedTheValueDaysOfItsCondition) {
     EXPECT_EQ(e.Darave->text(), "Preleva");
 }
 
+TEST_F(EntryWindow, TheFirstButtonsHintSaysWhetherItOpensOrSaves) {
+    assegni& w = openJournal();
+    RegistraMovimento& e = entryOf(w);
+    const auto hover = [&](int button) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(e.mov[size_t(button)], &enter);
+        return w.ipertemov->text();
+    };
+    EXPECT_EQ(hover(RegistraMovimento::kRegistra), " Nuova Registrazione ");
+    e.mov_Click(RegistraMovimento::kRegistra);
+    EXPECT_EQ(hover(RegistraMovimento::kRegistra), " Registra l'Operazione ");
+    EXPECT_EQ(hover(RegistraMovimento::kSaldaconto), " Saldaconto ");
+    EXPECT_FALSE(w.ipertemov->isHidden());
+}
+
 }  // namespace
 }  // namespace vestaro

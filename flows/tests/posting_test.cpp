@@ -198,6 +198,7 @@ TEST_F(Posting, AnotherHolderChosenInTheDialogGetsTheEntryAndTheCash) {
         d.Ok_Click(0);
     });
     EXPECT_EQ(stato().tit_corrente, 2);
+    EXPECT_EQ(w.Tit_cassa->currentText(), "Anna");
     EXPECT_EQ(rows(QStringLiteral("select * from cassa")), QStringList{"2|2026-12-21|Bolletta|D|7000|B"});
     EXPECT_EQ(ledgerRows(),
               (QStringList{"2026-12-01|9000|D|Casa|Affitto|0|1|-", "2026-12-21|7000|D|Casa|Luce|1|2|0"}));
