@@ -544,7 +544,7 @@ void gridfut::Fatto_MouseDown() {
     }
 }
 
-void gridfut::rifiuta(QComboBox* box, const QString& message, const QString& title) {
+void gridfut::rifiuta(QWidget* box, const QString& message, const QString& title) {
     effetto_sonoro(QStringLiteral("MsgInfo"));
     msgBox(message, msg::Information, title);
     colore(box, DatePanel::kRefusedColour);
@@ -554,6 +554,13 @@ void gridfut::rifiuta(QComboBox* box, const QString& message, const QString& tit
 void gridfut::Ok_Click(int index) {
     if (index == 1) {
         vista_elenco();
+        return;
+    }
+    // An entry belongs to a holder of the list: one the settings row names but titcosto no longer
+    // holds would own it in no report.
+    if (Titolare->currentIndex() < 0 || stato().tit_corrente == 0) {
+        rifiuta(Titolare, QStringLiteral("indicare un Titolare di COSTO"),
+                QStringLiteral(" Titolare di COSTO mancante"));
         return;
     }
     if (nome_nullo(Capitolo->currentText())) {

@@ -159,7 +159,7 @@ private:
     void vista_elenco();
     void apri_registrazione();
     void mostra_fatto(const QString& file);
-    void rifiuta(QComboBox* box, const QString& message, const QString& title);
+    void rifiuta(QWidget* box, const QString& message, const QString& title);
     double importo_movimento() const;
 
     Movimento movimento_;

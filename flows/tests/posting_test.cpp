@@ -232,5 +232,25 @@ TEST_F(Posting, HiddenEntriesAreNotListedAndTheAccountReasonCheckHasItsPostingTe
     post(e, [](gridfut& d) { EXPECT_EQ(d.preventivi().size(), 1); });
 }
 
+TEST_F(Posting, ALedgerEntryNeedsAHolderOfTheList) {
+    // The settings row names a holder titcosto no longer holds.
+    const auto settings = dbase::DbfTable::open(table(data::kTr9figFile));
+    settings->update(1, {{data::kTr9figTit, 7.0}});
+    settings->flush();
+    RegistraMovimento& e = withdrawal(QStringLiteral("1000"));
+    post(e, [this](gridfut& d) {
+        EXPECT_EQ(d.windowTitle(), " Preventivi nel Bilancio di ");
+        EXPECT_EQ(d.Titolare->currentIndex(), -1);
+        d.out_Click(1);
+        d.Capitolo->setEditText(QStringLiteral("Casa"));
+        d.Voce->setEditText(QStringLiteral("Luce"));
+        d.Ok_Click(0);
+        EXPECT_EQ(messages.last().text, "indicare un Titolare di COSTO");
+        EXPECT_EQ(d.esito_fut, 0);
+    });
+    EXPECT_TRUE(ledgerRows().isEmpty());
+    EXPECT_TRUE(accountRows().isEmpty());
+}
+
 }  // namespace
 }  // namespace vestaro
