@@ -487,7 +487,8 @@ void RegistraMovimento::apri(int row) {
                 break;
         }
     } catch (const dbase::DbError& error) {
-        errore_scrittura(error.message());
+        effetto_sonoro(QStringLiteral("Soundba"));
+        msgBox(error.message(), msg::Critical, kAttenzione);
         return;
     }
     if (!account && !card && !cash) {

@@ -166,6 +166,8 @@ TEST_F(Posting, APostingWhoseMovementWriteFailsLeavesBothTablesAsTheyWereAndSays
     failMovements = false;
     ASSERT_EQ(messages.shown().size(), 1u) << messages.texts().join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(messages.last().style, msg::Critical);
+    EXPECT_TRUE(messages.last().text.contains(QLatin1String("t96mov"), Qt::CaseInsensitive))
+        << messages.last().text.toStdString();
     EXPECT_TRUE(messages.last().text.endsWith(QString::fromUtf8("Nulla è stato registrato.")))
         << messages.last().text.toStdString();
     EXPECT_TRUE(accountRows().isEmpty());
