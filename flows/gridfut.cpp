@@ -288,9 +288,8 @@ void gridfut::layOut() {
     SSPanel1 = pannello(QStringLiteral("SSPanel1"), this);
     auto* entry = new QGridLayout(SSPanel1);
     entry->setContentsMargins(6, 4, 6, 4);
-    Label3 = new QLabel(QStringLiteral("Data                    Importo                                      "
-                                       "Preventivo               a Saldo"),
-                        SSPanel1);
+    // The headings of the first row, each over its value.
+    Label3 = new QLabel(QStringLiteral("Data"), SSPanel1);
     Label3->setObjectName(QStringLiteral("Label3"));
     Datareg = valore(QStringLiteral("Datareg"), SSPanel1);
     importo = valore(QStringLiteral("importo"), SSPanel1);
@@ -318,7 +317,10 @@ void gridfut::layOut() {
     Ok[0] = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), SSPanel1);
     Ok[1] = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), SSPanel1);
     ipertesfut = suggerimento(QStringLiteral("ipertesfut"), SSPanel1);
-    entry->addWidget(Label3, 0, 0, 1, 6);
+    entry->addWidget(Label3, 0, 0);
+    entry->addWidget(new QLabel(QStringLiteral("Importo"), SSPanel1), 0, 1);
+    entry->addWidget(new QLabel(QStringLiteral("Preventivo"), SSPanel1), 0, 4);
+    entry->addWidget(new QLabel(QStringLiteral("a Saldo"), SSPanel1), 0, 5);
     entry->addWidget(Datareg, 1, 0);
     entry->addWidget(importo, 1, 1);
     entry->addWidget(Daravere, 1, 2);
@@ -353,7 +355,7 @@ void gridfut::layOut() {
         panel->setMouseTracking(true);
         panel->installEventFilter(this);
     }
-    // The two views size the dialog themselves (adjustSize); a layout-kept minimum would change the
+    // The two views size the dialog themselves; a layout-kept minimum would change the
     // window's size limits while it is shown.
     column->setSizeConstraint(QLayout::SetNoConstraint);
 }
@@ -462,7 +464,7 @@ void gridfut::vista_elenco() {
     SSPanel3->show();
     Grid1->setFixedHeight(px(3000));
     SSPanel2->setFixedHeight(px(3135));
-    adjustSize();
+    resize(sizeHint());
 }
 
 void gridfut::apri_registrazione() {
@@ -470,7 +472,7 @@ void gridfut::apri_registrazione() {
     SSPanel2->setFixedHeight(px(2055));
     SSPanel1->show();
     SSPanel3->hide();
-    adjustSize();
+    resize(sizeHint());
 }
 
 bool gridfut::vista_registrazione() const { return !SSPanel1->isHidden(); }
