@@ -390,7 +390,7 @@ void RegistraMovimento::carica_causali_conto(const QString& tipoc) {
 void RegistraMovimento::loadcau_cassa() {
     QStringList causali;
     try {
-        causali = causali_cassa(tabelle().db_cassa, stato().tit_corrente, w_.pnl_adata->date());
+        causali = causali_cassa(tabelle().db_cassa, w_.titolare_corrente(), w_.pnl_adata->date());
     } catch (const dbase::DbError&) {
         return;
     }
@@ -400,7 +400,7 @@ void RegistraMovimento::loadcau_cassa() {
 void RegistraMovimento::loadcau_cards() {
     QStringList causali;
     try {
-        causali = causali_carta(tabelle().db_cards, w_.numcarta->currentText(), w_.pnl_adata->date());
+        causali = causali_carta(tabelle().db_cards, w_.carta_corrente(), w_.pnl_adata->date());
     } catch (const dbase::DbError&) {
         return;
     }
@@ -410,7 +410,7 @@ void RegistraMovimento::loadcau_cards() {
 void RegistraMovimento::proponi_valuta_bancomat() {
     std::optional<double> giorni;
     try {
-        giorni = giorni_bancomat(tabelle().db_open2, w_.ccmat[0]->currentText(), w_.pnl_adata->date());
+        giorni = giorni_bancomat(tabelle().db_open2, w_.conto_corrente(), w_.pnl_adata->date());
     } catch (const dbase::DbError&) {
         return;
     }
@@ -718,7 +718,7 @@ bool RegistraMovimento::scrivi(bool posted) {
         case Scheda::Conto:
         case Scheda::Bancomat: {
             data::AccountMovement m;
-            m.conto = scheda() == Scheda::Conto ? w_.numerocc->currentText() : w_.ccmat[0]->currentText();
+            m.conto = w_.conto_corrente();
             m.datareg = pnl_datareg->date();
             m.dataval = pnl_dataval->date();
             m.causale = Cau_mov->currentText();
@@ -735,7 +735,7 @@ bool RegistraMovimento::scrivi(bool posted) {
         }
         case Scheda::Carta: {
             data::CardOperation o;
-            o.numcard = w_.numcarta->currentText();
+            o.numcard = w_.carta_corrente();
             o.datareg = pnl_datareg->date();
             o.desc = Cau_mov->currentText();
             o.importo = amount;
@@ -750,7 +750,7 @@ bool RegistraMovimento::scrivi(bool posted) {
         }
         case Scheda::Cassa: {
             data::CashMovement m;
-            m.tit = stato().tit_corrente;
+            m.tit = w_.titolare_corrente();
             m.datareg = pnl_datareg->date();
             m.rif = Cau_mov->currentText();
             m.deposit = !prelievo();
