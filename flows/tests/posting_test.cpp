@@ -9,6 +9,8 @@
 
 #include "flows/gridfut.h"
 #include "flows/tests/entry_fixture.h"
+#include "ledger/Home.h"
+#include "ledger/prima_nota.h"
 
 namespace vestaro {
 namespace {
@@ -252,6 +254,23 @@ TEST_F(Posting, ALedgerEntryNeedsAHolderOfTheList) {
     });
     EXPECT_TRUE(ledgerRows().isEmpty());
     EXPECT_TRUE(accountRows().isEmpty());
+}
+
+TEST_F(Posting, TheLedgerWindowShowsTheEntryAPostingSettled) {
+    entry(QDate(2026, 12, 1), 100000, "D", "0", 1);
+    RegistraMovimento& e = withdrawal(QStringLiteral("100.000"));
+    post(e, [](gridfut& d) {
+        d.Grid1_Click(1);
+        d.Ok_Click(0);
+    });
+    apri_bilancio();
+    auto* home = qobject_cast<Home*>(finestra_area(kBilancio));
+    ASSERT_NE(home, nullptr);
+    home->inc_cmd_Click();
+    QStringList cells;
+    for (int c = 0; c < kColonnePrimaNota; ++c) cells << home->griglia()->cella(0, c);
+    EXPECT_EQ(cells.join(QLatin1Char('|')), QString::fromUtf8("21-dic-2026|100.000|D|Sì|||Casa|Affitto"));
+    EXPECT_EQ(home->griglia()->registrazioni(), 1);
 }
 
 }  // namespace
