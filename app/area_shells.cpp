@@ -3,7 +3,6 @@
 #include "app/Agenda.h"
 #include "app/Phone.h"
 #include "app/areas.h"
-#include "app/assegni.h"
 #include "app/budget.h"
 #include "app/frm_editor.h"
 
@@ -14,7 +13,6 @@ void registra_aree_provvisorie() {
     registra_finestra_area(kPosta, [] { return new frm_editor; });
     registra_finestra_area(kAgenda, [] { return new Agenda; });
     registra_finestra_area(kBudget, [] { return new budget; });
-    registra_finestra_area(kBanca, [] { return new assegni; });
 }
 
 }  // namespace vestaro

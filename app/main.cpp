@@ -11,6 +11,7 @@
 #include "app/instance_lock.h"
 #include "app/program_end.h"
 #include "app/settings.h"
+#include "flows/assegni.h"
 #include "ledger/Home.h"
 #include "platform/ui/print_surface.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     // Every area's window, for the frame's openers.
     vestaro::registra_aree_provvisorie();
     vestaro::registra_bilancio();
+    vestaro::registra_banca();
 
     vestaro::puntatore_attesa();
     vestaro::MainMDI main;

@@ -14,6 +14,7 @@
 #include "app/media_device.h"
 #include "app/shared_state.h"
 #include "app/table_handles.h"
+#include "flows/assegni.h"
 #include "ledger/Home.h"
 #include "platform/runtime/clock.h"
 #include "tests/support/access_code_rounds.h"
@@ -70,6 +71,7 @@ protected:
         // The areas' windows, as the program registers them at start.
         registra_aree_provvisorie();
         registra_bilancio();
+        registra_banca();
         azzera_stato();
         Clock::set(QDateTime(QDate(2026, 12, 21), QTime(10, 30)));
         setMediaDevices(&music, &cd, &video);

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include "app/tests/frame_fixture.h"
+#include "data/flows_tables.h"
+#include "data/ledger_tables.h"
+#include "flows/assegni.h"
+#include "platform/dbase/connection.h"
+#include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dynaset.h"
+#include "tests/support/qt_printers.h"
+
+namespace vestaro::test {
+
+// The main window on the shared installation, with its own copy of the working database: the
+// money-flows window opens on tables the test fills beforehand.
+class Flows : public Frame {
+protected:
+    void configure() override {
+        const QDir source(installation() + QStringLiteral("/dbase"));
+        for (const QString& file : source.entryList(QDir::Files)) {
+            QFile::remove(dbase.file(file));
+            QFile::copy(source.filePath(file), dbase.file(file));
+        }
+        stato().dir_dbase = dbase.path();
+        stato().immagini_desktop = 1;
+    }
+
+    void TearDown() override {
+        Frame::TearDown();
+        QCoreApplication::processEvents();
+    }
+
+    // Opens the window as the File menu does.
+    assegni& open() {
+        apri_banca();
+        auto* window = qobject_cast<assegni*>(finestra_area(kBanca));
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+    // Opens it, its account view and the journal of the account shown.
+    assegni& openJournal() {
+        assegni& window = open();
+        window.banca_menu_Click();
+        window.Movim_cmd_Click();
+        return window;
+    }
+
+    QString table(const char* file) const { return dbase.file(QLatin1String(file)); }
+
+    void append(const char* file, const QList<QVariant>& values) const {
+        const auto t = dbase::DbfTable::open(table(file));
+        t->append(values);
+        t->flush();
+    }
+    void account(const QString& conto, const QString& titolare = QStringLiteral("Rossi Mario")) const {
+        append(data::kInfoccFile,
+               {conto, titolare, QStringLiteral("Banca Uno"), QStringLiteral("01005"),
+                QStringLiteral("03200"), QStringLiteral("Centro"), QVariant(), QVariant()});
+    }
+    // One t96mov row written straight into the table; an invalid value stays Null.
+    void movement(const QString& conto, const QDate& datareg, const QVariant& dataval, const QString& causale,
+                  double importo, const QVariant& daravere) const {
+        append(data::kT96movFile,
+               {conto, datareg, dataval.isValid() ? dataval : QVariant(datareg), causale, importo, daravere,
+                QStringLiteral("rif"), QVariant(), QVariant(), QVariant()});
+    }
+    void condition(const QString& conto, const QString& tipo, const QDate& data, const QString& causale,
+                   double giorni) const {
+        append(data::kOpen2File, {conto, tipo, data, causale, giorni});
+    }
+    void holder(double code, const QString& name) const { append(data::kTitcostoFile, {code, name}); }
+    void cash(double tit, const QDate& day, const QString& daravere, double importo) const {
+        append(data::kCassaFile, {tit, day, QStringLiteral("Spesa"), daravere, importo, QVariant()});
+    }
+    // Fields of the settings row, by position.
+    void settings(const QList<std::pair<int, QVariant>>& fields) const {
+        const auto t = dbase::DbfTable::open(table(data::kTr9figFile));
+        t->update(1, fields);
+        t->flush();
+    }
+
+    // Every row of a query on the test's tables, its fields joined with "|" (Null as "-").
+    QStringList rows(const QString& sql) const {
+        QStringList out;
+        auto db = dbase::Connection::open(dbase.path());
+        auto rs = dbase::Dynaset::open(db, sql);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                const QVariant v = rs->value(i);
+                if (!v.isValid())
+                    fields << QStringLiteral("-");
+                else if (v.typeId() == QMetaType::Double)
+                    fields << QString::number(v.toDouble(), 'f', 0);
+                else if (v.typeId() == QMetaType::QDate)
+                    fields << v.toDate().toString(Qt::ISODate);
+                else
+                    fields << v.toString();
+            }
+            out << fields.join(QLatin1Char('|'));
+        }
+        db->close();
+        return out;
+    }
+
+    // One column of the journal's listed rows.
+    static QStringList gridColumn(const assegni& window, int column) {
+        QStringList out;
+        for (int row = 0; row < window.giornale()->movimenti(); ++row)
+            out << window.giornale()->cella(row, column);
+        return out;
+    }
+    // The six balance values as shown: period in, out, balance; to the date in, out, balance.
+    static QStringList balances(const assegni& w) {
+        return {w.sdoper_ver->text(), w.sdoper_prel->text(), w.sdoper->text(),
+                w.sdodat_ver->text(), w.sdodat_prel->text(), w.sdodat->text()};
+    }
+    static QStringList items(const QComboBox* combo) {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+        return out;
+    }
+    // Chooses an entry of a combo's list as the user does.
+    static void choose(QComboBox* combo, const QString& text) {
+        const int index = combo->findText(text, Qt::MatchFixedString);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    // Types a text into an editable combo.
+    static void type(QComboBox* combo, const QString& text) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+    }
+
+    TempFolder dbase;
+};
+
+}  // namespace vestaro::test
