@@ -851,6 +851,8 @@ void assegni::Form_Resize() {
     } else {
         if (!immagine_desktop_.isNull()) imgback->setPixmap(immagine_desktop_);
         if (!immagine_area_.isNull()) img_sfondo->setPixmap(immagine_area_);
+        // A panel just shown or hidden changes the sizes only once the layouts above it have run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         pangrid->adjustSize();
         Pan_Fram->adjustSize();
         const int side = VideoClip->width();
