@@ -45,6 +45,8 @@
 #include "app/table_handles.h"
 #include "data/flows_records.h"
 #include "data/flows_tables.h"
+#include "flows/condizioni.h"
+#include "flows/giro.h"
 #include "ledger/nomi.h"
 #include "ledger/titolari.h"
 #include "platform/dbase/connection.h"
@@ -264,7 +266,7 @@ void assegni::createMenus() {
     QMenu* conti = submenu(QStringLiteral("Conti_Menu"), QStringLiteral("&Conto Corrente"));
     item(conti, QStringLiteral("Conti_Cmd"), QStringLiteral("&Apertura"), &assegni::Conti_Cmd_Click);
     item(conti, QStringLiteral("Contratto_cmd"), QStringLiteral("&Tassi && Condizioni"),
-         segnaposto(QStringLiteral("Tassi e Condizioni")));
+         [this] { Contratto_cmd_Click(*this); });
     item(conti, QStringLiteral("MEstratto"), QStringLiteral("&Estratto Conto"),
          segnaposto(QStringLiteral("Estratto Conto")));
     item(conti, QStringLiteral("MScalare"), QStringLiteral("&Scalare Interessi"),
@@ -291,7 +293,7 @@ void assegni::createMenus() {
                               &assegni::Movim_cmd_Click);
     movements->setEnabled(false);
     QAction* transfer = item(bank_menu_, QStringLiteral("MGiro"), QStringLiteral("&Giroconto"),
-                             segnaposto(QStringLiteral("Giroconto")));
+                             [this] { MGiro_Click(*this); });
     transfer->setEnabled(false);
 }
 
