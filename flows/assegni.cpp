@@ -45,6 +45,7 @@
 #include "app/table_handles.h"
 #include "data/flows_records.h"
 #include "data/flows_tables.h"
+#include "flows/SaldaCarta.h"
 #include "flows/condizioni.h"
 #include "flows/giro.h"
 #include "ledger/nomi.h"
@@ -282,7 +283,7 @@ void assegni::createMenus() {
     item(carta, QStringLiteral("MPrtCards"), QStringLiteral("&Estratto delle Operazioni"),
          segnaposto(QStringLiteral("Estratto delle Operazioni della Carta di Credito")));
     item(carta, QStringLiteral("MSaldo_carta"), QStringLiteral("Addebito in &c/c"),
-         segnaposto(QStringLiteral("Addebito in c/c")));
+         [this] { MSaldo_carta_Click(*this); });
 
     QMenu* cassa = submenu(QStringLiteral("Cassa_menu"), QStringLiteral("Ca&ssa Contante"));
     item(cassa, QStringLiteral("MCassa"), QStringLiteral("&Apertura"), &assegni::MCassa_Click);
