@@ -97,7 +97,7 @@ public:
 
     // The calculator over the area picture (family calcolatrice); null in a window without the
     // frame's picture panel. "&Calcolatrice" and the toolbar key "calcola" show and hide it.
-    Calcolatrice* tastiera() const { return calcolatrice_; }
+    virtual Calcolatrice* tastiera() const { return calcolatrice_; }
     void calcola_Click();
 
 protected:

@@ -37,6 +37,7 @@
 #include "app/date_picker.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
+#include "app/families/guida_video.h"
 #include "app/families/menu_musica.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
@@ -96,7 +97,6 @@ AreaLayout areaLayout() {
     l.closeThis = QStringLiteral("closewin");
     l.closeAll = QStringLiteral("Closeall_win");
     l.infoMenu = QStringLiteral("MInfo");
-    l.videoCaption = QStringLiteral("Guida &Multimediale");
     l.progress = {20, 40, 60, 80, 100};
     return l;
 }
@@ -684,10 +684,12 @@ void assegni::createSideColumn() {
     img_sfondo->setObjectName(QStringLiteral("img_sfondo"));
     img_sfondo->setScaledContents(true);
     img_sfondo->setMinimumSize(1, 1);
-    pctVideo = new QWidget(VideoClip);
+    auto* clip = new ClipBox(VideoClip);
+    connect(clip, &ClipBox::clicked, this, [this] { pctVideo_Click(this); });
+    pctVideo = clip;
     pctVideo->setObjectName(QStringLiteral("pctVideo"));
     pctVideo->hide();
-    calcolatrice = new Calcolatrice(VideoClip, QStringLiteral("Ops"));
+    calcolatrice = crea_calcolatrice(QStringLiteral("assegni"), VideoClip);
     calcolatrice->hide();
     // The clip box and the keypad lie where the area picture is, the clip box on top.
     stack->addWidget(img_sfondo, 0, 0);
@@ -1185,12 +1187,17 @@ void assegni::Pan_Cmd_Click(int entry) {
     Pan_Lab_Click(entry);
 }
 
-void assegni::toggle_calcolatrice() {
-    if (!pctVideo->isHidden()) return;
-    const bool show = calcolatrice->isHidden();
-    calcolatrice->setVisible(show);
-    img_sfondo->setVisible(!show);
+void assegni::toggle_calcolatrice() { calcola(calcolatrice, img_sfondo, pctVideo); }
+
+QWidget* assegni::clipBox() const { return pctVideo; }
+
+QWidget* assegni::areaPicture() const { return img_sfondo; }
+
+void assegni::hideCalculator() {
+    if (calcolatrice && !calcolatrice->isHidden()) calcola(calcolatrice, img_sfondo, nullptr);
 }
+
+Calcolatrice* assegni::tastiera() const { return calcolatrice; }
 
 // ---------------------------------------------------------------------------------------------
 // Journal and balances

@@ -65,7 +65,7 @@ public:
     // enables the video guide).
     void Pan_Lab_Click(int entry);
     void Pan_Cmd_Click(int entry);
-    void Form_Resize();
+    void Form_Resize() override;
 
     // Heights in twips, as the layouts name them. The tab strip: 1215 compact, 1520 headers, 4815
     // headers with the account's agency, signatures and notes. The main panel shows what lies under
@@ -77,6 +77,12 @@ public:
     // The header frames Shape5: 735 in the journal, 1095 otherwise.
     void setAltezzaCornici(int twips);
     int altezzaCornici() const { return altezza_cornici_; }
+
+    // The side column's clip box, area picture and calculator, where the guide clip plays.
+    QWidget* clipBox() const override;
+    QWidget* areaPicture() const override;
+    void hideCalculator() override;
+    Calcolatrice* tastiera() const override;
 
     // --- Journal and balances ----------------------------------------------------------------------
 

@@ -23,6 +23,8 @@
 #include "app/cifre_griglia.h"
 #include "app/date_picker.h"
 #include "app/families/aiuto_contestuale.h"
+#include "app/families/calcolatrice.h"
+#include "app/families/guida_video.h"
 #include "flows/tests/flows_fixture.h"
 #include "platform/runtime/basic.h"
 
@@ -125,6 +127,29 @@ TEST_F(Assegni, AJournalWithoutAChoiceIsRefusedAndTheComboTurnsCyan) {
     w.Movim_cmd_Click();
     EXPECT_EQ(messages.last().text, "Titolare di Cassa mancante");
     EXPECT_TRUE(w.Movimenti->isHidden());
+}
+
+// The guide clip has to play in the side column's clip box, not in the frame's box at the corner.
+TEST_F(Assegni, GuideClipPlaysInTheSideColumnOverThePictureWithTheCalculatorHidden) {
+    stato().dir_video = "/media/video";
+    account(kConto);
+    assegni& w = openJournal();
+    w.toolbarButton("calcola")->trigger();
+    ASSERT_FALSE(w.calcolatrice->isHidden());
+    EXPECT_TRUE(w.img_sfondo->isHidden());
+    EXPECT_EQ(w.tastiera(), w.calcolatrice);
+    w.toolbarButton("guida")->trigger();
+    EXPECT_EQ(video.opened, QStringList{"/media/video/video6.avi"});
+    EXPECT_EQ(video.display(), w.pctVideo);
+    EXPECT_EQ(w.pctVideo->parentWidget(), w.VideoClip);
+    EXPECT_FALSE(w.pctVideo->isHidden());
+    EXPECT_TRUE(w.calcolatrice->isHidden());
+    // The keypad does not cover a clip.
+    w.menuItem("calcola")->trigger();
+    EXPECT_TRUE(w.calcolatrice->isHidden());
+    emit static_cast<ClipBox*>(w.pctVideo)->clicked();
+    EXPECT_EQ(video.mode(), MediaDevice::kNotOpen);
+    EXPECT_FALSE(w.img_sfondo->isHidden());
 }
 
 TEST_F(Assegni, TheDropDownPanelsOfferTheirEntriesAndTheEmptyOnesDoNothing) {
@@ -365,6 +390,30 @@ TEST_F(Assegni, DebitCardJournalListsItsPaymentsWhileTheDateBalanceIsTheLinkedAc
     EXPECT_EQ(gridColumn(w, 4), (QStringList{"30.000", "100.000"}));
     EXPECT_EQ(balances(w), (QStringList{"L. 30.000", "L. 100.000", "-L. 70.000", "L. 2.030.000", "L. 100.000",
                                         "L. 1.930.000"}));
+}
+
+TEST_F(Assegni, CreditCardJournalListsTheCardsOperationsBesideTheChargedAccountsBalance) {
+    account(kConto);
+    append(data::kInfocardFile, {QStringLiteral("C1"), kConto, QVariant(), QVariant(), QVariant()});
+    settings({{data::kTr9figNumerocc, kConto}, {data::kTr9figNumcard, QStringLiteral("C1")}});
+    const auto operation = [this](const QDate& day, double importo, double spese) {
+        append(data::kCardsFile, {QStringLiteral("C1"), day, QStringLiteral("Spesa"), importo, spese,
+                                  QStringLiteral("R1"), QVariant()});
+    };
+    operation(QDate(2026, 8, 1), 500, 0);
+    operation(QDate(2026, 10, 1), 1000, 50);
+    operation(QDate(2026, 11, 1), 2000, 0);
+    movement(kConto, QDate(2026, 10, 5), {}, "Stipendio", 10000, "A");
+    assegni& w = openJournal();
+    w.SSTab1->setCurrentIndex(2);
+    EXPECT_EQ(w.carta_corrente(), "C1");
+    EXPECT_EQ(w.ccmat[1]->currentText(), kConto);
+    EXPECT_EQ(w.giornale()->headerData(3, Qt::Horizontal).toString(), "Spese in Lit.");
+    EXPECT_EQ(gridColumn(w, 2), (QStringList{"2.000", "1.000"}));
+    EXPECT_EQ(gridColumn(w, 3), (QStringList{"", "50"}));
+    EXPECT_TRUE(w.ChkValuta->isHidden());
+    EXPECT_EQ(balances(w), (QStringList{"L. 0", "L. 3.000", "-L. 3.000", "L. 10.000", "L. 0", "L. 10.000"}));
+    EXPECT_EQ(w.FramPer[0]->title(), "Estratto di Periodo");
 }
 
 TEST_F(Assegni, AFromDateAfterTheToDateIsRefusedAndTheJournalStays) {
