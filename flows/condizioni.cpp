@@ -742,7 +742,7 @@ void Contratto_cmd_Click(assegni& window) {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(panel);
     }
-    panel->Image_condiz->setPixmap(carica_immagine(stato().dir_picture + QStringLiteral("condiz.bmp")));
+    panel->Image_condiz->setPixmap(carica_immagine(stato().dir_picture + QStringLiteral("/condiz.bmp")));
     window.Pan_condiz->show();
     window.setAltezzaPangrid(4815);
     window.Form_Resize();

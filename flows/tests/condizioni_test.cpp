@@ -68,6 +68,7 @@ TEST_F(Conditions, TheEditorSavesWhatReadsAndRefusesTheRestNeverAsZero) {
     assegni& w = open();
     Condizioni& p = panel(w);
     ASSERT_FALSE(w.Pan_condiz->isHidden());
+    EXPECT_FALSE(p.Image_condiz->pixmap().isNull());
     p.Funz_con_Click(0);
     EXPECT_EQ(p.Tit_Condiz->text(), "Tassi a Credito");
     p.reg_Click(3);
