@@ -474,8 +474,7 @@ void Condizioni::carica_griglia() {
         }
     }
     if (riga_sel >= 1 && riga_sel <= kGridRows)
-        Grid1->scrollToItem(Grid1->item(riga_sel - 1, 0) ? Grid1->item(riga_sel - 1, 0) : nullptr,
-                            QAbstractItemView::PositionAtTop);
+        Grid1->scrollTo(Grid1->model()->index(riga_sel - 1, 0), QAbstractItemView::PositionAtTop);
 }
 
 void Condizioni::apri_editor(bool nuovo) {
