@@ -215,6 +215,22 @@ TEST_F(Conditions, TheDeleteKeyRemovesAReasonFromTheList) {
     EXPECT_TRUE(items(p.Causale).isEmpty());
 }
 
+TEST_F(Conditions, TheGridListsUpToTheGridsRowsAndNothingAfterThePeriodsEnd) {
+    const auto t = dbase::DbfTable::open(table(data::kOpen2File));
+    for (int i = 0; i < 500; ++i)
+        t->append({kConto, "v", QDate(2026, 1, 1).addDays(i % 300), "Assegno", 2.0});
+    t->append({kConto, "v", QDate(2027, 1, 1), "Bonifico", 1.0});
+    t->append({QStringLiteral("IT002"), "v", QDate(2026, 1, 1), "Bonifico", 1.0});
+    t->flush();
+    assegni& w = open();
+    Condizioni& p = panel(w);
+    p.Funz_con_Click(2);
+    EXPECT_EQ(p.righe().size(), 499);
+    EXPECT_EQ(gridRow(p, 1), (QStringList{"27-ott-2026", "2", "Assegno"})) << "newest first";
+    EXPECT_TRUE(p.Grid1->item(498, 0));
+    for (const RigaCondizione& row : p.righe()) ASSERT_EQ(row.causale, "Assegno");
+}
+
 TEST_F(Conditions, WithoutAnAccountThePanelIsRefused) {
     settings({{data::kTr9figNumerocc, QString()}});
     assegni& w = open();
