@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -254,6 +257,20 @@ TEST_F(Giro, RefusalsKeepTheDialogOpenAndWriteNothing) {
     });
     EXPECT_TRUE(movements().isEmpty());
     EXPECT_TRUE(cashRows().isEmpty());
+}
+
+TEST_F(Giro, TheButtonsShowTheirHintsAndAMoveOverAFrameHidesThem) {
+    giro d;
+    for (int i = 0; i < 2; ++i) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(d.Ok[size_t(i)], &enter);
+        EXPECT_EQ(d.ipertesto->text(), i == 0 ? " Registra " : " Annulla ");
+        EXPECT_FALSE(d.ipertesto->isHidden());
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), d.SSFrame1[size_t(i)]->mapToGlobal(QPointF(3, 3)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(d.SSFrame1[size_t(i)], &move);
+        EXPECT_TRUE(d.ipertesto->isHidden());
+    }
 }
 
 TEST_F(Giro, APageWithNothingChosenRefusesTheTransfer) {
