@@ -47,6 +47,9 @@
 #include "data/flows_records.h"
 #include "data/flows_tables.h"
 #include "flows/Pan_mov.h"
+#include "flows/SaldaCarta.h"
+#include "flows/condizioni.h"
+#include "flows/giro.h"
 #include "ledger/nomi.h"
 #include "ledger/titolari.h"
 #include "platform/dbase/connection.h"
@@ -266,7 +269,7 @@ void assegni::createMenus() {
     QMenu* conti = submenu(QStringLiteral("Conti_Menu"), QStringLiteral("&Conto Corrente"));
     item(conti, QStringLiteral("Conti_Cmd"), QStringLiteral("&Apertura"), &assegni::Conti_Cmd_Click);
     item(conti, QStringLiteral("Contratto_cmd"), QStringLiteral("&Tassi && Condizioni"),
-         segnaposto(QStringLiteral("Tassi e Condizioni")));
+         [this] { Contratto_cmd_Click(*this); });
     item(conti, QStringLiteral("MEstratto"), QStringLiteral("&Estratto Conto"),
          segnaposto(QStringLiteral("Estratto Conto")));
     item(conti, QStringLiteral("MScalare"), QStringLiteral("&Scalare Interessi"),
@@ -282,7 +285,7 @@ void assegni::createMenus() {
     item(carta, QStringLiteral("MPrtCards"), QStringLiteral("&Estratto delle Operazioni"),
          segnaposto(QStringLiteral("Estratto delle Operazioni della Carta di Credito")));
     item(carta, QStringLiteral("MSaldo_carta"), QStringLiteral("Addebito in &c/c"),
-         segnaposto(QStringLiteral("Addebito in c/c")));
+         [this] { MSaldo_carta_Click(*this); });
 
     QMenu* cassa = submenu(QStringLiteral("Cassa_menu"), QStringLiteral("Ca&ssa Contante"));
     item(cassa, QStringLiteral("MCassa"), QStringLiteral("&Apertura"), &assegni::MCassa_Click);
@@ -293,7 +296,7 @@ void assegni::createMenus() {
                               &assegni::Movim_cmd_Click);
     movements->setEnabled(false);
     QAction* transfer = item(bank_menu_, QStringLiteral("MGiro"), QStringLiteral("&Giroconto"),
-                             segnaposto(QStringLiteral("Giroconto")));
+                             [this] { MGiro_Click(*this); });
     transfer->setEnabled(false);
 }
 
