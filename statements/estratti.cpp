@@ -1,0 +1,13 @@
+#include "statements/estratti.h"
+
+#include "app/areas.h"
+#include "app/finestre_collegate.h"
+#include "statements/prtmov2.h"
+
+namespace vestaro {
+
+void registra_estratti() {
+    registra_collegata(QStringLiteral("prtmov2"), [](AreaWindow& apertore) -> QWidget* { return apri_prtmov2(&apertore); });
+}
+
+}  // namespace vestaro
