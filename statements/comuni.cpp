@@ -39,7 +39,14 @@ QElapsedTimer& orologio() {
 }  // namespace
 
 QString data_breve(const QDate& data) {
-    return data.isValid() ? basic::Format(data, QStringLiteral("Short Date")) : QString();
+    if (!data.isValid()) return QString();
+    // The "Short Date" form, written straight: the statements write one per line.
+    const int giorno = data.day();
+    const int mese = data.month();
+    const int anno = data.year() % 100;
+    const char testo[] = {char('0' + giorno / 10), char('0' + giorno % 10), '/', char('0' + mese / 10),
+                          char('0' + mese % 10), '/', char('0' + anno / 10), char('0' + anno % 10)};
+    return QString::fromLatin1(testo, 8);
 }
 
 QString data_breve(const QVariant& data) { return data_breve(data.toDate()); }

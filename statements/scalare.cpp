@@ -35,7 +35,28 @@ __int128 arrotonda(__int128 dividendo, __int128 divisore) {
     return negativo ? -q : q;
 }
 
-QString cifra(__int128 valore, int larghezza) { return importo_in_colonna(double(valore), larghezza); }
+// A whole figure as the pattern "###,###,###" writes it: thousands grouped by ".", a leading "-", and
+// nothing for 0. Written straight: a statement of 100,000 lines formats half a million of them.
+QString intero(__int128 valore) {
+    if (valore == 0) return QString();
+    const bool negativo = valore < 0;
+    unsigned __int128 resto = negativo ? -static_cast<unsigned __int128>(valore) : valore;
+    char buffer[64];
+    int n = 0;
+    int cifre = 0;
+    while (resto > 0) {
+        if (cifre > 0 && cifre % 3 == 0) buffer[n++] = '.';
+        buffer[n++] = char('0' + int(resto % 10));
+        resto /= 10;
+        ++cifre;
+    }
+    if (negativo) buffer[n++] = '-';
+    QString out(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i) out[i] = QLatin1Char(buffer[n - 1 - i]);
+    return out;
+}
+
+QString cifra(__int128 valore, int larghezza) { return cifra_in_colonna(intero(valore), larghezza); }
 // Numbers in thousandths shown whole.
 QString numeri(__int128 millesimi, int larghezza) { return cifra(arrotonda(millesimi, 1000), larghezza); }
 QString tasso(Tasso4 t) { return cifra_in_colonna(basic::Format(double(t) / kDiecimila, kFormatoTasso), 6); }
@@ -146,17 +167,20 @@ void CalcoloScalare::chiudi_riga(const Aperta& riga, qint64 giorni, const QStrin
     if (debito) {
         linea += numeri(millesimi, 13);
         linea += blanks(2 + 13 + 2);
-        linea += cifra_in_colonna(basic::Format(double(interesse), kFormatoImporto) + QLatin1Char('-'), 11);
+        linea += cifra_in_colonna(intero(interesse) + QLatin1Char('-'), 11);
     } else {
         linea += blanks(13 + 2);
         linea += numeri(millesimi, 13);
         linea += QLatin1Char(' ');
         linea += cifra(interesse, 11);
     }
-    RigaReport r;
-    r.scrivi(1, linea);
-    if (!coda.isEmpty()) r.scrivi(72, coda);
-    righe_.append({RigaScalare::Movimento, r.testo()});
+    if (coda.isEmpty()) {
+        righe_.append({RigaScalare::Movimento, linea.leftJustified(kLarghezzaRiga, QLatin1Char(' '), true)});
+    } else {
+        RigaReport r;
+        r.scrivi(1, linea);
+        righe_.append({RigaScalare::Movimento, r.scrivi(72, coda).testo()});
+    }
     ++movimenti_;
 }
 
