@@ -2,6 +2,9 @@
 
 #include "app/areas.h"
 #include "app/finestre_collegate.h"
+#include "statements/PrtBanco.h"
+#include "statements/PrtCards.h"
+#include "statements/PrtCassa.h"
 #include "statements/prtmov1.h"
 #include "statements/prtmov2.h"
 
@@ -12,6 +15,15 @@ void registra_estratti() {
                        [](AreaWindow& apertore) -> QWidget* { return apri_prtmov1(&apertore); });
     registra_collegata(QStringLiteral("prtmov2"),
                        [](AreaWindow& apertore) -> QWidget* { return apri_prtmov2(&apertore); });
+    registra_collegata(QStringLiteral("PrtBanco"), [](AreaWindow& apertore) -> QWidget* {
+        return apri_estratto(new PrtBanco(&apertore), &apertore);
+    });
+    registra_collegata(QStringLiteral("PrtCards"), [](AreaWindow& apertore) -> QWidget* {
+        return apri_estratto(new PrtCards(&apertore), &apertore);
+    });
+    registra_collegata(QStringLiteral("PrtCassa"), [](AreaWindow& apertore) -> QWidget* {
+        return apri_estratto(new PrtCassa(&apertore), &apertore);
+    });
 }
 
 }  // namespace vestaro
