@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
+#include "app/families/visore_pagine.h"
 #include "app/finestre_collegate.h"
 #include "app/tests/frame_fixture.h"
 #include "data/flows_tables.h"
