@@ -101,6 +101,8 @@ public:
     QComboBox* scelta = nullptr;  // Banco, Carta_add or Tit_cassa
     DatePanel* pnl_dadata = nullptr;
     DatePanel* pnl_adata = nullptr;
+    QAction* MPrint = nullptr;
+    QAction* MGraph = nullptr;  // the cash window's chart item
 
     // The rows of the last selection and the totals of the last build.
     const std::vector<Operazione>& operazioni() const { return operazioni_; }
@@ -142,8 +144,6 @@ protected:
                const std::vector<QString>& campi);
 
     std::vector<Operazione> operazioni_;
-    QAction* MPrint = nullptr;
-    QAction* MGraph = nullptr;
 
 private:
     void layOut();
