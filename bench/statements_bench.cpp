@@ -7,7 +7,7 @@
 //              stepped, the three fields the statement reads taken from every row
 //   statement  the same query walked by the computation: every line, the scratch tables cre and deb
 //              emptied and filled, read back, the closing blocks, and the whole built into the pages of
-//              a paged viewer
+//              a paged viewer (the time of the lines and of the pages shown apart)
 // and prints the ratio. Run offscreen: QT_QPA_PLATFORM=offscreen statements_bench.
 #include <QApplication>
 #include <QDate>
@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> query;
     std::vector<double> statement;
+    std::vector<double> computed;  // the statement's lines before they are paged
     int rows = 0;
     int pages = 0;
     for (int round = 0; round < gRounds; ++round) {
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
             const int importo = rs->fieldIndex(QStringLiteral("importo"));
             CalcoloScalare calcolo(QDate(), kTo, credito, debito);
             for (; !rs->eof(); rs->moveNext())
-                calcolo.aggiungi({rs->value(dataval).toDate(), rs->value(daravere).toString() == QLatin1String("D"),
+                calcolo.aggiungi({rs->value(dataval).toDate(),
+                                  rs->value(daravere).toString() == QLatin1String("D"),
                                   rs->value(importo).toDouble()});
             rs.reset();
             calcolo.chiudi();
@@ -134,17 +136,19 @@ int main(int argc, char** argv) {
             QVector<LineaScalare> righe = calcolo.righe();
             righe += blocchi_interessi(leggi_numeri(db, data::kCreTable), leggi_numeri(db, data::kDebTable),
                                        calcolo.ritenuta(), kTo);
-            const double calcolato = timer.nsecsElapsed() / 1e6;
+            computed.push_back(timer.nsecsElapsed() / 1e6);
             pagine_scalare(visore, righe);
             statement.push_back(timer.nsecsElapsed() / 1e6);
-            if (getenv("SPLIT")) std::printf("computed %.1f ms, paged %.1f ms\n", calcolato, statement.back() - calcolato);
             pages = visore.num_pagine;
         }
     }
     const double q = median(query);
     const double s = median(statement);
-    std::printf("rows %d, pages %d\nquery      %9.1f ms\nstatement  %9.1f ms\nratio      %9.2f\n", rows, pages,
-                q, s, s / q);
+    const double c = median(computed);
+    std::printf(
+        "rows %d, pages %d\nquery      %9.1f ms\nstatement  %9.1f ms (lines %.1f ms, pages %.1f ms)\n"
+        "ratio      %9.2f\n",
+        rows, pages, q, s, c, s - c, s / q);
     db->close();
     return 0;
 }

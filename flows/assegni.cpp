@@ -35,11 +35,11 @@
 #include "app/cifre_griglia.h"
 #include "app/cp1252_validator.h"
 #include "app/date_picker.h"
-#include "app/finestre_collegate.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
 #include "app/families/guida_video.h"
 #include "app/families/menu_musica.h"
+#include "app/finestre_collegate.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
@@ -289,7 +289,8 @@ void assegni::createMenus() {
     QMenu* carta = submenu(QStringLiteral("Carta_menu"), QStringLiteral("Carta &di Credito"));
     item(carta, QStringLiteral("MCarta"), QStringLiteral("&Apertura"), &assegni::MCarta_Click);
     item(carta, QStringLiteral("MPrtCards"), QStringLiteral("&Estratto delle Operazioni"),
-         estratto(QStringLiteral("PrtCards"), QStringLiteral("Estratto delle Operazioni della Carta di Credito")));
+         estratto(QStringLiteral("PrtCards"),
+                  QStringLiteral("Estratto delle Operazioni della Carta di Credito")));
     item(carta, QStringLiteral("MSaldo_carta"), QStringLiteral("Addebito in &c/c"),
          segnaposto(QStringLiteral("Addebito in c/c")));
 

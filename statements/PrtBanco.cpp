@@ -37,7 +37,8 @@ PrtBanco::PrtBanco(QWidget* apertore) : EstrattoOperazioni(aspetto(), apertore) 
     crea_pulsanti(false);
     createMenu(QStringLiteral("&Estratto Bancomat"), QStringLiteral("MBPrint"), QStringLiteral("MExit_prt"));
     TableHandles& t = tabelle();
-    for (TableHandles::Db* db : {&t.db_infoban, &t.db_infocc, &t.db_t96mov, &t.db_tr9fig}) apri_connessione(*db);
+    for (TableHandles::Db* db : {&t.db_infoban, &t.db_infocc, &t.db_t96mov, &t.db_tr9fig})
+        apri_connessione(*db);
 }
 
 QStringList PrtBanco::elenco() { return data::cardNumbers(tabelle().db_infoban, data::CardKind::Debit); }
@@ -69,12 +70,14 @@ void PrtBanco::somma(TotaliOperazioni& t, const Operazione& o) const {
     if (o.importo.isValid()) t.importo += o.importo.toDouble();
 }
 
-QString PrtBanco::riga_totali(const TotaliOperazioni& t, Supporto s) const { return totali_banco(t.importo, s); }
+QString PrtBanco::riga_totali(const TotaliOperazioni& t, Supporto s) const {
+    return totali_banco(t.importo, s);
+}
 
 QString PrtBanco::intestazione1() const {
     if (carta_.isEmpty()) return QString();
-    return QStringLiteral(" BANCOMAT ") + carta_ + QStringLiteral(" - C/C ") + conto_.conto + QStringLiteral(" di ") +
-           conto_.titolare + QLatin1Char(' ');
+    return QStringLiteral(" BANCOMAT ") + carta_ + QStringLiteral(" - C/C ") + conto_.conto +
+           QStringLiteral(" di ") + conto_.titolare + QLatin1Char(' ');
 }
 
 QString PrtBanco::intestazione2() const {
@@ -85,10 +88,11 @@ QString PrtBanco::intestazione2() const {
 
 void PrtBanco::stampa_titoli() const {
     const QString venti(20, QLatin1Char(' '));
-    stampa_riga(QString(15, QLatin1Char(' ')) + campo(QStringLiteral("Tessera BANCOMAT ") + carta_), kTimes, 12, true,
-                QString(), false);
-    stampa_riga(venti + campo(QStringLiteral("C/C ") + conto_.conto + QStringLiteral("  di ") + conto_.titolare) + kCrLf +
-                    venti + campo(intestazione2()) + kCrLf,
+    stampa_riga(QString(15, QLatin1Char(' ')) + campo(QStringLiteral("Tessera BANCOMAT ") + carta_), kTimes,
+                12, true, QString(), false);
+    stampa_riga(venti +
+                    campo(QStringLiteral("C/C ") + conto_.conto + QStringLiteral("  di ") + conto_.titolare) +
+                    kCrLf + venti + campo(intestazione2()) + kCrLf,
                 kTimes, 10, true, QString(), false);
 }
 

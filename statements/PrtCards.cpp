@@ -35,9 +35,11 @@ QString campo(const QString& testo) { return testo.leftJustified(kLarghezzaRiga,
 
 PrtCards::PrtCards(QWidget* apertore) : EstrattoOperazioni(aspetto(), apertore) {
     crea_pulsanti(false);
-    createMenu(QStringLiteral("&Estratto da Carta di Credito"), QStringLiteral("MCard_print"), QStringLiteral("MExit"));
+    createMenu(QStringLiteral("&Estratto da Carta di Credito"), QStringLiteral("MCard_print"),
+               QStringLiteral("MExit"));
     TableHandles& t = tabelle();
-    for (TableHandles::Db* db : {&t.db_infocard, &t.db_infocc, &t.db_cards, &t.db_tr9fig}) apri_connessione(*db);
+    for (TableHandles::Db* db : {&t.db_infocard, &t.db_infocc, &t.db_cards, &t.db_tr9fig})
+        apri_connessione(*db);
 }
 
 QStringList PrtCards::elenco() { return data::cardNumbers(tabelle().db_infocard, data::CardKind::Credit); }
@@ -74,7 +76,9 @@ void PrtCards::somma(TotaliOperazioni& t, const Operazione& o) const {
     if (o.spese.isValid()) t.spese += o.spese.toDouble();
 }
 
-QString PrtCards::riga_totali(const TotaliOperazioni& t, Supporto) const { return totali_carta(t.importo, t.spese); }
+QString PrtCards::riga_totali(const TotaliOperazioni& t, Supporto) const {
+    return totali_carta(t.importo, t.spese);
+}
 
 QString PrtCards::totali_stampati(const TotaliOperazioni& t) const {
     return riga_totali(t, Supporto::Stampa) + kCrLf + kCrLf;
@@ -82,8 +86,8 @@ QString PrtCards::totali_stampati(const TotaliOperazioni& t) const {
 
 QString PrtCards::intestazione1() const {
     if (carta_.isEmpty()) return QString();
-    return QStringLiteral("CARTA di CREDITO ") + carta_ + QStringLiteral(" - C/C ") + conto_.conto + QStringLiteral(" di ") +
-           conto_.titolare + QLatin1Char(' ');
+    return QStringLiteral("CARTA di CREDITO ") + carta_ + QStringLiteral(" - C/C ") + conto_.conto +
+           QStringLiteral(" di ") + conto_.titolare + QLatin1Char(' ');
 }
 
 QString PrtCards::intestazione2() const {
@@ -94,10 +98,11 @@ QString PrtCards::intestazione2() const {
 
 void PrtCards::stampa_titoli() const {
     const QString venti(20, QLatin1Char(' '));
-    stampa_riga(QString(15, QLatin1Char(' ')) + campo(QStringLiteral("CARTA di CREDITO ") + carta_), kTimes, 12, true,
-                QString(), false);
-    stampa_riga(venti + campo(QStringLiteral("C/C ") + conto_.conto + QStringLiteral("  di ") + conto_.titolare) + kCrLf +
-                    venti + campo(intestazione2()) + kCrLf,
+    stampa_riga(QString(15, QLatin1Char(' ')) + campo(QStringLiteral("CARTA di CREDITO ") + carta_), kTimes,
+                12, true, QString(), false);
+    stampa_riga(venti +
+                    campo(QStringLiteral("C/C ") + conto_.conto + QStringLiteral("  di ") + conto_.titolare) +
+                    kCrLf + venti + campo(intestazione2()) + kCrLf,
                 kTimes, 10, true, QString(), false);
 }
 

@@ -7,10 +7,10 @@
 #include "app/shared_state.h"
 #include "app/stampa.h"
 #include "app/table_handles.h"
-#include "platform/ui/messages.h"
 #include "data/ledger_records.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dynaset.h"
+#include "platform/ui/messages.h"
 #include "statements/comuni.h"
 #include "statements/graph1.h"
 
@@ -38,7 +38,8 @@ EstrattoOperazioni::Aspetto aspetto() {
 
 PrtCassa::PrtCassa(QWidget* apertore) : EstrattoOperazioni(aspetto(), apertore) {
     crea_pulsanti(true);
-    createMenu(QStringLiteral("&Estratto di Cassa"), QStringLiteral("MCPrint"), QStringLiteral("MExit"), true);
+    createMenu(QStringLiteral("&Estratto di Cassa"), QStringLiteral("MCPrint"), QStringLiteral("MExit"),
+               true);
     TableHandles& t = tabelle();
     for (TableHandles::Db* db : {&t.db_titcosto, &t.db_cassa, &t.db_tr9fig}) apri_connessione(*db);
 }
@@ -46,7 +47,8 @@ PrtCassa::PrtCassa(QWidget* apertore) : EstrattoOperazioni(aspetto(), apertore) 
 QStringList PrtCassa::elenco() {
     titolari_.clear();
     QStringList nomi;
-    auto rs = dbase::Dynaset::open(tabelle().db_titcosto, QStringLiteral("select * from titcosto order by tit"));
+    auto rs =
+        dbase::Dynaset::open(tabelle().db_titcosto, QStringLiteral("select * from titcosto order by tit"));
     for (; !rs->eof(); rs->moveNext()) {
         const QVariant tit = rs->value(QStringLiteral("tit"));
         if (!tit.isValid()) continue;
@@ -89,8 +91,9 @@ void PrtCassa::somma(TotaliOperazioni& t, const Operazione& o) const {
 }
 
 QString PrtCassa::intestazione1() const {
-    return scelta->currentIndex() < 0 ? QString()
-                                      : QStringLiteral(" CASSA CONTANTE di ") + scelta->currentText() + QLatin1Char(' ');
+    return scelta->currentIndex() < 0
+               ? QString()
+               : QStringLiteral(" CASSA CONTANTE di ") + scelta->currentText() + QLatin1Char(' ');
 }
 
 void PrtCassa::stampa_titoli() const {

@@ -44,8 +44,9 @@ QString data_breve(const QDate& data) {
     const int giorno = data.day();
     const int mese = data.month();
     const int anno = data.year() % 100;
-    const char testo[] = {char('0' + giorno / 10), char('0' + giorno % 10), '/', char('0' + mese / 10),
-                          char('0' + mese % 10), '/', char('0' + anno / 10), char('0' + anno % 10)};
+    const char testo[] = {char('0' + giorno / 10), char('0' + giorno % 10), '/',
+                          char('0' + mese / 10),   char('0' + mese % 10),   '/',
+                          char('0' + anno / 10),   char('0' + anno % 10)};
     return QString::fromLatin1(testo, 8);
 }
 
@@ -142,7 +143,8 @@ void stampa_titoli_conto(const QString& titolo, const IntestazioneConto& h) {
     riga(trenta + QStringLiteral("TITOLARE : ") + h.titolare);
     // The branch is a memo: its lines go on one line.
     const QString agenzia = h.agenzia.simplified();
-    riga(trenta + QStringLiteral("BANCA  : ") + h.istituto + (agenzia.isEmpty() ? QString() : QStringLiteral("  ") + agenzia));
+    riga(trenta + QStringLiteral("BANCA  : ") + h.istituto +
+         (agenzia.isEmpty() ? QString() : QStringLiteral("  ") + agenzia));
     riga(QString());
     if (!h.periodo.isEmpty()) {
         riga(trenta + h.periodo);

@@ -22,14 +22,15 @@ QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 CondizioniGiorni leggi_condizioni_giorni(const data::Db& open2, const QString& conto) {
     CondizioniGiorni out;
     const auto leggi = [&](const QString& tipo, QVector<CondizioneGiorni>& into) {
-        auto rs = Dynaset::open(open2,
-                                QStringLiteral("select * from open2 where tipo = ? and conto = ? order by data desc"),
-                                {tipo, conto});
+        auto rs = Dynaset::open(
+            open2, QStringLiteral("select * from open2 where tipo = ? and conto = ? order by data desc"),
+            {tipo, conto});
         const int data = rs->fieldIndex(QStringLiteral("data"));
         const int causale = rs->fieldIndex(QStringLiteral("causale"));
         const int giorni = rs->fieldIndex(QStringLiteral("giorni"));
         for (; !rs->eof(); rs->moveNext())
-            into.append({rs->value(data).toDate(), rs->value(causale).toString(), rs->value(giorni).toDouble()});
+            into.append(
+                {rs->value(data).toDate(), rs->value(causale).toString(), rs->value(giorni).toDouble()});
     };
     leggi(QStringLiteral("v"), out.versamenti);
     leggi(QStringLiteral("p"), out.prelievi);
@@ -50,7 +51,8 @@ QString colonna_controllo(const MovimentoEstratto& m, const CondizioniGiorni& co
         qint64 valore = std::llabs(datareg.daysTo(dataval)) - std::llround(c.giorni);
         if (!versamento) valore = -valore;
         if (valore == 0) return blanks(2);
-        const QString testo = valore > 0 ? QLatin1Char(' ') + QString::number(valore) : QString::number(valore);
+        const QString testo =
+            valore > 0 ? QLatin1Char(' ') + QString::number(valore) : QString::number(valore);
         return testo.size() > 2 ? QStringLiteral("**") : testo;
     }
     return ignoto;
@@ -60,7 +62,8 @@ void aggiungi_movimento(Estratto& e, const MovimentoEstratto& m, const Condizion
     const bool dare = m.daravere.toString() == QLatin1String("D");
     const double importo = m.importo.toDouble();
     QString linea = data_breve(m.datareg).leftJustified(8) + QLatin1Char(' ') +
-                    data_breve(m.dataval).leftJustified(8) + QLatin1Char(' ') + colonna_controllo(m, condizioni);
+                    data_breve(m.dataval).leftJustified(8) + QLatin1Char(' ') +
+                    colonna_controllo(m, condizioni);
     const QString cifra = importo_in_colonna(importo, 13, kFormatoEstratto);
     linea += dare ? cifra + QLatin1Char(' ') + blanks(13) : blanks(13) + QLatin1Char(' ') + cifra;
     linea += QLatin1Char(' ') + m.causale.toString().left(20).leftJustified(20);
@@ -70,17 +73,18 @@ void aggiungi_movimento(Estratto& e, const MovimentoEstratto& m, const Condizion
 
 QString Estratto::totali() const {
     return RigaReport()
-        .scrivi(1, blanks(11) + QStringLiteral("TOTALI   ") + importo_in_colonna(dare, 13) + QLatin1Char(' ') +
-                       importo_in_colonna(avere, 13))
+        .scrivi(1, blanks(11) + QStringLiteral("TOTALI   ") + importo_in_colonna(dare, 13) +
+                       QLatin1Char(' ') + importo_in_colonna(avere, 13))
         .testo();
 }
 
 QString Estratto::saldo(const QDate& oggi) const {
     const double differenza = avere - dare;
     const QString cifra = importo_in_colonna(std::abs(differenza), 13);
-    const QString testo = differenza > 0
-                              ? data_breve(oggi) + blanks(26) + cifra + QStringLiteral(" SALDO A CREDITO")
-                              : data_breve(oggi) + blanks(12) + cifra + blanks(15) + QStringLiteral("SALDO A DEBITO");
+    const QString testo =
+        differenza > 0
+            ? data_breve(oggi) + blanks(26) + cifra + QStringLiteral(" SALDO A CREDITO")
+            : data_breve(oggi) + blanks(12) + cifra + blanks(15) + QStringLiteral("SALDO A DEBITO");
     return RigaReport().scrivi(1, testo).testo();
 }
 
@@ -116,9 +120,11 @@ void stampa_estratto(const IntestazioneConto& h, const Estratto& e, const QDate&
 }
 
 QString query_estratto(bool con_causale) {
-    return QStringLiteral("select * from t96mov where conto = ? and datevalue([datareg]) >= datevalue(?) and "
-                          "datevalue([datareg]) <= datevalue(?)") +
-           (con_causale ? QStringLiteral(" and causale = ?") : QString()) + QStringLiteral(" order by datareg asc");
+    return QStringLiteral(
+               "select * from t96mov where conto = ? and datevalue([datareg]) >= datevalue(?) and "
+               "datevalue([datareg]) <= datevalue(?)") +
+           (con_causale ? QStringLiteral(" and causale = ?") : QString()) +
+           QStringLiteral(" order by datareg asc");
 }
 
 QVariantList parametri_estratto(const QString& conto, const QDate& dadata, const QDate& adata,

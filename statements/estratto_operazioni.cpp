@@ -144,9 +144,11 @@ void EstrattoOperazioni::layOut() {
 }
 
 void EstrattoOperazioni::crea_pulsanti(bool con_grafico) {
-    std::vector<PulsanteVisore> pulsanti{{ComandoVisore::Chiudi, QStringLiteral(" esci "), {}},
-                                         {ComandoVisore::Stampa, QStringLiteral(" stampa "), [this] { schedaprt(); }}};
-    if (con_grafico) pulsanti.push_back({ComandoVisore::Grafico, QStringLiteral(" grafico "), [this] { grafico(); }});
+    std::vector<PulsanteVisore> pulsanti{
+        {ComandoVisore::Chiudi, QStringLiteral(" esci "), {}},
+        {ComandoVisore::Stampa, QStringLiteral(" stampa "), [this] { schedaprt(); }}};
+    if (con_grafico)
+        pulsanti.push_back({ComandoVisore::Grafico, QStringLiteral(" grafico "), [this] { grafico(); }});
     pulsanti.push_back({ComandoVisore::Indietro, QStringLiteral(" sfoglia indietro "), {}});
     pulsanti.push_back({ComandoVisore::Avanti, QStringLiteral(" sfoglia avanti "), {}});
     visore().setPulsanti(pulsanti);
@@ -188,7 +190,8 @@ bool EstrattoOperazioni::Load() {
     }
     if (voci.isEmpty()) {
         effetto_sonoro(aspetto_.suono_registro);
-        msgBox(aspetto_.nessun_registro, aspetto_.stile_registro, QStringLiteral(" Attenzione : Procedura annullata"));
+        msgBox(aspetto_.nessun_registro, aspetto_.stile_registro,
+               QStringLiteral(" Attenzione : Procedura annullata"));
         puntatore_normale();
         return false;
     }
@@ -225,13 +228,14 @@ EstrattoOperazioni* apri_estratto(EstrattoOperazioni* finestra, QWidget* apertor
 }
 
 QString EstrattoOperazioni::periodo_titolo() const {
-    return QStringLiteral("Estratto delle Operazioni effettuate nel periodo ") + data_media(pnl_dadata->date()) +
-           QStringLiteral(" - ") + data_media(pnl_adata->date());
+    return QStringLiteral("Estratto delle Operazioni effettuate nel periodo ") +
+           data_media(pnl_dadata->date()) + QStringLiteral(" - ") + data_media(pnl_adata->date());
 }
 
 void EstrattoOperazioni::header_vid() {
     visore_pagine& v = visore();
-    v.Prt_data()->setText(QStringLiteral("Stampato  ") + Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+    v.Prt_data()->setText(QStringLiteral("Stampato  ") +
+                          Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
     v.Prt_Titolo()->setText(periodo_titolo());
     v.Prt_test1()->setText(intestazione1());
     v.Prt_test2()->setText(intestazione2());
@@ -296,13 +300,15 @@ void EstrattoOperazioni::scheda() {
 void EstrattoOperazioni::schedaprt() {
     const Lavoro lavoro = inizia_lavoro();
     if (!lavoro) return;
-    const auto campo = [](const QString& testo) { return testo.leftJustified(kLarghezzaRiga, QLatin1Char(' '), true); };
+    const auto campo = [](const QString& testo) {
+        return testo.leftJustified(kLarghezzaRiga, QLatin1Char(' '), true);
+    };
     stampa_report(aspetto_.documento, [&] {
         totali_ = {};
         QString intestazione;
         stampa_titoli();
-        stampa_riga(QString(30, QLatin1Char(' ')) + campo(periodo_titolo()) + kCrLf, kTimes, 12, true, intestazione,
-                    false);
+        stampa_riga(QString(30, QLatin1Char(' ')) + campo(periodo_titolo()) + kCrLf, kTimes, 12, true,
+                    intestazione, false);
         const auto corpo = [&intestazione](const QString& testo, bool ultima = false) {
             stampa_riga(testo, kCourier, 12, false, intestazione, ultima);
         };

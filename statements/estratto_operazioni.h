@@ -25,7 +25,7 @@ enum class Supporto { Schermo, Stampa };
 // An operation as the statements read it; a Null field leaves its columns blank.
 struct Operazione {
     QVariant datareg;
-    QVariant dataval;   // debit card
+    QVariant dataval;  // debit card
     QVariant importo;
     QVariant spese;     // credit card
     QVariant testo1;    // assegni (debit card), desc (credit card), rif (cash)
@@ -64,11 +64,11 @@ class EstrattoOperazioni : public FinestraReport {
 public:
     // How one window of the three differs from the others.
     struct Aspetto {
-        QString nome;         // the window's name
+        QString nome;  // the window's name
         QString caption;
-        QString etichetta;    // the choice list's label
-        QColor colore;        // ... its text colour
-        int divisore = 140;   // twips per screen line
+        QString etichetta;   // the choice list's label
+        QColor colore;       // ... its text colour
+        int divisore = 140;  // twips per screen line
         bool sola_lettura = false;
         QString nessun_registro;  // the message when the registry is empty
         int stile_registro = 0;
@@ -76,7 +76,7 @@ public:
         QString titolo_vuoto;  // the empty period's message title, before the choice
         QString colonne;       // Prt_test3
         QString colonne_stampa;
-        QString documento;     // the print job's name
+        QString documento;  // the print job's name
     };
 
     ~EstrattoOperazioni() override;
@@ -131,7 +131,9 @@ protected:
     // The indent of the no-operation line in print.
     virtual int rientro_nessuna() const { return 7; }
     // The totals line printed: PrtCards ends it with two empty lines.
-    virtual QString totali_stampati(const TotaliOperazioni& t) const { return riga_totali(t, Supporto::Stampa); }
+    virtual QString totali_stampati(const TotaliOperazioni& t) const {
+        return riga_totali(t, Supporto::Stampa);
+    }
 
     void createMenu(const QString& menu, const QString& stampa_nome, const QString& esci_nome,
                     bool con_grafico = false);

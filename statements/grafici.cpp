@@ -13,7 +13,8 @@ using dbase::Dynaset;
 namespace {
 
 // The sums of one direction by calendar month of the date field.
-void somme(const data::Db& db, const QString& sql, const QVariantList& parametri, std::array<double, 13>& mesi) {
+void somme(const data::Db& db, const QString& sql, const QVariantList& parametri,
+           std::array<double, 13>& mesi) {
     auto rs = Dynaset::open(db, sql, parametri);
     for (; !rs->eof(); rs->moveNext()) {
         const int mese = rs->value(QStringLiteral("mese")).toInt();
@@ -24,7 +25,8 @@ void somme(const data::Db& db, const QString& sql, const QVariantList& parametri
 }  // namespace
 
 const QStringList& sigle_mesi() {
-    static const QStringList sigle{"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
+    static const QStringList sigle{"Gen", "Feb", "Mar", "Apr", "Mag", "Giu",
+                                   "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
     return sigle;
 }
 
@@ -55,7 +57,8 @@ SommeMesi somme_cassa(const data::Db& cassa, double tit, const QDate& inizio) {
     SommeMesi out;
     const QString sql = QStringLiteral(
         "select month(datareg) as mese, sum(importo) as somma from cassa where tit = ? and daravere = ? and "
-        "datevalue([datareg]) >= datevalue(?) and datevalue([datareg]) <= datevalue(?) group by month(datareg)");
+        "datevalue([datareg]) >= datevalue(?) and datevalue([datareg]) <= datevalue(?) group by "
+        "month(datareg)");
     somme(cassa, sql, {tit, QStringLiteral("A"), inizio, fine_periodo(inizio)}, out.entrate);
     somme(cassa, sql, {tit, QStringLiteral("D"), inizio, fine_periodo(inizio)}, out.uscite);
     return out;
@@ -64,8 +67,10 @@ SommeMesi somme_cassa(const data::Db& cassa, double tit, const QDate& inizio) {
 SommeMesi somme_conto(const data::Db& t96mov, const QString& conto, const QDate& inizio) {
     SommeMesi out;
     const QString sql = QStringLiteral(
-        "select month(dataval) as mese, sum(importo) as somma from t96mov where conto = ? and daravere = ? and "
-        "datevalue([dataval]) >= datevalue(?) and datevalue([dataval]) <= datevalue(?) group by month(dataval)");
+        "select month(dataval) as mese, sum(importo) as somma from t96mov where conto = ? and daravere = ? "
+        "and "
+        "datevalue([dataval]) >= datevalue(?) and datevalue([dataval]) <= datevalue(?) group by "
+        "month(dataval)");
     somme(t96mov, sql, {conto, QStringLiteral("A"), inizio, fine_periodo(inizio)}, out.entrate);
     somme(t96mov, sql, {conto, QStringLiteral("D"), inizio, fine_periodo(inizio)}, out.uscite);
     return out;

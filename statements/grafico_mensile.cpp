@@ -120,8 +120,8 @@ GraficoMensile::GraficoMensile(const QString& nome, const QString& menu, QWidget
 
 GraficoMensile::~GraficoMensile() {
     // The filtered widgets outlive this part of the window while ~QWidget deletes them.
-    for (QWidget* filtrato : {static_cast<QWidget*>(quay0), static_cast<QWidget*>(quay1),
-                              static_cast<QWidget*>(chart_view_)})
+    for (QWidget* filtrato :
+         {static_cast<QWidget*>(quay0), static_cast<QWidget*>(quay1), static_cast<QWidget*>(chart_view_)})
         filtrato->removeEventFilter(this);
 }
 

@@ -16,7 +16,8 @@ namespace vestaro {
 
 graph3::graph3(QWidget* apertore, const QString& conto, int anno)
     : GraficoMensile(QStringLiteral("graph3"), QStringLiteral("&Situazione c/c"), apertore), conto_(conto) {
-    setWindowTitle(QStringLiteral("Situazione del CONTO CORRENTE N°") + conto + QStringLiteral(" per valuta"));
+    setWindowTitle(QStringLiteral("Situazione del CONTO CORRENTE N°") + conto +
+                   QStringLiteral(" per valuta"));
     QChart* c = chart();
     c->setTitle(QStringLiteral("Situazione del c/c ") + conto);
     auto* serie = new QBarSeries;

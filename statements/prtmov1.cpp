@@ -121,7 +121,8 @@ bool prtmov1::Load() {
     QDate primo;
     try {
         auto rs = Dynaset::open(t.db_t96mov,
-                                QStringLiteral("select min(datareg) as primo from t96mov where conto = ?"), {ultimo});
+                                QStringLiteral("select min(datareg) as primo from t96mov where conto = ?"),
+                                {ultimo});
         if (!rs->eof()) primo = rs->value(0).toDate();
     } catch (const dbase::DbError&) {
     }
@@ -196,7 +197,8 @@ void prtmov1::leggi_condizioni() {
 
 void prtmov1::header_vid() {
     visore_pagine& v = visore();
-    v.Prt_data()->setText(QStringLiteral("Stampato  ") + Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+    v.Prt_data()->setText(QStringLiteral("Stampato  ") +
+                          Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
     v.Prt_Titolo()->setText(QStringLiteral("ESTRATTO del CONTO CORRENTE N° ") + conto->currentText());
     v.Prt_test1()->setText(QLatin1Char(' ') + intestazione_.periodo + QLatin1Char(' '));
     v.Prt_test2()->setText(QStringLiteral("TITOLARE : ") + stato().testata2 + QStringLiteral("  BANCA : ") +
@@ -208,8 +210,9 @@ bool prtmov1::leggi(Estratto& e) {
     std::unique_ptr<Dynaset> rs;
     const QString motivo = causale->currentText();
     try {
-        rs = Dynaset::open(tabelle().db_t96mov, query_estratto(!motivo.isEmpty()),
-                           parametri_estratto(conto->currentText(), pnl_dadata->date(), pnl_adata->date(), motivo));
+        rs = Dynaset::open(
+            tabelle().db_t96mov, query_estratto(!motivo.isEmpty()),
+            parametri_estratto(conto->currentText(), pnl_dadata->date(), pnl_adata->date(), motivo));
     } catch (const dbase::DbError&) {
         return true;
     }
@@ -223,8 +226,8 @@ bool prtmov1::leggi(Estratto& e) {
         for (; !rs->eof(); rs->moveNext()) {
             if (!pausa.passo()) return false;
             aggiungi_movimento(e,
-                               {rs->value(datareg), rs->value(dataval), rs->value(motivo_i), rs->value(importo),
-                                rs->value(daravere)},
+                               {rs->value(datareg), rs->value(dataval), rs->value(motivo_i),
+                                rs->value(importo), rs->value(daravere)},
                                condizioni_);
         }
     } catch (const dbase::DbError&) {

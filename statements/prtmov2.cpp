@@ -11,8 +11,8 @@
 
 #include "app/busy_pointer.h"
 #include "app/date_picker.h"
-#include "app/impaginazione_report.h"
 #include "app/families/chiudi_finestre.h"
+#include "app/impaginazione_report.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
@@ -168,7 +168,8 @@ void prtmov2::testate(const QString& numero) {
 
 void prtmov2::header_vid() {
     visore_pagine& v = visore();
-    v.Prt_data()->setText(QStringLiteral("Stampato  ") + Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+    v.Prt_data()->setText(QStringLiteral("Stampato  ") +
+                          Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
     v.Prt_Titolo()->setText(QStringLiteral("CALCOLO SCALARE del CONTO CORRENTE N°") + conto->currentText());
     v.Prt_test1()->setText(QLatin1Char(' ') + intestazione_.periodo + QLatin1Char(' '));
     v.Prt_test2()->setText(QStringLiteral("TITOLARE : ") + stato().testata2 + QStringLiteral("  BANCA : ") +
@@ -226,7 +227,8 @@ std::optional<QVector<LineaScalare>> prtmov2::calcola(bool a_video) {
     try {
         for (; !rs->eof(); rs->moveNext()) {
             if (!pausa.passo()) return std::nullopt;
-            calcolo.aggiungi({rs->value(dataval).toDate(), rs->value(daravere).toString() == data::kWithdrawal,
+            calcolo.aggiungi({rs->value(dataval).toDate(),
+                              rs->value(daravere).toString() == data::kWithdrawal,
                               rs->value(importo).toDouble()});
         }
     } catch (const dbase::DbError&) {
@@ -237,8 +239,9 @@ std::optional<QVector<LineaScalare>> prtmov2::calcola(bool a_video) {
     QVector<LineaScalare> righe = calcolo.righe();
     try {
         scrivi_numeri(t.db_cre, t.db_deb, calcolo.numeri_credito(), calcolo.numeri_debito());
-        righe += blocchi_interessi(leggi_numeri(t.db_cre, data::kCreTable), leggi_numeri(t.db_deb, data::kDebTable),
-                                   calcolo.ritenuta(), pnl_dataint->date());
+        righe += blocchi_interessi(leggi_numeri(t.db_cre, data::kCreTable),
+                                   leggi_numeri(t.db_deb, data::kDebTable), calcolo.ritenuta(),
+                                   pnl_dataint->date());
     } catch (const dbase::DbError& e) {
         if (a_video) {
             impaginazione_report vuota(visore(), 200);
@@ -246,8 +249,9 @@ std::optional<QVector<LineaScalare>> prtmov2::calcola(bool a_video) {
         }
         puntatore_normale();
         effetto_sonoro(QStringLiteral("Soundba"));
-        msgBox(QStringList{QStringLiteral("Il conteggio degli interessi non è stato completato:"), e.message()},
-               msg::Critical, titolo);
+        msgBox(
+            QStringList{QStringLiteral("Il conteggio degli interessi non è stato completato:"), e.message()},
+            msg::Critical, titolo);
         return std::nullopt;
     }
     return righe;

@@ -81,7 +81,7 @@ Tasso4 tasso_esatto(const QVariant& valore) {
 }
 
 QVector<CondizioneTasso> leggi_condizioni_tasso(const data::Db& open1, const QString& conto,
-                                               const QString& tipo) {
+                                                const QString& tipo) {
     QVector<CondizioneTasso> out;
     auto rs = Dynaset::open(open1,
                             QStringLiteral("select * from open1 where tipo = ? and conto = ? "
@@ -131,7 +131,8 @@ void CalcoloScalare::aggiungi(const MovimentoScalare& m) {
     }
     apri_riporto();
     saldo_ += m.dare ? -importo : importo;
-    if (aperta_) chiudi_riga(*aperta_, aperta_->data.daysTo(m.dataval), aperta_riporto_ ? kRiporto : QString());
+    if (aperta_)
+        chiudi_riga(*aperta_, aperta_->data.daysTo(m.dataval), aperta_riporto_ ? kRiporto : QString());
     aperta_ = Aperta{m.dataval, saldo_};
     aperta_riporto_ = false;
 }
@@ -143,9 +144,9 @@ void CalcoloScalare::chiudi() {
     const QDate ultima = aperta_->data;
     aperta_.reset();
     righe_.append({RigaScalare::FineMovimenti, blanks(kLarghezzaRiga)});
-    righe_.append({RigaScalare::Saldo,
-                   riga80(data_breve(ultima) + QLatin1Char(' ') + cifra(saldo_, 13) +
-                          (saldo_ > 0 ? QStringLiteral("  SALDO A CREDITO") : QStringLiteral("  SALDO A DEBITO")))});
+    righe_.append({RigaScalare::Saldo, riga80(data_breve(ultima) + QLatin1Char(' ') + cifra(saldo_, 13) +
+                                              (saldo_ > 0 ? QStringLiteral("  SALDO A CREDITO")
+                                                          : QStringLiteral("  SALDO A DEBITO")))});
 }
 
 void CalcoloScalare::chiudi_riga(const Aperta& riga, qint64 giorni, const QString& coda) {
@@ -203,7 +204,9 @@ QVector<LineaScalare> blocchi_interessi(const QVector<NumeriTasso>& cre, const Q
                                         Tasso4 riten, const QDate& dataint) {
     QVector<LineaScalare> out;
     const QString alla_data = data_media(dataint);
-    const auto netto = [riten](__int128 lordo) { return arrotonda(lordo * (kCentoPerCento - riten), kCentoPerCento); };
+    const auto netto = [riten](__int128 lordo) {
+        return arrotonda(lordo * (kCentoPerCento - riten), kCentoPerCento);
+    };
     if (!cre.isEmpty()) {
         out.append({RigaScalare::TitoloCredito,
                     riga80(QStringLiteral("Conteggio Interessi CREDITORI alla data ") + alla_data)});
@@ -217,9 +220,10 @@ QVector<LineaScalare> blocchi_interessi(const QVector<NumeriTasso>& cre, const Q
             if (n.millesimi) millesimi = *n.millesimi;
             const __int128 lordo = interessi(*n.tasso, millesimi);
             totale += lordo;
-            out.append({RigaScalare::TassoCredito,
-                        riga80(QStringLiteral("Tasso   ") + tasso(*n.tasso) + QStringLiteral("      Numeri ") +
-                               numeri(millesimi, 13) + QStringLiteral(" Interessi lordi ") + cifra(lordo, 11))});
+            out.append(
+                {RigaScalare::TassoCredito,
+                 riga80(QStringLiteral("Tasso   ") + tasso(*n.tasso) + QStringLiteral("      Numeri ") +
+                        numeri(millesimi, 13) + QStringLiteral(" Interessi lordi ") + cifra(lordo, 11))});
             out.append({RigaScalare::NettoCredito,
                         riga80(blanks(40) + QStringLiteral(" Interessi netti ") + cifra(netto(lordo), 11))});
         }
@@ -240,14 +244,14 @@ QVector<LineaScalare> blocchi_interessi(const QVector<NumeriTasso>& cre, const Q
             if (n.millesimi) millesimi = *n.millesimi;
             const __int128 interesse = interessi(*n.tasso, millesimi);
             totale += interesse;
-            out.append({RigaScalare::TassoDebito,
-                        riga80(QStringLiteral("Tasso   ") + tasso(*n.tasso) + QStringLiteral("      Numeri ") +
-                               numeri(millesimi, 13) + QStringLiteral(" Interessi       ") +
-                               cifra(interesse, 11) + QLatin1Char('-'))});
+            out.append(
+                {RigaScalare::TassoDebito,
+                 riga80(QStringLiteral("Tasso   ") + tasso(*n.tasso) + QStringLiteral("      Numeri ") +
+                        numeri(millesimi, 13) + QStringLiteral(" Interessi       ") + cifra(interesse, 11) +
+                        QLatin1Char('-'))});
         }
-        out.append({RigaScalare::TotaleDebito,
-                    riga80(blanks(34) + QStringLiteral("Totale Interessi debito") + cifra(totale, 11) +
-                           QLatin1Char('-'))});
+        out.append({RigaScalare::TotaleDebito, riga80(blanks(34) + QStringLiteral("Totale Interessi debito") +
+                                                      cifra(totale, 11) + QLatin1Char('-'))});
     }
     return out;
 }
@@ -275,8 +279,8 @@ void scrivi_numeri(const data::Db& cre_db, const data::Db& deb_db, const QVector
 
 QVector<NumeriTasso> leggi_numeri(const data::Db& db, const char* tabella) {
     QVector<NumeriTasso> out;
-    auto rs = Dynaset::open(db, QStringLiteral("select * from ") + QLatin1String(tabella) +
-                                    QStringLiteral(" order by tax"));
+    auto rs = Dynaset::open(
+        db, QStringLiteral("select * from ") + QLatin1String(tabella) + QStringLiteral(" order by tax"));
     const int tax = rs->fieldIndex(QStringLiteral("tax"));
     const int num = rs->fieldIndex(QStringLiteral("num"));
     for (; !rs->eof(); rs->moveNext()) {

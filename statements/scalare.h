@@ -39,7 +39,7 @@ struct CondizioneTasso {
 // The credit ("c") or debit ("d") conditions of an account, in the order they are walked: threshold
 // descending, then date descending. Throws dbase::DbError.
 QVector<CondizioneTasso> leggi_condizioni_tasso(const data::Db& open1, const QString& conto,
-                                               const QString& tipo);
+                                                const QString& tipo);
 
 // The condition that gives a line its rate: the first, in the order above, whose date is on or before
 // the value date and whose threshold the balance's absolute value reaches; null when none does.

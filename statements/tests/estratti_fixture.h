@@ -11,8 +11,8 @@
 #include "app/finestre_collegate.h"
 #include "app/tests/frame_fixture.h"
 #include "data/flows_tables.h"
-#include "data/statements_tables.h"
 #include "data/ledger_tables.h"
+#include "data/statements_tables.h"
 #include "flows/assegni.h"
 #include "platform/dbase/dbf_table.h"
 #include "statements/estratti.h"
@@ -67,18 +67,31 @@ protected:
     }
     void account(const QString& conto, const QString& titolare = QStringLiteral("Mario Rossi"),
                  const QString& istituto = QStringLiteral("Banca Uno"), const QString& agenzia = {},
-                 const QString& abi = QStringLiteral("01234"), const QString& cab = QStringLiteral("56789")) const {
-        append(data::kInfoccFile, {conto, titolare, istituto, abi, cab,
-                                   agenzia.isEmpty() ? QVariant() : QVariant(agenzia), {}, {}});
+                 const QString& abi = QStringLiteral("01234"),
+                 const QString& cab = QStringLiteral("56789")) const {
+        append(data::kInfoccFile, {conto,
+                                   titolare,
+                                   istituto,
+                                   abi,
+                                   cab,
+                                   agenzia.isEmpty() ? QVariant() : QVariant(agenzia),
+                                   {},
+                                   {}});
     }
     // One t96mov row; an invalid value stays Null.
     void movement(const QString& conto, const QDate& datareg, const QDate& dataval, const QString& causale,
                   double importo, const QString& daravere, const QString& assegni = {},
                   const QString& note = {}) const {
-        append(data::kT96movFile,
-               {conto, datareg, dataval, causale, importo, daravere,
-                assegni.isEmpty() ? QVariant() : QVariant(assegni), {}, note.isEmpty() ? QVariant() : QVariant(note),
-                {}});
+        append(data::kT96movFile, {conto,
+                                   datareg,
+                                   dataval,
+                                   causale,
+                                   importo,
+                                   daravere,
+                                   assegni.isEmpty() ? QVariant() : QVariant(assegni),
+                                   {},
+                                   note.isEmpty() ? QVariant() : QVariant(note),
+                                   {}});
     }
     void rate(const QString& conto, const QString& tipo, const QDate& data, double massimo, double tasso,
               double riten) const {

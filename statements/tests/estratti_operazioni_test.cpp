@@ -1,5 +1,3 @@
-#include "statements/estratto_operazioni.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -15,6 +13,7 @@
 #include "statements/PrtBanco.h"
 #include "statements/PrtCards.h"
 #include "statements/PrtCassa.h"
+#include "statements/estratto_operazioni.h"
 #include "statements/graph1.h"
 #include "statements/tests/estratti_fixture.h"
 
@@ -173,7 +172,8 @@ TEST_F(Operazioni, DebitCardPrintTwoCopiesEachWithItsTitlesRowsAndTotals) {
         EXPECT_TRUE(testi.contains(QString(20, ' ') + "C/C IT001  di Mario Rossi"));
         EXPECT_TRUE(testi.contains(QString(20, ' ') + "BANCA Banca Uno  ABI 01234  CAB 56789"));
         EXPECT_TRUE(testi.contains(QString(7, ' ') + "DATA     VALUTA        IMPORTO RIFERIMENTI     NOTE"));
-        EXPECT_TRUE(testi.contains(QString(7, ' ') + "01/09/26  02/09/26" + QString(8, ' ') + "50.000 ric. 1" + QString(11, ' ') + "Benzina"));
+        EXPECT_TRUE(testi.contains(QString(7, ' ') + "01/09/26  02/09/26" + QString(8, ' ') +
+                                   "50.000 ric. 1" + QString(11, ' ') + "Benzina"));
         EXPECT_EQ(testi.last(), QString(7, ' ') + "Totali" + QString(19, ' ') + "120.000");
         // The line holding one blank opens the first copy only.
         EXPECT_EQ(testi.first().isEmpty(), copia == 0);
@@ -217,9 +217,10 @@ TEST_F(Operazioni, CashStatementNewestFirstWithItsBalanceAndItsChart) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->scelta->currentText(), "Anna");
     EXPECT_EQ(stato().tit_grafico, 2);
-    EXPECT_EQ(pageLines(w->visore()), (QStringList{"05/11/26      120.000  D  Spesa", "05/10/26       30.000     Regalo",
-                                                   "05/09/26      300.000  A  Stipendio", "",
-                                                   "Totali" + QString(8, ' ') + "150.000  A"}));
+    EXPECT_EQ(
+        pageLines(w->visore()),
+        (QStringList{"05/11/26      120.000  D  Spesa", "05/10/26       30.000     Regalo",
+                     "05/09/26      300.000  A  Stipendio", "", "Totali" + QString(8, ' ') + "150.000  A"}));
     EXPECT_EQ(w->visore().Prt_test1()->text(), " CASSA CONTANTE di Anna ");
     EXPECT_EQ(w->visore().Prt_test2()->text(), "");
 

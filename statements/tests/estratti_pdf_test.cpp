@@ -75,7 +75,8 @@ protected:
 };
 
 TEST_F(EstrattiPdf, InterestAndAccountStatementsPrintedToPdfKeepEveryFigureWhole) {
-    ASSERT_TRUE(QFileInfo::exists(kPdfToText)) << "pdftotext missing: tools/install-deps.sh installs poppler-utils";
+    ASSERT_TRUE(QFileInfo::exists(kPdfToText))
+        << "pdftotext missing: tools/install-deps.sh installs poppler-utils";
     anno();
     flussi().menuItem("MScalare")->trigger();
     QPointer<prtmov2> scalare;

@@ -21,10 +21,10 @@ namespace {
 QDate d(int y, int m, int g) { return QDate(y, m, g); }
 
 TEST(Grafici, MonthLabelsRunFromTheStartMonthRoundTheYear) {
-    EXPECT_EQ(etichette_mesi(1), QStringList({"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott",
-                                              "Nov", "Dic"}));
-    EXPECT_EQ(etichette_mesi(3), QStringList({"Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic",
-                                              "Gen", "Feb"}));
+    EXPECT_EQ(etichette_mesi(1), QStringList({"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set",
+                                              "Ott", "Nov", "Dic"}));
+    EXPECT_EQ(etichette_mesi(3), QStringList({"Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov",
+                                              "Dic", "Gen", "Feb"}));
     EXPECT_EQ(mese_punto(12)[0], 12);
     EXPECT_EQ(mese_punto(12)[1], 1);
     EXPECT_EQ(mese_punto(12)[11], 11);
@@ -36,7 +36,7 @@ TEST(Grafici, StartBoxesAreCorrected) {
         int mese;
         int anno;
     };
-    const Caso casi[] = {{"0", 1, 2026},     {"-3", 1, 2026},  {"13", 12, 2026}, {" 7", 7, 2026},
+    const Caso casi[] = {{"0", 1, 2026},     {"-3", 1, 2026},    {"13", 12, 2026},   {" 7", 7, 2026},
                          {"2.6", 3, 2026},   {"1979", 12, 2026}, {"1980", 12, 1980}, {"2050", 12, 2050},
                          {"2051", 12, 2026}, {"", 1, 2026}};
     for (const Caso& c : casi) {
@@ -53,7 +53,8 @@ TEST(Grafici, CashPointsAreRunningBalancesOnAnAxisThatHoldsThem) {
     s.entrate[4] = 1000;
     s.uscite[2] = 1500;  // February of the next year, the last point
     const PuntiCassa p = punti_cassa(s, 3);
-    const std::array<double, 12> attesi{1000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 500};
+    const std::array<double, 12> attesi{1000, 2000, 2000, 2000, 2000, 2000,
+                                        2000, 2000, 2000, 2000, 2000, 500};
     EXPECT_EQ(p.punti, attesi);
     EXPECT_EQ(p.esistenza, 500);
     EXPECT_EQ(p.punti.back(), p.esistenza);

@@ -32,16 +32,30 @@ TEST(ControlloValuta, CheckColumnAgainstTheValueDayConditions) {
     const Caso casi[] = {
         {"deposit within the agreed days", {d(2026, 3, 10), d(2026, 3, 12), "Versamento", 100, "A"}, "  "},
         {"deposit one day later than agreed", {d(2026, 3, 10), d(2026, 3, 13), "Versamento", 100, "A"}, " 1"},
-        {"withdrawal one day earlier than agreed", {d(2026, 3, 10), d(2026, 3, 7), "Assegno", 100, "D"}, "-1"},
-        {"deposit valued before its registration", {d(2026, 3, 10), d(2026, 3, 9), "Versamento", 100, "A"}, " ?"},
-        {"withdrawal valued after its registration", {d(2026, 3, 10), d(2026, 3, 11), "Assegno", 100, "D"}, " ?"},
-        {"reason without a condition dated before it", {d(2026, 3, 10), d(2026, 3, 12), "Bonifico", 100, "A"}, " ?"},
+        {"withdrawal one day earlier than agreed",
+         {d(2026, 3, 10), d(2026, 3, 7), "Assegno", 100, "D"},
+         "-1"},
+        {"deposit valued before its registration",
+         {d(2026, 3, 10), d(2026, 3, 9), "Versamento", 100, "A"},
+         " ?"},
+        {"withdrawal valued after its registration",
+         {d(2026, 3, 10), d(2026, 3, 11), "Assegno", 100, "D"},
+         " ?"},
+        {"reason without a condition dated before it",
+         {d(2026, 3, 10), d(2026, 3, 12), "Bonifico", 100, "A"},
+         " ?"},
         {"reason without any condition", {d(2026, 3, 10), d(2026, 3, 12), "Stipendio", 100, "A"}, " ?"},
-        {"the latest condition not after the registration", {d(2026, 8, 10), d(2026, 8, 14), "Versamento", 100, "A"}, "  "},
-        {"a condition dated on the registration day applies", {d(2026, 7, 1), d(2026, 7, 3), "Versamento", 100, "A"}, "-2"},
+        {"the latest condition not after the registration",
+         {d(2026, 8, 10), d(2026, 8, 14), "Versamento", 100, "A"},
+         "  "},
+        {"a condition dated on the registration day applies",
+         {d(2026, 7, 1), d(2026, 7, 3), "Versamento", 100, "A"},
+         "-2"},
         // Regression: a value of 10 or more kept its first two characters and read as 1.
         {"a value the column cannot hold", {d(2026, 3, 1), d(2026, 3, 15), "Versamento", 100, "A"}, "**"},
-        {"a negative value the column cannot hold", {d(2026, 3, 20), d(2026, 3, 6), "Assegno", 100, "D"}, "**"},
+        {"a negative value the column cannot hold",
+         {d(2026, 3, 20), d(2026, 3, 6), "Assegno", 100, "D"},
+         "**"},
         {"Null value date", {d(2026, 3, 10), QVariant(), "Versamento", 100, "A"}, " ?"},
     };
     for (const Caso& c : casi) {
@@ -55,12 +69,14 @@ TEST(EstrattoRighe, LinesTotalsAndBalanceStandUnderTheirColumns) {
     Estratto e;
     const CondizioniGiorni nessuna;
     aggiungi_movimento(e, {d(2026, 3, 10), d(2026, 3, 12), "Stipendio", 2500000, "A"}, nessuna);
-    aggiungi_movimento(e, {d(2026, 3, 15), d(2026, 3, 14), "Assegno con una causale lunga", 400000, "D"}, nessuna);
+    aggiungi_movimento(e, {d(2026, 3, 15), d(2026, 3, 14), "Assegno con una causale lunga", 400000, "D"},
+                       nessuna);
     aggiungi_movimento(e, {d(2026, 3, 20), d(2026, 3, 20), QVariant(), 0, QVariant()}, nessuna);
     ASSERT_EQ(e.movimenti.size(), 3);
     // The credit amount ends in column 47, the reason starts in 49.
     EXPECT_EQ(e.movimenti[0].trimmed(), "10/03/26 12/03/26  ?" + QString(18, ' ') + "2.500.000 Stipendio");
-    EXPECT_EQ(e.movimenti[1].trimmed(), "15/03/26 14/03/26  ?      400.000               Assegno con una caus");
+    EXPECT_EQ(e.movimenti[1].trimmed(),
+              "15/03/26 14/03/26  ?      400.000               Assegno con una caus");
     EXPECT_EQ(e.movimenti[2].trimmed(), "20/03/26 20/03/26  ?");
     EXPECT_EQ(e.totali().trimmed(), "TOTALI         400.000     2.500.000");
     EXPECT_EQ(e.totali().indexOf("400.000") + 7, e.movimenti[1].indexOf("400.000") + 7);
@@ -146,7 +162,8 @@ TEST_F(Prtmov1, PeriodWithoutMovementsEmptiesThePageAndPrintsTheNoMovementForm) 
     w->visore().Comand(1)->click();
     ASSERT_EQ(printer.jobs.size(), 1u);
     const QStringList testi = printer.jobs[0].pages[0].texts();
-    EXPECT_TRUE(testi.contains(QString(14, ' ') + "Nessun movimento di danaro è stato effettuato nel periodo indicato"));
+    EXPECT_TRUE(testi.contains(QString(14, ' ') +
+                               "Nessun movimento di danaro è stato effettuato nel periodo indicato"));
     EXPECT_FALSE(testi.join('\n').contains("DATA    VALUTA"));
     EXPECT_EQ(testi.filter(QRegularExpression("\\S")).last().trimmed(),
               "21/12/26" + QString(40, ' ') + "SALDO A DEBITO");
@@ -156,7 +173,8 @@ TEST_F(Prtmov1, PrintRepeatsTheColumnHeadingOnEachPageOfEachCopy) {
     account("IT001");
     lastChoice(data::kTr9figNumerocc, "IT001");
     for (int i = 0; i < 30; ++i)
-        movement("IT001", d(2026, 1, 1).addDays(i), d(2026, 1, 1).addDays(i), "Versamento", 1000 * (i + 1), "A");
+        movement("IT001", d(2026, 1, 1).addDays(i), d(2026, 1, 1).addDays(i), "Versamento", 1000 * (i + 1),
+                 "A");
     test::CapturedPrint printer;
     test::ScriptedDialogs dialogs;
     printer.area = QSizeF(11520, 25 * test::CapturedPrint::lineOf(12));

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "app/date_picker.h"
 #include "platform/dbase/connection.h"
@@ -114,7 +115,8 @@ TEST_F(Prtmov2, AccountChoiceKeepsTheFromDateWithTheOpeningBalance) {
     periodo(*w, QDate(2026, 3, 20));
     // The deposit of 1 March comes before the from-date: it opens the statement on the 20th.
     const QStringList righe = pageLines(w->visore());
-    EXPECT_EQ(righe.value(0), "20/03/26     1.235.122  9                         11.116       2.379   RIPORTO");
+    EXPECT_EQ(righe.value(0),
+              "20/03/26     1.235.122  9                         11.116       2.379   RIPORTO");
     EXPECT_EQ(righe.value(1), "29/03/26    10.451.158  12                       125.414      26.843");
     // Choosing the account again computes over the period the heading shows.
     w->conto->setCurrentIndex(w->conto->findText("IT001"));
@@ -180,7 +182,8 @@ TEST_F(Prtmov2, PrintButtonPrintsTheStatementAndItsBlocks) {
         for (const QString& t : page.texts()) stampate << senza_coda(t);
     EXPECT_TRUE(stampate.contains(QString(40, ' ') + "CALCOLO SCALARE del CONTO CORRENTE N° IT001"));
     EXPECT_TRUE(stampate.contains(QString(30, ' ') + "TITOLARE : Mario Rossi"));
-    EXPECT_TRUE(stampate.contains(kRientro + "01/03/26     1.235.122  28                        34.583       7.402"));
+    EXPECT_TRUE(
+        stampate.contains(kRientro + "01/03/26     1.235.122  28                        34.583       7.402"));
     EXPECT_TRUE(stampate.contains(QString(15, ' ') + "Conteggio Interessi CREDITORI alla data 30-apr-2026"));
     EXPECT_EQ(stampate.filter(QRegularExpression("\\S")).last(),
               kRientro + "                                  Totale Interessi debito     10.608-");
@@ -188,6 +191,36 @@ TEST_F(Prtmov2, PrintButtonPrintsTheStatementAndItsBlocks) {
     dialogs.cancelPrint();
     w->schedaprt();
     EXPECT_EQ(printer.jobs.size(), 1u);
+}
+
+TEST_F(Prtmov2, PrintAndCloseAskedWhileAStatementBuildsWaitForItsEnd) {
+    account("IT001");
+    lastChoice(data::kTr9figNumerocc, "IT001");
+    {
+        const auto t = dbase::DbfTable::open(table(data::kT96movFile));
+        for (int i = 0; i < 30000; ++i) {
+            const QDate day = QDate(2020, 1, 1).addDays(i / 30);
+            t->append({"IT001", day, day, "Versamento", 1000.0 + i, i % 3 ? "A" : "D", {}, {}, {}, {}});
+        }
+        t->flush();
+    }
+    test::CapturedPrint printer;
+    test::ScriptedDialogs dialogs;
+    QPointer<prtmov2> w = apri<prtmov2>("prtmov2");
+    ASSERT_TRUE(w);
+    bool durante = false;
+    // The build lets events run: a print and a close arriving then must not start inside it.
+    QTimer::singleShot(0, w, [&] {
+        durante = w->al_lavoro();
+        w->schedaprt();
+        w->close();
+    });
+    w->periodo_cambiato();
+    EXPECT_TRUE(durante);
+    EXPECT_TRUE(printer.jobs.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_FALSE(flussi().isHidden());
 }
 
 TEST_F(Prtmov2, MoneyFlowsWindowClosingTakesTheStatementWithIt) {

@@ -44,9 +44,8 @@ struct Esempio {
     QVector<CondizioneTasso> credito{{d(2026, 1, 1), 50000000, 90000, 270000},
                                      {d(2026, 1, 1), 0, 78125, 270000}};
     QVector<CondizioneTasso> debito{{d(2026, 1, 1), 0, 125000, 0}};
-    QVector<MovimentoScalare> movimenti{{d(2026, 3, 1), false, 1235122},
-                                        {d(2026, 3, 29), false, 9216036},
-                                        {d(2026, 4, 10), true, 12000000}};
+    QVector<MovimentoScalare> movimenti{
+        {d(2026, 3, 1), false, 1235122}, {d(2026, 3, 29), false, 9216036}, {d(2026, 4, 10), true, 12000000}};
     QDate dataint = d(2026, 4, 30);
 };
 
@@ -95,14 +94,14 @@ TEST(Scalare, RateIsChosenByThresholdAndDateAsStored) {
         Tasso4 tasso;  // 0: no condition
     };
     const Caso casi[] = {
-        {10000000, d(2026, 3, 15), 27500},   // a balance equal to the threshold takes it
-        {9999999, d(2026, 3, 15), 10000},    // one lira under it does not
-        {10000000, d(2026, 6, 1), 30000},    // a value date equal to the condition's date takes it
-        {10000000, d(2026, 5, 31), 27500},   // a rate starting the day after does not apply yet
-        {-12000000, d(2026, 6, 2), 30000},   // a debit balance counts by its absolute value
-        {0, d(2026, 1, 1), 10000},           // a zero balance takes the lowest threshold
-        {500, d(2025, 12, 31), 0},           // before every condition: none
-        {20000000, d(2027, 1, 1), 30000},    // the latest date among equal thresholds wins
+        {10000000, d(2026, 3, 15), 27500},  // a balance equal to the threshold takes it
+        {9999999, d(2026, 3, 15), 10000},   // one lira under it does not
+        {10000000, d(2026, 6, 1), 30000},   // a value date equal to the condition's date takes it
+        {10000000, d(2026, 5, 31), 27500},  // a rate starting the day after does not apply yet
+        {-12000000, d(2026, 6, 2), 30000},  // a debit balance counts by its absolute value
+        {0, d(2026, 1, 1), 10000},          // a zero balance takes the lowest threshold
+        {500, d(2025, 12, 31), 0},          // before every condition: none
+        {20000000, d(2027, 1, 1), 30000},   // the latest date among equal thresholds wins
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(QString("%1 %2").arg(c.saldo).arg(c.dataval.toString(Qt::ISODate)).toStdString());
@@ -271,7 +270,8 @@ TEST(ScalareStampa, CopiesRepeatTheHeadingAndEndOnTheLastLine) {
     printer.area = QSizeF(11520, 20 * test::CapturedPrint::lineOf(12));
     dialogs.print(2);
     const QVector<LineaScalare> righe = calcola(Esempio{}, QDate());
-    const IntestazioneConto h{"IT001", "Mario Rossi", "Banca Uno", "Agenzia 3", testo_periodo(d(2026, 3, 1), d(2026, 4, 30))};
+    const IntestazioneConto h{"IT001", "Mario Rossi", "Banca Uno", "Agenzia 3",
+                              testo_periodo(d(2026, 3, 1), d(2026, 4, 30))};
     ASSERT_TRUE(stampa_report("Rendiconto Interessi", [&] { stampa_scalare(h, righe); }));
     ASSERT_EQ(printer.jobs.size(), 2u);
     const QString colonne = kRientro + kColonneScalareStampa;
@@ -295,7 +295,8 @@ TEST(ScalareStampa, CopiesRepeatTheHeadingAndEndOnTheLastLine) {
     bool titolo = false;
     for (const PrintedPage& pagina : printer.jobs[0].pages)
         for (const PrintedLine& l : pagina.lines)
-            if (l.text.contains("Conteggio Interessi DEBITORI")) titolo = l.font == PrintFont{kTimes, 12, true};
+            if (l.text.contains("Conteggio Interessi DEBITORI"))
+                titolo = l.font == PrintFont{kTimes, 12, true};
     EXPECT_TRUE(titolo);
     Clock::reset();
 }
