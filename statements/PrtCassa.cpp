@@ -105,7 +105,7 @@ void PrtCassa::stampa_titoli() const {
 }
 
 void PrtCassa::grafico() {
-    apri_graph1(this, scelta->currentText(), stato().tit_grafico, pnl_dadata->date().year());
+    grafico_ = apri_graph1(this, scelta->currentText(), stato().tit_grafico, pnl_dadata->date().year());
 }
 
 }  // namespace vestaro

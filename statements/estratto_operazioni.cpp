@@ -115,6 +115,10 @@ EstrattoOperazioni::EstrattoOperazioni(const Aspetto& aspetto, QWidget* apertore
 
 EstrattoOperazioni::~EstrattoOperazioni() = default;
 
+void EstrattoOperazioni::chiudi_archivi() {
+    if (grafico_) grafico_->close();
+}
+
 void EstrattoOperazioni::layOut() {
     visore_pagine& v = visore();
     v.setSolaLettura(aspetto_.sola_lettura);

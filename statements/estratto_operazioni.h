@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -140,12 +141,14 @@ protected:
     // The buttons: close, print, [chart,] back, forward.
     void crea_pulsanti(bool con_grafico);
     virtual void grafico() {}
+    void chiudi_archivi() override;
 
     // Reads rows of a query into operazioni; a failed query leaves them as they were.
     void leggi(const data::Db& db, const QString& sql, const QVariantList& parametri,
                const std::vector<QString>& campi);
 
     std::vector<Operazione> operazioni_;
+    QPointer<QWidget> grafico_;  // the chart opened from the window, closed with it
 
 private:
     void layOut();

@@ -311,7 +311,11 @@ void prtmov1::grafico() {
         rifiuta_conto(conto);
         return;
     }
-    apri_graph3(this, conto->currentText(), pnl_dadata->date().year());
+    grafico_ = apri_graph3(this, conto->currentText(), pnl_dadata->date().year());
+}
+
+void prtmov1::chiudi_archivi() {
+    if (grafico_) grafico_->close();
 }
 
 void prtmov1::closeEvent(QCloseEvent* event) {

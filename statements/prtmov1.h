@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QPointer>
 #include <QString>
 
 #include "app/families/visore_pagine.h"
@@ -52,6 +53,8 @@ public:
     const IntestazioneConto& intestazione() const { return intestazione_; }
 
 protected:
+    // The chart opened from here closes with this window.
+    void chiudi_archivi() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -70,6 +73,7 @@ private:
     Estratto estratto_;
     bool rifare_ = false;
     bool interrompi_ = false;
+    QPointer<QWidget> grafico_;
 };
 
 // Opens the account statement over the money-flows window; null when its load refused.

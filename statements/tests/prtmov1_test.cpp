@@ -213,6 +213,22 @@ TEST_F(Prtmov1, ChartButtonOpensTheAccountChartInItsPlace) {
     EXPECT_FALSE(w->isHidden());
 }
 
+TEST_F(Prtmov1, MoneyFlowsWindowClosingTakesTheStatementAndItsChart) {
+    esempio();
+    QPointer<prtmov1> w = apri<prtmov1>("prtmov1");
+    ASSERT_TRUE(w);
+    w->grafico();
+    QPointer<graph3> chart;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* g = qobject_cast<graph3*>(widget)) chart = g;
+    ASSERT_TRUE(chart);
+    flussi().close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_FALSE(chart);
+}
+
 TEST_F(Prtmov1, EmptyAccountIsRefusedForPrintAndChart) {
     esempio();
     prtmov1* w = apri<prtmov1>("prtmov1");
