@@ -6,6 +6,7 @@
 #include "app/righe_report.h"
 #include "app/stampa.h"
 #include "data/statements_tables.h"
+#include "platform/dbase/db_error.h"
 #include "platform/dbase/dynaset.h"
 #include "platform/dbase/transaction.h"
 #include "platform/runtime/basic.h"
@@ -261,6 +262,8 @@ QVector<LineaScalare> blocchi_interessi(const QVector<NumeriTasso>& cre, const Q
 
 void scrivi_numeri(const data::Db& cre_db, const data::Db& deb_db, const QVector<NumeriTasso>& cre,
                    const QVector<NumeriTasso>& deb) {
+    if (!cre_db || !deb_db)
+        throw dbase::DbError(QStringLiteral("Le tabelle Cre.dbf e Deb.dbf non sono aperte."));
     dbase::Transaction transazione;
     const auto scrivi = [](const data::Db& db, const char* tabella, const QVector<NumeriTasso>& righe) {
         db->execute(QStringLiteral("delete from ") + QLatin1String(tabella));
