@@ -21,7 +21,8 @@ graph1::graph1(QWidget* apertore, const QString& titolare, double tit, int anno)
     setWindowTitle(QStringLiteral("Situazione di CASSA CONTANTE al ") + data_media(Clock::today()));
     QChart* c = chart();
     c->setTitle(QStringLiteral("Situazione di Cassa"));
-    linea_ = new QLineSeries;
+    // The area series draws over its line but does not own it: the window does.
+    linea_ = new QLineSeries(this);
     area_ = new QAreaSeries(linea_);
     c->addSeries(area_);
     auto* mesi = new QCategoryAxis;
