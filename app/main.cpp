@@ -14,6 +14,7 @@
 #include "flows/assegni.h"
 #include "ledger/Home.h"
 #include "platform/ui/print_surface.h"
+#include "statements/estratti.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     vestaro::registra_aree_provvisorie();
     vestaro::registra_bilancio();
     vestaro::registra_banca();
+    vestaro::registra_estratti();
 
     vestaro::puntatore_attesa();
     vestaro::MainMDI main;

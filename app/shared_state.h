@@ -117,6 +117,7 @@ struct SharedState {
     // --- Ledger and money-flows selections -----------------------------------------------------------
 
     double tit_corrente = 0;                       // code of the current cost holder; 0 = none
+    double tit_grafico = 0;                        // the holder of the cash statement, read by its chart
     qint16 consolidato = 0;                        // 1 = reports cover all holders, 0 = the current one
     qint16 trovato = 0;                            // found flag of holder, account and journal lookups
     qint16 modo_reg = 0;                           // journal entry mode: 1 new, 2 edit

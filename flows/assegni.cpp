@@ -39,6 +39,7 @@
 #include "app/families/calcolatrice.h"
 #include "app/families/guida_video.h"
 #include "app/families/menu_musica.h"
+#include "app/finestre_collegate.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
@@ -265,32 +266,43 @@ void assegni::createMenus() {
             QCoreApplication::processEvents();
         };
     };
+    // The statement windows come from their own library, by name; until one is there the item says so.
+    const auto estratto = [this](const QString& nome, const QString& caption) {
+        return [this, nome, caption] {
+            if (collegata_registrata(nome))
+                apri_collegata(nome, *this);
+            else
+                mostra_segnaposto(caption);
+            QCoreApplication::processEvents();
+        };
+    };
 
     QMenu* conti = submenu(QStringLiteral("Conti_Menu"), QStringLiteral("&Conto Corrente"));
     item(conti, QStringLiteral("Conti_Cmd"), QStringLiteral("&Apertura"), &assegni::Conti_Cmd_Click);
     item(conti, QStringLiteral("Contratto_cmd"), QStringLiteral("&Tassi && Condizioni"),
          [this] { Contratto_cmd_Click(*this); });
     item(conti, QStringLiteral("MEstratto"), QStringLiteral("&Estratto Conto"),
-         segnaposto(QStringLiteral("Estratto Conto")));
+         estratto(QStringLiteral("prtmov1"), QStringLiteral("Estratto Conto")));
     item(conti, QStringLiteral("MScalare"), QStringLiteral("&Scalare Interessi"),
-         segnaposto(QStringLiteral("Scalare Interessi")));
+         estratto(QStringLiteral("prtmov2"), QStringLiteral("Scalare Interessi")));
 
     QMenu* bancomat = submenu(QStringLiteral("Bancomat_menu"), QStringLiteral("&BANCOMAT"));
     item(bancomat, QStringLiteral("Bancomat_cmd"), QStringLiteral("&Apertura"), &assegni::Bancomat_cmd_Click);
     item(bancomat, QStringLiteral("MPrtBanco"), QStringLiteral("&Estratto delle Operazioni"),
-         segnaposto(QStringLiteral("Estratto delle Operazioni BANCOMAT")));
+         estratto(QStringLiteral("PrtBanco"), QStringLiteral("Estratto delle Operazioni BANCOMAT")));
 
     QMenu* carta = submenu(QStringLiteral("Carta_menu"), QStringLiteral("Carta &di Credito"));
     item(carta, QStringLiteral("MCarta"), QStringLiteral("&Apertura"), &assegni::MCarta_Click);
     item(carta, QStringLiteral("MPrtCards"), QStringLiteral("&Estratto delle Operazioni"),
-         segnaposto(QStringLiteral("Estratto delle Operazioni della Carta di Credito")));
+         estratto(QStringLiteral("PrtCards"),
+                  QStringLiteral("Estratto delle Operazioni della Carta di Credito")));
     item(carta, QStringLiteral("MSaldo_carta"), QStringLiteral("Addebito in &c/c"),
          [this] { MSaldo_carta_Click(*this); });
 
     QMenu* cassa = submenu(QStringLiteral("Cassa_menu"), QStringLiteral("Ca&ssa Contante"));
     item(cassa, QStringLiteral("MCassa"), QStringLiteral("&Apertura"), &assegni::MCassa_Click);
     item(cassa, QStringLiteral("MPrtCassa"), QStringLiteral("&Estratto delle Operazioni"),
-         segnaposto(QStringLiteral("Estratto delle Operazioni di Cassa")));
+         estratto(QStringLiteral("PrtCassa"), QStringLiteral("Estratto delle Operazioni di Cassa")));
 
     QAction* movements = item(bank_menu_, QStringLiteral("Movim_cmd"), QStringLiteral("&Movimenti di Danaro"),
                               &assegni::Movim_cmd_Click);
@@ -874,6 +886,7 @@ void assegni::Form_Resize() {
 }
 
 void assegni::closeOwnWindows() {
+    chiudi_collegate(*this);
     QCoreApplication::processEvents();
     festivi_.reset();
 }

@@ -1,0 +1,176 @@
+#include "statements/comuni.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/MainMDI.h"
+#include "app/areas.h"
+#include "app/families/chiudi_finestre.h"
+#include "app/families/formato_finestra.h"
+#include "app/families/menu_immagini.h"
+#include "app/families/menu_musica.h"
+#include "app/placeholders.h"
+#include "app/shared_state.h"
+#include "app/sound_effects.h"
+#include "app/stampa.h"
+#include "platform/dbase/db_error.h"
+#include "platform/runtime/basic.h"
+#include "platform/ui/messages.h"
+
+namespace vestaro {
+
+namespace {
+
+const QColor kGialloChiaro(0xFF, 0xFF, 0xE0);  // &H00E0FFFF&
+const QColor kCianoChiaro(0x00, 0xFF, 0xFF);   // colour 11 of the 16-colour palette
+
+QElapsedTimer& orologio() {
+    static QElapsedTimer timer;
+    if (!timer.isValid()) timer.start();
+    return timer;
+}
+
+}  // namespace
+
+QString data_breve(const QDate& data) {
+    if (!data.isValid()) return QString();
+    // The "Short Date" form, written straight: the statements write one per line.
+    const int giorno = data.day();
+    const int mese = data.month();
+    const int anno = data.year() % 100;
+    const char testo[] = {char('0' + giorno / 10), char('0' + giorno % 10), '/',
+                          char('0' + mese / 10),   char('0' + mese % 10),   '/',
+                          char('0' + anno / 10),   char('0' + anno % 10)};
+    return QString::fromLatin1(testo, 8);
+}
+
+QString data_breve(const QVariant& data) { return data_breve(data.toDate()); }
+
+QString data_media(const QDate& data) {
+    return data.isValid() ? basic::Format(data, QStringLiteral("Medium Date")) : QString();
+}
+
+QAction* menu_comuni_estratti(QMenuBar* barra, QMdiSubWindow* finestra) {
+    SharedState& s = stato();
+    QMenu* opzioni = barra->addMenu(QStringLiteral("&Opzioni"));
+    opzioni->setObjectName(QStringLiteral("Options"));
+    QAction* musica = opzioni->addAction(s.suoni_attivi == 1 ? kMusicaOff : kMusicaOn);
+    musica->setObjectName(QStringLiteral("Soundout"));
+    musica->setEnabled(s.suoni_configurati != 0);
+    QObject::connect(musica, &QAction::triggered, musica,
+                     [musica] { menu_musica(musica, musica_area(kBanca)); });
+    QAction* immagini = opzioni->addAction(QStringLiteral("&Immagini su Desktop"));
+    immagini->setObjectName(QStringLiteral("switch_img"));
+    immagini->setCheckable(true);
+    immagini_da_principale(immagini);
+    QObject::connect(immagini, &QAction::triggered, immagini, [immagini] { menu_immagini(immagini); });
+    QAction* formato = opzioni->addAction(QStringLiteral("&640x480 pixel"));
+    formato->setObjectName(QStringLiteral("switch_size"));
+    QObject::connect(formato, &QAction::triggered, formato, [formato] { formato_finestra(formato); });
+
+    QMenu* finestre = barra->addMenu(QStringLiteral("&Finestra"));
+    QAction* questa = finestre->addAction(QStringLiteral("Chiudi &questa finestra"));
+    questa->setObjectName(QStringLiteral("Closewin"));
+    QObject::connect(questa, &QAction::triggered, finestra, [finestra] { chiudi_questa_finestra(finestra); });
+    QAction* tutte = finestre->addAction(QStringLiteral("Chiudi &tutte le finestre"));
+    tutte->setObjectName(QStringLiteral("Closeall_win"));
+    QObject::connect(tutte, &QAction::triggered, finestra, [] { chiudi_tutte_le_finestre(); });
+
+    QMenu* info = barra->addMenu(QStringLiteral("&Info"));
+    for (const char* voce : {"&Leggimi", "&Istruzioni in linea", "Informazioni &su ..."}) {
+        const QString caption = QString::fromUtf8(voce);
+        QAction* item = info->addAction(caption);
+        QObject::connect(item, &QAction::triggered, item, [caption] { mostra_segnaposto(caption); });
+    }
+    QAction* aiuto = barra->addAction(QStringLiteral("&?"));
+    aiuto->setObjectName(QStringLiteral("HelpAct"));
+    QObject::connect(aiuto, &QAction::triggered, aiuto,
+                     [] { stato().modo_aiuto = stato().modo_aiuto ? 0 : -1; });
+    return formato;
+}
+
+void apri_connessione(TableHandles::Db& db) {
+    const QString& folder = stato().dir_dbase;
+    if (db && db->isOpen() && db->folder() == folder) return;
+    try {
+        db = dbase::Connection::open(folder);
+    } catch (const dbase::DbError&) {
+    }
+}
+
+void mostra_estratto(QMdiSubWindow* finestra, QWidget* apertore) {
+    if (MainMDI* main = MainMDI::instance()) {
+        main->mdiArea()->addSubWindow(finestra);
+        finestra->showMaximized();
+    } else {
+        finestra->show();
+    }
+    QCoreApplication::processEvents();
+    if (apertore) apertore->hide();
+}
+
+PausaEventi::PausaEventi(std::function<bool()> prosegui) : prosegui_(std::move(prosegui)) {
+    ultimo_ = orologio().elapsed();
+}
+
+bool PausaEventi::passo() {
+    constexpr int kRighe = 512;
+    constexpr qint64 kMillisecondi = 50;
+    if (++contatore_ < kRighe) return true;
+    contatore_ = 0;
+    const qint64 adesso = orologio().elapsed();
+    if (adesso - ultimo_ < kMillisecondi) return true;
+    ultimo_ = adesso;
+    QCoreApplication::processEvents();
+    return !prosegui_ || prosegui_();
+}
+
+QString testo_periodo(const QDate& dadata, const QDate& adata) {
+    return QStringLiteral("Movimenti dal ") + data_media(dadata) + QStringLiteral(" al ") + data_media(adata);
+}
+
+void stampa_titoli_conto(const QString& titolo, const IntestazioneConto& h) {
+    const auto riga = [](const QString& testo) { stampa_riga(testo, kTimes, 12, true, QString(), false); };
+    const QString trenta(30, QLatin1Char(' '));
+    riga(QString(40, QLatin1Char(' ')) + titolo + h.conto);
+    riga(QString());
+    riga(trenta + QStringLiteral("TITOLARE : ") + h.titolare);
+    // The branch is a memo: its lines go on one line.
+    const QString agenzia = h.agenzia.simplified();
+    riga(trenta + QStringLiteral("BANCA  : ") + h.istituto +
+         (agenzia.isEmpty() ? QString() : QStringLiteral("  ") + agenzia));
+    riga(QString());
+    if (!h.periodo.isEmpty()) {
+        riga(trenta + h.periodo);
+        riga(QString());
+    }
+}
+
+bool scelta_mancante(const QString& testo) { return testo.isEmpty() || testo.front() == QLatin1Char(' '); }
+
+void colora(QWidget* controllo, bool rifiutato) {
+    if (!controllo) return;
+    QPalette colori = controllo->palette();
+    const QColor colore = rifiutato ? kCianoChiaro : kGialloChiaro;
+    colori.setColor(QPalette::Base, colore);
+    colori.setColor(QPalette::Button, colore);
+    colori.setColor(QPalette::Window, colore);
+    controllo->setPalette(colori);
+    controllo->setAutoFillBackground(true);
+}
+
+void rifiuta_conto(QComboBox* conto) {
+    effetto_sonoro(QStringLiteral("MsgInfo"));
+    msgBox(QStringLiteral("Selezionare il numero di Conto Corrente voluto"), msg::Information,
+           QStringLiteral(" Attenzione : Conto Corrente non assegnato"));
+    colora(conto, true);
+    conto->setFocus();
+}
+
+}  // namespace vestaro

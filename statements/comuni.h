@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "app/table_handles.h"
+
+class QAction;
+class QComboBox;
+class QMdiSubWindow;
+class QMenuBar;
+class QWidget;
+
+namespace vestaro {
+
+class AreaWindow;
+class DatePanel;
+
+// Dates in the statements' lines: the short form, 8 characters ("05/03/97"); a Null date is blank.
+QString data_breve(const QVariant& data);
+QString data_breve(const QDate& data);
+// The "Medium Date" form of the date panels ("05-mar-1997").
+QString data_media(const QDate& data);
+
+// The menus every statement and chart window carries after its own: "&Opzioni" (music, desktop
+// pictures, window size), "&Finestra" (close this window, close all), "&Info" and "&?". Returns the
+// window-size item, whose caption the window's resize follows.
+QAction* menu_comuni_estratti(QMenuBar* barra, QMdiSubWindow* finestra);
+
+// A table connection on the working folder, opened when it is not open there already; a folder
+// that cannot be opened leaves it as it was.
+void apri_connessione(TableHandles::Db& db);
+
+// A statement window as a maximised child of the main window; without one (a window tested alone)
+// it stands on its own. The opener hides while it is shown.
+void mostra_estratto(QMdiSubWindow* finestra, QWidget* apertore);
+
+// A long build lets the window's events run now and then, not at every row: every few hundred rows
+// and at least every 50 ms, so that the window repaints and takes input at a cost the rows do not
+// notice. prosegui() then answers whether the build goes on.
+class PausaEventi {
+public:
+    explicit PausaEventi(std::function<bool()> prosegui = {});
+    // Called once per row; false when the build is to stop.
+    bool passo();
+
+private:
+    std::function<bool()> prosegui_;
+    int contatore_ = 0;
+    qint64 ultimo_ = 0;
+};
+
+// The heading of an account's statement: the account, its holder, bank and branch (testata2,
+// testata3, testata1) and the period text.
+struct IntestazioneConto {
+    QString conto;
+    QString titolare;
+    QString istituto;
+    QString agenzia;
+    QString periodo;
+};
+// The period text of the headings: "Movimenti dal " from-date " al " to-date, "Medium Date" forms.
+QString testo_periodo(const QDate& dadata, const QDate& adata);
+// The printed title block of an account's statement, after the print date: the title behind 40
+// blanks, then holder, bank and branch, and the period text when there is one.
+void stampa_titoli_conto(const QString& titolo, const IntestazioneConto& h);
+// The fonts of the statements' prints.
+inline const QString kTimes = QStringLiteral("Times New Roman");
+inline const QString kCourier = QStringLiteral("Courier");
+// The indent of the printed rows.
+inline const QString kRientro = QStringLiteral("       ");
+
+// A combo's text that counts as missing: empty or starting with a blank.
+bool scelta_mancante(const QString& testo);
+// The refusal of a missing account: "MsgInfo", the message, the combo light cyan with the focus.
+void rifiuta_conto(QComboBox* conto);
+// The light-yellow background of the statements' combos and panels, and the light cyan of a refusal.
+void colora(QWidget* controllo, bool rifiutato);
+
+}  // namespace vestaro

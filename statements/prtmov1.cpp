@@ -1,0 +1,348 @@
+#include "statements/prtmov1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/busy_pointer.h"
+#include "app/date_picker.h"
+#include "app/families/chiudi_finestre.h"
+#include "app/impaginazione_report.h"
+#include "app/shared_state.h"
+#include "app/sound_effects.h"
+#include "app/stampa.h"
+#include "data/flows_records.h"
+#include "platform/dbase/db_error.h"
+#include "platform/dbase/dynaset.h"
+#include "platform/runtime/clock.h"
+#include "platform/ui/messages.h"
+#include "statements/graph3.h"
+
+namespace vestaro {
+
+using dbase::Dynaset;
+
+prtmov1::prtmov1(QWidget* apertore)
+    : FinestraReport(QStringLiteral("prtmov1"), QStringLiteral("Estratto di conto corrente"), apertore) {
+    layOut();
+    createMenus();
+}
+
+prtmov1::~prtmov1() { causale->lineEdit()->removeEventFilter(this); }
+
+void prtmov1::layOut() {
+    visore_pagine& v = visore();
+    v.setCarattere(QStringLiteral("Courier"), 9.75);
+    QFrame* desk = v.pan_desk();
+    v.aggiungi_controllo(new QLabel(QStringLiteral("C/C n°"), desk));
+    conto = new QComboBox(desk);
+    conto->setObjectName(QStringLiteral("conto"));
+    conto->setEditable(true);
+    conto->setInsertPolicy(QComboBox::InsertAlphabetically);
+    conto->setMinimumContentsLength(15);
+    colora(conto, false);
+    v.aggiungi_controllo(conto);
+    connect(conto, &QComboBox::activated, this, &prtmov1::conto_Click);
+
+    v.aggiungi_controllo(new QLabel(QStringLiteral("Causale"), desk));
+    causale = new QComboBox(desk);
+    causale->setObjectName(QStringLiteral("causale"));
+    causale->setEditable(true);
+    causale->setInsertPolicy(QComboBox::NoInsert);
+    causale->setMinimumContentsLength(20);
+    v.aggiungi_controllo(causale);
+    connect(causale, &QComboBox::activated, this, &prtmov1::causale_Click);
+    causale->lineEdit()->installEventFilter(this);
+
+    v.aggiungi_controllo(new QLabel(QStringLiteral("Periodo"), desk));
+    pnl_dadata = new DatePanel(desk);
+    pnl_dadata->setObjectName(QStringLiteral("pnl_dadata"));
+    pnl_adata = new DatePanel(desk);
+    pnl_adata->setObjectName(QStringLiteral("pnl_adata"));
+    v.aggiungi_controllo(pnl_dadata);
+    v.aggiungi_controllo(new QLabel(QStringLiteral("-"), desk));
+    v.aggiungi_controllo(pnl_adata);
+    auto* periodo = new DatePair(pnl_dadata, pnl_adata, this);
+    connect(periodo, &DatePair::periodChanged, this, &prtmov1::periodo_cambiato);
+
+    v.setPulsanti({{ComandoVisore::Grafico, QStringLiteral(" situazione in grafico "), [this] { grafico(); }},
+                   {ComandoVisore::Stampa, QStringLiteral(" stampa Estratto c/c "), [this] { schedaprt(); }},
+                   {ComandoVisore::Chiudi, QStringLiteral(" esci "), {}},
+                   {ComandoVisore::Indietro, QStringLiteral(" sfoglia indietro "), {}},
+                   {ComandoVisore::Avanti, QStringLiteral(" sfoglia avanti "), {}}});
+}
+
+void prtmov1::createMenus() {
+    QMenuBar* barra = body()->menuBar();
+    QMenu* menu = barra->addMenu(QStringLiteral("&Estratto di c/c"));
+    QAction* chart = menu->addAction(QStringLiteral("Conto Corrente in &Grafico"));
+    chart->setObjectName(QStringLiteral("MGraph"));
+    connect(chart, &QAction::triggered, this, &prtmov1::grafico);
+    QAction* print = menu->addAction(QStringLiteral("&Stampa"));
+    print->setObjectName(QStringLiteral("MPrint"));
+    connect(print, &QAction::triggered, this, &prtmov1::schedaprt);
+    QAction* esci = menu->addAction(QStringLiteral("&Esci"));
+    esci->setObjectName(QStringLiteral("MExit"));
+    connect(esci, &QAction::triggered, this, [this] { chiudi_questa_finestra(this); });
+    visore().setSwitchSize(menu_comuni_estratti(barra, this));
+}
+
+bool prtmov1::Load() {
+    puntatore_attesa();
+    TableHandles& t = tabelle();
+    for (TableHandles::Db* db : {&t.db_infocc, &t.db_t96mov, &t.db_open2, &t.db_caucc, &t.db_tr9fig})
+        apri_connessione(*db);
+    const QDate oggi = Clock::today();
+    pnl_adata->setDate(oggi);
+    QStringList conti;
+    try {
+        conti = data::accountNumbers(t.db_infocc);
+    } catch (const dbase::DbError&) {
+    }
+    if (conti.isEmpty()) {
+        effetto_sonoro(QStringLiteral("Soundba"));
+        msgBox(QStringLiteral("Non esistono conti correnti aperti!"), msg::Critical,
+               QStringLiteral(" Attenzione : Procedura annullata"));
+        puntatore_normale();
+        return false;
+    }
+    QString ultimo;
+    try {
+        ultimo = data::lastShown(t.db_tr9fig, data::LastShown::Account);
+    } catch (const dbase::DbError&) {
+    }
+    QDate primo;
+    try {
+        auto rs = Dynaset::open(t.db_t96mov,
+                                QStringLiteral("select min(datareg) as primo from t96mov where conto = ?"),
+                                {ultimo});
+        if (!rs->eof()) primo = rs->value(0).toDate();
+    } catch (const dbase::DbError&) {
+    }
+    pnl_dadata->setDate(primo.isValid() ? primo : oggi);
+    carica_causali();
+    intestazione_.periodo = testo_periodo(pnl_dadata->date(), pnl_adata->date());
+    carica_conti();
+    leggi_condizioni();
+    header_vid();
+    puntatore_normale();
+    return true;
+}
+
+void prtmov1::carica_conti() {
+    const TableHandles& t = tabelle();
+    QString scelto;
+    try {
+        scelto = data::lastShown(t.db_tr9fig, data::LastShown::Account);
+    } catch (const dbase::DbError&) {
+    }
+    conto->clear();
+    try {
+        QStringList conti = data::accountNumbers(t.db_infocc);
+        conti.sort();
+        conto->addItems(conti);
+    } catch (const dbase::DbError&) {
+    }
+    conto->setCurrentIndex(conto->findText(scelto, Qt::MatchExactly));
+    conto->setEditText(scelto);
+    testate(scelto);
+}
+
+void prtmov1::carica_causali() {
+    causale->clear();
+    try {
+        auto rs = Dynaset::open(tabelle().db_caucc,
+                                QStringLiteral("select distinct causale from caucc order by causale"));
+        QStringList causali;
+        for (; !rs->eof(); rs->moveNext())
+            if (const QVariant v = rs->value(0); v.isValid()) causali << v.toString();
+        causali.sort();
+        causale->addItems(causali);
+    } catch (const dbase::DbError&) {
+    }
+    causale->setCurrentIndex(-1);
+    causale->setEditText(QString());
+}
+
+void prtmov1::testate(const QString& numero) {
+    intestazione_.conto = numero;
+    try {
+        if (const auto found = data::findAccount(tabelle().db_infocc, numero)) {
+            SharedState& s = stato();
+            s.testata2 = found->value.titolare;
+            s.testata3 = found->value.istituto;
+            s.testata1 = found->value.agenzia;
+        }
+    } catch (const dbase::DbError&) {
+    }
+    const SharedState& s = stato();
+    intestazione_.titolare = s.testata2;
+    intestazione_.istituto = s.testata3;
+    intestazione_.agenzia = s.testata1;
+}
+
+void prtmov1::leggi_condizioni() {
+    try {
+        condizioni_ = leggi_condizioni_giorni(tabelle().db_open2, conto->currentText());
+    } catch (const dbase::DbError&) {
+    }
+}
+
+void prtmov1::header_vid() {
+    visore_pagine& v = visore();
+    v.Prt_data()->setText(QStringLiteral("Stampato  ") +
+                          Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+    v.Prt_Titolo()->setText(QStringLiteral("ESTRATTO del CONTO CORRENTE N° ") + conto->currentText());
+    v.Prt_test1()->setText(QLatin1Char(' ') + intestazione_.periodo + QLatin1Char(' '));
+    v.Prt_test2()->setText(QStringLiteral("TITOLARE : ") + stato().testata2 + QStringLiteral("  BANCA : ") +
+                           stato().testata3);
+    v.Prt_test3()->setText(kColonneEstratto);
+}
+
+bool prtmov1::leggi(Estratto& e) {
+    std::unique_ptr<Dynaset> rs;
+    const QString motivo = causale->currentText();
+    try {
+        rs = Dynaset::open(
+            tabelle().db_t96mov, query_estratto(!motivo.isEmpty()),
+            parametri_estratto(conto->currentText(), pnl_dadata->date(), pnl_adata->date(), motivo));
+    } catch (const dbase::DbError&) {
+        return true;
+    }
+    const int datareg = rs->fieldIndex(QStringLiteral("datareg"));
+    const int dataval = rs->fieldIndex(QStringLiteral("dataval"));
+    const int motivo_i = rs->fieldIndex(QStringLiteral("causale"));
+    const int importo = rs->fieldIndex(QStringLiteral("importo"));
+    const int daravere = rs->fieldIndex(QStringLiteral("daravere"));
+    PausaEventi pausa([this] { return !interrompi_ && !rifare_; });
+    try {
+        for (; !rs->eof(); rs->moveNext()) {
+            if (!pausa.passo()) return false;
+            aggiungi_movimento(e,
+                               {rs->value(datareg), rs->value(dataval), rs->value(motivo_i),
+                                rs->value(importo), rs->value(daravere)},
+                               condizioni_);
+        }
+    } catch (const dbase::DbError&) {
+    }
+    return true;
+}
+
+void prtmov1::scheda(bool avvisa_vuoto) {
+    if (al_lavoro()) {
+        rifare_ = true;
+        return;
+    }
+    const Lavoro lavoro = inizia_lavoro();
+    if (!lavoro) return;
+    do {
+        rifare_ = false;
+        puntatore_attesa();
+        Estratto e;
+        if (!leggi(e)) continue;
+        if (e.movimenti.isEmpty() && avvisa_vuoto) {
+            puntatore_normale();
+            effetto_sonoro(QStringLiteral("MsgInfo"));
+            msgBox(QStringLiteral("Non esistono operazioni in conto corrente!"), msg::Information,
+                   QStringLiteral(" Attenzione : cambiare i parametri o chiudere la procedura"));
+            break;
+        }
+        header_vid();
+        estratto_ = e;
+        if (e.movimenti.isEmpty()) {
+            impaginazione_report vuota(visore(), 200);
+            vuota.fine();
+            puntatore_normale();
+            effetto_sonoro(QStringLiteral("MsgInfo"));
+            msgBox(kNessunMovimentoEstratto, msg::Critical,
+                   QStringLiteral(" Attenzione : C/C n° ") + conto->currentText());
+            continue;
+        }
+        pagine_estratto(visore(), e, Clock::today());
+    } while (rifare_ && !interrompi_);
+    puntatore_normale();
+}
+
+void prtmov1::conto_Click() {
+    colora(conto, false);
+    if (conto->currentText().isEmpty()) {
+        rifiuta_conto(conto);
+        return;
+    }
+    testate(conto->currentText());
+    leggi_condizioni();
+    scheda();
+}
+
+void prtmov1::causale_Click() { scheda(); }
+
+void prtmov1::causale_Invio() { scheda(true); }
+
+void prtmov1::periodo_cambiato() {
+    intestazione_.periodo = testo_periodo(pnl_dadata->date(), pnl_adata->date());
+    scheda();
+}
+
+void prtmov1::schedaprt() {
+    if (conto->currentText().isEmpty()) {
+        rifiuta_conto(conto);
+        return;
+    }
+    {
+        const Lavoro lavoro = inizia_lavoro();
+        if (!lavoro) return;
+        // What the screen shows is what is printed: the statement of the last build.
+        const Estratto e = estratto_;
+        const IntestazioneConto h = intestazione_;
+        stampa_report(QStringLiteral("Estratto conto"), [&] { stampa_estratto(h, e, Clock::today()); });
+    }
+    if (rifare_) scheda();
+}
+
+void prtmov1::grafico() {
+    if (conto->currentText().isEmpty()) {
+        rifiuta_conto(conto);
+        return;
+    }
+    grafico_ = apri_graph3(this, conto->currentText(), pnl_dadata->date().year());
+}
+
+void prtmov1::chiudi_archivi() {
+    if (grafico_) grafico_->close();
+}
+
+void prtmov1::closeEvent(QCloseEvent* event) {
+    if (al_lavoro()) interrompi_ = true;
+    FinestraReport::closeEvent(event);
+}
+
+bool prtmov1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == causale->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            causale_Invio();
+            return true;
+        }
+    }
+    return FinestraReport::eventFilter(watched, event);
+}
+
+prtmov1* apri_prtmov1(QWidget* apertore) {
+    auto* finestra = new prtmov1(apertore);
+    if (!finestra->Load()) {
+        delete finestra;
+        return nullptr;
+    }
+    mostra_estratto(finestra, apertore);
+    finestra->scheda();
+    return finestra;
+}
+
+}  // namespace vestaro
