@@ -25,9 +25,10 @@ VoceAnalisi voce(const char* anno, const char* mese, const char* segno, const ch
 
 // Four cells of a line whose cells start at the columns given (from 1), each `larghezza` wide but the
 // percentage, six.
-QStringList cellsAt(const QString& line, int prevent, int consunt, int differenza, int percento, int larghezza) {
-    return {line.mid(prevent - 1, larghezza), line.mid(consunt - 1, larghezza), line.mid(differenza - 1, larghezza),
-            line.mid(percento - 1, 6)};
+QStringList cellsAt(const QString& line, int prevent, int consunt, int differenza, int percento,
+                    int larghezza) {
+    return {line.mid(prevent - 1, larghezza), line.mid(consunt - 1, larghezza),
+            line.mid(differenza - 1, larghezza), line.mid(percento - 1, 6)};
 }
 
 TEST(BudgetAnalysisLines, RowsAndTotalsStandInTheirColumnsOnScreenAndOnPaper) {
@@ -78,19 +79,22 @@ TEST(BudgetAnalysisLines, RowsAndTotalsStandInTheirColumnsOnScreenAndOnPaper) {
 }
 
 TEST(BudgetAnalysisLines, EmptyAmountsLeaveBlankCellsAndWideFiguresAreStarredNeverCut) {
-    const QString empty = riga_voce_analisi(voce("1997", "3", "D", "Casa", 1500000, nullopt), SupportoAnalisi::Schermo);
+    const QString empty =
+        riga_voce_analisi(voce("1997", "3", "D", "Casa", 1500000, nullopt), SupportoAnalisi::Schermo);
     EXPECT_EQ(empty.mid(26, 12), "   1.500.000");
     EXPECT_EQ(empty.mid(38).trimmed(), "");
-    const QString wide =
-        riga_voce_analisi(voce("1997", "3", "D", "Un capitolo dal nome lunghissimo", 1, 10000), SupportoAnalisi::Schermo);
+    const QString wide = riga_voce_analisi(
+        voce("1997", "3", "D", "Un capitolo dal nome lunghissimo", 1, 10000), SupportoAnalisi::Schermo);
     EXPECT_TRUE(wide.startsWith("Un capitolo dal nome lun  "));
     EXPECT_EQ(wide.mid(68, 6), "******");
     EXPECT_EQ(riga_gruppo_analisi({1e12, 0}, SupportoAnalisi::Schermo).mid(26, 12), "************");
     // A zero plan gives a zero percentage.
     EXPECT_EQ(riga_voce_analisi(voce("1997", "3", "D", "Casa", 0, 500), SupportoAnalisi::Schermo).mid(68, 6),
               "     ,");
-    EXPECT_EQ(riga_intestazione_analisi(voce("1997", "10", "A", "x", 1, 1)).trimmed(), "Mese di Ottobre 1997 : INCASSI");
-    EXPECT_EQ(riga_intestazione_analisi(voce("1998", "1", "X", "x", 1, 1)).trimmed(), "Mese di Gennaio 1998 : SPESE");
+    EXPECT_EQ(riga_intestazione_analisi(voce("1997", "10", "A", "x", 1, 1)).trimmed(),
+              "Mese di Ottobre 1997 : INCASSI");
+    EXPECT_EQ(riga_intestazione_analisi(voce("1998", "1", "X", "x", 1, 1)).trimmed(),
+              "Mese di Gennaio 1998 : SPESE");
 }
 
 TEST(BudgetAnalysisRequest, ComparisonBoxesAreCompletedAndTheFromYearIsRequired) {
@@ -138,8 +142,9 @@ TEST(BudgetAnalysisRequest, ComparisonShowsTheTwoMonthsNamedAndNoYearBetween) {
 
 // A small budget over several months: March 1997 of both sides, April 1997's expenses.
 std::vector<VoceAnalisi> tabella() {
-    return {voce("1997", "3", "A", "Stipendio", 2000000, 2100000), voce("1997", "3", "D", "Auto", 300000, nullopt),
-            voce("1997", "3", "D", "Casa", 1500000, 1200000), voce("1997", "4", "D", "Casa", 1500000, 1600000)};
+    return {voce("1997", "3", "A", "Stipendio", 2000000, 2100000),
+            voce("1997", "3", "D", "Auto", 300000, nullopt), voce("1997", "3", "D", "Casa", 1500000, 1200000),
+            voce("1997", "4", "D", "Casa", 1500000, 1600000)};
 }
 
 TEST(BudgetAnalysisPages, EverySideOfEveryMonthStartsAPageAndTheReportEndsWithItsTotals) {
@@ -152,14 +157,14 @@ TEST(BudgetAnalysisPages, EverySideOfEveryMonthStartsAPageAndTheReportEndsWithIt
     const QString n = kCrLf;
     const QStringList pagine = pagine_analisi(voci, situazione, 30);
     ASSERT_EQ(pagine.size(), 3);
-    EXPECT_EQ(pagine[0], riga_intestazione_analisi(voci[0]) + n + n + riga_voce_analisi(voci[0], v) + n + blank + n +
-                             riga_gruppo_analisi({2000000, 2100000}, v) + n + n + blank);
+    EXPECT_EQ(pagine[0], riga_intestazione_analisi(voci[0]) + n + n + riga_voce_analisi(voci[0], v) + n +
+                             blank + n + riga_gruppo_analisi({2000000, 2100000}, v) + n + n + blank);
     EXPECT_EQ(pagine[1], riga_intestazione_analisi(voci[1]) + n + n + riga_voce_analisi(voci[1], v) + n +
                              riga_voce_analisi(voci[2], v) + n + blank + n +
                              riga_gruppo_analisi({1800000, 1200000}, v) + n + n + blank + n +
                              riga_mese_analisi({200000, 900000}, true, v) + n + n + blank);
-    EXPECT_EQ(pagine[2], riga_intestazione_analisi(voci[3]) + n + n + riga_voce_analisi(voci[3], v) + n + blank + n +
-                             riga_gruppo_analisi({1500000, 1600000}, v) + n + n + blank + n +
+    EXPECT_EQ(pagine[2], riga_intestazione_analisi(voci[3]) + n + n + riga_voce_analisi(voci[3], v) + n +
+                             blank + n + riga_gruppo_analisi({1500000, 1600000}, v) + n + n + blank + n +
                              riga_mese_analisi({-1500000, -1600000}, false, v) + n + n + blank + n +
                              riga_progressivi_analisi({-1300000, -700000}, v));
 
@@ -272,12 +277,12 @@ TEST(BudgetAnalysisQuery, SituationRunsFromItsMonthOnInCalendarOrderAndCompariso
         const auto t = dbase::DbfTable::open(folder.file(data::kBudgetFile));
         for (const auto& [anno, mese, segno] :
              std::vector<std::tuple<const char*, const char*, const char*>>{{"1998", "2", "D"},
-                                                                           {"1997", "9", "D"},
-                                                                           {"1997", "12", "D"},
-                                                                           {"1997", "10", "D"},
-                                                                           {"1997", "10", "A"},
-                                                                           {"1999", "1", "A"},
-                                                                           {"1996", "11", "A"}})
+                                                                            {"1997", "9", "D"},
+                                                                            {"1997", "12", "D"},
+                                                                            {"1997", "10", "D"},
+                                                                            {"1997", "10", "A"},
+                                                                            {"1999", "1", "A"},
+                                                                            {"1996", "11", "A"}})
             t->append({anno, mese, "Casa", segno, 1, 1});
         t->flush();
     }

@@ -110,7 +110,8 @@ protected:
     }
 
     // The registration frame filled as the user fills it.
-    static void fill(budget& window, const QString& capitolo, const QString& prevent, const QString& consunt) {
+    static void fill(budget& window, const QString& capitolo, const QString& prevent,
+                     const QString& consunt) {
         window.Capit->setCurrentIndex(-1);
         window.Capit->setEditText(capitolo);
         window.prev->setText(prevent);

@@ -196,8 +196,8 @@ TEST_F(BudgetWindow, SixTotalsCoverBothSidesOfTheMonthOnly) {
     row("1997", "4", "Casa", "D", 9000000, 9000000);
     row("1996", "3", "Casa", "D", 9000000, 9000000);
     budget& window = openExpenses();
-    EXPECT_EQ(gridRows(window), (QStringList{"Auto|300.000|345.000|15,", "Casa|1.500.000|1.200.000|-20,",
-                                             "Svago|||"}));
+    EXPECT_EQ(gridRows(window),
+              (QStringList{"Auto|300.000|345.000|15,", "Casa|1.500.000|1.200.000|-20,", "Svago|||"}));
     const QStringList expected{"L. 2.500.000", "L. 1.800.010", "L. 699.990",
                                "L. 2.100.000", "L. 1.545.020", "L. 554.980"};
     EXPECT_EQ(totals(window), expected);
@@ -229,7 +229,8 @@ TEST_F(BudgetWindow, GridListsAtMost499RowsAndTheTotalsCountEveryRow) {
     {
         const auto t = dbase::DbfTable::open(table(data::kBudgetFile));
         for (int i = 0; i < 600; ++i)
-            t->append({"1997", "3", QStringLiteral("Capitolo %1").arg(i, 3, 10, QLatin1Char('0')), "D", 1, {}});
+            t->append(
+                {"1997", "3", QStringLiteral("Capitolo %1").arg(i, 3, 10, QLatin1Char('0')), "D", 1, {}});
         t->flush();
     }
     budget& window = openExpenses();
@@ -248,8 +249,9 @@ TEST_F(BudgetWindow, MonthPrintAsksFirstAndLeavesThePickedRowUsable) {
     window.Grid1_Press(1, 0);
     messages.answer(msg::No);
     window.Toolbar1_ButtonClick("stampa");
-    EXPECT_EQ(messages.last().text,
-              QString::fromUtf8("Il Budget del mese di Marzo 1997 è in fase di stampa. Si vuole proseguire?"));
+    EXPECT_EQ(
+        messages.last().text,
+        QString::fromUtf8("Il Budget del mese di Marzo 1997 è in fase di stampa. Si vuole proseguire?"));
     EXPECT_TRUE(printer.jobs.empty());
 
     dialogs.print(2);
@@ -302,7 +304,8 @@ TEST_F(BudgetWindow, ChartPanelAddsAndDeletesNamesOfTheKindShown) {
 
     panel.vox->setText(" Auto");
     panel.vox_cmd_Click(0);
-    EXPECT_EQ(messages.last().text, "Capitolo o caratteri nulli a inizio Capitolo : registrazione non consentita");
+    EXPECT_EQ(messages.last().text,
+              "Capitolo o caratteri nulli a inizio Capitolo : registrazione non consentita");
     EXPECT_EQ(messages.last().style, msg::Exclamation);
 
     // The items: a name a chapter bears may be an item too.

@@ -32,14 +32,24 @@ TEST(BudgetPrint, RowLinesPutEachFigureInItsColumns) {
         QStringList cells;
     };
     const Case cases[] = {
-        {"both amounts", "Casa", 1500000, 1200000,
+        {"both amounts",
+         "Casa",
+         1500000,
+         1200000,
          {"Casa", "   1.500.000", "   1.200.000", "    -300.000", " -20,00"}},
         {"planned only", "Casa", 1500000, nullopt, {"Casa", "   1.500.000", "", "", ""}},
         {"made automatically", "Svago", nullopt, nullopt, {"Svago", "", "", "", ""}},
         {"planned 0", "Gas", 0, 500, {"Gas", "", "         500", "         500", "    ,00"}},
-        {"name cut at 24", "Manutenzione straordinaria", 1, 2,
+        {"name cut at 24",
+         "Manutenzione straordinaria",
+         1,
+         2,
          {"Manutenzione straordinar", "           1", "           2", "           1", " 100,00"}},
-        {"too wide for 12", "Casa", 1e12, 1, {"Casa", "************", "           1", "************", "-100,00"}},
+        {"too wide for 12",
+         "Casa",
+         1e12,
+         1,
+         {"Casa", "************", "           1", "************", "-100,00"}},
     };
     for (const Case& c : cases) {
         const QString line = riga_voce_stampa({1, QString::fromUtf8(c.capitolo), c.prevent, c.consunt});
@@ -61,8 +71,9 @@ TEST(BudgetPrint, TotalsLineShowsTheSumsWithoutSignAndAZeroPercentageOnAnEmptyPl
 }
 
 TEST(BudgetPrint, MonthDocumentPrintsTheIncomeBlockThenTheEmptyExpenses) {
-    const DocumentoBudget doc = documento_mese(1997, 3, QDate(1997, 3, 10),
-                                               {{1, "Stipendio", 2000000, 2100000}, {2, "Svago", nullopt, nullopt}}, {});
+    const DocumentoBudget doc =
+        documento_mese(1997, 3, QDate(1997, 3, 10),
+                       {{1, "Stipendio", 2000000, 2100000}, {2, "Svago", nullopt, nullopt}}, {});
     QStringList lines;
     for (const RigaBudgetStampa& r : doc) {
         lines << QStringLiteral("%1|%2 %3%4|%5")
@@ -71,18 +82,20 @@ TEST(BudgetPrint, MonthDocumentPrintsTheIncomeBlockThenTheEmptyExpenses) {
                      .arg(r.carattere.bold ? " bold" : "")
                      .arg(r.a_capo);
     }
-    EXPECT_EQ(lines, (QStringList{
-                         "Stampato  10/03/1997|Courier New 8|1",
-                         "Stampa di spunta del Budget Familiare|Times New Roman 12 bold|1",
-                         "Incassi del mese di Marzo 1997|Times New Roman 12 bold|0",
-                         kIntestazioneStampaMese + "|Courier 10 bold|1",
-                         riga_voce_stampa({1, "Stipendio", 2000000, 2100000}).trimmed() + "|Courier 10|0",
-                         "Svago|Courier 10|0",
-                         "|Courier 10|0",
-                         riga_totali_stampa(2000000, 2100000).trimmed() + "|Courier 10|2",
-                         "Spese del mese di Marzo 1997|Times New Roman 12 bold|0",
-                         QString::fromUtf8("Il Budget spese del mese di Marzo 1997 è vuoto!|Times New Roman 12 bold|0"),
-                     }));
+    EXPECT_EQ(
+        lines,
+        (QStringList{
+            "Stampato  10/03/1997|Courier New 8|1",
+            "Stampa di spunta del Budget Familiare|Times New Roman 12 bold|1",
+            "Incassi del mese di Marzo 1997|Times New Roman 12 bold|0",
+            kIntestazioneStampaMese + "|Courier 10 bold|1",
+            riga_voce_stampa({1, "Stipendio", 2000000, 2100000}).trimmed() + "|Courier 10|0",
+            "Svago|Courier 10|0",
+            "|Courier 10|0",
+            riga_totali_stampa(2000000, 2100000).trimmed() + "|Courier 10|2",
+            "Spese del mese di Marzo 1997|Times New Roman 12 bold|0",
+            QString::fromUtf8("Il Budget spese del mese di Marzo 1997 è vuoto!|Times New Roman 12 bold|0"),
+        }));
     // Blanks before the buffers: 57 for the date, 40 the title, 15 the sides, 7 the table.
     EXPECT_TRUE(doc[0].testo.startsWith(QString(57, ' ') + "Stampato"));
     EXPECT_TRUE(doc[1].testo.startsWith(QString(40, ' ') + "Stampa"));
@@ -138,9 +151,10 @@ TEST_F(BudgetPrints, EachCopyOfTheMonthIsAJobOfItsOwnWithBothSides) {
         EXPECT_EQ(job.document, "Budget Marzo 1997");
         ASSERT_EQ(job.pages.size(), 1u);
         const QStringList texts = trimmed(job.pages[0].texts());
-        EXPECT_EQ(texts.mid(4, 6), (QStringList{"Incassi del mese di Marzo 1997", kIntestazioneStampaMese, "",
-                                                riga_voce_stampa({1, "Stipendio", 2000000, 2100000}).trimmed(), "",
-                                                riga_totali_stampa(2000000, 2100000).trimmed()}));
+        EXPECT_EQ(texts.mid(4, 6),
+                  (QStringList{"Incassi del mese di Marzo 1997", kIntestazioneStampaMese, "",
+                               riga_voce_stampa({1, "Stipendio", 2000000, 2100000}).trimmed(), "",
+                               riga_totali_stampa(2000000, 2100000).trimmed()}));
         EXPECT_EQ(texts.mid(12), (QStringList{"Spese del mese di Marzo 1997", kIntestazioneStampaMese, "",
                                               riga_voce_stampa({1, "Auto", 300000, nullopt}).trimmed(),
                                               riga_voce_stampa({1, "Casa", 1500000, 1200000}).trimmed(), "",
@@ -175,9 +189,10 @@ TEST_F(BudgetPrints, ChartPrintsChaptersAndItemsOnAPageEachAndRunsOnWhenAPageIsF
     ASSERT_EQ(printer.jobs.size(), 1u);
     const PrintJob& job = printer.jobs[0];
     ASSERT_EQ(job.pages.size(), 2u);
-    EXPECT_EQ(trimmed(job.pages[0].texts()),
-              (QStringList{"Stampato  10/03/1997", "", "Elenco CAPITOLI e VOCI nel PIANO dei CONTI", "",
-                           "I CAPITOLI disponibili sono :", "", "Auto", "Casa", "Un nome di capitolo oltre"}));
+    EXPECT_EQ(
+        trimmed(job.pages[0].texts()),
+        (QStringList{"Stampato  10/03/1997", "", "Elenco CAPITOLI e VOCI nel PIANO dei CONTI", "",
+                     "I CAPITOLI disponibili sono :", "", "Auto", "Casa", "Un nome di capitolo oltre"}));
     EXPECT_EQ(trimmed(job.pages[1].texts()),
               (QStringList{"Stampato  10/03/1997", "", "Elenco CAPITOLI e VOCI nel PIANO dei CONTI", "", "",
                            "Le VOCI disponibili sono :", "", "Affitto"}));
@@ -190,8 +205,10 @@ TEST_F(BudgetPrints, ChartPrintsChaptersAndItemsOnAPageEachAndRunsOnWhenAPageIsF
     ASSERT_TRUE(schedaconti(db));
     ASSERT_EQ(printer.jobs.size(), 1u);
     ASSERT_EQ(printer.jobs[0].pages.size(), 4u);
-    EXPECT_EQ(trimmed(printer.jobs[0].pages[1].texts()), (QStringList{"", "Auto", "Casa", "Un nome di capitolo oltre"}));
-    EXPECT_EQ(trimmed(printer.jobs[0].pages[3].texts()), (QStringList{"Le VOCI disponibili sono :", "", "Affitto"}));
+    EXPECT_EQ(trimmed(printer.jobs[0].pages[1].texts()),
+              (QStringList{"", "Auto", "Casa", "Un nome di capitolo oltre"}));
+    EXPECT_EQ(trimmed(printer.jobs[0].pages[3].texts()),
+              (QStringList{"Le VOCI disponibili sono :", "", "Affitto"}));
     for (const PrintedPage& page : printer.jobs[0].pages)
         for (const PrintedLine& line : page.lines)
             EXPECT_LE(line.top + test::CapturedPrint::lineOf(line.font.points), printer.area.height());
@@ -202,8 +219,10 @@ TEST_F(BudgetPrints, EmptyChartAndEmptyMonthSayWhatIsMissing) {
     ASSERT_TRUE(schedaconti(db));
     ASSERT_TRUE(schedabud(db, 1997, 3));
     ASSERT_EQ(printer.jobs.size(), 2u);
-    EXPECT_TRUE(trimmed(printer.jobs[0].pages[0].texts()).contains("Non sono presenti CAPITOLI nel PIANO dei CONTI"));
-    EXPECT_TRUE(trimmed(printer.jobs[0].pages[1].texts()).contains("Non sono presenti VOCI nel PIANO dei CONTI"));
+    EXPECT_TRUE(
+        trimmed(printer.jobs[0].pages[0].texts()).contains("Non sono presenti CAPITOLI nel PIANO dei CONTI"));
+    EXPECT_TRUE(
+        trimmed(printer.jobs[0].pages[1].texts()).contains("Non sono presenti VOCI nel PIANO dei CONTI"));
     const QStringList month = trimmed(printer.jobs[1].pages[0].texts());
     EXPECT_TRUE(month.contains(QString::fromUtf8("Il Budget incassi del mese di Marzo 1997 è vuoto!")));
     EXPECT_EQ(month.last(), QString::fromUtf8("Il Budget spese del mese di Marzo 1997 è vuoto!"));

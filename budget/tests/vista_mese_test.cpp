@@ -48,7 +48,8 @@ TEST(BudgetGrid, DeviationNeedsBothAmountsAndIsZeroOnAZeroPlan) {
 
 TEST(BudgetGrid, ColumnsAreMeasuredByTextsAsWideAsTheFiguresTheyHold) {
     for (int column = 1; column < kColonneBudget; ++column)
-        EXPECT_GE(campione_colonna_budget(column).trimmed().size(), capienza_colonna_budget(column)) << column;
+        EXPECT_GE(campione_colonna_budget(column).trimmed().size(), capienza_colonna_budget(column))
+            << column;
     EXPECT_EQ(intestazioni_budget()[3], "Sc. %");
 }
 

@@ -50,8 +50,8 @@ protected:
         return out;
     }
 
-    static BudgetRow plan(const QString& capitolo, std::optional<double> prevent, std::optional<double> consunt,
-                          BudgetSide side = BudgetSide::Expenses) {
+    static BudgetRow plan(const QString& capitolo, std::optional<double> prevent,
+                          std::optional<double> consunt, BudgetSide side = BudgetSide::Expenses) {
         BudgetRow r;
         r.anno = 1997;
         r.mese = 3;
@@ -73,8 +73,8 @@ TEST_F(BudgetRecords, RowsStoreYearMonthAndSideAsTheMonthQueriesCompareThem) {
     income.mese = 11;
     addBudgetRow(db, income);
     EXPECT_EQ(rows(), (QStringList{"1997|3|Casa|D|1500000|-", "2003|11|Stipendio|A|2000000|1950000"}));
-    const auto march =
-        Dynaset::open(db, "select * from budget where segno = 'D' and anno = '1997' and mese = '3' order by capitolo");
+    const auto march = Dynaset::open(
+        db, "select * from budget where segno = 'D' and anno = '1997' and mese = '3' order by capitolo");
     EXPECT_EQ(march->recordCount(), 1);
 }
 
@@ -103,8 +103,8 @@ TEST_F(BudgetRecords, AutomaticChaptersAddOnlyWhatTheMonthsSideLacks) {
     row("1997", "4", "Svago", "D", 100);
     row("1996", "3", "Svago", "D", 100);
     // "Casa" is held in another case; "AUTO" names the same chapter as "Auto".
-    const int added = addMissingBudgetChapters(db, 1997, 3, BudgetSide::Expenses,
-                                               {"Auto", "AUTO", "Casa", "", "Svago", QString::fromUtf8("Città")});
+    const int added = addMissingBudgetChapters(
+        db, 1997, 3, BudgetSide::Expenses, {"Auto", "AUTO", "Casa", "", "Svago", QString::fromUtf8("Città")});
     EXPECT_EQ(added, 3);
     EXPECT_EQ(rows(), (QStringList{"1997|3|casa|D|1500000|-", "1997|3|Auto|A|100|-", "1997|4|Svago|D|100|-",
                                    "1996|3|Svago|D|100|-", "1997|3|Auto|D|-|-", "1997|3|Svago|D|-|-",
