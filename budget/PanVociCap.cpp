@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/cp1252_validator.h"
 #include "app/families/aiuto_contestuale.h"
@@ -207,7 +208,14 @@ bool PanVociCap::eventFilter(QObject* watched, QEvent* event) {
                 suggerimento_pulsante(ipertesvox, vox_cmd[size_t(i)], QString::fromUtf8(kHints[i]));
                 return false;
             }
-        if (watched == ListVox->viewport() || watched == this || watched == caption) ipertesvox->hide();
+        // A move over a button that the button leaves to the panel is no move off the button.
+        const bool overButton =
+            type == QEvent::MouseMove && watched == this &&
+            std::any_of(vox_cmd.begin(), vox_cmd.end(), [event](const QPushButton* b) {
+                return b->geometry().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+            });
+        if (!overButton && (watched == ListVox->viewport() || watched == this || watched == caption))
+            ipertesvox->hide();
         if (watched == this || watched == caption) puntatore_aiuto(this);
     }
     if (type == QEvent::MouseButtonPress && (watched == this || watched == caption) &&

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +35,7 @@
 #include "app/families/menu_musica.h"
 #include "app/families/visore_pagine.h"
 #include "app/pictures.h"
+#include "app/righe_report.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
@@ -67,6 +69,10 @@ constexpr int kHelpTitle = 16;
 constexpr int kHelpOpenFrame = 27;
 
 constexpr int kChapterLength = 25;
+constexpr double kFontPoints = 8.25;
+// The totals show their figures whole up to this many characters, "-L. 999.999.999.999"; a longer
+// one shows "*" across, as report columns do.
+constexpr int kTotalsLength = 19;
 
 // A refused field: light cyan, the 16-colour palette's colour 11.
 const QColor kRefused(0, 255, 255);
@@ -269,9 +275,14 @@ void budget::createToolbar() {
 void budget::layOut() {
     client_ = new QWidget;
     client_->setObjectName(QStringLiteral("client"));
-    // The window's font is bold; the grid's columns are measured in it.
+    // The window's font is a small bold one, as the view was drawn for; the grid's columns are
+    // measured in it, and so the whole view fits the main window's 640 by 480 pixels.
     QFont bold = client_->font();
+    // A sans serif as narrow as the one the view was drawn for, when installed.
+    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+        bold.setFamily(QStringLiteral("Liberation Sans"));
     bold.setBold(true);
+    bold.setPointSizeF(kFontPoints);
     client_->setFont(bold);
     imgback = qobject_cast<QLabel*>(body()->takeCentralWidget());
     if (!imgback) imgback = new QLabel;
@@ -302,8 +313,8 @@ QWidget* budget::createGridPanel() {
     PanGrid = pannello(QStringLiteral("PanGrid"), client_);
     PanGrid->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(PanGrid);
-    column->setContentsMargins(6, 6, 6, 6);
-    column->setSpacing(4);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(2);
 
     Titolo = new QLabel(PanGrid);
     Titolo->setObjectName(QStringLiteral("Titolo"));
@@ -353,8 +364,8 @@ QWidget* budget::createGridPanel() {
     };
     open->addWidget(button(3, QStyle::SP_FileDialogNewFolder, QStringLiteral("Nuovo Capitolo"), FramOpen));
     open->addWidget(button(4, QStyle::SP_BrowserReload, QStringLiteral("Creazione Automatica"), FramOpen));
-    ipertesreg[1] = suggerimento(QStringLiteral("ipertesreg1"), FramOpen);
-    open->addWidget(ipertesreg[1]);
+    // The hints float over the panel above their buttons: in a layout they would widen it.
+    ipertesreg[1] = suggerimento(QStringLiteral("ipertesreg1"), PanGrid);
     open->addStretch();
     FramOpen->setMouseTracking(true);
     FramOpen->installEventFilter(this);
@@ -367,8 +378,7 @@ QWidget* budget::createGridPanel() {
     for (int i = 0; i < 3; ++i) {
         entryButtons->addWidget(button(i, icons[i], QString(), FramReg));
     }
-    ipertesreg[0] = suggerimento(QStringLiteral("ipertesreg0"), FramReg);
-    entryButtons->addWidget(ipertesreg[0]);
+    ipertesreg[0] = suggerimento(QStringLiteral("ipertesreg0"), PanGrid);
     entryButtons->addStretch();
 
     PanGrid->setMouseTracking(true);
@@ -393,7 +403,8 @@ QWidget* budget::createEntryFrame() {
     Capit->setCompleter(nullptr);
     Capit->lineEdit()->setMaxLength(kChapterLength);
     Capit->lineEdit()->setValidator(new ValidatoreCp1252(Capit));
-    Capit->setMinimumContentsLength(16);
+    Capit->setMinimumContentsLength(12);
+    Capit->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Capit->installEventFilter(this);
     Capit->lineEdit()->installEventFilter(this);
     prev = new QLineEdit(FramReg);
@@ -404,7 +415,8 @@ QWidget* budget::createEntryFrame() {
         box->setAlignment(Qt::AlignRight);
         box->setMaxLength(24);
         box->setValidator(new ValidatoreCp1252(box));
-        box->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("999.999.999.999")) + 10);
+        // As wide as the grid's amounts: the frame stays within the grid's width.
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(campione_colonna_budget(1)) + 12);
         box->installEventFilter(this);
     }
     grid->addWidget(mesean, 0, 0);
@@ -479,9 +491,9 @@ QWidget* budget::createTotalsPanel() {
     column->addStretch();
     // As wide as the totals need for large amounts, beside their captions.
     const QFontMetrics metrics(client_->font());
-    const int totals =
-        metrics.horizontalAdvance(QStringLiteral("Incassi  ")) +
-        metrics.horizontalAdvance(basic::Format(-9999999999999999.0, QStringLiteral("Currency"))) + 40;
+    const int totals = metrics.horizontalAdvance(QStringLiteral("Incassi  ")) +
+                       metrics.horizontalAdvance(basic::Format(-999999999999.0, QStringLiteral("Currency"))) +
+                       24;
     const int width = std::max(px(kSideWidth), totals);
     Pan_Fram->setFixedWidth(width);
     VideoClip->setFixedSize(width, px(kPictureHeight));
@@ -629,8 +641,10 @@ void budget::MInc_Click() { apri_vista(data::BudgetSide::Income); }
 void budget::apri_vista(data::BudgetSide side) {
     tipo_bud = side == data::BudgetSide::Income ? QStringLiteral("inc") : QStringLiteral("spe");
     Titolo->setText(titolo_vista(side, anno_bud, mese_bud));
-    // Another month or side: the frame no longer holds a row of the view.
+    // Another month or side: the frame no longer holds a row of the view. An open frame starts a new
+    // row of the month shown, so that its next save neither goes astray nor is lost.
     riga_.reset();
+    if (!FramReg->isHidden()) prepara_nuova();
     stato().riga_sel = 1;
     loadgrid();
     scrivetot();
@@ -654,7 +668,9 @@ void budget::showgrid() {
     int width = 0;
     const QFontMetrics metrics(Grid1->font());
     for (int column = 0; column < kColonneBudget; ++column) {
-        const int columnWidth = metrics.horizontalAdvance(campione_colonna_budget(column)) + margins;
+        const int columnWidth = std::max(metrics.horizontalAdvance(campione_colonna_budget(column)),
+                                         metrics.horizontalAdvance(intestazioni_budget()[size_t(column)])) +
+                                margins;
         Grid1->setColumnWidth(column, columnWidth);
         width += columnWidth;
     }
@@ -703,13 +719,16 @@ void budget::totali() {
 }
 
 void budget::scrivetot() {
-    const QString currency = QStringLiteral("Currency");
-    sdoinc->setText(basic::Format(totali_.incassi, currency));
-    sdospe->setText(basic::Format(totali_.spese, currency));
-    saldo->setText(basic::Format(totali_.saldo(), currency));
-    sdoincpre->setText(basic::Format(totali_.incassi_prev, currency));
-    sdospepre->setText(basic::Format(totali_.spese_prev, currency));
-    saldopre->setText(basic::Format(totali_.saldo_prev(), currency));
+    const auto show = [](QLabel* label, double total) {
+        label->setText(
+            cifra_in_colonna(basic::Format(total, QStringLiteral("Currency")), kTotalsLength).trimmed());
+    };
+    show(sdoinc, totali_.incassi);
+    show(sdospe, totali_.spese);
+    show(saldo, totali_.saldo());
+    show(sdoincpre, totali_.incassi_prev);
+    show(sdospepre, totali_.spese_prev);
+    show(saldopre, totali_.saldo_prev());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1024,10 +1043,20 @@ bool budget::eventFilter(QObject* watched, QEvent* event) {
             if (watched == shut[size_t(i)]) {
                 QLabel* hint = ipertesreg[i < 3 ? 0 : 1];
                 hint->setText(suggerimenti_[size_t(i)]);
+                hint->adjustSize();
+                const QPoint at = shut[size_t(i)]->mapTo(PanGrid, QPoint(0, 0));
+                hint->move(at.x(), std::max(0, at.y() - hint->height() - 1));
                 hint->show();
+                hint->raise();
                 return false;
             }
-        if (watched == Grid1->viewport() || watched == FramReg || watched == FramOpen)
+        // A move over a button that the button leaves to its frame is no move off the button.
+        const bool overButton =
+            type == QEvent::MouseMove && std::any_of(shut.begin(), shut.end(), [&](const QPushButton* b) {
+                return b->parentWidget() == widget &&
+                       b->geometry().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+            });
+        if (!overButton && (watched == Grid1->viewport() || watched == FramReg || watched == FramOpen))
             for (QLabel* hint : ipertesreg) hint->hide();
         if (watched == Titolo || watched == FramOpen) puntatore_aiuto(widget);
     }

@@ -40,6 +40,7 @@ constexpr int kTwipsPerPixel = 15;
 // The screen's twips per report line, and the first page box's design height.
 constexpr int kDivisore = 140;
 constexpr int kAltezzaPagina = 4185;
+constexpr double kPuntiPagina = 9;
 
 // The menus every report window carries after its own: "&Opzioni" (music, desktop pictures, window
 // size), "Fine&stra" (close this window, close all), "&Info" and "&?". Returns the window-size item.
@@ -92,7 +93,7 @@ QLineEdit* casella(const QString& name, QWidget* parent, int cifre) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(cifre);
-    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(cifre + 1, QLatin1Char('0'))) + 10);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(cifre, QLatin1Char('0'))) + 6);
     box->setEnabled(false);
     return box;
 }
@@ -106,6 +107,8 @@ budprt::budprt(budget* finestra_budget, QWidget* parent)
     createMenus();
     createControls();
     visore().setAltezzaPagina(kAltezzaPagina);
+    // Small enough that a page's 80 columns fit the page box of the main window's 640 pixels.
+    visore().setCarattere(QStringLiteral("Courier New"), kPuntiPagina);
     visore().setSolaLettura(true);
 }
 
@@ -143,8 +146,8 @@ void budprt::createControls() {
     auto* pannello = new QWidget;
     pannello->setObjectName(QStringLiteral("Pan_desk"));
     auto* grid = new QGridLayout(pannello);
-    grid->setContentsMargins(0, 0, 8, 0);
-    grid->setHorizontalSpacing(4);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
     Opt[0] = new QRadioButton(QStringLiteral("Situazione dal"), pannello);
     Opt[1] = new QRadioButton(QStringLiteral("Confronto"), pannello);
@@ -157,6 +160,8 @@ void budprt::createControls() {
     Budmese->setObjectName(QStringLiteral("Budmese"));
     budanno = new QComboBox(pannello);
     budanno->setObjectName(QStringLiteral("budanno"));
+    // As wide as their texts: the bottom panel shares the 640 pixels with the viewer's buttons.
+    for (QComboBox* list : {Budmese, budanno}) list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(Budmese, &QComboBox::activated, this, &budprt::Budmese_Click);
     connect(budanno, &QComboBox::activated, this, &budprt::budanno_Click);
     meseda = casella(QStringLiteral("meseda"), pannello, 2);
@@ -166,8 +171,8 @@ void budprt::createControls() {
     for (QLineEdit* box : {meseda, annoda, mesea, annoa})
         connect(box, &QLineEdit::returnPressed, this, [this] { Opt_Click(1); });
     grid->addWidget(Opt[0], 0, 0);
-    grid->addWidget(Budmese, 0, 1, 1, 3);
-    grid->addWidget(budanno, 0, 4, 1, 3);
+    grid->addWidget(Budmese, 0, 1, 1, 4);
+    grid->addWidget(budanno, 0, 5, 1, 2);
     grid->addWidget(Opt[1], 1, 0);
     grid->addWidget(meseda, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("/"), pannello), 1, 2);

@@ -72,11 +72,10 @@ QString campione_colonna_budget(int colonna) {
         case 0:
             return QStringLiteral("1234567890123456789012345");
         case 1:
-            return QStringLiteral(" 1234567890123");
         case 2:
-            return QStringLiteral("1234567890123");
+            return QStringLiteral("9.999.999.999");
         case 3:
-            return QStringLiteral("123456");
+            return QStringLiteral("99999,");
     }
     return {};
 }

@@ -54,8 +54,9 @@ std::optional<double> scostamento(const std::optional<double>& prevent, const st
 
 // The grid's heading row.
 std::array<QString, kColonneBudget> intestazioni_budget();
-// The text a column is measured by, and how many characters of a figure it holds. The deviation's
-// column holds six: amounts are positive, so no deviation is below -100 and "-33,33" fits whole.
+// The text a column is measured by, and how many characters of a figure it holds: the widest figure
+// the column shows whole, the chapter's 25 characters measured in digits. The deviation's column
+// holds six: amounts are positive, so no deviation is below -100 and "-33,33" fits whole.
 QString campione_colonna_budget(int colonna);
 int capienza_colonna_budget(int colonna);
 

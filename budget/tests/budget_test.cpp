@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTableView>
 
 #include "budget/PanVociCap.h"
@@ -225,6 +227,44 @@ TEST_F(BudgetWindow, ChangingTheMonthReopensTheSideLastOpened) {
     EXPECT_EQ(gridRows(window), QStringList{"Stipendio|2.000.000||"});
 }
 
+TEST_F(BudgetWindow, OpenFrameStartsANewRowOfTheMonthChosen) {
+    chart("Casa");
+    chart("Auto");
+    budget& window = openExpenses();
+    saveNew(window, "Casa", "1.500.000");
+    window.Budmese->setCurrentIndex(3);
+    window.Budmese_Click();
+    EXPECT_EQ(window.mesean->text(), "Aprile1997");
+    EXPECT_EQ(window.prev->text(), "");
+    fill(window, "Auto", "300.000", "");
+    window.shut_Click(0);
+    EXPECT_EQ(rows(), (QStringList{"1997|3|Casa|D|1500000|-", "1997|4|Auto|D|300000|-"}));
+}
+
+// Regression: the button's mouse move, passed on to its frame, hid the hint it had just shown.
+TEST_F(BudgetWindow, ButtonHintStaysWhileTheMouseIsOverItsButton) {
+    // Shown, so that the frame's buttons are laid out.
+    Frame::window->Activate();
+    Frame::window->show();
+    budget& window = openExpenses();
+    window.shut_Click(3);
+    QCoreApplication::processEvents();
+    const auto move = [](QWidget* target, const QPoint& at) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    QPushButton* save = window.shut[0];
+    move(save, QPoint(2, 2));
+    move(window.FramReg, save->geometry().topLeft() + QPoint(2, 2));
+    ASSERT_FALSE(window.ipertesreg[0]->isHidden());
+    EXPECT_EQ(window.ipertesreg[0]->text(), " Registra ");
+    move(window.Grid1->viewport(), QPoint(5, 5));
+    EXPECT_TRUE(window.ipertesreg[0]->isHidden());
+    move(window.shut[4], QPoint(2, 2));
+    EXPECT_EQ(window.ipertesreg[1]->text(), " Creazione Automatica ");
+}
+
 TEST_F(BudgetWindow, GridListsAtMost499RowsAndTheTotalsCountEveryRow) {
     {
         const auto t = dbase::DbfTable::open(table(data::kBudgetFile));
@@ -352,6 +392,10 @@ TEST_F(BudgetWindow, ViewFitsTheWindowWithEveryColumnWhole) {
         EXPECT_GE(window.Grid1->columnWidth(column), metrics.horizontalAdvance(text)) << column;
     }
     EXPECT_EQ(window.griglia()->cella(0, 3), "-100,");
+    // The whole view fits what the budget window has inside a main window of 640 by 480 pixels.
+    const QSize view = window.findChild<QWidget*>("client")->minimumSize();
+    EXPECT_LE(view.width(), 640);
+    EXPECT_LE(view.height(), 331);
     // Side by side, the picture over the totals, the totals' widest figures within their panel.
     EXPECT_EQ(window.VideoClip->x(), window.PanGrid->geometry().right() + 1);
     EXPECT_EQ(window.Pan_Fram->y(), window.VideoClip->geometry().bottom() + 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -79,6 +80,9 @@ TEST_F(BudgetAnalysis, OpensOnTheBudgetWindowsMonthAndHidesIt) {
     EXPECT_TRUE(shown[3].startsWith("Mese di Gennaio 1998 : SPESE"));
     EXPECT_TRUE(shown[3].endsWith(riga_progressivi_analisi({-1301000, -701000}, SupportoAnalisi::Schermo)));
     EXPECT_EQ(analysis.visore().Prt_page()->text(), "Pagina  1/ 4");
+    // The bottom panel's lists, boxes and buttons, and a page's 80 columns, fit 640 pixels.
+    EXPECT_LE(analysis.visore().pan_desk()->minimumSizeHint().width(), 640);
+    EXPECT_LE(QFontMetrics(analysis.visore().editor1(0)->font()).horizontalAdvance(QString(80, '0')), 600);
 
     // Its close shows the budget window again.
     analysis.close();
