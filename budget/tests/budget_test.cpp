@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -374,6 +375,14 @@ TEST_F(BudgetWindow, ChartPanelAddsAndDeletesNamesOfTheKindShown) {
     EXPECT_EQ(rows("select * from piano where tipo = 'v'"), (QStringList{"Casa|v", "Luce|v"}));
     window.MSpe_Click();
     EXPECT_EQ(gridRows(window), QStringList{"Auto|1.000||"});
+
+    // The Delete key in the empty box still asks, and deletes nothing.
+    messages.clear();
+    messages.answer(msg::Yes);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel.vox, &del);
+    EXPECT_EQ(messages.texts(), QStringList{"Si vuole eliminare il capitolo dall'elenco"});
+    EXPECT_EQ(listed(), QStringList{"Casa"});
 
     panel.vox_cmd_Click(2);
     EXPECT_TRUE(panel.isHidden());
