@@ -32,6 +32,7 @@
 #include "app/db_utils.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
+#include "app/families/guida_video.h"
 #include "app/families/menu_musica.h"
 #include "app/families/visore_pagine.h"
 #include "app/pictures.h"
@@ -192,13 +193,15 @@ budget::budget(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {
     createMenus();
     createToolbar();
     layOut();
+    // The toolbar is the window's help target.
+    installa_aiuto_contestuale(this);
 }
 
 budget::~budget() = default;
 
 void budget::createMenus() {
     QAction* calc = addFileItem(QStringLiteral("calcola"), QStringLiteral("&Calcolatrice"));
-    connect(calc, &QAction::triggered, this, &budget::toggle_calcolatrice);
+    connect(calc, &QAction::triggered, this, &budget::calcola_Click);
 
     QMenu* menu = addAreaMenu(QStringLiteral("MBud"), QStringLiteral("&Budget"));
     QMenu* chart = menu->addMenu(QStringLiteral("&Piano Capitoli/Voci"));
@@ -446,10 +449,13 @@ QWidget* budget::createSidePanel() {
     img_sfondo->setObjectName(QStringLiteral("img_sfondo"));
     img_sfondo->setScaledContents(true);
     img_sfondo->setMinimumSize(1, 1);
-    pctVideo = new QWidget(VideoClip);
+    // The guide clips play here, over the area picture.
+    auto* clip = new ClipBox(VideoClip);
+    connect(clip, &ClipBox::clicked, this, [this] { pctVideo_Click(this); });
+    pctVideo = clip;
     pctVideo->setObjectName(QStringLiteral("pctVideo"));
     pctVideo->hide();
-    calcolatrice = new Calcolatrice(VideoClip, QStringLiteral("Ops"));
+    calcolatrice = crea_calcolatrice(QStringLiteral("budget"), VideoClip);
     calcolatrice->hide();
     // The clip box and the keypad lie where the area picture is, the clip box on top.
     stack->addWidget(img_sfondo, 0, 0);
@@ -583,6 +589,10 @@ void budget::closeOwnWindows() {
 void budget::openView() { MSpe_Click(); }
 
 budprt* budget::analisi() const { return analisi_.data(); }
+
+QWidget* budget::clipBox() const { return pctVideo; }
+
+QWidget* budget::areaPicture() const { return img_sfondo; }
 
 int budget::altezzaGriglia(bool frameOpen) { return px(frameOpen ? kGridHeightOpen : kGridHeight); }
 
@@ -984,19 +994,12 @@ void budget::Toolbar1_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("BudAnalisi")) {
         BudAnalisi_Click();
     } else if (key == QLatin1String("calcola")) {
-        toggle_calcolatrice();
+        calcola_Click();
     } else if (key == QLatin1String("guida")) {
         if (QAction* guide = menuItem(QStringLiteral("MHelpVid"))) guide->trigger();
     } else if (key == QLatin1String("esci")) {
         close();
     }
-}
-
-void budget::toggle_calcolatrice() {
-    if (!pctVideo->isHidden()) return;
-    const bool show = calcolatrice->isHidden();
-    calcolatrice->setVisible(show);
-    img_sfondo->setVisible(!show);
 }
 
 // ---------------------------------------------------------------------------------------------

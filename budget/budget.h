@@ -64,6 +64,9 @@ public:
     ~budget() override;
 
     void Load() override;
+    QWidget* clipBox() const override;
+    QWidget* areaPicture() const override;
+    Calcolatrice* tastiera() const override { return calcolatrice; }
 
     // --- Procedures ------------------------------------------------------------------------------
 
@@ -184,7 +187,6 @@ private:
     void chiudi_registrazione();
     void prepara_nuova();
     void rifiuta(QWidget* field);
-    void toggle_calcolatrice();
     void segnala_errore(const QString& message);
 
     QWidget* client_ = nullptr;

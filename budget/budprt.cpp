@@ -16,6 +16,7 @@
 #include "app/MainMDI.h"
 #include "app/areas.h"
 #include "app/busy_pointer.h"
+#include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_musica.h"
@@ -106,6 +107,8 @@ budprt::budprt(budget* finestra_budget, QWidget* parent)
       budget_(finestra_budget) {
     createMenus();
     createControls();
+    // The bottom panel is the window's help target.
+    installa_aiuto_contestuale(this);
     visore().setAltezzaPagina(kAltezzaPagina);
     // Small enough that a page's 80 columns fit the page box of the main window's 640 pixels.
     visore().setCarattere(QStringLiteral("Courier New"), kPuntiPagina);

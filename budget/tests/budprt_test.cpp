@@ -4,9 +4,11 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include "app/families/aiuto_contestuale.h"
 #include "app/righe_report.h"
 #include "app/stampa.h"
 #include "budget/tests/budget_fixture.h"
@@ -83,6 +85,18 @@ TEST_F(BudgetAnalysis, OpensOnTheBudgetWindowsMonthAndHidesIt) {
     // The bottom panel's lists, boxes and buttons, and a page's 80 columns, fit 640 pixels.
     EXPECT_LE(analysis.visore().pan_desk()->minimumSizeHint().width(), 640);
     EXPECT_LE(QFontMetrics(analysis.visore().editor1(0)->font()).horizontalAdvance(QString(80, '0')), 600);
+
+    // The bottom panel is the help target: a right press in help mode opens the window's page.
+    QWidget* desk = analysis.findChild<QWidget*>("Pan_desk");
+    ASSERT_NE(desk, nullptr);
+    std::vector<int> asked;
+    setApriPaginaAiuto([&asked](const QString&, int context) { asked.push_back(context); });
+    stato().modo_aiuto = -1;
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(2, 2), desk->mapToGlobal(QPointF(2, 2)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(desk, &right);
+    setApriPaginaAiuto({});
+    EXPECT_EQ(asked, std::vector<int>{12});
 
     // Its close shows the budget window again.
     analysis.close();
