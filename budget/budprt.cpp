@@ -19,8 +19,8 @@
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
+#include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
-#include "app/placeholders.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
@@ -77,16 +77,26 @@ QAction* menu_comuni(QMenuBar* barra, QMdiSubWindow* finestra) {
     tutte->setObjectName(QStringLiteral("closeall_win"));
     QObject::connect(tutte, &QAction::triggered, finestra, [] { chiudi_tutte_le_finestre(); });
 
+    // The read-me, the window's manual page and the about box; the help mode of every window.
     QMenu* info = barra->addMenu(QStringLiteral("&Info"));
-    for (const char* voce : {"&Leggimi", "&Istruzioni in Linea", "Informazioni &su ..."}) {
-        const QString caption = QString::fromUtf8(voce);
-        QAction* item = info->addAction(caption);
-        QObject::connect(item, &QAction::triggered, item, [caption] { mostra_segnaposto(caption); });
-    }
+    const QString nome = finestra->objectName();
+    const MembroInfo* membro = membro_info(nome);
+    info->setObjectName(QString::fromUtf8(membro ? membro->menu : "Info_menu"));
+    const auto voce = [info](const char* oggetto, const char* caption) {
+        QAction* item = info->addAction(QString::fromUtf8(caption));
+        item->setObjectName(QString::fromUtf8(oggetto));
+        return item;
+    };
+    QAction* leggimi = voce(membro ? membro->leggimi : "MLex", "&Leggimi");
+    QAction* manuale =
+        voce(membro ? membro->manuale : "MHelp", membro ? membro->didascaliaManuale : "&Istruzioni in Linea");
+    info->addSeparator();
+    QAction* informazioni = voce(membro ? membro->informazioni : "MAbout",
+                                 membro ? membro->didascaliaInformazioni : "Informazioni &su ...");
+    collega_menu_info(nome, leggimi, manuale, informazioni, finestra);
     QAction* aiuto = barra->addAction(QStringLiteral("&?"));
-    aiuto->setObjectName(QStringLiteral("help_menu"));
-    QObject::connect(aiuto, &QAction::triggered, aiuto,
-                     [] { stato().modo_aiuto = stato().modo_aiuto ? 0 : -1; });
+    aiuto->setObjectName(QStringLiteral("HelpAct"));
+    QObject::connect(aiuto, &QAction::triggered, aiuto, [] { HelpAct_Click(); });
     return formato;
 }
 

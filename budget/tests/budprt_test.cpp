@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -95,8 +96,14 @@ TEST_F(BudgetAnalysis, OpensOnTheBudgetWindowsMonthAndHidesIt) {
     QMouseEvent right(QEvent::MouseButtonPress, QPointF(2, 2), desk->mapToGlobal(QPointF(2, 2)),
                       Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(desk, &right);
-    setApriPaginaAiuto({});
     EXPECT_EQ(asked, std::vector<int>{12});
+    // So does the manual item of its Info menu.
+    QAction* manual = analysis.findChild<QAction*>("MHelp");
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(manual->text(), "&Istruzioni in Linea ");
+    manual->trigger();
+    setApriPaginaAiuto({});
+    EXPECT_EQ(asked, (std::vector<int>{12, 12}));
 
     // Its close shows the budget window again.
     analysis.close();
