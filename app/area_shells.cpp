@@ -3,7 +3,6 @@
 #include "app/Agenda.h"
 #include "app/Phone.h"
 #include "app/areas.h"
-#include "app/budget.h"
 #include "app/frm_editor.h"
 
 namespace vestaro {
@@ -12,7 +11,6 @@ void registra_aree_provvisorie() {
     registra_finestra_area(kRubrica, [] { return new Phone; });
     registra_finestra_area(kPosta, [] { return new frm_editor; });
     registra_finestra_area(kAgenda, [] { return new Agenda; });
-    registra_finestra_area(kBudget, [] { return new budget; });
 }
 
 }  // namespace vestaro

@@ -3,7 +3,7 @@
 namespace vestaro {
 
 // Registers the windows of the areas whose libraries are still to come: the phone book, the
-// letters, the agenda and the budget open as the frame's shells until then.
+// letters and the agenda open as the frame's shells until then.
 void registra_aree_provvisorie();
 
 }  // namespace vestaro

@@ -401,12 +401,13 @@ void AreaWindow::creaPannelloImmagine() {
     installa_aiuto_contestuale(this);
 }
 
-void AreaWindow::calcola_Click() { calcola(calcolatrice_, img_sfondo_, clipBox()); }
+void AreaWindow::calcola_Click() { calcola(tastiera(), areaPicture(), clipBox()); }
 
 QWidget* AreaWindow::areaPicture() const { return img_sfondo_; }
 
 void AreaWindow::hideCalculator() {
-    if (calcolatrice_ && !calcolatrice_->isHidden()) calcola(calcolatrice_, img_sfondo_, nullptr);
+    Calcolatrice* keypad = tastiera();
+    if (keypad && !keypad->isHidden()) calcola(keypad, areaPicture(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "app/instance_lock.h"
 #include "app/program_end.h"
 #include "app/settings.h"
+#include "budget/budget.h"
 #include "flows/assegni.h"
 #include "ledger/Home.h"
 #include "platform/ui/print_surface.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     vestaro::registra_aree_provvisorie();
     vestaro::registra_bilancio();
     vestaro::registra_banca();
+    vestaro::registra_budget();
     vestaro::registra_estratti();
 
     vestaro::puntatore_attesa();

@@ -109,6 +109,8 @@ bool stampa_report(const QString& documento, const std::function<void()>& stampa
     return true;
 }
 
+void avvisa_esito_stampa() { avvisa_esito(); }
+
 void stampa_immagine(const QSizeF& dimensione, const Drawing& disegno, const QString& documento) {
     PrintSurface& printer = printSurface();
     printer.setDocumentName(documento);

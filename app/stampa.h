@@ -36,6 +36,10 @@ void piede_in_fondo();
 // where the PDF files went, or why a job failed. documento names the job and the PDF file.
 bool stampa_report(const QString& documento, const std::function<void()>& stampa_copia);
 
+// Tells the user where the PDF files of the print jobs ended since the last print went, or why a job
+// failed; nothing when there is nothing to tell. For prints that run their own copies.
+void avvisa_esito_stampa();
+
 // Prints a picture file (bitmap, icon, PNG, JPEG) on a page of its own, at its own size (15 twips a
 // pixel) made smaller when it passes the printable area, and ends the job; a file that cannot be read
 // prints nothing and says nothing. Drawn straight on the page: no temporary file.

@@ -179,7 +179,7 @@ TEST_F(AreaCalculator, TheMenuItemAndTheButtonShowTheKeypadOverThePicture) {
     Calcolatrice* keypad = area->tastiera();
     ASSERT_NE(keypad, nullptr);
     auto* picture = area->findChild<QWidget*>("img_sfondo");
-    auto* clip = area->findChild<QWidget*>("pctVideo");
+    QWidget* clip = area->clipBox();
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(keypad->isHidden());

@@ -14,6 +14,7 @@
 #include "app/media_device.h"
 #include "app/shared_state.h"
 #include "app/table_handles.h"
+#include "budget/budget.h"
 #include "flows/assegni.h"
 #include "ledger/Home.h"
 #include "platform/runtime/clock.h"
@@ -72,6 +73,7 @@ protected:
         registra_aree_provvisorie();
         registra_bilancio();
         registra_banca();
+        registra_budget();
         azzera_stato();
         Clock::set(QDateTime(QDate(2026, 12, 21), QTime(10, 30)));
         setMediaDevices(&music, &cd, &video);
