@@ -3,6 +3,9 @@
 #include <array>
 #include <variant>
 
+#include "app/shared_state.h"
+#include "platform/dbase/db_error.h"
+
 namespace vestaro {
 
 namespace {
@@ -65,6 +68,15 @@ void chiudi_db() {
     TableHandles& handles = tabelle();
     for (const HandleRef& ref : kClosingOrder) {
         std::visit([&handles](auto member) { closeQuietly(handles.*member); }, ref);
+    }
+}
+
+void apri_connessione(TableHandles::Db& db) {
+    const QString& folder = stato().dir_dbase;
+    if (db && db->isOpen() && db->folder() == folder) return;
+    try {
+        db = dbase::Connection::open(folder);
+    } catch (const dbase::DbError&) {
     }
 }
 

@@ -81,6 +81,10 @@ struct TableHandles {
 // The one set of shared handles.
 TableHandles& tabelle();
 
+// A table connection on the working folder, opened when it is not open there already; a folder
+// that cannot be opened leaves it as it was.
+void apri_connessione(TableHandles::Db& db);
+
 // Closes every shared handle, each query result before its connection, and empties them.
 // A handle never opened or already closed is passed over; a failing close is skipped.
 void chiudi_db();

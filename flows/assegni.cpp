@@ -260,12 +260,6 @@ void assegni::createMenus() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    const auto segnaposto = [](const QString& caption) {
-        return [caption] {
-            mostra_segnaposto(caption);
-            QCoreApplication::processEvents();
-        };
-    };
     // The statement windows come from their own library, by name; until one is there the item says so.
     const auto estratto = [this](const QString& nome, const QString& caption) {
         return [this, nome, caption] {

@@ -148,22 +148,4 @@ QAction* menu_comuni_report(QMenuBar* barra, QMdiSubWindow* finestra) {
     return formato;
 }
 
-void apri_connessione(TableHandles::Db& db) {
-    const QString& folder = stato().dir_dbase;
-    if (db && db->isOpen() && db->folder() == folder) return;
-    try {
-        db = dbase::Connection::open(folder);
-    } catch (const dbase::DbError&) {
-    }
-}
-
-void mostra_finestra_report(QMdiSubWindow* finestra) {
-    if (MainMDI* main = MainMDI::instance()) {
-        main->mdiArea()->addSubWindow(finestra);
-        finestra->showMaximized();
-    } else {
-        finestra->show();
-    }
-}
-
 }  // namespace vestaro

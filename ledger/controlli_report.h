@@ -51,12 +51,4 @@ private:
 // window-size item, whose caption the window's resize follows.
 QAction* menu_comuni_report(QMenuBar* barra, QMdiSubWindow* finestra);
 
-// A table connection on the working folder, opened when it is not open there already; a folder
-// that cannot be opened leaves it as it was.
-void apri_connessione(TableHandles::Db& db);
-
-// The ledger window's report windows are maximised children of the main window; without one
-// (a test of the window alone) they stand on their own.
-void mostra_finestra_report(QMdiSubWindow* finestra);
-
 }  // namespace vestaro

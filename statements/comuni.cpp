@@ -15,6 +15,7 @@
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_immagini.h"
 #include "app/families/menu_musica.h"
+#include "app/families/visore_pagine.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -95,22 +96,8 @@ QAction* menu_comuni_estratti(QMenuBar* barra, QMdiSubWindow* finestra) {
     return formato;
 }
 
-void apri_connessione(TableHandles::Db& db) {
-    const QString& folder = stato().dir_dbase;
-    if (db && db->isOpen() && db->folder() == folder) return;
-    try {
-        db = dbase::Connection::open(folder);
-    } catch (const dbase::DbError&) {
-    }
-}
-
 void mostra_estratto(QMdiSubWindow* finestra, QWidget* apertore) {
-    if (MainMDI* main = MainMDI::instance()) {
-        main->mdiArea()->addSubWindow(finestra);
-        finestra->showMaximized();
-    } else {
-        finestra->show();
-    }
+    mostra_finestra_report(finestra);
     QCoreApplication::processEvents();
     if (apertore) apertore->hide();
 }

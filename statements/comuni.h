@@ -29,10 +29,6 @@ QString data_media(const QDate& data);
 // window-size item, whose caption the window's resize follows.
 QAction* menu_comuni_estratti(QMenuBar* barra, QMdiSubWindow* finestra);
 
-// A table connection on the working folder, opened when it is not open there already; a folder
-// that cannot be opened leaves it as it was.
-void apri_connessione(TableHandles::Db& db);
-
 // A statement window as a maximised child of the main window; without one (a window tested alone)
 // it stands on its own. The opener hides while it is shown.
 void mostra_estratto(QMdiSubWindow* finestra, QWidget* apertore);

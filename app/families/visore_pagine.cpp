@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -645,6 +646,15 @@ void FinestraReport::closeEvent(QCloseEvent* event) {
 void FinestraReport::changeEvent(QEvent* event) {
     QMdiSubWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) visore_->Form_Resize();
+}
+
+void mostra_finestra_report(QMdiSubWindow* finestra) {
+    if (MainMDI* main = MainMDI::instance()) {
+        main->mdiArea()->addSubWindow(finestra);
+        finestra->showMaximized();
+    } else {
+        finestra->show();
+    }
 }
 
 }  // namespace vestaro

@@ -193,6 +193,10 @@ private:
     double punti_ = 9.75;
 };
 
+// A report window as a maximised child of the main window; without one (a window tested alone) it
+// stands on its own.
+void mostra_finestra_report(QMdiSubWindow* finestra);
+
 // A report window: a child of the main window with its own menus above the paged viewer. Its unload
 // closes what the window opened and shows again the window that opened it.
 class FinestraReport : public QMdiSubWindow {
