@@ -97,6 +97,7 @@ bool stampa_report(const QString& documento, const std::function<void()>& stampa
         (QStringLiteral("Stampato  ") + Clock::today().toString(QStringLiteral("dd/MM/yyyy")))
             .leftJustified(kLarghezzaRiga, QLatin1Char(' '));
     for (int copia = 0; copia < scelta.copies; ++copia) {
+        stato().pagina_stampa = 1;
         try {
             stampa_riga(data, QStringLiteral("Courier New"), 8, false, QString(), false);
             stampa_copia();

@@ -32,7 +32,7 @@ void piede_in_fondo();
 // false is returned. Otherwise, after a line holding one blank, each copy is a print job of its own:
 // the print date ("Stampato  " and today as dd/mm/yyyy, behind 90 blanks, in "Courier New" 8), then
 // whatever stampa_copia prints (title lines, column heading, body, the last line with ultima), then
-// the end of the job. The page numbers run on from one copy to the next. At the end the user is told
+// the end of the job. Each copy's pages are numbered from 1. At the end the user is told
 // where the PDF files went, or why a job failed. documento names the job and the PDF file.
 bool stampa_report(const QString& documento, const std::function<void()>& stampa_copia);
 

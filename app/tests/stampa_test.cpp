@@ -25,7 +25,6 @@ const QString kIntestazione = "       DATA    CAPITOLO            VOCE          
 const double kRiga12 = CapturedPrint::lineOf(12);
 const QString kPiede1 = QString(39, ' ') + "- pag.  1 -";
 const QString kPiede2 = QString(39, ' ') + "- pag.  2 -";
-const QString kPiede3 = QString(39, ' ') + "- pag.  3 -";
 
 class Stampa : public ::testing::Test {
 protected:
@@ -137,14 +136,16 @@ TEST_F(Stampa, EmptyHeadingLeavesTheBlankLineAndAnEmptyLineOnTheNewPage) {
     EXPECT_EQ(due.texts().mid(0, 3), (QStringList{" ", "", "       riga 5"}));
 }
 
-TEST_F(Stampa, EachCopyIsAJobAndPageNumbersRunOnFromOneCopyToTheNext) {
+// A second copy's pages were numbered on from the first copy's last page: 2 and 3.
+TEST_F(Stampa, EachCopyIsAJobNumberedFromPageOne) {
     dialogs.print(2);
     stampa(7);
     ASSERT_EQ(printer.jobs.size(), 2u);
-    EXPECT_EQ(footers(printer.jobs[0].pages.at(0)), QStringList{kPiede1});
-    EXPECT_EQ(footers(printer.jobs[0].pages.at(1)), QStringList{kPiede2});
-    EXPECT_EQ(footers(printer.jobs[1].pages.at(0)), QStringList{kPiede2});
-    EXPECT_EQ(footers(printer.jobs[1].pages.at(1)), QStringList{kPiede3});
+    for (const PrintJob& job : printer.jobs) {
+        ASSERT_EQ(job.pages.size(), 2u);
+        EXPECT_EQ(footers(job.pages[0]), QStringList{kPiede1});
+        EXPECT_EQ(footers(job.pages[1]), QStringList{kPiede2});
+    }
     // Only the first copy starts with the blank line; each starts with the print date.
     EXPECT_EQ(printer.jobs[0].pages[0].lines[0].text, " ");
     EXPECT_TRUE(printer.jobs[1].pages[0].lines[0].text.contains("Stampato  21/12/2026"));

@@ -155,7 +155,7 @@ TEST_F(BudgetAnalysis, ComparisonShowsTheTwoMonthsNamedAndAsksForTheFromYear) {
     EXPECT_EQ(pages(analysis), QStringList{""});
 }
 
-TEST_F(BudgetAnalysis, PrintedCopiesRunTheirPageNumbersOnAndPrintWhatTheWindowShows) {
+TEST_F(BudgetAnalysis, PrintedCopiesAreNumberedFromPageOneAndPrintWhatTheWindowShows) {
     fillMonths();
     budget& window = openExpenses();
     budprt& analysis = openAnalysis(window);
@@ -178,12 +178,10 @@ TEST_F(BudgetAnalysis, PrintedCopiesRunTheirPageNumbersOnAndPrintWhatTheWindowSh
         // March, April and January of the next year: each month after the first on a page of its own.
         EXPECT_EQ(job.pages.size(), 3u);
     }
-    // The page numbers run on from the first copy to the second, whose first page goes on with the
-    // number the first copy ended with.
-    EXPECT_EQ(printer.jobs[0].pages[0].texts().last(), riga_piede(1).mid(2));
-    EXPECT_EQ(printer.jobs[0].pages[2].texts().last(), riga_piede(3).mid(2));
-    EXPECT_EQ(printer.jobs[1].pages[0].texts().last(), riga_piede(3).mid(2));
-    EXPECT_EQ(printer.jobs[1].pages[2].texts().last(), riga_piede(5).mid(2));
+    for (const PrintJob& job : printer.jobs) {
+        EXPECT_EQ(job.pages[0].texts().last(), riga_piede(1).mid(2));
+        EXPECT_EQ(job.pages[2].texts().last(), riga_piede(3).mid(2));
+    }
 
     dialogs.cancelPrint();
     analysis.schedaprt();
