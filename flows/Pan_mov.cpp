@@ -27,6 +27,7 @@
 #include "data/ledger_tables.h"
 #include "flows/assegni.h"
 #include "flows/gridfut.h"
+#include "flows/suggerimento.h"
 #include "ledger/nomi.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
@@ -247,9 +248,8 @@ RegistraMovimento::~RegistraMovimento() = default;
 
 void RegistraMovimento::layOut() {
     QFrame* panel = w_.Pan_mov;
-    // The window's panel holds the hint and the value-date order box: they move into the entry's grid.
+    // The window's panel holds the value-date order box: it moves into the entry's grid.
     if (QLayout* old = panel->layout()) {
-        old->removeWidget(w_.ipertemov);
         old->removeWidget(w_.ChkValuta);
         delete old;
     }
@@ -299,11 +299,12 @@ void RegistraMovimento::layOut() {
             new QPushButton(w_.style()->standardIcon(icons[size_t(i)]), QString(), panel);
         button->setObjectName(QStringLiteral("mov_%1").arg(i));
         button->setMouseTracking(true);
+        // The panel under a button would hide the button's hint as soon as it showed.
+        button->setAttribute(Qt::WA_NoMousePropagation);
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, i] { mov_Click(i); });
         buttons->addWidget(button);
     }
-    buttons->addWidget(w_.ipertemov);
     buttons->addStretch();
     buttons->addWidget(w_.ChkValuta);
 
@@ -567,8 +568,7 @@ void RegistraMovimento::mostra_suggerimento(int button) {
     const QStringList& hints = w_.suggerimenti_mov();
     // The first button opens a new entry while none is open, and saves one that is.
     const QString text = button == kRegistra && w_.modo_mov == 0 ? hints.value(4) : hints.value(button);
-    w_.ipertemov->setText(text);
-    w_.ipertemov->show();
+    vestaro::mostra_suggerimento(w_.ipertemov, text, {mov[0], mov[3]});
 }
 
 void RegistraMovimento::mov_Click(int index) {

@@ -51,6 +51,7 @@
 #include "flows/SaldaCarta.h"
 #include "flows/condizioni.h"
 #include "flows/giro.h"
+#include "flows/suggerimento.h"
 #include "ledger/nomi.h"
 #include "ledger/titolari.h"
 #include "platform/dbase/connection.h"
@@ -130,15 +131,6 @@ QFrame* pannello(const QString& name, QWidget* parent, QFrame::Shadow shadow = Q
     panel->setObjectName(name);
     panel->setFrameStyle(QFrame::Panel | shadow);
     return panel;
-}
-
-QLabel* suggerimento(const QString& name, QWidget* parent) {
-    auto* hint = new QLabel(parent);
-    hint->setObjectName(name);
-    hint->setFrameStyle(QFrame::Box | QFrame::Plain);
-    hint->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
-    hint->hide();
-    return hint;
 }
 
 // A header value: a sunken panel as wide as the field it shows.
@@ -448,7 +440,7 @@ QWidget* assegni::createAccountTab() {
     CAB = valore(QStringLiteral("CAB_0"), Shape5[0], 6);
     apricc[0] = new QPushButton(style()->standardIcon(QStyle::SP_FileIcon), QString(), Shape5[0]);
     apricc[1] = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QString(), Shape5[0]);
-    ipertestab = suggerimento(QStringLiteral("ipertestab"), Shape5[0]);
+    ipertestab = pannello_suggerimento(QStringLiteral("ipertestab"), pangrid);
     grid->addWidget(new QLabel(QStringLiteral("C/C"), Shape5[0]), 0, 0);
     grid->addWidget(numerocc, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("di"), Shape5[0]), 0, 2);
@@ -462,7 +454,6 @@ QWidget* assegni::createAccountTab() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(apricc[0]);
     buttons->addWidget(apricc[1]);
-    buttons->addWidget(ipertestab);
     buttons->addStretch();
     grid->addLayout(buttons, 0, 8, 2, 1);
     grid->setColumnStretch(3, 1);
@@ -512,7 +503,8 @@ QWidget* assegni::createCardTab(int card) {
     apricc[size_t(2 * tab + 1)] =
         new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QString(), frame);
     QLabel*& hint = card == 0 ? ipertestba : ipertestca;
-    hint = suggerimento(card == 0 ? QStringLiteral("ipertestba") : QStringLiteral("ipertestca"), frame);
+    hint = pannello_suggerimento(card == 0 ? QStringLiteral("ipertestba") : QStringLiteral("ipertestca"),
+                                 pangrid);
     grid->addWidget(new QLabel(card == 0 ? QStringLiteral("BANCOMAT") : QStringLiteral("Carta"), frame), 0,
                     0);
     grid->addWidget(number, 0, 1);
@@ -525,7 +517,6 @@ QWidget* assegni::createCardTab(int card) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(apricc[size_t(2 * tab)]);
     buttons->addWidget(apricc[size_t(2 * tab + 1)]);
-    buttons->addWidget(hint);
     buttons->addStretch();
     grid->addLayout(buttons, 0, 4, 2, 1);
     grid->setColumnStretch(3, 1);
@@ -550,12 +541,11 @@ QWidget* assegni::createCashTab() {
     connect(Tit_cassa, &QComboBox::activated, this, &assegni::Tit_cassa_Click);
     apricc[6] = new QPushButton(style()->standardIcon(QStyle::SP_FileIcon), QString(), Shape5[3]);
     apricc[7] = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QString(), Shape5[3]);
-    ipertestit = suggerimento(QStringLiteral("ipertestit"), Shape5[3]);
+    ipertestit = pannello_suggerimento(QStringLiteral("ipertestit"), pangrid);
     row->addWidget(new QLabel(QStringLiteral("Titolare di Cassa"), Shape5[3]));
     row->addWidget(Tit_cassa);
     row->addWidget(apricc[6]);
     row->addWidget(apricc[7]);
-    row->addWidget(ipertestit);
     row->addStretch();
     column->addWidget(Shape5[3]);
     column->addStretch();
@@ -615,8 +605,7 @@ void assegni::createJournalPanel(QWidget* parent) {
     Pan_mov = pannello(QStringLiteral("Pan_mov"), Movimenti);
     auto* entry = new QHBoxLayout(Pan_mov);
     entry->setContentsMargins(6, 4, 6, 4);
-    ipertemov = suggerimento(QStringLiteral("ipertemov"), Pan_mov);
-    entry->addWidget(ipertemov);
+    ipertemov = pannello_suggerimento(QStringLiteral("ipertemov"), pangrid);
     entry->addStretch();
     ChkValuta = new QCheckBox(QStringLiteral("Controllo Valuta"), Pan_mov);
     ChkValuta->setObjectName(QStringLiteral("ChkValuta"));
@@ -645,7 +634,7 @@ void assegni::createAccountPanel(QWidget* parent) {
     notecc = memo(QStringLiteral("notecc"), PanCC, false);
     out[0] = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), PanCC);
     out[1] = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), PanCC);
-    ipertestoc = suggerimento(QStringLiteral("ipertestoc"), PanCC);
+    ipertestoc = pannello_suggerimento(QStringLiteral("ipertestoc"), pangrid);
     grid->addWidget(new QLabel(QStringLiteral("C/C"), PanCC), 0, 0);
     grid->addWidget(numcc, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("di"), PanCC), 0, 2);
@@ -667,7 +656,6 @@ void assegni::createAccountPanel(QWidget* parent) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(out[0]);
     buttons->addWidget(out[1]);
-    buttons->addWidget(ipertestoc);
     buttons->addStretch();
     grid->addLayout(buttons, 4, 0, 1, 6);
     for (int i = 0; i < 2; ++i) {
@@ -2068,9 +2056,10 @@ void assegni::segnala_errore(const QString& message) {
     msgBox(message, msg::Critical);
 }
 
-void assegni::mostra_suggerimento(QLabel* panel, const QString& text) {
-    panel->setText(text);
-    panel->show();
+void assegni::mostra_suggerimento(QLabel* panel, const QString& text, int first) {
+    const std::array<QPushButton*, 2> pair =
+        panel == ipertestoc ? out : std::array{apricc[size_t(first)], apricc[size_t(first) + 1]};
+    vestaro::mostra_suggerimento(panel, text, {pair[0], pair[1]});
 }
 
 bool assegni::eventFilter(QObject* watched, QEvent* event) {
@@ -2107,12 +2096,12 @@ bool assegni::eventFilter(QObject* watched, QEvent* event) {
                 QLabel* panels[] = {ipertestab, ipertestba, ipertestca, ipertestit};
                 const QString text =
                     i < 2 ? suggerimenti_apricc_.value(i) : suggerimenti_apricc_.value(2 + i % 2);
-                mostra_suggerimento(panels[i / 2], text);
+                mostra_suggerimento(panels[i / 2], text, i / 2 * 2);
                 return false;
             }
         for (int i = 0; i < 2; ++i)
             if (watched == out[size_t(i)]) {
-                mostra_suggerimento(ipertestoc, suggerimenti_apricc_.value(2 + i));
+                mostra_suggerimento(ipertestoc, suggerimenti_apricc_.value(2 + i), 0);
                 return false;
             }
         for (int i = 0; i < 4; ++i)

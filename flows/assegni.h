@@ -286,7 +286,8 @@ private:
     void toggle_calcolatrice();
     void rifiuta(QWidget* field);
     void segnala_errore(const QString& message);
-    void mostra_suggerimento(QLabel* panel, const QString& text);
+    // The hint of a registry panel's pair of buttons, `first` the first of them in apricc.
+    void mostra_suggerimento(QLabel* panel, const QString& text, int first);
 
     QWidget* client_ = nullptr;
     QWidget* inferiore_ = nullptr;       // what lies under the tab strip

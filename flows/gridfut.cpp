@@ -25,6 +25,7 @@
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
 #include "data/ledger_tables.h"
+#include "flows/suggerimento.h"
 #include "ledger/nomi.h"
 #include "ledger/titolari.h"
 #include "platform/dbase/db_error.h"
@@ -64,15 +65,6 @@ void colore(QWidget* field, const QColor& colour) {
     colours.setColor(QPalette::Base, colour);
     colours.setColor(QPalette::Button, colour);
     field->setPalette(colours);
-}
-
-QLabel* suggerimento(const QString& name, QWidget* parent) {
-    auto* hint = new QLabel(parent);
-    hint->setObjectName(name);
-    hint->setFrameStyle(QFrame::Box | QFrame::Plain);
-    hint->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
-    hint->hide();
-    return hint;
 }
 
 QFrame* pannello(const QString& name, QWidget* parent) {
@@ -276,12 +268,11 @@ void gridfut::layOut() {
     connect(Titolare, &QComboBox::activated, this, &gridfut::Titolare_Click);
     out[0] = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), SSPanel3);
     out[1] = new QPushButton(style()->standardIcon(QStyle::SP_FileIcon), QString(), SSPanel3);
-    ipertesfu2 = suggerimento(QStringLiteral("ipertesfu2"), SSPanel3);
+    ipertesfu2 = pannello_suggerimento(QStringLiteral("ipertesfu2"), this);
     list->addWidget(new QLabel(QStringLiteral("Titolare"), SSPanel3));
     list->addWidget(Titolare, 1);
     list->addWidget(out[0]);
     list->addWidget(out[1]);
-    list->addWidget(ipertesfu2);
     list->addStretch();
     column->addWidget(SSPanel3);
 
@@ -316,7 +307,7 @@ void gridfut::layOut() {
     label1->setObjectName(QStringLiteral("Label1"));
     Ok[0] = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), SSPanel1);
     Ok[1] = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), SSPanel1);
-    ipertesfut = suggerimento(QStringLiteral("ipertesfut"), SSPanel1);
+    ipertesfut = pannello_suggerimento(QStringLiteral("ipertesfut"), this);
     entry->addWidget(Label3, 0, 0);
     entry->addWidget(new QLabel(QStringLiteral("Importo"), SSPanel1), 0, 1);
     entry->addWidget(new QLabel(QStringLiteral("Preventivo"), SSPanel1), 0, 4);
@@ -336,7 +327,6 @@ void gridfut::layOut() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Ok[0]);
     buttons->addWidget(Ok[1]);
-    buttons->addWidget(ipertesfut);
     buttons->addStretch();
     entry->addLayout(buttons, 4, 0, 1, 6);
     column->addWidget(SSPanel1);
@@ -346,6 +336,8 @@ void gridfut::layOut() {
         Ok[size_t(i)]->setObjectName(QStringLiteral("Ok_%1").arg(i));
         for (QPushButton* button : {out[size_t(i)], Ok[size_t(i)]}) {
             button->setMouseTracking(true);
+            // The panel under a button would hide the button's hint as soon as it showed.
+            button->setAttribute(Qt::WA_NoMousePropagation);
             button->installEventFilter(this);
         }
         connect(out[size_t(i)], &QPushButton::clicked, this, [this, i] { out_Click(i); });
@@ -607,12 +599,10 @@ bool gridfut::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         for (int i = 0; i < 2; ++i) {
             if (watched == Ok[size_t(i)]) {
-                ipertesfut->setText(kSuggerimentiOk[i]);
-                ipertesfut->show();
+                mostra_suggerimento(ipertesfut, kSuggerimentiOk[i], {Ok[0], Ok[1]});
             }
             if (watched == out[size_t(i)]) {
-                ipertesfu2->setText(kSuggerimentiOut[i]);
-                ipertesfu2->show();
+                mostra_suggerimento(ipertesfu2, kSuggerimentiOut[i], {out[0], out[1]});
             }
         }
     }

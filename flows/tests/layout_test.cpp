@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <vector>
+
+#include "flows/tests/entry_fixture.h"
+
+namespace vestaro {
+namespace {
+
+// The window's panels as the user sees them: what lies where, and what the pointer reaches.
+class Layout : public test::EntryWindow {
+protected:
+    void SetUp() override {
+        EntryWindow::SetUp();
+        window->Activate();
+        window->resize(1200, 900);
+        window->show();
+    }
+    // The views lay their scroll bars out a turn of the event loop after their layouts.
+    static void settle() {
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    }
+    static void hover(QWidget* button) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(button, &enter);
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), button->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &move);
+        settle();
+    }
+    static QRect onScreen(const QWidget* widget) {
+        return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+    }
+    // Where every visible widget under `top` lies, the hints left out.
+    static std::vector<std::pair<QWidget*, QRect>> places(QWidget* top) {
+        std::vector<std::pair<QWidget*, QRect>> out;
+        for (QWidget* child : top->findChildren<QWidget*>())
+            if (child->isVisible() && !child->objectName().startsWith(QLatin1String("iperte")))
+                out.emplace_back(child, onScreen(child));
+        return out;
+    }
+
+    // Hovers each button of the row: its hint shows whole inside its parent, covers none of the
+    // row's buttons, moves no widget, and a press where the pointer is still reaches the button.
+    static void expectHintBesideButtons(QWidget* top, QLabel* hint, const std::vector<QWidget*>& row,
+                                        const char* text) {
+        settle();
+        for (QWidget* button : row) {
+            if (!button->isVisible()) continue;
+            SCOPED_TRACE(button->objectName().toStdString());
+            const auto before = places(top);
+            hover(button);
+            ASSERT_TRUE(hint->isVisible());
+            EXPECT_FALSE(hint->text().isEmpty());
+            if (button == row.front() && text) {
+                EXPECT_EQ(hint->text(), text);
+            }
+            for (const auto& [widget, place] : before)
+                EXPECT_EQ(onScreen(widget), place) << widget->objectName().toStdString();
+            EXPECT_TRUE(hint->parentWidget()->rect().contains(hint->geometry()));
+            for (QWidget* other : row) EXPECT_FALSE(onScreen(other).intersects(onScreen(hint)));
+            QWidget* reached = top->childAt(top->mapFromGlobal(button->mapToGlobal(QPoint(3, 3))));
+            EXPECT_EQ(reached, button)
+                << (reached ? reached->objectName().toStdString() + " " + reached->metaObject()->className()
+                            : "");
+        }
+    }
+};
+
+// Regression: a hint lay in its panel's layout, so showing it squeezed the fields and moved the
+// buttons away from the pointer, and the press landed on the hint.
+TEST_F(Layout, AHintShowsBesideItsButtonsAndMovesNothing) {
+    apri_banca();
+    auto& w = *qobject_cast<assegni*>(finestra_area(kBanca));
+    w.banca_menu_Click();
+    struct Case {
+        int tab;
+        QLabel* hint;
+        int first;
+        const char* text;
+    };
+    const Case cases[] = {{0, w.ipertestab, 0, " Nuovo/Modifica "},
+                          {1, w.ipertestba, 2, " Nuovo "},
+                          {2, w.ipertestca, 4, " Nuovo "},
+                          {3, w.ipertestit, 6, " Nuovo "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        w.SSTab1->setCurrentIndex(c.tab);
+        expectHintBesideButtons(w.pangrid, c.hint, {w.apricc[size_t(c.first)], w.apricc[size_t(c.first) + 1]},
+                                c.text);
+    }
+
+    w.SSTab1->setCurrentIndex(0);
+    w.apricc[0]->click();
+    ASSERT_TRUE(w.PanCC->isVisible());
+    expectHintBesideButtons(w.pangrid, w.ipertestoc, {w.out[0], w.out[1]}, " Nuovo ");
+    w.out[1]->click();
+
+    w.Movim_cmd_Click();
+    RegistraMovimento& e = entryOf(w);
+    expectHintBesideButtons(w.pangrid, w.ipertemov, {e.mov[0], e.mov[1], e.mov[2], e.mov[3]},
+                            " Nuova Registrazione ");
+}
+
+TEST_F(Layout, ThePostingDialogsHintsMoveNothing) {
+    entry(QDate(2026, 12, 1), 100000, "D", "0", 1);
+    assegni& w = openJournal();
+    RegistraMovimento& e = entryOf(w);
+    e.mov_Click(RegistraMovimento::kRegistra);
+    type(e, QStringLiteral("40.000"), QStringLiteral("Assegno"), true);
+    post(e, [](gridfut& d) {
+        expectHintBesideButtons(&d, d.ipertesfu2, {d.out[0], d.out[1]}, nullptr);
+        d.Grid1_Click(1);
+        ASSERT_TRUE(d.Ok[0]->isVisible());
+        expectHintBesideButtons(&d, d.ipertesfut, {d.Ok[0], d.Ok[1]}, nullptr);
+    });
+}
+
+}  // namespace
+}  // namespace vestaro
