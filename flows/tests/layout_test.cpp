@@ -47,6 +47,20 @@ protected:
         return out;
     }
 
+    // Every named widget under `top` that shows lies whole inside each of its parents up to `top`.
+    static void expectNothingClipped(QWidget* top) {
+        settle();
+        for (QWidget* child : top->findChildren<QWidget*>()) {
+            if (!child->isVisible() || child->objectName().isEmpty() ||
+                child->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            for (QWidget* parent = child->parentWidget(); parent && parent != top->parentWidget();
+                 parent = parent->parentWidget())
+                EXPECT_TRUE(parent->rect().contains(QRect(child->mapTo(parent, QPoint(0, 0)), child->size())))
+                    << child->objectName().toStdString() << " cut by " << parent->objectName().toStdString();
+        }
+    }
+
     // Hovers each button of the row: its hint shows whole inside its parent, covers none of the
     // row's buttons, moves no widget, and a press where the pointer is still reaches the button.
     static void expectHintBesideButtons(QWidget* top, QLabel* hint, const std::vector<QWidget*>& row,
@@ -121,6 +135,51 @@ TEST_F(Layout, ThePostingDialogsHintsMoveNothing) {
         ASSERT_TRUE(d.Ok[0]->isVisible());
         expectHintBesideButtons(&d, d.ipertesfut, {d.Ok[0], d.Ok[1]}, nullptr);
     });
+}
+
+// Regression: after a new account was saved the page kept its old height while its details row
+// appeared, and showed its rows cut in half.
+TEST_F(Layout, TheAccountPageShowsItsRowsWholeAfterEachRegistryStep) {
+    apri_banca();
+    auto& w = *qobject_cast<assegni*>(finestra_area(kBanca));
+    w.banca_menu_Click();
+    expectNothingClipped(w.pangrid);
+
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"delete",
+         [&] {
+             w.apricc[1]->click();
+             EXPECT_TRUE(rows(QStringLiteral("select conto from infocc")).isEmpty());
+         }},
+        {"save",
+         [&] {
+             w.apricc[0]->click();
+             w.numcc->setText(QStringLiteral("IT002"));
+             w.titolcc->setText(QStringLiteral("Bianchi Luca"));
+             w.istitcc->setText(QStringLiteral("Banca Due"));
+             w.ABIcc->setText(QStringLiteral("02008"));
+             w.CABcc->setText(QStringLiteral("01600"));
+             w.out[0]->click();
+             EXPECT_EQ(w.numerocc->currentText(), "IT002");
+         }},
+        {"cancel",
+         [&] {
+             w.apricc[0]->click();
+             w.out[1]->click();
+         }},
+        {"tab change",
+         [&] {
+             w.SSTab1->setCurrentIndex(1);
+             expectNothingClipped(w.pangrid);
+             w.SSTab1->setCurrentIndex(0);
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        ASSERT_TRUE(w.PanCC->isHidden());
+        expectNothingClipped(w.pangrid);
+    }
 }
 
 }  // namespace
