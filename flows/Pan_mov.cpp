@@ -562,6 +562,8 @@ void RegistraMovimento::show_pan_mov() {
         w_.SSTab1->setEnabled(true);
     }
     w_.ipertemov->hide();
+    // The fields shown or hidden change the panel's height: the window measures it again.
+    if (!w_.pangrid->isHidden()) w_.Form_Resize();
 }
 
 void RegistraMovimento::mostra_suggerimento(int button) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <QTableView>
 #include <vector>
 
 #include "flows/tests/entry_fixture.h"
@@ -179,6 +180,28 @@ TEST_F(Layout, TheAccountPageShowsItsRowsWholeAfterEachRegistryStep) {
         step();
         ASSERT_TRUE(w.PanCC->isHidden());
         expectNothingClipped(w.pangrid);
+    }
+}
+
+// Regression: a new entry showed its fields in a panel that kept its old height, over the
+// journal's last rows.
+TEST_F(Layout, ANewEntryOfEachKindTakesItsOwnRoomUnderTheJournal) {
+    void (assegni::*const openings[])() = {&assegni::Conti_Cmd_Click, &assegni::Bancomat_cmd_Click,
+                                           &assegni::MCarta_Click, &assegni::MCassa_Click};
+    for (const auto opening : openings) {
+        assegni& w = openJournal(opening);
+        SCOPED_TRACE(w.SSTab1->currentIndex());
+        ASSERT_FALSE(w.Movimenti->isHidden());
+        RegistraMovimento& e = entryOf(w);
+        for (int step = 0; step < 2; ++step) {
+            if (step == 0)
+                e.mov_Click(RegistraMovimento::kRegistra);
+            else
+                e.mov_Click(RegistraMovimento::kAnnulla);
+            expectNothingClipped(w.pangrid);
+            EXPECT_FALSE(onScreen(w.Gridmover).intersects(onScreen(w.Pan_mov)));
+        }
+        delete finestra_area(kBanca);
     }
 }
 
