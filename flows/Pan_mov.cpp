@@ -931,6 +931,9 @@ void RegistraMovimento::movimento_scomparso() {
 
 bool RegistraMovimento::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Leave)
+        for (QPushButton* button : mov)
+            if (watched == button) w_.ipertemov->hide();
     if (type == QEvent::Enter || type == QEvent::MouseMove)
         for (int i = 0; i < 4; ++i)
             if (watched == mov[size_t(i)]) {

@@ -2090,6 +2090,14 @@ bool assegni::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == numcc && type == QEvent::MouseButtonPress && numcc->isEnabled()) numcc->clear();
 
+    // A pointer that leaves a button for a field, which follows no moves, leaves no hint behind.
+    if (type == QEvent::Leave) {
+        QLabel* const hints[] = {ipertestab, ipertestba, ipertestca, ipertestit};
+        for (int i = 0; i < int(apricc.size()); ++i)
+            if (watched == apricc[size_t(i)]) hints[i / 2]->hide();
+        for (QPushButton* button : out)
+            if (watched == button) ipertestoc->hide();
+    }
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         for (int i = 0; i < int(apricc.size()); ++i)
             if (watched == apricc[size_t(i)]) {

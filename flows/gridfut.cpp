@@ -606,6 +606,11 @@ bool gridfut::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
+    if (type == QEvent::Leave)
+        for (int i = 0; i < 2; ++i) {
+            if (watched == Ok[size_t(i)]) ipertesfut->hide();
+            if (watched == out[size_t(i)]) ipertesfu2->hide();
+        }
     if (type == QEvent::MouseMove) {
         if (watched == SSPanel1) ipertesfut->hide();
         if (watched == SSPanel3) ipertesfu2->hide();

@@ -82,6 +82,9 @@ protected:
             EXPECT_TRUE(hint->parentWidget()->rect().contains(hint->geometry()));
             for (QWidget* other : row) EXPECT_FALSE(onScreen(other).intersects(onScreen(hint)));
             QWidget* reached = top->childAt(top->mapFromGlobal(button->mapToGlobal(QPoint(3, 3))));
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(button, &leave);
+            EXPECT_TRUE(hint->isHidden()) << "the pointer left the button";
             EXPECT_EQ(reached, button)
                 << (reached ? reached->objectName().toStdString() + " " + reached->metaObject()->className()
                             : "");
