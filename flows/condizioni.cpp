@@ -25,6 +25,7 @@
 #include "app/table_handles.h"
 #include "data/flows_tables.h"
 #include "flows/assegni.h"
+#include "flows/suggerimento.h"
 #include "ledger/nomi.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dynaset.h"
@@ -274,11 +275,7 @@ Condizioni::Condizioni(assegni& window, QWidget* parent) : QWidget(parent), wind
     Tit_Condiz = new QLabel(strip);
     Tit_Condiz->setObjectName(QStringLiteral("Tit_Condiz"));
     row->addWidget(Tit_Condiz, 1);
-    ipertescon = new QLabel(strip);
-    ipertescon->setObjectName(QStringLiteral("ipertescon"));
-    ipertescon->setFrameShape(QFrame::Box);
-    ipertescon->hide();
-    row->addWidget(ipertescon);
+    ipertescon = pannello_suggerimento(QStringLiteral("ipertescon"), this);
     column->addWidget(strip);
 
     auto* body = new QWidget(this);
@@ -382,11 +379,7 @@ Condizioni::Condizioni(assegni& window, QWidget* parent) : QWidget(parent), wind
         buttonRow->addWidget(button);
         reg[size_t(i)] = button;
     }
-    ipertereg = new QLabel(buttons);
-    ipertereg->setObjectName(QStringLiteral("ipertereg"));
-    ipertereg->setFrameShape(QFrame::Box);
-    ipertereg->hide();
-    buttonRow->addWidget(ipertereg);
+    ipertereg = pannello_suggerimento(QStringLiteral("ipertereg"), this);
     buttonRow->addStretch();
     stack->addWidget(buttons, 2, 0);
     column->addWidget(body, 1);
@@ -684,17 +677,25 @@ bool Condizioni::eventFilter(QObject* watched, QEvent* event) {
             static const char* const kEditingHints[] = {" Registra ", " Cancella ", " Annulla ", " Nuovo ",
                                                         " Annulla "};
             for (int i = 0; i < 6; ++i)
-                if (watched == Funz_con[size_t(i)]) {
-                    ipertescon->setText(QString::fromUtf8(kToolbarHints[i]));
-                    ipertescon->show();
-                }
+                if (watched == Funz_con[size_t(i)])
+                    mostra_suggerimento(ipertescon, QString::fromUtf8(kToolbarHints[i]),
+                                        {Funz_con.front(), Funz_con.back()});
             for (int i = 0; i < 5; ++i)
                 if (watched == reg[size_t(i)]) {
-                    ipertereg->setText(QString::fromUtf8(kEditingHints[i]));
-                    ipertereg->show();
+                    // Only some of the editing buttons show at a time.
+                    std::vector<const QWidget*> shown;
+                    for (QPushButton* button : reg)
+                        if (!button->isHidden()) shown.push_back(button);
+                    mostra_suggerimento(ipertereg, QString::fromUtf8(kEditingHints[i]), shown);
                 }
             break;
         }
+        case QEvent::Leave:
+            for (QPushButton* button : Funz_con)
+                if (watched == button) ipertescon->hide();
+            for (QPushButton* button : reg)
+                if (watched == button) ipertereg->hide();
+            break;
         case QEvent::MouseMove:
             if (watched == Image_condiz || watched == Pan_Grid_Condiz || watched == Grid1->viewport()) {
                 ipertescon->hide();

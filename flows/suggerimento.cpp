@@ -22,7 +22,7 @@ QLabel* pannello_suggerimento(const QString& name, QWidget* area) {
     return hint;
 }
 
-void mostra_suggerimento(QLabel* hint, const QString& text, std::initializer_list<const QWidget*> buttons) {
+void mostra_suggerimento(QLabel* hint, const QString& text, const std::vector<const QWidget*>& buttons) {
     QWidget* area = hint->parentWidget();
     QRect row;
     for (const QWidget* button : buttons) row |= QRect(button->mapTo(area, QPoint(0, 0)), button->size());

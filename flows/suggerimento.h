@@ -2,7 +2,7 @@
 
 #include <QLabel>
 #include <QString>
-#include <initializer_list>
+#include <vector>
 
 namespace vestaro {
 
@@ -13,6 +13,6 @@ QLabel* pannello_suggerimento(const QString& name, QWidget* area);
 // Shows `text` in `hint` next to the row of `buttons` (descendants of the hint's parent): under
 // them, else beside or over them, whichever first lies whole inside the parent; it never covers
 // a button of the row.
-void mostra_suggerimento(QLabel* hint, const QString& text, std::initializer_list<const QWidget*> buttons);
+void mostra_suggerimento(QLabel* hint, const QString& text, const std::vector<const QWidget*>& buttons);
 
 }  // namespace vestaro

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <vector>
 
+#include "flows/condizioni.h"
 #include "flows/tests/entry_fixture.h"
 
 namespace vestaro {
@@ -125,6 +126,20 @@ TEST_F(Layout, AHintShowsBesideItsButtonsAndMovesNothing) {
     RegistraMovimento& e = entryOf(w);
     expectHintBesideButtons(w.pangrid, w.ipertemov, {e.mov[0], e.mov[1], e.mov[2], e.mov[3]},
                             " Nuova Registrazione ");
+}
+
+TEST_F(Layout, TheConditionsPanelsHintsMoveNothing) {
+    apri_banca();
+    auto& w = *qobject_cast<assegni*>(finestra_area(kBanca));
+    w.banca_menu_Click();
+    w.menuItem("Contratto_cmd")->trigger();
+    auto* p = w.Pan_condiz->findChild<Condizioni*>();
+    ASSERT_NE(p, nullptr);
+    expectHintBesideButtons(p, p->ipertescon, {p->Funz_con.begin(), p->Funz_con.end()},
+                            " Apre Tassi a Credito ");
+    p->Funz_con_Click(0);
+    ASSERT_FALSE(p->reg[3]->isHidden());
+    expectHintBesideButtons(p, p->ipertereg, {p->reg.begin(), p->reg.end()}, nullptr);
 }
 
 TEST_F(Layout, ThePostingDialogsHintsMoveNothing) {
