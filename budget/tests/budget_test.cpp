@@ -493,6 +493,13 @@ TEST_F(BudgetWindow, ButtonsTakeTheMousePressWhereTheyAreDrawn) {
 
     window.MCap_Click();
     everyButtonTakesThePress(window);
+    // The chart's hint lies over its name box and leaves the box to the mouse.
+    PanVociCap* panel = window.pannelloVoci();
+    clickThroughWindow(panel->vox_cmd[0]);
+    ASSERT_FALSE(panel->ipertesvox->isHidden());
+    QWidget* top = panel->window();
+    const QPoint hint = panel->ipertesvox->mapTo(top, panel->ipertesvox->rect().center());
+    EXPECT_EQ(top->childAt(hint), panel->vox);
 }
 
 }  // namespace
