@@ -87,6 +87,8 @@ PanVociCap::PanVociCap(QWidget* parent) : QFrame(parent) {
     ipertesvox->setObjectName(QStringLiteral("ipertesvox"));
     ipertesvox->setFrameStyle(QFrame::Box | QFrame::Plain);
     ipertesvox->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
+    // Lying over the name box, it leaves the box the presses that are meant for it.
+    ipertesvox->setAttribute(Qt::WA_TransparentForMouseEvents);
     ipertesvox->hide();
     hide();
 }

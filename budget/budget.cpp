@@ -125,6 +125,8 @@ QLabel* suggerimento(const QString& name, QWidget* parent) {
     hint->setObjectName(name);
     hint->setFrameStyle(QFrame::Box | QFrame::Plain);
     hint->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
+    // A hint left over what it no longer belongs to never takes the press meant for what lies beneath.
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     hint->hide();
     return hint;
 }
@@ -745,6 +747,8 @@ void budget::scrivetot() {
 // The registration frame
 
 void budget::apri_registrazione() {
+    // The rows below the grid move: a hint would stay where its button was.
+    for (QLabel* hint : ipertesreg) hint->hide();
     FramReg->show();
     Grid1->setFixedHeight(altezzaGriglia(true));
     loadcapit();
@@ -752,6 +756,7 @@ void budget::apri_registrazione() {
 }
 
 void budget::chiudi_registrazione() {
+    for (QLabel* hint : ipertesreg) hint->hide();
     FramReg->hide();
     Grid1->setFixedHeight(altezzaGriglia(false));
     Form_Resize();

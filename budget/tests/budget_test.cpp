@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -9,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolBar>
+#include <QWindow>
 
 #include "budget/PanVociCap.h"
 #include "budget/stampe_budget.h"
@@ -409,6 +412,94 @@ TEST_F(BudgetWindow, ViewFitsTheWindowWithEveryColumnWhole) {
     EXPECT_EQ(window.VideoClip->x(), window.PanGrid->geometry().right() + 1);
     EXPECT_EQ(window.Pan_Fram->y(), window.VideoClip->geometry().bottom() + 1);
     EXPECT_GE(window.Pan_Fram->width(), window.FramPrev->sizeHint().width());
+}
+
+// A user's press, sent to the top-level window where the button is drawn: whatever lies over the
+// button, filters its press or holds the mouse keeps it from the button, as it does from the mouse.
+void mouse(QWidget* top, QEvent::Type type, const QPoint& at) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, QPointF(at), QPointF(top->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(top->windowHandle(), &event);
+}
+
+void pressThroughWindow(QAbstractButton* button) {
+    QWidget* top = button->window();
+    const QPoint at = button->mapTo(top, button->rect().center());
+    const QWidget* found = top->childAt(at);
+    EXPECT_EQ(found, button) << button->objectName().toStdString() << " is under "
+                             << (found ? found->objectName().toStdString() : "nothing");
+    mouse(top, QEvent::MouseMove, at);
+    mouse(top, QEvent::MouseButtonPress, at);
+    EXPECT_TRUE(button->isDown()) << button->objectName().toStdString();
+    // Released off the button: the press is shown, the action is left undone.
+    mouse(top, QEvent::MouseButtonRelease, QPoint(1, 1));
+}
+
+void clickThroughWindow(QAbstractButton* button) {
+    QWidget* top = button->window();
+    const QPoint at = button->mapTo(top, button->rect().center());
+    ASSERT_EQ(top->childAt(at), button) << button->objectName().toStdString();
+    mouse(top, QEvent::MouseMove, at);
+    mouse(top, QEvent::MouseButtonPress, at);
+    mouse(top, QEvent::MouseButtonRelease, at);
+}
+
+// Every button the window shows takes the mouse's press.
+void everyButtonTakesThePress(QWidget& window) {
+    QCoreApplication::processEvents();
+    int pressed = 0;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&window) || !button->isEnabled() || button->visibleRegion().isEmpty())
+            continue;
+        pressThroughWindow(button);
+        ++pressed;
+    }
+    EXPECT_GT(pressed, 0);
+}
+
+// Regression: the hint of a button that closed the entry frame stayed where the button had been,
+// over the view, taking the presses meant for what lies beneath it.
+TEST_F(BudgetWindow, ButtonsTakeTheMousePressWhereTheyAreDrawn) {
+    chart("Casa");
+    chart("Auto");
+    Frame::window->Activate();
+    Frame::window->show();
+    budget& window = openExpenses();
+    everyButtonTakesThePress(window);
+
+    clickThroughWindow(window.shut[3]);
+    ASSERT_FALSE(window.FramReg->isHidden());
+    everyButtonTakesThePress(window);
+    window.Capit->setEditText(QStringLiteral("Casa"));
+    window.prev->setText(QStringLiteral("1.500.000"));
+    clickThroughWindow(window.shut[0]);
+    EXPECT_EQ(rows(), (QStringList{"1997|3|Casa|D|1500000|-"}));
+    clickThroughWindow(window.shut[2]);
+    EXPECT_TRUE(window.FramReg->isHidden());
+    // The hint of the button that closed the frame went with it.
+    EXPECT_TRUE(window.ipertesreg[0]->isHidden());
+    everyButtonTakesThePress(window);
+
+    clickThroughWindow(window.shut[4]);
+    EXPECT_EQ(messages.last().text,
+              "Si vogliono CREARE automaticamente TUTTI i Capitoli nel BUDGET del mese 3/ 1997");
+    EXPECT_EQ(rows(), (QStringList{"1997|3|Casa|D|1500000|-", "1997|3|Auto|D|-|-"}));
+
+    clickThroughWindow(qobject_cast<QAbstractButton*>(
+        window.Toolbar1->widgetForAction(window.toolbarButton(QStringLiteral("incassi")))));
+    EXPECT_EQ(window.Titolo->text(), "Incassi del mese di Marzo 1997");
+    everyButtonTakesThePress(window);
+
+    window.MCap_Click();
+    everyButtonTakesThePress(window);
+    // The chart's hint lies over its name box and leaves the box to the mouse.
+    PanVociCap* panel = window.pannelloVoci();
+    clickThroughWindow(panel->vox_cmd[0]);
+    ASSERT_FALSE(panel->ipertesvox->isHidden());
+    QWidget* top = panel->window();
+    const QPoint hint = panel->ipertesvox->mapTo(top, panel->ipertesvox->rect().center());
+    EXPECT_EQ(top->childAt(hint), panel->vox);
 }
 
 }  // namespace
