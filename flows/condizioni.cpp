@@ -298,6 +298,8 @@ Condizioni::Condizioni(assegni& window, QWidget* parent) : QWidget(parent), wind
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->verticalHeader()->hide();
+    // The rates' grid height (2460 twips): the picture beside it is shorter.
+    Grid1->setMinimumHeight(2460 / 15);
     Grid1->viewport()->setMouseTracking(true);
     Grid1->viewport()->installEventFilter(this);
     connect(Grid1, &QTableWidget::cellClicked, this, [this](int r, int c) { Grid1_Click(r + 1, c); });
@@ -430,6 +432,8 @@ void Condizioni::apri_tabella(int index) {
     riga_sel = 1;
     carica_griglia();
     Pan_Grid_Condiz->show();
+    // The window measures its panels again for what now shows.
+    window_.Form_Resize();
 }
 
 void Condizioni::carica_causali() {
@@ -490,6 +494,7 @@ void Condizioni::apri_editor(bool nuovo) {
     const bool credit = tabella() == TabellaCondizioni::TassiCredito;
     riten->setVisible(credit);
     Label10->setVisible(credit);
+    window_.Form_Resize();
     if (rates) max->setFocus();
 }
 
@@ -500,6 +505,7 @@ void Condizioni::chiudi_editor() {
     Fram_Valuta->hide();
     for (int i = 0; i < 3; ++i) reg[size_t(i)]->hide();
     scelto_ = 0;
+    window_.Form_Resize();
 }
 
 void Condizioni::Grid1_Click(int row, int column) {
@@ -640,6 +646,7 @@ void Condizioni::reg_Click(int index) {
             reg[3]->hide();
             reg[4]->hide();
             condiz_aperta = 0;
+            window_.Form_Resize();
             return;
         default:
             return;

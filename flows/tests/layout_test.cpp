@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <vector>
 
 #include "flows/condizioni.h"
@@ -140,6 +141,23 @@ TEST_F(Layout, TheConditionsPanelsHintsMoveNothing) {
     p->Funz_con_Click(0);
     ASSERT_FALSE(p->reg[3]->isHidden());
     expectHintBesideButtons(p, p->ipertereg, {p->reg.begin(), p->reg.end()}, nullptr);
+}
+
+// The conditions grid took only the height of the panel's picture beside it: one row showed.
+TEST_F(Layout, TheConditionsGridShowsSeveralRows) {
+    apri_banca();
+    auto& w = *qobject_cast<assegni*>(finestra_area(kBanca));
+    w.banca_menu_Click();
+    w.menuItem("Contratto_cmd")->trigger();
+    auto* p = w.Pan_condiz->findChild<Condizioni*>();
+    ASSERT_NE(p, nullptr);
+    p->Funz_con_Click(0);
+    settle();
+    ASSERT_TRUE(p->Grid1->isVisible());
+    EXPECT_GE(p->Grid1->viewport()->height(), 4 * p->Grid1->rowHeight(0));
+    expectNothingClipped(p);
+    p->reg[3]->click();  // the editor of a new row opens under the grid
+    expectNothingClipped(p);
 }
 
 TEST_F(Layout, ThePostingDialogsHintsMoveNothing) {
