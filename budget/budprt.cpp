@@ -21,6 +21,7 @@
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
+#include "app/families/menu_report.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
@@ -42,63 +43,6 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kDivisore = 140;
 constexpr int kAltezzaPagina = 4185;
 constexpr double kPuntiPagina = 9;
-
-// The menus every report window carries after its own: "&Opzioni" (music, desktop pictures, window
-// size), "Fine&stra" (close this window, close all), "&Info" and "&?". Returns the window-size item.
-QAction* menu_comuni(QMenuBar* barra, QMdiSubWindow* finestra) {
-    SharedState& s = stato();
-    QMenu* opzioni = barra->addMenu(QStringLiteral("&Opzioni"));
-    QAction* musica = opzioni->addAction(s.suoni_attivi == 1 ? kMusicaOff : kMusicaOn);
-    musica->setObjectName(QStringLiteral("SoundOut"));
-    musica->setEnabled(s.suoni_configurati != 0);
-    QObject::connect(musica, &QAction::triggered, musica,
-                     [musica] { menu_musica(musica, stato().suono_budget); });
-    QAction* immagini = opzioni->addAction(QStringLiteral("&Immagini su Desktop"));
-    immagini->setObjectName(QStringLiteral("switch_img"));
-    immagini->setCheckable(true);
-    immagini->setChecked(s.immagini_desktop != 0);
-    QObject::connect(immagini, &QAction::triggered, immagini, [immagini] {
-        SharedState& st = stato();
-        st.immagini_desktop = st.immagini_desktop ? 0 : 1;
-        immagini->setChecked(st.immagini_desktop != 0);
-        if (MainMDI* main = MainMDI::instance())
-            if (QAction* theirs = main->menuItem(QStringLiteral("switch_img")))
-                theirs->setChecked(st.immagini_desktop != 0);
-    });
-    QAction* formato = opzioni->addAction(QStringLiteral("&640x480 pixel"));
-    formato->setObjectName(QStringLiteral("switch_size"));
-    QObject::connect(formato, &QAction::triggered, formato, [formato] { formato_finestra(formato); });
-
-    QMenu* finestre = barra->addMenu(QStringLiteral("Fine&stra"));
-    QAction* questa = finestre->addAction(QStringLiteral("Chiudi &questa finestra"));
-    questa->setObjectName(QStringLiteral("closewin"));
-    QObject::connect(questa, &QAction::triggered, finestra, [finestra] { chiudi_questa_finestra(finestra); });
-    QAction* tutte = finestre->addAction(QStringLiteral("Chiudi &tutte le finestre"));
-    tutte->setObjectName(QStringLiteral("closeall_win"));
-    QObject::connect(tutte, &QAction::triggered, finestra, [] { chiudi_tutte_le_finestre(); });
-
-    // The read-me, the window's manual page and the about box; the help mode of every window.
-    QMenu* info = barra->addMenu(QStringLiteral("&Info"));
-    const QString nome = finestra->objectName();
-    const MembroInfo* membro = membro_info(nome);
-    info->setObjectName(QString::fromUtf8(membro ? membro->menu : "Info_menu"));
-    const auto voce = [info](const char* oggetto, const char* caption) {
-        QAction* item = info->addAction(QString::fromUtf8(caption));
-        item->setObjectName(QString::fromUtf8(oggetto));
-        return item;
-    };
-    QAction* leggimi = voce(membro ? membro->leggimi : "MLex", "&Leggimi");
-    QAction* manuale =
-        voce(membro ? membro->manuale : "MHelp", membro ? membro->didascaliaManuale : "&Istruzioni in Linea");
-    info->addSeparator();
-    QAction* informazioni = voce(membro ? membro->informazioni : "MAbout",
-                                 membro ? membro->didascaliaInformazioni : "Informazioni &su ...");
-    collega_menu_info(nome, leggimi, manuale, informazioni, finestra);
-    QAction* aiuto = barra->addAction(QStringLiteral("&?"));
-    aiuto->setObjectName(QStringLiteral("HelpAct"));
-    QObject::connect(aiuto, &QAction::triggered, aiuto, [] { HelpAct_Click(); });
-    return formato;
-}
 
 QLineEdit* casella(const QString& name, QWidget* parent, int cifre) {
     auto* box = new QLineEdit(parent);
@@ -152,7 +96,7 @@ void budprt::createMenus() {
     QAction* esci = menu->addAction(QStringLiteral("&Esci"));
     esci->setObjectName(QStringLiteral("Esce"));
     connect(esci, &QAction::triggered, this, [this] { close(); });
-    visore().setSwitchSize(menu_comuni(barra, this));
+    visore().setSwitchSize(menu_comuni_report(barra, this, {kBudget, "SoundOut", "Fine&stra"}));
 }
 
 void budprt::createControls() {

@@ -46,9 +46,4 @@ private:
     QPointer<QLineEdit> linea_;
 };
 
-// The menus every report window carries after its own: "&Opzioni" (music, desktop pictures, window
-// size), "&Finestra" (close this window, close all), "&Info" and "&?" (the help mode). Returns the
-// window-size item, whose caption the window's resize follows.
-QAction* menu_comuni_report(QMenuBar* barra, QMdiSubWindow* finestra);
-
 }  // namespace vestaro

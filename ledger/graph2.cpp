@@ -27,8 +27,11 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "app/areas.h"
 #include "app/date_picker.h"
+#include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
+#include "app/families/menu_report.h"
 #include "app/families/visore_pagine.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -272,7 +275,8 @@ void graph2::createMenus() {
     connect(MVox_graph, &QAction::triggered, this, [this] { quay_Click(0); });
     connect(MGraph, &QAction::triggered, this, [this] { quay_Click(2); });
     connect(esci, &QAction::triggered, this, [this] { chiudi_questa_finestra(this); });
-    menu_comuni_report(barra, this);
+    menu_comuni_report(barra, this, {kBilancio});
+    installa_aiuto_contestuale(this);
 }
 
 void graph2::immagine(QToolButton* pulsante, const QString& file) {

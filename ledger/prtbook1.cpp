@@ -15,7 +15,9 @@
 #include <cmath>
 
 #include "app/date_picker.h"
+#include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
+#include "app/families/menu_report.h"
 #include "app/impaginazione_report.h"
 #include "app/righe_report.h"
 #include "app/shared_state.h"
@@ -388,7 +390,8 @@ void prtbook1::createMenus() {
     connect(MBil_Print, &QAction::triggered, this, &prtbook1::schedaprt);
     QAction* esci = voce("MBil_exit", QStringLiteral("&Esci"));
     connect(esci, &QAction::triggered, this, [this] { chiudi_questa_finestra(this); });
-    visore().setSwitchSize(menu_comuni_report(barra, this));
+    visore().setSwitchSize(menu_comuni_report(barra, this, {kBilancio}));
+    installa_aiuto_contestuale(this);
 }
 
 void prtbook1::Load() {

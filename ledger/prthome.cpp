@@ -13,7 +13,9 @@
 #include <cmath>
 
 #include "app/date_picker.h"
+#include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
+#include "app/families/menu_report.h"
 #include "app/impaginazione_report.h"
 #include "app/righe_report.h"
 #include "app/shared_state.h"
@@ -411,7 +413,8 @@ void prthome::createMenus() {
     connect(PN_print, &QAction::triggered, this, &prthome::schedaprt);
     QAction* esci = menu->addAction(QStringLiteral("&Esci"));
     connect(esci, &QAction::triggered, this, [this] { chiudi_questa_finestra(this); });
-    visore().setSwitchSize(menu_comuni_report(barra, this));
+    visore().setSwitchSize(menu_comuni_report(barra, this, {kBilancio}));
+    installa_aiuto_contestuale(this);
 }
 
 void prthome::Load() {

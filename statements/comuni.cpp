@@ -11,10 +11,12 @@
 
 #include "app/MainMDI.h"
 #include "app/areas.h"
+#include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_immagini.h"
 #include "app/families/menu_musica.h"
+#include "app/families/menu_report.h"
 #include "app/families/visore_pagine.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
@@ -58,41 +60,9 @@ QString data_media(const QDate& data) {
 }
 
 QAction* menu_comuni_estratti(QMenuBar* barra, QMdiSubWindow* finestra) {
-    SharedState& s = stato();
-    QMenu* opzioni = barra->addMenu(QStringLiteral("&Opzioni"));
-    opzioni->setObjectName(QStringLiteral("Options"));
-    QAction* musica = opzioni->addAction(s.suoni_attivi == 1 ? kMusicaOff : kMusicaOn);
-    musica->setObjectName(QStringLiteral("Soundout"));
-    musica->setEnabled(s.suoni_configurati != 0);
-    QObject::connect(musica, &QAction::triggered, musica,
-                     [musica] { menu_musica(musica, musica_area(kBanca)); });
-    QAction* immagini = opzioni->addAction(QStringLiteral("&Immagini su Desktop"));
-    immagini->setObjectName(QStringLiteral("switch_img"));
-    immagini->setCheckable(true);
-    immagini_da_principale(immagini);
-    QObject::connect(immagini, &QAction::triggered, immagini, [immagini] { menu_immagini(immagini); });
-    QAction* formato = opzioni->addAction(QStringLiteral("&640x480 pixel"));
-    formato->setObjectName(QStringLiteral("switch_size"));
-    QObject::connect(formato, &QAction::triggered, formato, [formato] { formato_finestra(formato); });
-
-    QMenu* finestre = barra->addMenu(QStringLiteral("&Finestra"));
-    QAction* questa = finestre->addAction(QStringLiteral("Chiudi &questa finestra"));
-    questa->setObjectName(QStringLiteral("Closewin"));
-    QObject::connect(questa, &QAction::triggered, finestra, [finestra] { chiudi_questa_finestra(finestra); });
-    QAction* tutte = finestre->addAction(QStringLiteral("Chiudi &tutte le finestre"));
-    tutte->setObjectName(QStringLiteral("Closeall_win"));
-    QObject::connect(tutte, &QAction::triggered, finestra, [] { chiudi_tutte_le_finestre(); });
-
-    QMenu* info = barra->addMenu(QStringLiteral("&Info"));
-    for (const char* voce : {"&Leggimi", "&Istruzioni in linea", "Informazioni &su ..."}) {
-        const QString caption = QString::fromUtf8(voce);
-        QAction* item = info->addAction(caption);
-        QObject::connect(item, &QAction::triggered, item, [caption] { mostra_segnaposto(caption); });
-    }
-    QAction* aiuto = barra->addAction(QStringLiteral("&?"));
-    aiuto->setObjectName(QStringLiteral("HelpAct"));
-    QObject::connect(aiuto, &QAction::triggered, aiuto,
-                     [] { stato().modo_aiuto = stato().modo_aiuto ? 0 : -1; });
+    QAction* formato = menu_comuni_report(
+        barra, finestra, {kBanca, "Soundout", "&Finestra", "Closewin", "Closeall_win", "Options"});
+    installa_aiuto_contestuale(finestra);
     return formato;
 }
 

@@ -25,8 +25,8 @@ QString data_breve(const QDate& data);
 QString data_media(const QDate& data);
 
 // The menus every statement and chart window carries after its own: "&Opzioni" (music, desktop
-// pictures, window size), "&Finestra" (close this window, close all), "&Info" and "&?". Returns the
-// window-size item, whose caption the window's resize follows.
+// pictures, window size), "&Finestra" (close this window, close all), "&Info" and "&?", and the
+// window's help target. Returns the window-size item, whose caption the window's resize follows.
 QAction* menu_comuni_estratti(QMenuBar* barra, QMdiSubWindow* finestra);
 
 // A statement window as a maximised child of the main window; without one (a window tested alone)

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 
 #include "app/date_picker.h"
+#include "app/families/aiuto_contestuale.h"
 #include "statements/graph3.h"
 #include "statements/tests/estratti_fixture.h"
 
@@ -227,6 +230,26 @@ TEST_F(Prtmov1, MoneyFlowsWindowClosingTakesTheStatementAndItsChart) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
     EXPECT_FALSE(chart);
+}
+
+// The Info items opened a placeholder and the bottom panel took no right press in help mode.
+TEST_F(Prtmov1, HelpTargetAndManualItemOpenTheWindowsPage) {
+    esempio();
+    prtmov1* w = apri<prtmov1>("prtmov1");
+    ASSERT_NE(w, nullptr);
+    std::vector<int> asked;
+    setApriPaginaAiuto([&asked](const QString&, int context) { asked.push_back(context); });
+    stato().modo_aiuto = -1;
+    QWidget* desk = w->visore().pan_desk();
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(2, 2), desk->mapToGlobal(QPointF(2, 2)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(desk, &right);
+    QAction* manual = w->findChild<QAction*>("MHlpMan");
+    ASSERT_NE(manual, nullptr);
+    manual->trigger();
+    setApriPaginaAiuto({});
+    stato().modo_aiuto = 0;
+    EXPECT_EQ(asked, (std::vector<int>{85, 85}));
 }
 
 TEST_F(Prtmov1, EmptyAccountIsRefusedForPrintAndChart) {
