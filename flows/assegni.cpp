@@ -1462,36 +1462,30 @@ void assegni::elenca(LetturaGiornale lettura) {
     if (listed > 0 && listed < kRigheGiornale) Gridmover->setCurrentIndex(first);
 }
 
-void assegni::numerocc_Click() {
-    intesta();
+void assegni::dopo_intestazione() {
     if (!intestazione_) return;
     stato().riga_sel = 1;
     if (!Movimenti->isHidden())
         aggiorna_movimenti();
     else
         totali_cc();
+}
+
+void assegni::numerocc_Click() {
+    intesta();
+    dopo_intestazione();
 }
 
 void assegni::numbanco_Click() {
     intestazione_ = false;
     intesta_ban();
-    if (!intestazione_) return;
-    stato().riga_sel = 1;
-    if (!Movimenti->isHidden())
-        aggiorna_movimenti();
-    else
-        totali_cc();
+    dopo_intestazione();
 }
 
 void assegni::numcarta_Click() {
     intestazione_ = false;
     intesta_card();
-    if (!intestazione_) return;
-    stato().riga_sel = 1;
-    if (!Movimenti->isHidden())
-        aggiorna_movimenti();
-    else
-        totali_cc();
+    dopo_intestazione();
 }
 
 void assegni::Tit_cassa_Click() {

@@ -118,6 +118,9 @@ public:
     void intesta();
     void intesta_ban();
     void intesta_card();
+    // After a registry chosen and shown: its journal and balances from the first row, or only its
+    // balances while the journal is closed.
+    void dopo_intestazione();
     // The registry buttons: 0 account panel, 1 account deletion, 2 and 3 debit card save and
     // deletion, 4 and 5 credit card save and deletion, 6 holder added or chosen, 7 holder deleted.
     void apricc_Click(int index);
