@@ -11,6 +11,7 @@
 #include "app/busy_pointer.h"
 #include "app/db_utils.h"
 #include "app/ripristino.h"
+#include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "platform/dbase/db_error.h"
@@ -75,7 +76,8 @@ bool driveAllowed(const QString& folder, const CartelleFloppy& cartelle) {
                                QStringLiteral("è una cartella dei dati, ne contiene una o si trova al "
                                               "suo interno: i suoi file andrebbero persi."),
                                QStringLiteral("Indicare un'altra cartella nella voce floppy della "
-                                              "sezione [Setup] del file di configurazione.")},
+                                              "sezione [Setup] del file di configurazione ") +
+                                   QDir::toNativeSeparators(file_impostazioni()) + QLatin1Char('.')},
                    msg::Critical, kAttention);
             return false;
         }
@@ -329,9 +331,18 @@ int stima_dischi(const QString& folder) {
     return disks;
 }
 
+bool salvataggio_possibile(const QString& folder, const CartelleFloppy& cartelle) {
+    if (!driveAllowed(folder, cartelle)) return false;
+    if (!tableFiles(folder).isEmpty()) return true;
+    msgBox(QStringList{QStringLiteral("La cartella ") + QDir::toNativeSeparators(folder),
+                       QStringLiteral("non contiene tabelle da salvare.")},
+           msg::Exclamation, QStringLiteral("Salvataggio Database"));
+    return false;
+}
+
 Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, const QDate& label,
                          const std::function<void()>& progress) {
-    if (!driveAllowed(folder, cartelle)) return {};
+    if (!salvataggio_possibile(folder, cartelle)) return {};
     const FloppyDrive drive(cartelle.drive);
     const QFileInfoList files = tableFiles(folder);
 

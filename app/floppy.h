@@ -43,6 +43,11 @@ struct Salvataggio {
 // empty or missing folder.
 int stima_dischi(const QString& folder);
 
+// A save of the folder can start: the drive's folder is none of the data folders (see salva_floppy)
+// and the folder holds a table file to save. Otherwise the user is told why, with where the drive's
+// folder is set, and false is returned.
+bool salvataggio_possibile(const QString& folder, const CartelleFloppy& cartelle);
+
 // Saves a folder's table files ("*.db*", files of length 0 left out) as a new series on the disks
 // of the floppy drive, whole files disk after disk, asking for each disk. The drive's folder is
 // refused, with a message and before any disk is asked for, when it is, holds or lies inside the
@@ -50,8 +55,9 @@ int stima_dischi(const QString& folder);
 // earlier series of ours wrote there: the files its label lists, and the label. A disk is refused,
 // with a message, when its label lists no files (an earlier edition's), is none of ours, or is one
 // this save wrote already; a file of another program is never replaced. progress runs before each
-// file (the caller's progress window). Not completo when the user cancelled or the folder was
-// refused (the disks written so far stay written).
+// file (the caller's progress window). Not completo when the user cancelled, or the folder was
+// refused by salvataggio_possibile (a folder without tables saves nothing: no series, no success);
+// the disks written so far stay written.
 Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, const QDate& label,
                          const std::function<void()>& progress = {});
 

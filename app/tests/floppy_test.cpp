@@ -348,6 +348,21 @@ TEST_F(FloppySeries, DriveFolderAtTheDataIsRefusedAndLosesNothing) {
     }
 }
 
+TEST_F(FloppySeries, AFolderWithoutTablesGivesNoSeriesAndSaysSo) {
+    // Regression: a save that wrote no table returned success with an empty list.
+    writeFile(dbase("empty.dbf"), QByteArray());
+    writeFile(dbase("notes.txt"), "x");
+    QDir().mkpath(stato().dir_floppy);
+    DiskScript script;
+    script.declineTheRest();
+    const Salvataggio saved = salva_floppy(dbase(), cartelle_floppy(), QDate(2026, 6, 7));
+    EXPECT_FALSE(saved.completo);
+    EXPECT_TRUE(saved.file.isEmpty());
+    EXPECT_EQ(script.texts(), QStringList{"La cartella " + QDir::toNativeSeparators(dbase()) +
+                                          "\nnon contiene tabelle da salvare."});
+    EXPECT_TRUE(QDir(stato().dir_floppy).isEmpty());
+}
+
 TEST_F(FloppySeries, ForeignFilesOnADiskAreKeptAndNotRestored) {
     // Regression: a disk being prepared lost every "*.db*" file, other programs' (Thumbs.db) too.
     writeFile(dbase("a.dbf"), "ours a");

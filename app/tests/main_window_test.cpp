@@ -11,6 +11,7 @@
 #include "app/Inizio.h"
 #include "app/floppy.h"
 #include "app/instance_lock.h"
+#include "app/settings.h"
 #include "app/tests/frame_fixture.h"
 #include "platform/runtime/ini.h"
 
@@ -336,6 +337,51 @@ TEST_F(ShutDown, SaveThatDoesNotCompleteDeletesNothing) {
     EXPECT_EQ(texts.last(),
               "Il salvataggio del DataBase di Lavoro non è stato portato a termine\nVuoi riprovare");
     EXPECT_EQ(QDir(s.dir_dbase).entryList(QDir::Files).size(), 61);
+}
+
+TEST_F(ShutDown, AFolderWithoutTablesIsNeverReportedSaved) {
+    // Regression: a save that copied nothing said it was done and offered to delete the database.
+    SharedState& s = stato();
+    s.dir_dbase = root.file("dbase");
+    s.dir_floppy = root.file("floppy");
+    QDir().mkpath(s.dir_floppy);
+    root.write("dbase/empty.dbf", "");
+    root.write("dbase/notes.txt", "not a table");
+    // Every question answered Yes, every notice OK.
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(messages.texts(), (QStringList{"Richiesta di Fine Lavoro. Confermi?  ",
+                                             "La cartella " + QDir::toNativeSeparators(s.dir_dbase) +
+                                                 "\nnon contiene tabelle da salvare."}));
+    EXPECT_EQ(QDir(s.dir_dbase).entryList(QDir::Files, QDir::Name), QStringList({"empty.dbf", "notes.txt"}));
+    EXPECT_TRUE(QDir(s.dir_floppy).isEmpty());
+    EXPECT_EQ(soundNames().last(), "Sttng");
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(ShutDown, DriveFolderAmongTheDataIsRefusedBeforeAnyQuestion) {
+    // Regression: the refusal came after the save and disk questions, and a retry only repeated it.
+    SharedState& s = stato();
+    s.dir_dbase = root.file("dbase");
+    s.dir_floppy = s.dir_root;
+    root.write("dbase/homebil.dbf", QByteArray(1000, 'x'));
+    // A retry, were it offered, is declined: it could only meet the same refusal.
+    MessagesWithAction answers(
+        "Il salvataggio del DataBase di Lavoro non è stato portato a termine\nVuoi riprovare",
+        [&answers] { answers.answer(msg::No); });
+    EXPECT_TRUE(window->close());
+    const QStringList texts = answers.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(
+        texts[1].startsWith("La cartella del drive floppy " + QDir::toNativeSeparators(s.dir_root) + "\n"))
+        << texts[1].toStdString();
+    // Where the folder is set: the key and the settings file.
+    EXPECT_TRUE(texts[1].endsWith("nella voce floppy della sezione [Setup] del file di configurazione " +
+                                  QDir::toNativeSeparators(file_impostazioni()) + "."))
+        << texts[1].toStdString();
+    EXPECT_EQ(answers.last().style, msg::Critical);
+    EXPECT_EQ(root.read("dbase/homebil.dbf"), QByteArray(1000, 'x'));
+    EXPECT_EQ(soundNames().last(), "Sttng");
+    EXPECT_EQ(ended, 1);
 }
 
 TEST(DiskEstimate, CountsDisksAsTheRunningSumPassesTheLimit) {
