@@ -11,8 +11,9 @@ namespace vestaro {
 
 // The label file in the root of every disk of a series. Its first three lines: the series' date
 // "#yyyy-mm-dd#", this disk's number from 1 and the number of table files of the whole series; then
-// the names of the files this disk holds, one a line; every line ends in CR LF. Labels written by
-// earlier editions stop after the third line.
+// the names of the files this disk holds, one a line; last "serie=" and the series' own identifier
+// (32 hexadecimal digits), which tells apart two series of one day; every line ends in CR LF. Labels
+// written by earlier editions stop after the third line, and earlier editions read only those three.
 inline const QString kLabelFile = QStringLiteral("file_id.dat");
 
 // The folders a series is saved from and restored to, as the caller knows them.
@@ -62,12 +63,12 @@ Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, 
                          const std::function<void()>& progress = {});
 
 // Restores a series from the floppy drive into folder, replacing files of the same names, asking
-// for each disk and checking that it belongs to the series and comes in order; each disk gives the
-// files its label lists (all its "*.db*" files when the label lists none). The drive's folder is
-// refused as by salva_floppy. The files are read into a staging folder and moved into place only
-// once the whole series was read, so a cancelled or broken restore leaves the folder as it was.
-// stato().data_salvataggio holds the series' date once the first disk is accepted. Returns true
-// when every file of the series was restored.
+// for each disk and checking that it belongs to the series (the same date and identifier, none on an
+// earlier edition's disks) and comes in order; each disk gives the files its label lists (all its
+// "*.db*" files when the label lists none). The drive's folder is refused as by salva_floppy. The files are
+// read into a staging folder and moved into place only once the whole series was read, so a cancelled or
+// broken restore leaves the folder as it was. stato().data_salvataggio holds the series' date once the first
+// disk is accepted. Returns true when every file of the series was restored.
 bool carica_floppy(const QString& folder, const CartelleFloppy& cartelle);
 
 }  // namespace vestaro
