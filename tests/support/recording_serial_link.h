@@ -35,10 +35,10 @@ public:
     // After a write of exactly these bytes the answer arrives from the event loop.
     void answer(const QByteArray& written, const QByteArray& reply) { answers_[written] = reply; }
 
-    QStringList events;         // what the program did, in order
-    bool refuseOpen = false;    // every open fails, as a missing device
-    bool dtrRefused = false;    // the line cannot be driven, as on a pseudo-terminal
-    QString device;             // the device of the last open
+    QStringList events;             // what the program did, in order
+    bool refuseOpen = false;        // every open fails, as a missing device
+    bool dtrRefused = false;        // the line cannot be driven, as on a pseudo-terminal
+    QString device;                 // the device of the last open
     serial::LinkSettings settings;  // the settings of the last open
 
 private:

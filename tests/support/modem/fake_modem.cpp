@@ -37,13 +37,17 @@ void FakeModem::readMaster() {
         while (line.startsWith('\n')) line.remove(0, 1);
         lines_.append(line);
         emit lineReceived(line);
-        const auto script = scripts_.constFind(line);
-        if (script != scripts_.constEnd())
-            queue_ += *script;
-        else if (line.left(2).toUpper() == "AT")
-            queue_ += others_;
+        queue_ += answerTo(line);
     }
     sendNext();
+}
+
+FakeModem::Pieces FakeModem::answerTo(const QByteArray& line) const {
+    if (const auto script = scripts_.constFind(line); script != scripts_.constEnd()) return *script;
+    const QString text = QString::fromLatin1(line);
+    for (const auto& [pattern, pieces] : patterns_)
+        if (pattern.match(text).hasMatch()) return pieces;
+    return line.left(2).toUpper() == "AT" ? others_ : Pieces{};
 }
 
 void FakeModem::send(const QByteArray& bytes) {
@@ -60,6 +64,7 @@ void FakeModem::sendNext() {
         if (!piece.isEmpty()) {
             (void)!::write(pty_.master(), piece.constData(), size_t(piece.size()));
             lastPiece_.start();
+            emit bytesSent(piece);
         }
     }
     if (queue_.isEmpty())

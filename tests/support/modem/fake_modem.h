@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -16,8 +17,8 @@ namespace vestaro::test {
 // the program sends and splits them into command lines at each carriage return. Each line gets its
 // scripted answer: a list of pieces, each written only once the program has read the piece before,
 // so that every piece arrives in a read of its own ("O", then "K"). A line without a script of its
-// own gets the default answer, "\r\nOK\r\n" to any line beginning with "AT" (in either case) and
-// nothing to other lines. An empty list of pieces is silence.
+// own gets the answer of the first pattern it matches, else the default answer, "\r\nOK\r\n" to any line
+// beginning with "AT" (in either case) and nothing to other lines. An empty list of pieces is silence.
 class FakeModem : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +35,11 @@ public:
 
     // The answer to one command line, given without its carriage return ("ATZ").
     void answer(const QByteArray& line, const Pieces& pieces) { scripts_[line] = pieces; }
+    // The answer to the lines without a script of their own that match the pattern (the first
+    // matching pattern, in the order given, counts).
+    void answerMatching(const QRegularExpression& pattern, const Pieces& pieces) {
+        patterns_.append({pattern, pieces});
+    }
     // The answer to every line beginning with "AT" that has no script of its own.
     void answerOthers(const Pieces& pieces) { others_ = pieces; }
 
@@ -53,6 +59,8 @@ signals:
     void lineReceived(const QByteArray& line);
     // Bytes arrived.
     void bytesReceived(const QByteArray& bytes);
+    // A piece of an answer was written.
+    void bytesSent(const QByteArray& bytes);
 
 private:
     void readMaster();
@@ -61,7 +69,10 @@ private:
     PseudoTerminal pty_;
     QSocketNotifier* notifier_ = nullptr;
     QTimer pacing_;
+    Pieces answerTo(const QByteArray& line) const;
+
     QMap<QByteArray, Pieces> scripts_;
+    QList<std::pair<QRegularExpression, Pieces>> patterns_;
     Pieces others_{kOk};
     QByteArray received_;
     QByteArray partial_;

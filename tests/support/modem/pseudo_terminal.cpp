@@ -26,7 +26,7 @@ PseudoTerminal::PseudoTerminal() {
     ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
     // Raw from the start, so that nothing the modem answers is echoed back to it before the
     // program sets the line up.
-    termios raw {};
+    termios raw{};
     if (::tcgetattr(slave_, &raw) == 0) {
         ::cfmakeraw(&raw);
         ::tcsetattr(slave_, TCSANOW, &raw);
@@ -39,7 +39,7 @@ PseudoTerminal::~PseudoTerminal() {
 }
 
 termios PseudoTerminal::slaveSettings() const {
-    termios settings {};
+    termios settings{};
     if (slave_ < 0 || ::tcgetattr(slave_, &settings) != 0) return termios{};
     return settings;
 }
@@ -57,7 +57,8 @@ bool PseudoTerminal::linkAs(const QString& folder, int number) const {
     if (existing.isSymLink() || existing.exists()) {
         // Only a link left by an earlier run, to a pseudo-terminal gone since, is replaced.
         const QString target = existing.symLinkTarget();
-        if (!existing.isSymLink() || !target.startsWith(QLatin1String("/dev/pts/")) || QFileInfo::exists(target))
+        if (!existing.isSymLink() || !target.startsWith(QLatin1String("/dev/pts/")) ||
+            QFileInfo::exists(target))
             return false;
         if (!QFile::remove(link)) return false;
     }
