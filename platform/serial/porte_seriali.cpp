@@ -28,7 +28,8 @@ QString linkOf(int numero, const QString& cartella) {
     QStringList names = QDir(cartella).entryList({}, QDir::System | QDir::AllEntries | QDir::Hidden);
     names.sort();
     for (const QString& name : names)
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0 && QFileInfo(QDir(cartella).filePath(name)).isSymLink())
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0 &&
+            QFileInfo(QDir(cartella).filePath(name)).isSymLink())
             return QDir(cartella).filePath(name);
     return {};
 }

@@ -1,9 +1,10 @@
 #include "platform/serial/qt_serial_link.h"
 
-#include <QSignalBlocker>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
+
+#include <QSignalBlocker>
 
 namespace vestaro::serial {
 
@@ -88,10 +89,11 @@ bool QtSerialLink::apply(const LinkSettings& s) {
     if (!port_.setFlowControl(qtFlow(s.handshake))) return fail(QStringLiteral("controllo di flusso"));
     if (s.handshake == Handshake::Both) {
         // QSerialPort has no mode for both: Xon/Xoff is added over its RTS/CTS.
-        termios tio {};
+        termios tio{};
         if (::tcgetattr(port_.handle(), &tio) != 0) return fail(QStringLiteral("controllo di flusso"));
         tio.c_iflag |= IXON | IXOFF;
-        if (::tcsetattr(port_.handle(), TCSANOW, &tio) != 0) return fail(QStringLiteral("controllo di flusso"));
+        if (::tcsetattr(port_.handle(), TCSANOW, &tio) != 0)
+            return fail(QStringLiteral("controllo di flusso"));
     }
     port_.clearError();
     return true;

@@ -36,7 +36,7 @@ TEST(PorteSeriali, AComLinkInTheSettingsFolderWinsOverTheSystemPort) {
         bool link;
     } cases[] = {
         {1, "/dev/pts/7", "pts/7", true},
-        {2, "/dev/ttyACM0", "ttyACM0", true},  // the name found ignoring case
+        {2, "/dev/ttyACM0", "ttyACM0", true},   // the name found ignoring case
         {3, "/dev/ttyUSB0", "ttyUSB0", false},  // a plain file is no link: the third system port
         {4, "/dev/assente", "assente", true},   // a link to nothing still names its device
         {5, "", "", false},
