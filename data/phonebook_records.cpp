@@ -3,7 +3,7 @@
 #include <array>
 
 #include "data/phonebook_tables.h"
-#include "platform/dbase/db_error.h"
+#include "data/record_at.h"
 
 namespace vestaro::data {
 
@@ -65,17 +65,6 @@ Contact write(Dynaset& rs) {
         throw;
     }
     return rs.lastModified();
-}
-
-// The record made current in a dynaset over the whole table; null when it is no longer there.
-std::unique_ptr<Dynaset> atRecord(const Db& rubrica, Contact record) {
-    auto rs = Dynaset::open(rubrica, QLatin1String(kRubricaTable));
-    try {
-        rs->setBookmark(record);
-    } catch (const dbase::DbError&) {
-        return nullptr;
-    }
-    return rs;
 }
 
 }  // namespace
@@ -180,7 +169,7 @@ Contact addContact(const Db& rubrica, const ContactCard& card) {
 }
 
 bool editContact(const Db& rubrica, Contact record, const ContactCard& card) {
-    const auto rs = atRecord(rubrica, record);
+    const auto rs = recordAt(rubrica, kRubricaTable, record);
     if (!rs) return false;
     rs->edit();
     writeCard(*rs, card);
@@ -189,7 +178,7 @@ bool editContact(const Db& rubrica, Contact record, const ContactCard& card) {
 }
 
 bool deleteContact(const Db& rubrica, Contact record) {
-    const auto rs = atRecord(rubrica, record);
+    const auto rs = recordAt(rubrica, kRubricaTable, record);
     if (!rs) return false;
     rs->deleteRecord();
     return true;

@@ -84,7 +84,7 @@ protected:
     }
 
     test::TempFolder folder;
-    test::FailingWrites writes{QLatin1String(kRubricaFile)};
+    test::WriteFault writes{QLatin1String(kRubricaFile)};
     std::shared_ptr<Connection> db;
 };
 
