@@ -523,7 +523,10 @@ void Inizio::mostra_porta(int port) {
     Label1->setText(QString::number(port));
     const serial::PortaCom device = serial::dispositivo_com(port, cartella_windows());
     const bool present = !device.dispositivo.isEmpty() && QFileInfo::exists(device.dispositivo);
-    porta_sistema->setText(present ? QStringLiteral("(%1)").arg(device.nome) : QStringLiteral("(assente)"));
+    const QString text = present ? QStringLiteral("(%1)").arg(device.nome) : QStringLiteral("(assente)");
+    // A long device name is cut to the label, whole in its hint.
+    porta_sistema->setText(
+        porta_sistema->fontMetrics().elidedText(text, Qt::ElideMiddle, porta_sistema->width()));
     porta_sistema->setToolTip(device.dispositivo);
 }
 
