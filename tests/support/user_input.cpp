@@ -36,10 +36,17 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 void typeText(const QString& text) {
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         QWidget* widget = focused();
         if (!widget) return;
-        QTest::keyClicks(widget, QString(c));
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        if (character.size() == 1 && character[0].unicode() < 0x80)
+            QTest::keyClicks(widget, character);
+        else
+            // A key no ASCII code names, as a keyboard layout or an input method sends it.
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
     }
 }
 
