@@ -325,9 +325,9 @@ void RegistraMovimento::layOut() {
     grid->addLayout(buttons, 4, 0, 1, 4);
     grid->setColumnStretch(3, 1);
 
-    for (QWidget* field :
-         {static_cast<QWidget*>(importo), static_cast<QWidget*>(estremi), static_cast<QWidget*>(NoText),
-          static_cast<QWidget*>(spese), static_cast<QWidget*>(Cau_mov->lineEdit())})
+    for (QWidget* field : {static_cast<QWidget*>(importo), static_cast<QWidget*>(estremi),
+                           static_cast<QWidget*>(NoText), static_cast<QWidget*>(spese),
+                           static_cast<QWidget*>(Cau_mov), static_cast<QWidget*>(Cau_mov->lineEdit())})
         field->installEventFilter(this);
     panel->setMouseTracking(true);
     panel->installEventFilter(this);
@@ -973,7 +973,9 @@ bool RegistraMovimento::eventFilter(QObject* watched, QEvent* event) {
         for (QWidget* box :
              {static_cast<QWidget*>(importo), static_cast<QWidget*>(estremi), static_cast<QWidget*>(spese)})
             if (watched == box) box->setPalette(QPalette());
-    if (type == QEvent::FocusOut && watched == Cau_mov->lineEdit()) Cau_mov->setPalette(QPalette());
+    // The combo has the focus and hands its box the focus events by a direct call no filter sees.
+    if (type == QEvent::FocusOut && (watched == Cau_mov || watched == Cau_mov->lineEdit()))
+        Cau_mov->setPalette(QPalette());
     if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         for (QLineEdit* box : {importo, estremi, NoText})
             if (watched == box) box->clear();

@@ -116,5 +116,19 @@ TEST_F(NewEntry, ACardFeeOfZeroIsAFeeAndANegativeOneIsRefused) {
               QStringList{"4000|50000|0|Libri|R1"});
 }
 
+// The filter sat on the combo's box, which never sees the focus leave: the combo has it.
+TEST_F(NewEntry, ARefusedReasonGetsItsColourBackWhenTheFocusLeavesIt) {
+    assegni& w = openJournal();
+    RegistraMovimento& e = entryOf(w);
+    button(w, RegistraMovimento::kRegistra);
+    fill(e.importo, "1000");
+    button(w, RegistraMovimento::kRegistra);
+    ASSERT_EQ(messages.last().text, "Causale nulla o caratteri iniziali nulli");
+    ASSERT_EQ(e.Cau_mov->palette().color(QPalette::Base), QColor(0, 255, 255));
+    ASSERT_TRUE(e.Cau_mov->hasFocus());
+    clickOn(e.estremi);
+    EXPECT_NE(e.Cau_mov->palette().color(QPalette::Base), QColor(0, 255, 255));
+}
+
 }  // namespace
 }  // namespace vestaro::test
