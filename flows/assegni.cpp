@@ -1,5 +1,6 @@
 #include "flows/assegni.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -178,6 +179,8 @@ void colore(QWidget* field, const QColor& colour) {
     colours.setColor(QPalette::Base, colour);
     colours.setColor(QPalette::Button, colour);
     field->setPalette(colours);
+    // A multi-line box paints its text on a viewport of its own, which keeps its own colours.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(field)) area->viewport()->setPalette(colours);
 }
 
 // The date picker's place for a press on a panel (twips within the panel): under the press, moved
@@ -2101,7 +2104,10 @@ bool assegni::eventFilter(QObject* watched, QEvent* event) {
         for (QLineEdit* box : {ABIcc, CABcc})
             if (watched == box) box->setPalette(QPalette());
         for (QPlainTextEdit* box : {agenzcc, firmecc, notecc})
-            if (watched == box) box->setPalette(QPalette());
+            if (watched == box) {
+                box->setPalette(QPalette());
+                box->viewport()->setPalette(QPalette());
+            }
     }
     if (watched == numcc && type == QEvent::MouseButtonPress && numcc->isEnabled()) numcc->clear();
 

@@ -134,6 +134,13 @@ TEST_F(AccountViews, ARefusedAccountSaveKeepsThePanelWithWhatWasTyped) {
     EXPECT_EQ(w.agenzcc->toPlainText(), QString::fromUtf8("Őrség ✓"));
     EXPECT_EQ(QApplication::focusWidget(), w.agenzcc);
     EXPECT_EQ(w.agenzcc->palette().color(QPalette::Base), QColor(0, 255, 255));
+    EXPECT_EQ(w.agenzcc->viewport()->palette().color(QPalette::Base), QColor(0, 255, 255));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.agenzcc->palette().color(QPalette::Base), QColor(0, 255, 255));
+    // It gets its colour back when the focus leaves it.
+    clickOn(w.firmecc);
+    EXPECT_NE(w.agenzcc->viewport()->palette().color(QPalette::Base), QColor(0, 255, 255));
+    clickOn(w.agenzcc);
     EXPECT_EQ(rows("select titolare, agenzia from infocc"), QStringList{"Rossi Mario|-"});
 
     // A write the engine refuses keeps it open too.
