@@ -15,13 +15,12 @@ constexpr int kDurataAvviso = 4000;
 
 // The beep and the hint, only for what the user types or pastes: a text the program sets is not a
 // key to refuse.
-void avvisa(const QObject* owner, const QStringList& caratteri) {
-    auto* box = qobject_cast<const QWidget*>(owner);
+void avvisa(QObject* owner, const QStringList& caratteri) {
+    auto* box = qobject_cast<QWidget*>(owner);
     if (!box || !box->hasFocus()) return;
     QApplication::beep();
-    auto* shown = const_cast<QWidget*>(box);
-    QToolTip::showText(shown->mapToGlobal(QPoint(0, shown->height())), testo_caratteri_non_ammessi(caratteri),
-                       shown, QRect(), kDurataAvviso);
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), testo_caratteri_non_ammessi(caratteri),
+                       box, QRect(), kDurataAvviso);
 }
 
 }  // namespace

@@ -785,7 +785,10 @@ void Contratto_cmd_Click(assegni& window) {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(panel);
     }
-    if (window.Pan_condiz->isHidden()) panel->apri_pannello(giornale);
+    if (window.Pan_condiz->isHidden())
+        panel->apri_pannello(giornale);
+    else
+        panel->conto_cambiato();
     panel->Image_condiz->setPixmap(carica_immagine(stato().dir_picture + QStringLiteral("/condiz.bmp")));
     window.Pan_condiz->show();
     window.setAltezzaPangrid(4815);
