@@ -298,7 +298,11 @@ void gridfut::layOut() {
     Voce = nome_voce(QStringLiteral("Voce"), SSPanel1);
     // The items come sorted; the chapters keep the chart's order.
     Voce->model()->sort(0);
-    for (QComboBox* box : {Capitolo, Voce}) box->lineEdit()->installEventFilter(this);
+    for (QComboBox* box : {Capitolo, Voce}) {
+        // The combo has the focus and hands its box the focus events by a direct call no filter sees.
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
     Note = new QPlainTextEdit(SSPanel1);
     Note->setObjectName(QStringLiteral("Note"));
     Note->setTabChangesFocus(true);
@@ -621,7 +625,7 @@ bool gridfut::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::FocusOut)
         for (QComboBox* box : {Capitolo, Voce})
-            if (watched == box->lineEdit()) box->setPalette(QPalette());
+            if (watched == box || watched == box->lineEdit()) box->setPalette(QPalette());
     if (watched == Fatto && type == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Fatto_MouseDown();
