@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <vector>
 
 #include "app/shared_state.h"
@@ -362,6 +363,50 @@ TEST_F(RecordedDialling, ThePromptBlinksRedOnlyWhileTheModemIsReady) {
     EXPECT_EQ(dialler.prompt(), (PromptChiamata{"Componi ...", false, false}));
     dialler.lampeggia();
     EXPECT_FALSE(dialler.prompt().visibile);
+}
+
+}  // namespace
+}  // namespace vestaro::test
+
+namespace vestaro::test {
+namespace {
+
+// The keys and items of the dialler and the counter through a call, from the window's opening.
+TEST(DiallerKeys, ACallSwitchesTheKeysAndItemsInTurn) {
+    QMap<QString, bool> on;
+    const auto apply = [&](OperazioneTelefono op) {
+        const Abilitazioni a = abilitazioni(op);
+        for (const QString& name : a.abilita) on[name] = true;
+        for (const QString& name : a.disabilita) on[name] = false;
+    };
+    const auto enabled = [&](const QStringList& names) {
+        QStringList out;
+        for (const QString& name : names)
+            if (on.value(name)) out << name;
+        return out;
+    };
+    const QStringList keys{"avvio", "Diretto", "Componi", "termina", "esctel", "contascatti", "stop"};
+    const QStringList items{"MCallAut", "MCall", "MNDir", "MDial", "MEndCom", "MEscTel", "MScatti", "MStop"};
+
+    apply(OperazioneTelefono::Apertura);
+    EXPECT_EQ(enabled(keys), QStringList{});
+    EXPECT_EQ(enabled(items), (QStringList{"MCallAut", "MCall"}));
+    apply(OperazioneTelefono::ApreRubrica);
+    EXPECT_EQ(enabled(keys), QStringList{"avvio"});
+    apply(OperazioneTelefono::AvvioRiuscito);
+    EXPECT_EQ(enabled(keys), (QStringList{"Diretto", "Componi", "esctel", "contascatti"}));
+    EXPECT_EQ(enabled(items), (QStringList{"MCallAut", "MNDir", "MDial", "MEndCom"}));
+    apply(OperazioneTelefono::Componi);
+    EXPECT_EQ(enabled(keys), (QStringList{"termina", "esctel", "contascatti"}));
+    apply(OperazioneTelefono::AvvioConteggio);
+    EXPECT_EQ(enabled(keys), (QStringList{"termina", "esctel", "stop"}));
+    apply(OperazioneTelefono::Interrompi);
+    EXPECT_EQ(enabled(keys), (QStringList{"Diretto", "Componi", "esctel", "stop"}));
+    EXPECT_FALSE(on.value("MCallAut"));
+    apply(OperazioneTelefono::Disconnetti);
+    EXPECT_EQ(enabled(keys), QStringList{"avvio"});
+    // The menu items of disconnecting and counting are never enabled.
+    for (const char* never : {"MEscTel", "MScatti", "MStop"}) EXPECT_FALSE(on.value(never)) << never;
 }
 
 }  // namespace
