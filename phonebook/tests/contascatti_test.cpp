@@ -11,6 +11,7 @@
 #include "platform/dbase/dynaset.h"
 #include "platform/runtime/clock.h"
 #include "tests/support/application.h"
+#include "tests/support/table_rows.h"
 #include "tests/support/temp_folder.h"
 
 namespace vestaro::test {
@@ -60,13 +61,7 @@ protected:
         azzera_stato();
     }
 
-    void add(const QString& table, const QStringList& values) {
-        const auto rows = Dynaset::open(db, table);
-        rows->addNew();
-        for (int i = 0; i < values.size(); ++i)
-            if (!values[i].isNull()) rows->setValue(i, values[i]);
-        rows->update();
-    }
+    void add(const QString& table, const QStringList& values) { addRow(db, table, values); }
     // A category of its own with one band all day, X on every day, and its tariff.
     void flat(const QString& cat, const QString& lack, const QString& costo) {
         add("tabCAT", {cat, "Piatta " + cat, "0", "0"});

@@ -31,20 +31,6 @@ ContactCard contact(const QString& titolo, const QString& nome, const ContactBlo
     return c;
 }
 
-ContactBlock block(const QString& address, const QString& postcode, const QString& city,
-                   const QString& province, const QString& phone1 = {}, const QString& phone2 = {},
-                   const QString& fax = {}) {
-    ContactBlock b;
-    b.address = address;
-    b.postcode = postcode;
-    b.city = city;
-    b.province = province;
-    b.phone1 = phone1;
-    b.phone2 = phone2;
-    b.fax = fax;
-    return b;
-}
-
 // Each expected line as written, filled with blanks to the medium's width.
 QStringList padded(const QStringList& lines, int width) {
     QStringList out;
@@ -52,11 +38,19 @@ QStringList padded(const QStringList& lines, int width) {
     return out;
 }
 
-const ContactCard kRossi =
-    contact("Dott.", "ROSSI MARIO",
-            block("Via Giuseppe Garibaldi 123, scala B", "20100", "Milano", "MI", "02-1234567890123456789",
-                  "333 1234567", "02 7654321"),
-            block("Piazza Duomo 1\r\nInterno 4", "20121", "Sesto San Giovanni Milano Nord", "MI", "02 111"));
+const ContactCard kRossi = contact("Dott.", "ROSSI MARIO",
+                                   {.address = "Via Giuseppe Garibaldi 123, scala B",
+                                    .city = "Milano",
+                                    .province = "MI",
+                                    .postcode = "20100",
+                                    .phone1 = "02-1234567890123456789",
+                                    .phone2 = "333 1234567",
+                                    .fax = "02 7654321"},
+                                   {.address = "Piazza Duomo 1\r\nInterno 4",
+                                    .city = "Sesto San Giovanni Milano Nord",
+                                    .province = "MI",
+                                    .postcode = "20121",
+                                    .phone1 = "02 111"});
 
 TEST(AddressList, ContactLinesByTheirColumns) {
     const struct {
@@ -72,7 +66,7 @@ TEST(AddressList, ContactLinesByTheirColumns) {
           "Casa :   Piazza Duomo 1 Interno 4     20121 Sesto San Giovan  MI", "         02 111"},
          "Dott.          ROSSI MARIO"},
         {"no address: no label, the other fields in their columns",
-         contact("", "BIANCHI", block("", "00100", "Roma", "RM", "06 555")),
+         contact("", "BIANCHI", {.city = "Roma", .province = "RM", .postcode = "00100", .phone1 = "06 555"}),
          {"         BIANCHI", "                                      00100 Roma              RM",
           "         06 555", "", ""},
          "                  BIANCHI"},
@@ -103,7 +97,7 @@ TEST(AddressList, ContactLinesByTheirColumns) {
 // Contacts under A (one stored in lower case by a capture), C and M, in the engine's name order.
 std::vector<ContactCard> book() {
     return {contact("", "ALDO"), contact("", "anna"), contact("", "CARLO"),
-            contact("Dott.", "MARIO", block("Via Roma 1", "", "", ""))};
+            contact("Dott.", "MARIO", {.address = "Via Roma 1"})};
 }
 
 TEST(AddressList, PreviewPagesOnePerInitialWhateverTheCase) {
