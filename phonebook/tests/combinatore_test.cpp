@@ -323,22 +323,19 @@ TEST_F(RecordedDialling, LeavingDropsDtrSendsTheHangUpAndPutsTheSettingBack) {
     }
 }
 
-TEST_F(RecordedDialling, ClosingDuringADialWaitHangsUp) {
-    RecordingSerialLink* recorded = nullptr;
-    QStringList lastEvents;
+TEST_F(PtyDialling, ClosingDuringADialWaitHangsUp) {
+    modem.answer("ATX3DT123456;", {FakeModem::kBusy});
     {
         Combinatore dialler;
-        recorded = &link();
         record(dialler);
-        recorded->answer("ATZ\r", "\r\nOK\r\n");
         dialler.avvia("123456", 0);
         ASSERT_TRUE(reported(EsitoModem::Pronto));
         dialler.componi("123456");
-        recorded->events.clear();
-        // The link goes with the dialler: its last events are read from the one seen below.
-        QObject::connect(recorded, &QObject::destroyed, [&, recorded] { lastEvents = recorded->events; });
+        ASSERT_TRUE(waitUntil([&] { return !modem.sending() && modem.lines().size() == 2; }));
+        EXPECT_TRUE(dialler.in_attesa());
     }
-    EXPECT_EQ(lastEvents, (QStringList{"dtr 1", "dtr 0", "write ATH0\\r", "close"}));
+    EXPECT_TRUE(modemGot("ATZ\rATX3DT123456;\rATH0\r"));
+    EXPECT_EQ(outcomes, (std::vector{EsitoModem::Pronto}));
 }
 
 TEST(Dialler, DirectNumberKeepsWhatFollowsTheFirstDash) {
