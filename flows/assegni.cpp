@@ -40,6 +40,7 @@
 #include "app/families/guida_video.h"
 #include "app/families/menu_musica.h"
 #include "app/finestre_collegate.h"
+#include "app/nomi.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
@@ -47,13 +48,12 @@
 #include "app/table_handles.h"
 #include "data/flows_records.h"
 #include "data/flows_tables.h"
+#include "data/titolari.h"
 #include "flows/Pan_mov.h"
 #include "flows/SaldaCarta.h"
 #include "flows/condizioni.h"
 #include "flows/giro.h"
 #include "flows/suggerimento.h"
-#include "ledger/nomi.h"
-#include "ledger/titolari.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/basic.h"
@@ -895,6 +895,10 @@ QString assegni::conto_corrente() const {
 QString assegni::carta_corrente() const { return numcarta->currentText(); }
 
 double assegni::titolare_corrente() const { return stato().tit_corrente; }
+
+ContestoCollegata assegni::contesto_collegate() const {
+    return {conto_corrente(), pnl_dadata->date(), pnl_adata->date()};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Heights

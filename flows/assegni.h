@@ -84,6 +84,8 @@ public:
     QWidget* areaPicture() const override;
     void hideCalculator() override;
     Calcolatrice* tastiera() const override;
+    // The statements open on the account and the period the window shows.
+    ContestoCollegata contesto_collegate() const override;
 
     // --- Journal and balances ----------------------------------------------------------------------
 

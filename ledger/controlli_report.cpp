@@ -16,11 +16,11 @@
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
+#include "app/nomi.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "data/ledger_records.h"
-#include "ledger/nomi.h"
-#include "ledger/titolari.h"
+#include "data/titolari.h"
 #include "platform/dbase/db_error.h"
 #include "platform/ui/messages.h"
 

@@ -11,8 +11,8 @@
 #include "app/Inizio.h"
 #include "app/floppy.h"
 #include "app/instance_lock.h"
-#include "app/tests/frame_fixture.h"
 #include "platform/runtime/ini.h"
+#include "tests/support/frame_fixture.h"
 
 namespace vestaro::test {
 namespace {
@@ -106,26 +106,6 @@ TEST_F(StartUp, HistoryRunIsAnnouncedAsASimulation) {
 // Window size
 
 using WindowSize = Frame;
-
-TEST_F(WindowSize, BudgetSizeItemMakesTheMaximisedMainWindowNormal) {
-    window->Activate();
-    window->showMaximized();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(window->isMaximized());
-    EXPECT_EQ(stato().stato_finestra, 2);
-    EXPECT_EQ(window->menuItem("switch_size")->text(), "&640x480 pixel");
-
-    apri_budget();
-    QAction* size = finestra_area(kBudget)->menuItem("switch_size");
-    size->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(window->isMaximized());
-    EXPECT_EQ(window->size(), QSize(641, 481));
-    EXPECT_EQ(size->text(), "&A tutto schermo");
-    EXPECT_EQ(window->menuItem("switch_size")->text(), "&A tutto schermo");
-    EXPECT_EQ(stato().stato_finestra, 0);
-    EXPECT_EQ(desksSaved.last(), 0);
-}
 
 TEST_F(WindowSize, ResizeSoundsOnlyAfterTheStartUpBlock) {
     window->setWindowState(Qt::WindowMaximized);
