@@ -78,6 +78,16 @@ protected:
     bool modemGot(const QByteArray& bytes) {
         return waitUntil([&] { return modem.received() == bytes; });
     }
+    // A reset answered, then a dial answered by a busy line: the dial wait goes on.
+    void dialABusyLine(Combinatore& dialler) {
+        modem.answer("ATX3DT123456;", {FakeModem::kBusy});
+        record(dialler);
+        dialler.avvia("123456", 0);
+        ASSERT_TRUE(reported(EsitoModem::Pronto));
+        dialler.componi("123456");
+        ASSERT_TRUE(waitUntil([&] { return !modem.sending() && modem.lines().size() == 2; }));
+        EXPECT_TRUE(dialler.in_attesa());
+    }
 
     FakeModem modem;
 };
@@ -143,13 +153,8 @@ TEST_F(PtyDialling, SilenceEndsTheResetWithModemNonRispondeAndClosesThePort) {
 }
 
 TEST_F(PtyDialling, ABusyLineKeepsTheDialWaitingUntilTheInterrupt) {
-    modem.answer("ATX3DT123456;", {FakeModem::kBusy});
     Combinatore dialler;
-    record(dialler);
-    dialler.avvia("123456", 0);
-    ASSERT_TRUE(reported(EsitoModem::Pronto));
-    dialler.componi("123456");
-    ASSERT_TRUE(waitUntil([&] { return !modem.sending() && modem.lines().size() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(dialABusyLine(dialler));
     // Well past the reset's limit: the dial has none.
     waitUntil([] { return false; }, 500);
     EXPECT_TRUE(dialler.in_attesa());
@@ -324,15 +329,9 @@ TEST_F(RecordedDialling, LeavingDropsDtrSendsTheHangUpAndPutsTheSettingBack) {
 }
 
 TEST_F(PtyDialling, ClosingDuringADialWaitHangsUp) {
-    modem.answer("ATX3DT123456;", {FakeModem::kBusy});
     {
         Combinatore dialler;
-        record(dialler);
-        dialler.avvia("123456", 0);
-        ASSERT_TRUE(reported(EsitoModem::Pronto));
-        dialler.componi("123456");
-        ASSERT_TRUE(waitUntil([&] { return !modem.sending() && modem.lines().size() == 2; }));
-        EXPECT_TRUE(dialler.in_attesa());
+        ASSERT_NO_FATAL_FAILURE(dialABusyLine(dialler));
     }
     EXPECT_TRUE(modemGot("ATZ\rATX3DT123456;\rATH0\r"));
     EXPECT_EQ(outcomes, (std::vector{EsitoModem::Pronto}));

@@ -18,16 +18,13 @@
 namespace vestaro::test {
 namespace {
 
-using data::ContactBlock;
 using data::ContactCard;
 
-ContactCard contact(const QString& titolo, const QString& nome, const ContactBlock& work = {},
-                    const ContactBlock& home = {}) {
+// A contact with a title and a name only; a test adds the fields it needs.
+ContactCard contact(const QString& titolo, const QString& nome) {
     ContactCard c;
     c.titolo = titolo;
     c.nome = nome;
-    c.work = work;
-    c.home = home;
     return c;
 }
 
@@ -38,19 +35,32 @@ QStringList padded(const QStringList& lines, int width) {
     return out;
 }
 
-const ContactCard kRossi = contact("Dott.", "ROSSI MARIO",
-                                   {.address = "Via Giuseppe Garibaldi 123, scala B",
-                                    .city = "Milano",
-                                    .province = "MI",
-                                    .postcode = "20100",
-                                    .phone1 = "02-1234567890123456789",
-                                    .phone2 = "333 1234567",
-                                    .fax = "02 7654321"},
-                                   {.address = "Piazza Duomo 1\r\nInterno 4",
-                                    .city = "Sesto San Giovanni Milano Nord",
-                                    .province = "MI",
-                                    .postcode = "20121",
-                                    .phone1 = "02 111"});
+const ContactCard kRossi = [] {
+    ContactCard c = contact("Dott.", "ROSSI MARIO");
+    c.work.address = "Via Giuseppe Garibaldi 123, scala B";
+    c.work.postcode = "20100";
+    c.work.city = "Milano";
+    c.work.province = "MI";
+    c.work.phone1 = "02-1234567890123456789";
+    c.work.phone2 = "333 1234567";
+    c.work.fax = "02 7654321";
+    c.home.address = "Piazza Duomo 1\r\nInterno 4";
+    c.home.postcode = "20121";
+    c.home.city = "Sesto San Giovanni Milano Nord";
+    c.home.province = "MI";
+    c.home.phone1 = "02 111";
+    return c;
+}();
+
+// A contact with a work block but no work address.
+const ContactCard kBianchi = [] {
+    ContactCard c = contact("", "BIANCHI");
+    c.work.postcode = "00100";
+    c.work.city = "Roma";
+    c.work.province = "RM";
+    c.work.phone1 = "06 555";
+    return c;
+}();
 
 TEST(AddressList, ContactLinesByTheirColumns) {
     const struct {
@@ -66,7 +76,7 @@ TEST(AddressList, ContactLinesByTheirColumns) {
           "Casa :   Piazza Duomo 1 Interno 4     20121 Sesto San Giovan  MI", "         02 111"},
          "Dott.          ROSSI MARIO"},
         {"no address: no label, the other fields in their columns",
-         contact("", "BIANCHI", {.city = "Roma", .province = "RM", .postcode = "00100", .phone1 = "06 555"}),
+         kBianchi,
          {"         BIANCHI", "                                      00100 Roma              RM",
           "         06 555", "", ""},
          "                  BIANCHI"},
@@ -96,8 +106,11 @@ TEST(AddressList, ContactLinesByTheirColumns) {
 
 // Contacts under A (one stored in lower case by a capture), C and M, in the engine's name order.
 std::vector<ContactCard> book() {
-    return {contact("", "ALDO"), contact("", "anna"), contact("", "CARLO"),
-            contact("Dott.", "MARIO", {.address = "Via Roma 1"})};
+    return {contact("", "ALDO"), contact("", "anna"), contact("", "CARLO"), [] {
+                ContactCard c = contact("Dott.", "MARIO");
+                c.work.address = "Via Roma 1";
+                return c;
+            }()};
 }
 
 TEST(AddressList, PreviewPagesOnePerInitialWhateverTheCase) {
