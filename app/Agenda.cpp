@@ -24,7 +24,7 @@ AreaLayout areaLayout() {
 
 }  // namespace
 
-Agenda::Agenda(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) { creaPannelloImmagine(); }
+Agenda::Agenda(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) { creaVistaProvvisoria(); }
 
 void Agenda::closeOwnWindows() {
     // The date line belongs to the agenda while it is open.

@@ -21,6 +21,6 @@ AreaLayout areaLayout() {
 
 }  // namespace
 
-Phone::Phone(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) { creaPannelloImmagine(); }
+Phone::Phone(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) { creaVistaProvvisoria(); }
 
 }  // namespace vestaro

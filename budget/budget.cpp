@@ -551,7 +551,7 @@ void budget::Load() {
     immagine_desktop_ = carica_immagine(s.file_desktop);
     puntatore_normale();
     setProgress(100);
-    markOwnItem(QStringLiteral("MBudget"));
+    markOwnItem();
 }
 
 void budget::Form_Resize() {

@@ -1066,7 +1066,7 @@ void assegni::banca_menu_Click() {
     setAltezzaPangrid(kTabHeaders);
     agg_tab();
     Conti_Cmd_Click();
-    markOwnItem(QStringLiteral("banca_menu"));
+    markOwnItem();
     puntatore_normale();
 }
 

@@ -20,9 +20,11 @@
 #include <cmath>
 
 #include "app/busy_pointer.h"
+#include "app/controlli.h"
 #include "app/date_picker.h"
 #include "app/db_utils.h"
 #include "app/families/aiuto_contestuale.h"
+#include "app/families/pannello_periodo.h"
 #include "app/nomi.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
@@ -33,6 +35,7 @@
 #include "ledger/desk2.h"
 #include "ledger/prima_nota.h"
 #include "ledger/scadenze.h"
+#include "ledger/vista_prima_nota.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/basic.h"
 #include "platform/runtime/clock.h"
@@ -52,9 +55,6 @@ constexpr int kHelpEntryFrame = 20;
 constexpr int kCifreEsatte = 15;
 // The grid's note column.
 constexpr int kColonnaNote = 5;
-
-// A refused field: light cyan, the 16-colour palette's colour 11.
-const QColor kRefused(0, 255, 255);
 
 const QString kImportoMancante = QStringLiteral("inserire l'importo del movimento");
 const QString kScomparsa = QString::fromUtf8("la registrazione selezionata non esiste più");
@@ -179,7 +179,7 @@ Registrazione::Registrazione(Home& home) : QObject(&home), home_(home) {
     connect(Fatto, &QPushButton::clicked, this, &Registrazione::Fatto_Click);
     for (int i = 0; i < int(shut.size()); ++i)
         connect(shut[size_t(i)], &QPushButton::clicked, this, [this, i] { shut_Click(i); });
-    home_.Grid1->viewport()->installEventFilter(this);
+    home_.vista().Grid1->viewport()->installEventFilter(this);
     home_.FramReg->installEventFilter(this);
     mostra_fatto();
 }
@@ -195,7 +195,7 @@ void Registrazione::layOut() {
     pnl_datareg->setObjectName(QStringLiteral("pnl_datareg"));
     pnl_datareg->setMinimumWidth(frame->fontMetrics().horizontalAdvance(QStringLiteral(" 00-mmm-0000 ")) + 8);
     pnl_datareg->setPlacement(
-        [this](const QPoint& press) { return posizione_selettore(pnl_datareg, press); });
+        [this](const QPoint& press) { return selettore_sullo_schermo(pnl_datareg, press / 15); });
 
     importo = new QLineEdit(frame);
     importo->setObjectName(QStringLiteral("importo"));
@@ -289,7 +289,7 @@ bool Registrazione::apri() {
     Note->clear();
     Daravere->setText(QStringLiteral("A"));
     home_.FramReg->show();
-    home_.Grid1->setFixedHeight(Home::altezzaGriglia(true));
+    home_.vista().Grid1->setFixedHeight(VistaPrimaNota::altezzaGriglia(true));
     stato_fatto_ = 2;
     mostra_fatto();
     home_.Form_Resize();
@@ -317,7 +317,7 @@ void Registrazione::nuova_registrazione() {
 
 void Registrazione::Grid1_MouseDown(int row, int column) {
     if (column == 0) {
-        if (home_.griglia()->registrazione(row) == 0)
+        if (home_.vista().griglia()->registrazione(row) == 0)
             Nuovareg_Click();
         else
             seleziona(row);
@@ -328,7 +328,7 @@ void Registrazione::Grid1_MouseDown(int row, int column) {
 
 void Registrazione::seleziona(int row) {
     if (home_.FramReg->isHidden() && !apri()) return;
-    const Bookmark mark = home_.griglia()->registrazione(row);
+    const Bookmark mark = home_.vista().griglia()->registrazione(row);
     CampiRegistrazione fields;
     if (!leggi_selezionata(mark, fields)) {
         effetto_sonoro(QStringLiteral("MsgInfo"));
@@ -347,7 +347,7 @@ void Registrazione::seleziona(int row) {
 
 // The entry of that record number through the journal result the grid shows, which is left on it.
 bool Registrazione::leggi_selezionata(Bookmark mark, CampiRegistrazione& fields) {
-    dbase::Dynaset* rs = home_.rs_homebil();
+    dbase::Dynaset* rs = home_.vista().rs_homebil();
     if (!rs || mark == 0) return false;
     try {
         rs->setBookmark(mark);
@@ -371,7 +371,7 @@ void Registrazione::mostra_campi(const CampiRegistrazione& fields) {
 
 void Registrazione::mostra_nota(int row) {
     CampiRegistrazione fields;
-    if (!leggi_selezionata(home_.griglia()->registrazione(row), fields) || fields.note.isEmpty()) return;
+    if (!leggi_selezionata(home_.vista().griglia()->registrazione(row), fields) || fields.note.isEmpty()) return;
     stato().campo1 = QStringLiteral("Note");
     stato().campo2 = fields.note;
     desk2 nota(&home_);
@@ -379,15 +379,15 @@ void Registrazione::mostra_nota(int row) {
 }
 
 void Registrazione::prima_cella() {
-    QItemSelectionModel* selection = home_.Grid1->selectionModel();
-    selection->setCurrentIndex(home_.griglia()->index(0, 0), QItemSelectionModel::NoUpdate);
+    QItemSelectionModel* selection = home_.vista().Grid1->selectionModel();
+    selection->setCurrentIndex(home_.vista().griglia()->index(0, 0), QItemSelectionModel::NoUpdate);
     selection->clearSelection();
 }
 
 void Registrazione::evidenzia(int row) {
-    const QModelIndex first = home_.griglia()->index(row, 0);
-    const QModelIndex last = home_.griglia()->index(row, kColonnePrimaNota - 1);
-    QItemSelectionModel* selection = home_.Grid1->selectionModel();
+    const QModelIndex first = home_.vista().griglia()->index(row, 0);
+    const QModelIndex last = home_.vista().griglia()->index(row, kColonnePrimaNota - 1);
+    QItemSelectionModel* selection = home_.vista().Grid1->selectionModel();
     selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
     selection->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
 }
@@ -395,8 +395,8 @@ void Registrazione::evidenzia(int row) {
 void Registrazione::prima_nota_riletta() {
     SharedState& s = stato();
     if (in_modifica() && !home_.FramReg->isHidden() && home_.titolare() == titolare_selezionata_) {
-        for (int row = 0; row < home_.griglia()->registrazioni(); ++row)
-            if (home_.griglia()->registrazione(row) == selezionata_) {
+        for (int row = 0; row < home_.vista().griglia()->registrazioni(); ++row)
+            if (home_.vista().griglia()->registrazione(row) == selezionata_) {
                 s.riga_sel = qint16(row + 1);
                 evidenzia(row);
                 break;
@@ -454,17 +454,13 @@ void Registrazione::shut_Click(int index) {
 void Registrazione::rifiuta(QWidget* field, const QString& message, const QString& title) {
     effetto_sonoro(QStringLiteral("MsgInfo"));
     msgBox(message, msg::Information, title);
-    QPalette colours = field->palette();
-    colours.setColor(QPalette::Base, kRefused);
-    colours.setColor(QPalette::Button, kRefused);
-    field->setPalette(colours);
-    field->setFocus();
+    rifiuta_campo(field);
 }
 
 bool Registrazione::in_modifica() const { return stato().modo_reg == 2 && selezionata_ != 0; }
 
 double Registrazione::massimo() const {
-    if (const dbase::Dynaset* rs = home_.rs_homebil()) {
+    if (const dbase::Dynaset* rs = home_.vista().rs_homebil()) {
         const int index = rs->fieldIndex(QStringLiteral("importo"));
         if (index >= 0) return importo_massimo(rs->field(index));
     }
@@ -529,12 +525,12 @@ void Registrazione::salva() {
     puntatore_attesa();
     rileggi();
     if (edited != 0)
-        for (int row = 0; row < home_.griglia()->registrazioni(); ++row)
-            if (home_.griglia()->registrazione(row) == edited) {
+        for (int row = 0; row < home_.vista().griglia()->registrazioni(); ++row)
+            if (home_.vista().griglia()->registrazione(row) == edited) {
                 s.riga_sel = qint16(row + 1);
-                const QModelIndex index = home_.griglia()->index(row, 0);
-                home_.Grid1->scrollTo(index, QAbstractItemView::PositionAtTop);
-                home_.Grid1->setCurrentIndex(index);
+                const QModelIndex index = home_.vista().griglia()->index(row, 0);
+                home_.vista().Grid1->scrollTo(index, QAbstractItemView::PositionAtTop);
+                home_.vista().Grid1->setCurrentIndex(index);
                 break;
             }
     puntatore_normale();
@@ -598,8 +594,8 @@ void Registrazione::elimina() {
         msgBox(kScomparsa, msg::Exclamation);
     }
     const QDate day = pnl_datareg->date();
-    home_.griglia()->svuota();
-    home_.Grid1->setFocus();
+    home_.vista().griglia()->svuota();
+    home_.vista().Grid1->setFocus();
     rileggi();
     if (deleted) home_.scadenze()->clear_agenda(day);
     nuova_registrazione();
@@ -610,16 +606,16 @@ void Registrazione::elimina() {
 void Registrazione::chiudi() {
     // The focus leaves the frame first: hidden with it, it would go on to another window of the
     // main window, which would then come to the front.
-    home_.Grid1->setFocus();
+    home_.vista().Grid1->setFocus();
     home_.FramReg->hide();
     ipertesreg->hide();
-    home_.Grid1->setFixedHeight(Home::altezzaGriglia(false));
+    home_.vista().Grid1->setFixedHeight(VistaPrimaNota::altezzaGriglia(false));
     rileggi();
 }
 
 // After each entry button: the filters at their defaults, the holder's entries of the period.
 void Registrazione::rileggi() {
-    home_.ripristina_filtri();
+    home_.vista().ripristina_filtri();
     stato().riapri_griglia = 1;
     home_.inc_cmd_Click();
 }
@@ -643,10 +639,10 @@ void Registrazione::mostra_suggerimento(const QString& text) {
 bool Registrazione::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
 
-    if (watched == home_.Grid1->viewport() && type == QEvent::MouseButtonPress) {
+    if (watched == home_.vista().Grid1->viewport() && type == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() != Qt::LeftButton) return false;
-        const QModelIndex index = home_.Grid1->indexAt(press->position().toPoint());
+        const QModelIndex index = home_.vista().Grid1->indexAt(press->position().toPoint());
         if (!index.isValid() || (index.column() != 0 && index.column() != kColonnaNote)) return false;
         Grid1_MouseDown(index.row(), index.column());
         return true;

@@ -12,6 +12,7 @@
 #include "data/flows_tables.h"
 #include "data/ledger_tables.h"
 #include "ledger/Home.h"
+#include "ledger/vista_prima_nota.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
 #include "tests/support/frame_areas.h"
@@ -105,7 +106,7 @@ protected:
     // The grid's listed rows, each row's cells joined with "|".
     static QStringList gridRows(const Home& home) {
         QStringList out;
-        const ModelloPrimaNota& model = *home.griglia();
+        const ModelloPrimaNota& model = *home.vista().griglia();
         for (int row = 0; row < model.registrazioni(); ++row) {
             QStringList cells;
             for (int column = 0; column < kColonnePrimaNota; ++column) cells << model.cella(row, column);
@@ -116,13 +117,13 @@ protected:
     // One column of the listed rows.
     static QStringList gridColumn(const Home& home, int column) {
         QStringList out;
-        for (int row = 0; row < home.griglia()->registrazioni(); ++row)
-            out << home.griglia()->cella(row, column);
+        for (int row = 0; row < home.vista().griglia()->registrazioni(); ++row)
+            out << home.vista().griglia()->cella(row, column);
         return out;
     }
     // The three totals as shown: income, expenses, balance.
     static QStringList totals(const Home& home) {
-        return {home.sdoinc->text(), home.sdospe->text(), home.saldo->text()};
+        return {home.vista().sdoinc->text(), home.vista().sdospe->text(), home.vista().saldo->text()};
     }
     // The items of a combo's list.
     static QStringList items(const QComboBox* combo) {

@@ -1,0 +1,36 @@
+#include "app/families/pannello_immagine.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+#include "app/families/calcolatrice.h"
+#include "app/families/guida_video.h"
+
+namespace vestaro {
+
+PannelloImmagine::PannelloImmagine(const QString& window, QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("VideoClip"));
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setAutoFillBackground(true);
+    auto* stack = new QGridLayout(this);
+    stack->setContentsMargins(4, 4, 4, 4);
+    img_sfondo = new QLabel(this);
+    img_sfondo->setObjectName(QStringLiteral("img_sfondo"));
+    img_sfondo->setScaledContents(true);
+    img_sfondo->setMinimumSize(1, 1);
+    pctVideo = new ClipBox(this);
+    pctVideo->hide();
+    calcolatrice = crea_calcolatrice(window, this);
+    calcolatrice->hide();
+    stack->addWidget(img_sfondo, 0, 0);
+    stack->addWidget(calcolatrice, 0, 0);
+    stack->addWidget(pctVideo, 0, 0);
+}
+
+void PannelloImmagine::calcola() { vestaro::calcola(calcolatrice, img_sfondo, pctVideo); }
+
+void PannelloImmagine::nascondi_calcolatrice() {
+    if (!calcolatrice->isHidden()) vestaro::calcola(calcolatrice, img_sfondo, nullptr);
+}
+
+}  // namespace vestaro
