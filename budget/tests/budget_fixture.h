@@ -9,6 +9,8 @@
 #include <QLineEdit>
 
 #include "budget/budget.h"
+#include "budget/registrazione_budget.h"
+#include "budget/vista_budget.h"
 #include "data/budget_tables.h"
 #include "data/ledger_tables.h"
 #include "platform/dbase/dbf_table.h"
@@ -95,7 +97,7 @@ protected:
     // The grid's listed rows, each row's cells joined with "|".
     static QStringList gridRows(const budget& window) {
         QStringList out;
-        const ModelloBudget& model = *window.griglia();
+        const ModelloBudget& model = *window.vista().griglia();
         for (int r = 0; r < int(model.voci().size()); ++r) {
             QStringList cells;
             for (int c = 0; c < kColonneBudget; ++c) cells << model.cella(r, c);
@@ -105,24 +107,24 @@ protected:
     }
     // The six totals as shown: planned income, expenses, balance; actual income, expenses, balance.
     static QStringList totals(const budget& window) {
-        return {window.sdoincpre->text(), window.sdospepre->text(), window.saldopre->text(),
-                window.sdoinc->text(),    window.sdospe->text(),    window.saldo->text()};
+        return {window.vista().sdoincpre->text(), window.vista().sdospepre->text(), window.vista().saldopre->text(),
+                window.vista().sdoinc->text(),    window.vista().sdospe->text(),    window.vista().saldo->text()};
     }
 
     // The registration frame filled as the user fills it.
     static void fill(budget& window, const QString& capitolo, const QString& prevent,
                      const QString& consunt) {
-        window.Capit->setCurrentIndex(-1);
-        window.Capit->setEditText(capitolo);
-        window.prev->setText(prevent);
-        window.cons->setText(consunt);
+        window.registrazione().Capit->setCurrentIndex(-1);
+        window.registrazione().Capit->setEditText(capitolo);
+        window.registrazione().prev->setText(prevent);
+        window.registrazione().cons->setText(consunt);
     }
     // " Nuovo Capitolo", the frame filled, " Registra ".
     static void saveNew(budget& window, const QString& capitolo, const QString& prevent,
                         const QString& consunt = {}) {
-        window.shut_Click(3);
+        window.registrazione().shut_Click(3);
         fill(window, capitolo, prevent, consunt);
-        window.shut_Click(0);
+        window.registrazione().shut_Click(0);
     }
 
     TempFolder dbase;
