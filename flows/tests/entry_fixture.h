@@ -15,6 +15,11 @@
 #include "data/ledger_tables.h"
 #include "flows/Pan_mov.h"
 #include "flows/assegni.h"
+#include "flows/pagina_carta.h"
+#include "flows/pagina_cassa.h"
+#include "flows/pagina_conto.h"
+#include "flows/pannello_opzioni.h"
+#include "flows/vista_giornale.h"
 #include "flows/gridfut.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
@@ -128,7 +133,7 @@ protected:
         EXPECT_NE(w, nullptr);
         w->banca_menu_Click();
         w->Movim_cmd_Click();
-        EXPECT_FALSE(w->Movimenti->isHidden());
+        EXPECT_FALSE(w->vista().Movimenti->isHidden());
         return *w;
     }
     // The window opened on another tab's journal.

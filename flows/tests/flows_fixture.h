@@ -10,6 +10,11 @@
 #include "data/flows_tables.h"
 #include "data/ledger_tables.h"
 #include "flows/assegni.h"
+#include "flows/pagina_carta.h"
+#include "flows/pagina_cassa.h"
+#include "flows/pagina_conto.h"
+#include "flows/pannello_opzioni.h"
+#include "flows/vista_giornale.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
@@ -113,14 +118,14 @@ protected:
     // One column of the journal's listed rows.
     static QStringList gridColumn(const assegni& window, int column) {
         QStringList out;
-        for (int row = 0; row < window.giornale()->movimenti(); ++row)
-            out << window.giornale()->cella(row, column);
+        for (int row = 0; row < window.vista().giornale()->movimenti(); ++row)
+            out << window.vista().giornale()->cella(row, column);
         return out;
     }
     // The six balance values as shown: period in, out, balance; to the date in, out, balance.
     static QStringList balances(const assegni& w) {
-        return {w.sdoper_ver->text(), w.sdoper_prel->text(), w.sdoper->text(),
-                w.sdodat_ver->text(), w.sdodat_prel->text(), w.sdodat->text()};
+        return {w.vista().sdoper_ver->text(), w.vista().sdoper_prel->text(), w.vista().sdoper->text(),
+                w.vista().sdodat_ver->text(), w.vista().sdodat_prel->text(), w.vista().sdodat->text()};
     }
     static QStringList items(const QComboBox* combo) {
         QStringList out;
