@@ -388,7 +388,8 @@ void AreaWindow::closeEvent(QCloseEvent* event) {
         QCoreApplication::processEvents();
         closeOwnWindows();
     } catch (const std::exception& error) {
-        qWarning().noquote() << QStringLiteral("Chiusura di %1: %2").arg(objectName(), QString::fromUtf8(error.what()));
+        qWarning().noquote()
+            << QStringLiteral("Chiusura di %1: %2").arg(objectName(), QString::fromUtf8(error.what()));
     }
     if (aperte()[area_] == this) aperte()[area_] = nullptr;
     QMdiSubWindow::closeEvent(event);
@@ -551,13 +552,24 @@ void cambio_area(int area) {
             puntatore_normale();
             return;
         }
+        // A window that did not load is not shown, and the user is told why.
+        QString failure;
         try {
             if (main) main->mdiArea()->addSubWindow(window);
             window->Load();
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
         } catch (...) {
+            failure = QStringLiteral("errore sconosciuto");
+        }
+        if (!failure.isNull()) {
             delete window;
             if (main) main->prgbar()->setVisible(false);
             puntatore_normale();
+            msgBox(
+                QStringList{QString::fromUtf8("La finestra \"%1\" non si è aperta:").arg(caption_area(area)),
+                            failure},
+                msg::Critical);
             return;
         }
         aperte()[area] = window;
@@ -577,7 +589,10 @@ void cambio_area(int area) {
             if (QAction* button = main->toolbarButton(tasto_area(area))) button->setEnabled(false);
             if (QAction* item = main->menuItem(voce_area(area))) item->setEnabled(false);
         }
-    } catch (...) {
+    } catch (const std::exception& error) {
+        // The window is open and usable: what failed is only the frame's show of it.
+        qWarning().noquote()
+            << QStringLiteral("Apertura di %1: %2").arg(nome_finestra(area), QString::fromUtf8(error.what()));
     }
     puntatore_normale();
 }

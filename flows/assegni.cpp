@@ -154,9 +154,10 @@ void assegni::createMenus() {
 
 void assegni::createToolbar() {
     QToolBar* toolbar = creaToolbar();
-    aggiungiPulsanti({{nullptr, nullptr, {}}, {"apre", "Apre Pannello Opzioni", QStyle::SP_FileDialogListView}});
-    const PannelloPeriodo periodo =
-        periodo_su_toolbar(toolbar, this, QStringLiteral("Periodo :"), QStringLiteral("-"), sotto_il_pannello);
+    aggiungiPulsanti(
+        {{nullptr, nullptr, {}}, {"apre", "Apre Pannello Opzioni", QStyle::SP_FileDialogListView}});
+    const PannelloPeriodo periodo = periodo_su_toolbar(toolbar, this, QStringLiteral("Periodo :"),
+                                                       QStringLiteral("-"), sotto_il_pannello);
     pnl_dadata = periodo.pnl_dadata;
     pnl_adata = periodo.pnl_adata;
     for (DatePanel* panel : {pnl_dadata, pnl_adata}) panel->setAlignment(Qt::AlignCenter);
@@ -404,9 +405,9 @@ void assegni::abilita_area() {
     for (const char* name : {"Conti_Menu", "Bancomat_menu", "Carta_menu", "Cassa_menu"})
         if (auto* menu = bank_menu_->findChild<QMenu*>(QString::fromUtf8(name)))
             menu->menuAction()->setEnabled(true);
-    abilitaPulsanti({"apertura", "Bancomat", "Carta", "Cassa", "movimenti", "Giroconto", "calcola", "guida",
-                     "uscita"},
-                    true);
+    abilitaPulsanti(
+        {"apertura", "Bancomat", "Carta", "Cassa", "movimenti", "Giroconto", "calcola", "guida", "uscita"},
+        true);
     abilitaPulsanti({"apre"}, false);
 }
 
@@ -592,7 +593,10 @@ void assegni::Movim_cmd_Click() {
         try {
             accounts = !data::accountNumbers(tabelle().db_infocc).isEmpty();
         } catch (const dbase::DbError& error) {
+            // Accounts that could not be read are not taken for none.
+            puntatore_normale();
             segnala_errore(error.message());
+            return;
         }
         if (!accounts) {
             setModoLavoro(ModoLavoro::Semplice);
@@ -611,16 +615,18 @@ void assegni::Movim_cmd_Click() {
                                           msg::Information, QStringLiteral("MsgInfo"));
                 break;
             case Scheda::Bancomat:
-                missing = scelta_mancante(bancomat_->numero, QStringLiteral("Selezionare una tessera BANCOMAT"),
-                                          msg::Information, QStringLiteral("MsgInfo")) ||
-                          scelta_mancante(bancomat_->ccmat, missingAccount, msg::Critical,
-                                          QStringLiteral("Soundba"));
+                missing =
+                    scelta_mancante(bancomat_->numero, QStringLiteral("Selezionare una tessera BANCOMAT"),
+                                    msg::Information, QStringLiteral("MsgInfo")) ||
+                    scelta_mancante(bancomat_->ccmat, missingAccount, msg::Critical,
+                                    QStringLiteral("Soundba"));
                 if (!missing) mostra_voce(conto_->numerocc, bancomat_->ccmat->currentText());
                 break;
             case Scheda::Carta:
-                missing = scelta_mancante(carta_->numero, QStringLiteral("Selezionare una Carta di Credito"),
-                                          msg::Information, QStringLiteral("MsgInfo")) ||
-                          scelta_mancante(carta_->ccmat, missingAccount, msg::Critical, QStringLiteral("Soundba"));
+                missing =
+                    scelta_mancante(carta_->numero, QStringLiteral("Selezionare una Carta di Credito"),
+                                    msg::Information, QStringLiteral("MsgInfo")) ||
+                    scelta_mancante(carta_->ccmat, missingAccount, msg::Critical, QStringLiteral("Soundba"));
                 if (!missing) mostra_voce(conto_->numerocc, carta_->ccmat->currentText());
                 break;
             case Scheda::Cassa:

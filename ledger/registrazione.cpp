@@ -258,7 +258,7 @@ CampiRegistrazione Registrazione::campi() const {
     c.data = pnl_datareg->date();
     c.importo = importo->text();
     c.daravere = Daravere->text();
-    c.saldata = stato_fatto_ == 1;
+    c.saldata = stato_fatto_ == StatoFatto::Saldata;
     c.capitolo = home_.Capitoli->currentText();
     c.voce = home_.Voci->currentText();
     c.note = Note->toPlainText();
@@ -290,7 +290,7 @@ bool Registrazione::apri() {
     Daravere->setText(QStringLiteral("A"));
     home_.FramReg->show();
     home_.vista().Grid1->setFixedHeight(VistaPrimaNota::altezzaGriglia(true));
-    stato_fatto_ = 2;
+    stato_fatto_ = StatoFatto::DaSaldare;
     mostra_fatto();
     home_.Form_Resize();
     return true;
@@ -311,7 +311,7 @@ void Registrazione::nuova_registrazione() {
     pnl_datareg->setDate(Clock::today());
     importo->clear();
     Note->clear();
-    stato_fatto_ = 2;
+    stato_fatto_ = StatoFatto::DaSaldare;
     mostra_fatto();
 }
 
@@ -365,13 +365,14 @@ void Registrazione::mostra_campi(const CampiRegistrazione& fields) {
     importo->setText(fields.importo);
     Daravere->setText(fields.daravere);
     Note->setPlainText(fields.note);
-    stato_fatto_ = fields.saldata ? 1 : 2;
+    stato_fatto_ = fields.saldata ? StatoFatto::Saldata : StatoFatto::DaSaldare;
     mostra_fatto();
 }
 
 void Registrazione::mostra_nota(int row) {
     CampiRegistrazione fields;
-    if (!leggi_selezionata(home_.vista().griglia()->registrazione(row), fields) || fields.note.isEmpty()) return;
+    if (!leggi_selezionata(home_.vista().griglia()->registrazione(row), fields) || fields.note.isEmpty())
+        return;
     stato().campo1 = QStringLiteral("Note");
     stato().campo2 = fields.note;
     desk2 nota(&home_);
@@ -405,7 +406,7 @@ void Registrazione::prima_nota_riletta() {
     }
     s.modo_reg = 1;
     selezionata_ = 0;
-    stato_fatto_ = 2;
+    stato_fatto_ = StatoFatto::DaSaldare;
     mostra_fatto();
 }
 
@@ -414,16 +415,16 @@ void Registrazione::prima_nota_riletta() {
 
 void Registrazione::Daravere_Click() {
     Daravere->setText(Daravere->text() == QLatin1String("A") ? QStringLiteral("D") : QStringLiteral("A"));
-    if (stato_fatto_ == 2) mostra_fatto();
+    if (stato_fatto_ == StatoFatto::DaSaldare) mostra_fatto();
 }
 
 void Registrazione::Fatto_Click() {
-    stato_fatto_ = stato_fatto_ == 1 ? 2 : 1;
+    stato_fatto_ = stato_fatto_ == StatoFatto::Saldata ? StatoFatto::DaSaldare : StatoFatto::Saldata;
     mostra_fatto();
 }
 
 void Registrazione::mostra_fatto() {
-    immagine_ = immagine_fatto(stato_fatto_ == 1, Daravere->text());
+    immagine_ = immagine_fatto(stato_fatto_ == StatoFatto::Saldata, Daravere->text());
     auto found = immagini_.find(immagine_);
     if (found == immagini_.end())
         found =
@@ -515,7 +516,7 @@ void Registrazione::salva() {
             return;
         }
     }
-    if (stato_fatto_ == 2)
+    if (stato_fatto_ == StatoFatto::DaSaldare)
         home_.scadenze()->agg_agenda(
             {home_.Voci->currentText(), letto.valore, pnl_datareg->date(), Daravere->text()});
     home_.updvox();

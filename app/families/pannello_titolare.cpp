@@ -42,21 +42,25 @@ void PannelloTitolare::diventa_corrente(double code) {
     titolare_ = code;
 }
 
-void PannelloTitolare::carica() {
+std::optional<double> riempi_titolari(QComboBox* combo) {
     const TableHandles& t = tabelle();
+    const double current = data::currentHolder(t.db_tr9fig);
+    const QList<TitolareCosto> holders = elenco_titolari(t.db_titcosto);
+    if (holders.isEmpty()) return std::nullopt;
+    combo->clear();
+    for (const TitolareCosto& holder : holders) combo->addItem(holder.nometit, holder.tit);
+    svuota_combo(combo);
+    for (int i = 0; i < holders.size(); ++i)
+        if (holders[i].tit == current) {
+            combo->setCurrentIndex(i);
+            return current;
+        }
+    return std::nullopt;
+}
+
+void PannelloTitolare::carica() {
     try {
-        const double current = data::currentHolder(t.db_tr9fig);
-        const QList<TitolareCosto> holders = elenco_titolari(t.db_titcosto);
-        if (holders.isEmpty()) return;
-        combo_->clear();
-        for (const TitolareCosto& holder : holders) combo_->addItem(holder.nometit, holder.tit);
-        svuota_combo(combo_);
-        for (int i = 0; i < holders.size(); ++i)
-            if (holders[i].tit == current) {
-                combo_->setCurrentIndex(i);
-                diventa_corrente(current);
-                break;
-            }
+        if (const std::optional<double> current = riempi_titolari(combo_)) diventa_corrente(*current);
     } catch (const dbase::DbError& error) {
         forma_.segnala_errore(error.message());
     }
@@ -145,8 +149,8 @@ void PannelloTitolare::elimina(Domande domande, bool controlla_nome) {
     const QString title = QStringLiteral(" Attenzione! ");
     // Two questions before the holder's rows of a table stop being shown.
     const auto conferma_righe = [&](const QString& present, const QString& all) {
-        return chiedi(present + name + QStringLiteral("\nVuoi proseguire l'eliminazione del Titolare"), question,
-                      title) &&
+        return chiedi(present + name + QStringLiteral("\nVuoi proseguire l'eliminazione del Titolare"),
+                      question, title) &&
                chiedi(all + name +
                           QString::fromUtf8(" non saranno più visibili dopo l'eliminazione del Titolare.") +
                           QStringLiteral("\nVuoi proseguire"),

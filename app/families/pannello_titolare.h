@@ -4,11 +4,17 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
 
 namespace vestaro {
+
+// Fills a holder combo: the list emptied (its text too) and filled with the holders' names in code
+// order, and the settings row's holder shown; its code is returned, none when the row names no
+// listed holder. Without holders the combo keeps what it showed. Throws dbase::DbError.
+std::optional<double> riempi_titolari(QComboBox* combo);
 
 // The cost holders' choice of the ledger window and of the money flows' cash page, on the window's
 // editable combo: its list holds the holders' names in code order, and a typed name that is not

@@ -194,7 +194,7 @@ TEST_F(EntryFrame, NewEntryIsAPendingIncomeOfTodayUnderAShorterGrid) {
     EXPECT_EQ(f.Daravere->text(), "A");
     EXPECT_EQ(f.immagine(), "happy.bmp");
     EXPECT_FALSE(f.Fatto->icon().isNull());
-    EXPECT_EQ(f.stato_fatto(), 2);
+    EXPECT_EQ(f.stato_fatto(), Registrazione::StatoFatto::DaSaldare);
     EXPECT_EQ(stato().modo_reg, 1);
     EXPECT_TRUE(messages.shown().empty());
     // Open already: another new entry leaves the frame as it is.
@@ -221,12 +221,12 @@ TEST_F(EntryFrame, TogglesShowTheSideAndTheSettledState) {
     EXPECT_EQ(f.Daravere->text(), "D");
     EXPECT_EQ(f.immagine(), "sad.bmp");
     f.Fatto->click();
-    EXPECT_EQ(f.stato_fatto(), 1);
+    EXPECT_EQ(f.stato_fatto(), Registrazione::StatoFatto::Saldata);
     EXPECT_EQ(f.immagine(), "check.bmp");
     f.Daravere->click();
     EXPECT_EQ(f.immagine(), "check.bmp");
     f.Fatto->click();
-    EXPECT_EQ(f.stato_fatto(), 2);
+    EXPECT_EQ(f.stato_fatto(), Registrazione::StatoFatto::DaSaldare);
     EXPECT_EQ(f.immagine(), "happy.bmp");
 }
 
@@ -259,7 +259,7 @@ TEST_F(EntryFrame, SaveAddsTheEntryAndKeepsTheFrameForTheNextOne) {
     EXPECT_EQ(home.Capitoli->currentText(), "Casa");
     EXPECT_EQ(home.Voci->currentText(), "Gas");
     EXPECT_EQ(f.Daravere->text(), "D");
-    EXPECT_EQ(f.stato_fatto(), 2);
+    EXPECT_EQ(f.stato_fatto(), Registrazione::StatoFatto::DaSaldare);
     EXPECT_EQ(f.immagine(), "sad.bmp");
 
     // The same new names again add no chart record.
@@ -357,7 +357,8 @@ TEST_F(EntryFrame, AmountTextsThroughTheSave) {
         messages.clear();
         const QStringList before = journal();
         typeEntry(home, QString::fromUtf8(c.text), "Casa", QStringLiteral("Voce %1").arg(before.size()));
-        if (f.stato_fatto() == 2) f.Fatto->click();  // settled: no deadline offer
+        if (f.stato_fatto() == Registrazione::StatoFatto::DaSaldare)
+            f.Fatto->click();  // settled: no deadline offer
         save(home);
         EXPECT_EQ(f.importo->text(), c.shown);
         if (c.stored) {
@@ -401,7 +402,7 @@ TEST_F(EntryFrame, SelectingAnEntryShowsItsFieldsAndSavingEditsItKeepingResiduoA
     EXPECT_EQ(f.Note->toPlainText(), "");
     EXPECT_EQ(f.Daravere->text(), "D");
     EXPECT_EQ(f.immagine(), "check.bmp");
-    EXPECT_EQ(f.stato_fatto(), 1);
+    EXPECT_EQ(f.stato_fatto(), Registrazione::StatoFatto::Saldata);
     f.importo->setText("45");
     save(home);
     EXPECT_TRUE(messages.shown().empty());
@@ -685,7 +686,7 @@ TEST_F(EntryFrame, RightPressOnTheSideOrSettledButtonInHelpModeOpensItsPage) {
     for (const ScriptedHelp::Page& page : help.shown) opened.append(page.context);
     EXPECT_EQ(opened, (QList<int>{20, 20}));
     EXPECT_EQ(f.Daravere->text(), "A") << "the help press toggles nothing";
-    EXPECT_EQ(f.stato_fatto(), 2);
+    EXPECT_EQ(f.stato_fatto(), Registrazione::StatoFatto::DaSaldare);
 }
 
 }  // namespace
