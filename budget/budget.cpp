@@ -221,7 +221,8 @@ void budget::disponiVista(const QRect& area) {
     QFrame* Pan_Fram = vista_->Pan_Fram;
     PanGrid->adjustSize();
     const int side = Pan_Fram->width();
-    const int totals = std::max(PanGrid->height() - VideoClip->height(), Pan_Fram->minimumSizeHint().height());
+    const int totals =
+        std::max(PanGrid->height() - VideoClip->height(), Pan_Fram->minimumSizeHint().height());
     Pan_Fram->setFixedHeight(totals);
     PanVociCap_->setFixedSize(side, totals);
     // Centred across the window, never pushed off its left or top edge.
@@ -234,7 +235,8 @@ void budget::disponiVista(const QRect& area) {
         PanVociCap_->move(Pan_Fram->pos());
         PanVociCap_->raise();
     }
-    client()->setMinimumSize(PanGrid->width() + side, std::max(PanGrid->height(), VideoClip->height() + totals));
+    client()->setMinimumSize(PanGrid->width() + side,
+                             std::max(PanGrid->height(), VideoClip->height() + totals));
 }
 
 void budget::closeOwnWindows() {

@@ -254,8 +254,8 @@ void RegistrazioneBudget::savebud() {
 
 void RegistrazioneBudget::crea_capitoli() {
     try {
-        data::addMissingBudgetChapters(tabelle().db_budget, window_.anno_bud, window_.mese_bud, window_.lato(),
-                                       nomi_piano(tabelle().db_piano, true));
+        data::addMissingBudgetChapters(tabelle().db_budget, window_.anno_bud, window_.mese_bud,
+                                       window_.lato(), nomi_piano(tabelle().db_piano, true));
     } catch (const dbase::DbError& error) {
         window_.segnala_errore(error.message());
     }
@@ -321,7 +321,8 @@ void RegistrazioneBudget::salva() {
     }
     const std::optional<double> planned = importo_valido(prev->text());
     if (!planned) {
-        rifiuta(prev, QStringLiteral("inserire l'importo del preventivo"), QStringLiteral(" Importo mancante"));
+        rifiuta(prev, QStringLiteral("inserire l'importo del preventivo"),
+                QStringLiteral(" Importo mancante"));
         return;
     }
     std::optional<double> actual;

@@ -577,7 +577,8 @@ void RegistraMovimento::show_pan_mov() {
 void RegistraMovimento::mostra_suggerimento(int button) {
     const QStringList& hints = w_.suggerimenti_mov();
     // The first button opens a new entry while none is open, and saves one that is.
-    const QString text = button == kRegistra && w_.modo_mov == ModoMov::Nessuno ? hints.value(4) : hints.value(button);
+    const QString text =
+        button == kRegistra && w_.modo_mov == ModoMov::Nessuno ? hints.value(4) : hints.value(button);
     vestaro::mostra_suggerimento(w_.vista().ipertemov, text, {mov[0], mov[3]});
 }
 
@@ -930,7 +931,8 @@ void RegistraMovimento::cancella_segno() {
     const int top = std::max(1, s.riga_sel - 1);
     w_.vista().sel_mover();
     s.riga_sel = top;
-    w_.vista().Gridmover->scrollTo(w_.vista().giornale()->index(top - 1, 0), QAbstractItemView::PositionAtTop);
+    w_.vista().Gridmover->scrollTo(w_.vista().giornale()->index(top - 1, 0),
+                                   QAbstractItemView::PositionAtTop);
 }
 
 void RegistraMovimento::errore_scrittura(const QString& message) {
@@ -964,7 +966,7 @@ bool RegistraMovimento::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::MouseButtonPress) {
             const int context = w_.modo_mov == ModoMov::Conto   ? kHelpConto
                                 : w_.modo_mov == ModoMov::Carta ? kHelpCarta
-                                                                 : kHelpCassa;
+                                                                : kHelpCassa;
             if (aiuto_controllo(static_cast<QMouseEvent*>(event)->button(), context)) return true;
         }
     }

@@ -88,7 +88,8 @@ bool scelta_mancante(QComboBox* combo, const QString& message, int style, const 
 }  // namespace
 
 void MGiro_Click(assegni& window) {
-    for (QComboBox* combo : {window.conto().numerocc, window.bancomat().ccmat, window.carta().ccmat, window.cassa().Tit_cassa})
+    for (QComboBox* combo :
+         {window.conto().numerocc, window.bancomat().ccmat, window.carta().ccmat, window.cassa().Tit_cassa})
         combo->setPalette(QPalette());
     const QString missingAccount = QStringLiteral("Conto Corrente correlato mancante");
     const QString info = QStringLiteral("MsgInfo");

@@ -32,7 +32,8 @@ constexpr int kCardLength = 20;
 
 }  // namespace
 
-PaginaCarta::PaginaCarta(assegni& window, data::CardKind kind) : QObject(&window), window_(window), kind_(kind) {}
+PaginaCarta::PaginaCarta(assegni& window, data::CardKind kind)
+    : QObject(&window), window_(window), kind_(kind) {}
 
 int PaginaCarta::scheda() const { return int(debito() ? Scheda::Bancomat : Scheda::Carta); }
 
@@ -68,7 +69,8 @@ QWidget* PaginaCarta::creaScheda(QWidget* hints) {
                                     [this, first](int i) { window_.apricc_Click(first + i); });
     pair->testi = {QStringLiteral(" Nuovo "), QStringLiteral(" Elimina ")};
     apricc = pair->pulsanti;
-    grid->addWidget(new QLabel(debito() ? QStringLiteral("BANCOMAT") : QStringLiteral("Carta"), Shape5), 0, 0);
+    grid->addWidget(new QLabel(debito() ? QStringLiteral("BANCOMAT") : QStringLiteral("Carta"), Shape5), 0,
+                    0);
     grid->addWidget(numero, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("di"), Shape5), 0, 2);
     grid->addWidget(Titolare, 0, 3);
@@ -152,7 +154,8 @@ void PaginaCarta::salva() {
     if (numero_mancante(QStringLiteral("registrazione"))) return;
     const TableHandles& t = tabelle();
     try {
-        const bool added = data::saveCard(registro(), t.db_tr9fig, kind_, {numero->currentText(), ccmat->currentText()});
+        const bool added =
+            data::saveCard(registro(), t.db_tr9fig, kind_, {numero->currentText(), ccmat->currentText()});
         salvataggio = added ? Salvataggio::Aggiunto : Salvataggio::Aggiornato;
     } catch (const dbase::DbError& error) {
         window_.segnala_errore(error.message());

@@ -30,13 +30,12 @@ QWidget* PaginaCassa::creaScheda(QWidget* hints) {
     row->setContentsMargins(6, 4, 6, 4);
     Tit_cassa = new QComboBox(Shape5);
     Tit_cassa->setObjectName(QStringLiteral("Tit_cassa"));
-    titolari_ = new PannelloTitolare(Tit_cassa,
-                                     {.scelta_salvata = true,
-                                      .tasto_controlla_nome = false,
-                                      .segnala_errore = [this](const QString& message) {
-                                          window_.segnala_errore(message);
-                                      }},
-                                     this);
+    titolari_ = new PannelloTitolare(
+        Tit_cassa,
+        {.scelta_salvata = true,
+         .tasto_controlla_nome = false,
+         .segnala_errore = [this](const QString& message) { window_.segnala_errore(message); }},
+        this);
     Tit_cassa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(titolari_, &PannelloTitolare::scelto, this, &PaginaCassa::mostra_titolare);
     connect(titolari_, &PannelloTitolare::confermato, this, [this] {

@@ -87,7 +87,7 @@ private:
     void mostra_suggerimento(QLabel* hint, int button);
 
     assegni& window_;
-    QWidget* dettagli_ = nullptr;     // the account's agency, signatures and notes
+    QWidget* dettagli_ = nullptr;   // the account's agency, signatures and notes
     data::Record in_modifica_ = 0;  // the account the panel edits
 };
 

@@ -134,7 +134,8 @@ bool PannelloOpzioni::eventFilter(QObject* watched, QEvent* event) {
             if (watched == Pan_Cmd[size_t(i)] || watched == Pan_Lab[size_t(i)]) evidenzia(i);
     if (type == QEvent::MouseButtonPress) {
         for (int i = 0; i < 4; ++i)
-            if (watched == Pan_Lab[size_t(i)] && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            if (watched == Pan_Lab[size_t(i)] &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                 Pan_Lab_Click(i);
                 return true;
             }

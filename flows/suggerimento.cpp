@@ -13,7 +13,9 @@ constexpr int kGap = 3;
 
 }  // namespace
 
-QLabel* pannello_suggerimento(const QString& name, QWidget* area) { return etichetta_suggerimento(name, area); }
+QLabel* pannello_suggerimento(const QString& name, QWidget* area) {
+    return etichetta_suggerimento(name, area);
+}
 
 void mostra_suggerimento(QLabel* hint, const QString& text, const std::vector<const QWidget*>& buttons) {
     QWidget* area = hint->parentWidget();

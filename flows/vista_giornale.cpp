@@ -1,15 +1,15 @@
 #include "flows/vista_giornale.h"
 
 #include <QCheckBox>
-#include <QDebug>
-#include <QScopedValueRollback>
 #include <QComboBox>
+#include <QDebug>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>

@@ -83,7 +83,9 @@ AreaLayout areaLayout() {
 
 // The picker opens at the press, kept on the screen: the panels stand at the toolbar's right end,
 // where a place measured from the main window's corner would be far away.
-QPoint al_punto(const DatePanel* panel, const QPoint& press) { return selettore_sullo_schermo(panel, press / 15); }
+QPoint al_punto(const DatePanel* panel, const QPoint& press) {
+    return selettore_sullo_schermo(panel, press / 15);
+}
 
 }  // namespace
 
@@ -226,7 +228,8 @@ QWidget* Home::createHolderFrame() {
     row->addWidget(ipertestit);
     row->addStretch();
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{Conferma, cmd_cancella, Nuovareg, SSFrame1, SSPanel1}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{Conferma, cmd_cancella, Nuovareg, SSFrame1, SSPanel1}) {
         widget->setMouseTracking(true);
         widget->installEventFilter(this);
     }

@@ -29,10 +29,10 @@
 
 #include "app/areas.h"
 #include "app/date_picker.h"
-#include "app/families/pannello_periodo.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/menu_report.h"
+#include "app/families/pannello_periodo.h"
 #include "app/families/visore_pagine.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"

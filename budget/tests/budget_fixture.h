@@ -107,8 +107,9 @@ protected:
     }
     // The six totals as shown: planned income, expenses, balance; actual income, expenses, balance.
     static QStringList totals(const budget& window) {
-        return {window.vista().sdoincpre->text(), window.vista().sdospepre->text(), window.vista().saldopre->text(),
-                window.vista().sdoinc->text(),    window.vista().sdospe->text(),    window.vista().saldo->text()};
+        return {window.vista().sdoincpre->text(), window.vista().sdospepre->text(),
+                window.vista().saldopre->text(),  window.vista().sdoinc->text(),
+                window.vista().sdospe->text(),    window.vista().saldo->text()};
     }
 
     // The registration frame filled as the user fills it.

@@ -1,7 +1,4 @@
-#include "app/families/pannello_immagine.h"
 #include "budget/budget.h"
-#include "budget/registrazione_budget.h"
-#include "budget/vista_budget.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +13,12 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include "app/families/pannello_immagine.h"
 #include "budget/PanVociCap.h"
+#include "budget/registrazione_budget.h"
 #include "budget/stampe_budget.h"
 #include "budget/tests/budget_fixture.h"
+#include "budget/vista_budget.h"
 
 namespace vestaro::test {
 namespace {

@@ -1,10 +1,4 @@
-#include "app/families/pannello_immagine.h"
 #include "flows/assegni.h"
-#include "flows/pagina_carta.h"
-#include "flows/pagina_cassa.h"
-#include "flows/pagina_conto.h"
-#include "flows/pannello_opzioni.h"
-#include "flows/vista_giornale.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +25,13 @@
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
 #include "app/families/guida_video.h"
+#include "app/families/pannello_immagine.h"
+#include "flows/pagina_carta.h"
+#include "flows/pagina_cassa.h"
+#include "flows/pagina_conto.h"
+#include "flows/pannello_opzioni.h"
 #include "flows/tests/flows_fixture.h"
+#include "flows/vista_giornale.h"
 #include "platform/runtime/basic.h"
 
 namespace vestaro::test {
@@ -210,16 +210,20 @@ TEST_F(Assegni, HoverHintsShowOverTheRegistryButtonsAndTheTabStripHidesThem) {
     assegni& w = open();
     w.banca_menu_Click();
     const std::tuple<QWidget*, QLabel*, const char*> buttons[] = {
-        {w.apricc(0), w.conto().ipertestab, " Nuovo/Modifica "}, {w.apricc(1), w.conto().ipertestab, " Elimina "},
-        {w.apricc(2), w.bancomat().ipertesto, " Nuovo "},          {w.apricc(5), w.carta().ipertesto, " Elimina "},
-        {w.apricc(6), w.cassa().ipertestit, " Nuovo "},          {w.conto().out[0], w.conto().ipertestoc, " Nuovo "}};
+        {w.apricc(0), w.conto().ipertestab, " Nuovo/Modifica "},
+        {w.apricc(1), w.conto().ipertestab, " Elimina "},
+        {w.apricc(2), w.bancomat().ipertesto, " Nuovo "},
+        {w.apricc(5), w.carta().ipertesto, " Elimina "},
+        {w.apricc(6), w.cassa().ipertestit, " Nuovo "},
+        {w.conto().out[0], w.conto().ipertestoc, " Nuovo "}};
     for (const auto& [button, panel, hint] : buttons) {
         moveOver(button);
         EXPECT_FALSE(panel->isHidden()) << button->objectName().toStdString();
         EXPECT_EQ(panel->text(), hint);
     }
     moveOver(w.SSTab1->tabBar());
-    for (QLabel* panel : {w.conto().ipertestab, w.bancomat().ipertesto, w.carta().ipertesto, w.cassa().ipertestit})
+    for (QLabel* panel :
+         {w.conto().ipertestab, w.bancomat().ipertesto, w.carta().ipertesto, w.cassa().ipertestit})
         EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(w.suggerimenti_mov()[3], " Saldaconto ");
     EXPECT_EQ(w.suggerimenti_reg()[3], " Nuovo ");
@@ -502,8 +506,11 @@ TEST_F(Assegni, AnAccountIsChangedByItsRecordAndANumberTakenIsRefused) {
     w.apricc(0)->click();
     EXPECT_EQ(w.conto().stato_cc, Salvataggio::Aggiunto);
     EXPECT_TRUE(w.conto().numcc->text().isEmpty());
-    for (auto [box, value] :
-         {std::pair{w.conto().numcc, "IT000"}, {w.conto().titolcc, "X"}, {w.conto().istitcc, "Y"}, {w.conto().ABIcc, "1"}, {w.conto().CABcc, "2"}})
+    for (auto [box, value] : {std::pair{w.conto().numcc, "IT000"},
+                              {w.conto().titolcc, "X"},
+                              {w.conto().istitcc, "Y"},
+                              {w.conto().ABIcc, "1"},
+                              {w.conto().CABcc, "2"}})
         box->setText(QString::fromUtf8(value));
     w.conto().out[0]->click();
     EXPECT_EQ(messages.last().style, msg::Exclamation);

@@ -113,8 +113,7 @@ TEST_F(Layout, AHintShowsBesideItsButtonsAndMovesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         w.SSTab1->setCurrentIndex(c.tab);
-        expectHintBesideButtons(w.pangrid, c.hint, {w.apricc(c.first), w.apricc(c.first + 1)},
-                                c.text);
+        expectHintBesideButtons(w.pangrid, c.hint, {w.apricc(c.first), w.apricc(c.first + 1)}, c.text);
     }
 
     w.SSTab1->setCurrentIndex(0);

@@ -10,8 +10,8 @@
 #include "flows/gridfut.h"
 #include "flows/tests/entry_fixture.h"
 #include "ledger/Home.h"
-#include "ledger/vista_prima_nota.h"
 #include "ledger/prima_nota.h"
+#include "ledger/vista_prima_nota.h"
 
 namespace vestaro {
 namespace {

@@ -72,7 +72,8 @@ protected:
     // Clicks the date cell of a journal row and types a new amount in its place.
     static void editAmount(Home& home, int row, const QString& amount) {
         QTableView* grid = home.vista().Grid1;
-        clickOn(grid->viewport(), Qt::LeftButton, grid->visualRect(home.vista().griglia()->index(row, 0)).center());
+        clickOn(grid->viewport(), Qt::LeftButton,
+                grid->visualRect(home.vista().griglia()->index(row, 0)).center());
         ASSERT_EQ(QApplication::focusWidget(), home.registrazione()->importo);
         press(Qt::Key_A, Qt::ControlModifier);
         typeText(amount);

@@ -1,6 +1,4 @@
-#include "app/families/pannello_immagine.h"
 #include "ledger/Home.h"
-#include "ledger/vista_prima_nota.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +20,11 @@
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
 #include "app/families/guida_video.h"
+#include "app/families/pannello_immagine.h"
 #include "ledger/PanAgenda.h"
 #include "ledger/scadenze.h"
 #include "ledger/tests/ledger_fixture.h"
+#include "ledger/vista_prima_nota.h"
 #include "platform/runtime/basic.h"
 #include "tests/support/scripted_help.h"
 
@@ -227,14 +227,16 @@ TEST_F(HomeWindow, GridColumnsHaveTheirHeadingsAndFitTheirSamplesAndHeadings) {
     for (int column = 0; column < 8; ++column) {
         SCOPED_TRACE(column);
         EXPECT_EQ(home.vista().griglia()->headerData(column, Qt::Horizontal).toString(), headings[column]);
-        EXPECT_GT(home.vista().Grid1->columnWidth(column), metrics.horizontalAdvance(campione_colonna(column)));
+        EXPECT_GT(home.vista().Grid1->columnWidth(column),
+                  metrics.horizontalAdvance(campione_colonna(column)));
         EXPECT_GT(home.vista().Grid1->columnWidth(column), metrics.horizontalAdvance(headings[column]));
     }
     // The dates shown are wider than the column's sample "01/01/3000": they must not be cut.
     for (const char* date : {"28-mag-2000", "30-set-2026", "31-dic-1999"})
         EXPECT_GT(home.vista().Grid1->columnWidth(0), metrics.horizontalAdvance(date)) << date;
     const auto alignment = [&](int column) {
-        return home.vista().griglia()
+        return home.vista()
+            .griglia()
             ->data(home.vista().griglia()->index(0, column), Qt::TextAlignmentRole)
             .value<Qt::Alignment>();
     };
