@@ -2,8 +2,10 @@
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
 #include "app/cp1252_validator.h"
 #include "app/date_picker.h"
@@ -25,6 +27,19 @@ QLabel* etichetta_suggerimento(const QString& name, QWidget* parent) {
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     hint->hide();
     return hint;
+}
+
+void griglia_fissa(QTableView* grid, bool rows) {
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->viewport()->setMouseTracking(true);
 }
 
 void campo_combo(QComboBox* combo, int length) {

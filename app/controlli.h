@@ -7,6 +7,7 @@
 class QColor;
 class QComboBox;
 class QLabel;
+class QTableView;
 class QWidget;
 
 namespace vestaro {
@@ -20,6 +21,11 @@ QFrame* pannello(const QString& name, QWidget* parent, QFrame::Shadow shadow = Q
 // A light yellow hover hint, hidden until a button shows it. It lets every press through: a hint
 // left over a control never takes the press meant for what lies beneath.
 QLabel* etichetta_suggerimento(const QString& name, QWidget* parent);
+
+// A grid of the area windows' views: fixed rows as high as the font and columns the window sizes,
+// no row header, one cell or row chosen at a time (rows: whole rows), nothing typed into it, the
+// vertical scroll bar always there, the pointer's moves followed.
+void griglia_fissa(QTableView* grid, bool rows);
 
 // A combo whose typed text goes to a table field: no completion (the name is kept as typed), no list
 // entry added by Enter, only the characters and the length the field holds.

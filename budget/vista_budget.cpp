@@ -98,18 +98,9 @@ QTableView* VistaBudget::creaGriglia(QWidget* parent) {
     Grid1->horizontalHeader()->setFont(parent->font());
     griglia_ = new ModelloBudget(Grid1);
     Grid1->setModel(griglia_);
-    Grid1->verticalHeader()->hide();
-    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid1->horizontalHeader()->setHighlightSections(false);
-    Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + 4);
-    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    griglia_fissa(Grid1, true);
     Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Grid1->setFixedHeight(altezzaGriglia(false));
-    Grid1->viewport()->setMouseTracking(true);
     return Grid1;
 }
 

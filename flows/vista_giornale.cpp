@@ -49,17 +49,8 @@ QFrame* VistaGiornale::creaGiornale(QWidget* parent, QWidget* hints) {
     Gridmover->setModel(giornale_);
     Gridmover->setItemDelegate(new DelegatoCifre(
         [this](int column) { return giornale_->colonne().value(column).cifra; }, Gridmover));
-    Gridmover->verticalHeader()->hide();
-    Gridmover->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Gridmover->horizontalHeader()->setHighlightSections(false);
-    Gridmover->verticalHeader()->setDefaultSectionSize(Gridmover->fontMetrics().height() + 4);
-    Gridmover->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Gridmover->setSelectionMode(QAbstractItemView::SingleSelection);
-    Gridmover->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Gridmover->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Gridmover->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    griglia_fissa(Gridmover, false);
     Gridmover->setWordWrap(false);
-    Gridmover->viewport()->setMouseTracking(true);
     Gridmover->viewport()->installEventFilter(this);
     // As wide as the widest layout, the account journal; as tall as twelve movements.
     const int margins =

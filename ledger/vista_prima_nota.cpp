@@ -43,18 +43,9 @@ QTableView* VistaPrimaNota::creaGriglia(QWidget* parent) {
     Grid1->horizontalHeader()->setFont(parent->font());
     griglia_ = new ModelloPrimaNota(Grid1);
     Grid1->setModel(griglia_);
-    Grid1->verticalHeader()->hide();
-    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid1->horizontalHeader()->setHighlightSections(false);
-    Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + 4);
-    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    griglia_fissa(Grid1, false);
     Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Grid1->setFixedHeight(altezzaGriglia(false));
-    Grid1->viewport()->setMouseTracking(true);
     return Grid1;
 }
 

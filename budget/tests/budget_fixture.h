@@ -15,6 +15,7 @@
 #include "data/ledger_tables.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "tests/support/area_fixture.h"
 #include "tests/support/captured_print.h"
 #include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
@@ -24,23 +25,11 @@ namespace vestaro::test {
 
 // The main window on the shared installation, with its own copy of the working database: the budget
 // window opens on tables the test fills beforehand, on a day of March 1997.
-class Budget : public Frame {
+class Budget : public TabelleProprie {
 protected:
     void configure() override {
-        const QDir source(installation() + QStringLiteral("/dbase"));
-        for (const QString& file : source.entryList(QDir::Files)) {
-            QFile::remove(dbase.file(file));
-            QFile::copy(source.filePath(file), dbase.file(file));
-        }
-        stato().dir_dbase = dbase.path();
-        // The window opens on its picture; a test that wants a view opens it.
-        stato().immagini_desktop = 1;
+        TabelleProprie::configure();
         Clock::set(QDateTime(QDate(1997, 3, 10), QTime(9, 0)));
-    }
-
-    void TearDown() override {
-        Frame::TearDown();
-        QCoreApplication::processEvents();
     }
 
     // Opens the budget window as the File menu does.
@@ -57,12 +46,6 @@ protected:
         return window;
     }
 
-    QString table(const char* file) const { return dbase.file(QLatin1String(file)); }
-    void append(const char* file, const QList<QVariant>& values) const {
-        const auto t = dbase::DbfTable::open(table(file));
-        t->append(values);
-        t->flush();
-    }
     void chart(const QString& vox, const QString& tipo = QStringLiteral("c")) const {
         append(data::kPianoFile, {vox, tipo});
     }
@@ -127,8 +110,6 @@ protected:
         fill(window, capitolo, prevent, consunt);
         window.registrazione().shut_Click(0);
     }
-
-    TempFolder dbase;
 };
 
 }  // namespace vestaro::test

@@ -18,6 +18,7 @@
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "tests/support/area_fixture.h"
 #include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
 
@@ -25,23 +26,8 @@ namespace vestaro::test {
 
 // The main window on the shared installation, with its own copy of the working database: the
 // money-flows window opens on tables the test fills beforehand.
-class Flows : public Frame {
+class Flows : public TabelleProprie {
 protected:
-    void configure() override {
-        const QDir source(installation() + QStringLiteral("/dbase"));
-        for (const QString& file : source.entryList(QDir::Files)) {
-            QFile::remove(dbase.file(file));
-            QFile::copy(source.filePath(file), dbase.file(file));
-        }
-        stato().dir_dbase = dbase.path();
-        stato().immagini_desktop = 1;
-    }
-
-    void TearDown() override {
-        Frame::TearDown();
-        QCoreApplication::processEvents();
-    }
-
     // Opens the window as the File menu does.
     assegni& open() {
         apri_banca();
@@ -57,13 +43,6 @@ protected:
         return window;
     }
 
-    QString table(const char* file) const { return dbase.file(QLatin1String(file)); }
-
-    void append(const char* file, const QList<QVariant>& values) const {
-        const auto t = dbase::DbfTable::open(table(file));
-        t->append(values);
-        t->flush();
-    }
     void account(const QString& conto, const QString& titolare = QStringLiteral("Rossi Mario")) const {
         append(data::kInfoccFile,
                {conto, titolare, QStringLiteral("Banca Uno"), QStringLiteral("01005"),
@@ -144,8 +123,6 @@ protected:
         combo->setCurrentIndex(-1);
         combo->setEditText(text);
     }
-
-    TempFolder dbase;
 };
 
 }  // namespace vestaro::test

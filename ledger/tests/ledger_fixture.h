@@ -15,6 +15,7 @@
 #include "ledger/vista_prima_nota.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "tests/support/area_fixture.h"
 #include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
 
@@ -22,24 +23,8 @@ namespace vestaro::test {
 
 // The main window on the shared installation, with its own copy of the working database: the
 // ledger window opens on tables the test fills beforehand.
-class Ledger : public Frame {
+class Ledger : public TabelleProprie {
 protected:
-    void configure() override {
-        const QDir source(installation() + QStringLiteral("/dbase"));
-        for (const QString& file : source.entryList(QDir::Files)) {
-            QFile::remove(dbase.file(file));
-            QFile::copy(source.filePath(file), dbase.file(file));
-        }
-        stato().dir_dbase = dbase.path();
-        // The window opens on its picture; a test that wants it straight on its journal says so.
-        stato().immagini_desktop = 1;
-    }
-
-    void TearDown() override {
-        Frame::TearDown();
-        QCoreApplication::processEvents();
-    }
-
     // Opens the ledger window as the File menu does.
     Home& open() {
         apri_bilancio();
@@ -54,13 +39,6 @@ protected:
         return home;
     }
 
-    QString table(const char* file) const { return dbase.file(QLatin1String(file)); }
-
-    void append(const char* file, const QList<QVariant>& values) const {
-        const auto t = dbase::DbfTable::open(table(file));
-        t->append(values);
-        t->flush();
-    }
     void holder(double code, const QString& name) const { append(data::kTitcostoFile, {code, name}); }
     void chart(const QString& vox, const QString& tipo) const { append(data::kPianoFile, {vox, tipo}); }
     void cash(double tit) const {
@@ -146,8 +124,6 @@ protected:
     }
     // Clicks a filter box.
     static void click(QCheckBox* box) { box->click(); }
-
-    TempFolder dbase;
 };
 
 }  // namespace vestaro::test
