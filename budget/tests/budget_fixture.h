@@ -55,26 +55,9 @@ protected:
         append(data::kBudgetFile, {anno, mese, capitolo, segno, prevent, consunt});
     }
 
-    // Every row of a query on the test's tables, its fields joined with "|" (Null as "-").
+    // Every row of a query on the test's tables; the budget table's when none is named.
     QStringList rows(const QString& sql = QStringLiteral("budget")) const {
-        QStringList out;
-        auto db = dbase::Connection::open(dbase.path());
-        auto rs = dbase::Dynaset::open(db, sql);
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                if (!v.isValid())
-                    fields << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::Double)
-                    fields << QString::number(v.toDouble(), 'f', 0);
-                else
-                    fields << v.toString();
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
-        db->close();
-        return out;
+        return TabelleProprie::rows(sql);
     }
 
     // The grid's listed rows, each row's cells joined with "|".

@@ -59,28 +59,6 @@ protected:
         t->flush();
     }
 
-    // Every row of a query on the test's tables, its fields joined with "|" (Null as "-").
-    QStringList rows(const QString& sql) const {
-        QStringList out;
-        auto db = dbase::Connection::open(dbase.path());
-        auto rs = dbase::Dynaset::open(db, sql);
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                if (!v.isValid())
-                    fields << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::Double)
-                    fields << QString::number(v.toDouble(), 'f', 0);
-                else
-                    fields << v.toString();
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
-        db->close();
-        return out;
-    }
-
     // The grid's listed rows, each row's cells joined with "|".
     static QStringList gridRows(const Home& home) {
         QStringList out;

@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "app/shared_state.h"
+#include "platform/dbase/connection.h"
 #include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dynaset.h"
 #include "tests/support/frame_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -40,6 +43,31 @@ protected:
         const auto t = dbase::DbfTable::open(table(file));
         t->append(values);
         t->flush();
+    }
+
+    // Every row of a query on the test's tables, its fields joined with "|" (Null as "-", dates as
+    // yyyy-mm-dd, numbers whole).
+    QStringList rows(const QString& sql) const {
+        QStringList out;
+        auto db = dbase::Connection::open(dbase.path());
+        auto rs = dbase::Dynaset::open(db, sql);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                const QVariant v = rs->value(i);
+                if (!v.isValid())
+                    fields << QStringLiteral("-");
+                else if (v.typeId() == QMetaType::Double)
+                    fields << QString::number(v.toDouble(), 'f', 0);
+                else if (v.typeId() == QMetaType::QDate)
+                    fields << v.toDate().toString(Qt::ISODate);
+                else
+                    fields << v.toString();
+            }
+            out << fields.join(QLatin1Char('|'));
+        }
+        db->close();
+        return out;
     }
 
     TempFolder dbase;
