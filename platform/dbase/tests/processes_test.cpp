@@ -78,13 +78,13 @@ QStringList rowsChecked(const QString& path) {
     return rows;
 }
 
-// A short lock wait for a test's length.
-class ShortLockWait {
+// A lock wait of its own (short unless told) for a test's length.
+class LockWaitFor {
 public:
-    ShortLockWait() { setLockWait(300); }
-    ~ShortLockWait() { setLockWait(before_); }
-    ShortLockWait(const ShortLockWait&) = delete;
-    ShortLockWait& operator=(const ShortLockWait&) = delete;
+    explicit LockWaitFor(int milliseconds = 300) { setLockWait(milliseconds); }
+    ~LockWaitFor() { setLockWait(before_); }
+    LockWaitFor(const LockWaitFor&) = delete;
+    LockWaitFor& operator=(const LockWaitFor&) = delete;
 
 private:
     int before_ = lockWait();
@@ -174,6 +174,70 @@ TEST(Processes, TwoWritersAtFullSpeedKeepEveryRowAndMemo) {
     }
 }
 
+// A file each look at which takes a little time, as on a slow share: what another process writes
+// meanwhile falls between two looks.
+class SlowFile final : public FileIo {
+public:
+    explicit SlowFile(std::unique_ptr<FileIo> real) : real_(std::move(real)) {}
+    qint64 size() override {
+        ::usleep(300);
+        return real_->size();
+    }
+    qint64 read(qint64 offset, char* data, qint64 length) override {
+        ::usleep(300);
+        return real_->read(offset, data, length);
+    }
+    qint64 write(qint64 offset, const char* data, qint64 length) override {
+        return real_->write(offset, data, length);
+    }
+    bool truncate(qint64 length) override { return real_->truncate(length); }
+    bool sync() override { return real_->sync(); }
+    bool tryLock(LockKind kind) override { return real_->tryLock(kind); }
+    bool setModified(qint64 nanoseconds) override { return real_->setModified(nanoseconds); }
+    FileStamp stamp() override { return real_->stamp(); }
+    QString errorText() const override { return real_->errorText(); }
+
+private:
+    std::unique_ptr<FileIo> real_;
+};
+
+// Another process appends while this one, on a slow share, opens the table afresh and reads it, again
+// and again: no statement is refused. Regression: the size was read before the header, so a count
+// grown in between made a healthy file "danneggiato".
+TEST(Processes, ATableOpenedWhileAnotherProcessAppendsIsNeverCalledDamaged) {
+    ContiFolder folder;
+    ChildProcess writer([&](ChildProcess& self) {
+        setLockWait(30000);
+        auto db = folder.connect();
+        self.send('r');
+        for (int n = 1; self.receive(0) != 's'; ++n) insert(*db, 'B', n % 50);
+    });
+    ASSERT_TRUE(writer.started());
+    ASSERT_EQ(writer.receive(), 'r');
+    const LockWaitFor longWait(30000);
+    setFileOpener([](const QString& path, OpenMode mode, QString* error) -> std::unique_ptr<FileIo> {
+        auto real = openPosixFile(path, mode, error);
+        return real ? std::make_unique<SlowFile>(std::move(real)) : nullptr;
+    });
+    QStringList refused;
+    int statements = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (; statements < 1000 && clock.elapsed() < 3000; ++statements) {
+        const QString error = errorOf([&] {
+            auto db = folder.connect();
+            Dynaset::open(db, statements % 2 ? "select count(*) as n from conti" : "conti")->recordCount();
+        });
+        if (!error.isEmpty()) refused << error;
+    }
+    setFileOpener({});
+    writer.send('s');
+    expectEnded(writer);
+    EXPECT_TRUE(refused.isEmpty()) << refused.size() << " of " << statements << " statements refused, first: "
+                                   << refused.value(0).toStdString();
+    EXPECT_GT(statements, 50);
+}
+
 // A process whose transaction writes the table holds it: another's statements are refused after the
 // lock wait, with the engine's message, and go through once the transaction ends.
 TEST(Processes, ATableInAnotherProcesssTransactionIsRefusedUntilItEnds) {
@@ -198,7 +262,7 @@ TEST(Processes, ATableInAnotherProcesssTransactionIsRefusedUntilItEnds) {
         ASSERT_TRUE(holder.started());
         ASSERT_EQ(holder.receive(), 'h');
 
-        ShortLockWait shortWait;
+        LockWaitFor shortWait;
         auto db = folder.connect();
         for (const auto& [what, statement] :
              std::initializer_list<std::pair<const char*, std::function<void()>>>{
@@ -347,7 +411,7 @@ TEST(Processes, AnExclusiveConnectionWaitsForAnotherProcesssReaderThenGivesUp) {
     ASSERT_TRUE(reader.started());
     ASSERT_EQ(reader.receiveLine(), "5");
 
-    ShortLockWait shortWait;
+    LockWaitFor shortWait;
     auto exclusive = folder.connect(Connection::Mode::Exclusive);
     EXPECT_EQ(Dynaset::open(exclusive, "piano")->recordCount(), 5);
     const std::string inUse = "Impossibile utilizzare \"piano\": file già in uso.";
