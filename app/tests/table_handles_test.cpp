@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
-#include <iostream>
 
 #include "app/db_utils.h"
 #include "app/shared_state.h"
@@ -126,14 +125,22 @@ TEST_F(Tables, PackKeepsEveryRowAnotherProcessAppendsMeanwhile) {
     QElapsedTimer clock;
     clock.start();
     int packs = 0;
-    for (; packs < 300 && clock.elapsed() < 3000; ++packs)
+    QSet<QString> returned;
+    const auto heard = [&](const std::string &line) {
+        if (line.empty() || line == "fine") return false;
+        returned << QString("riga %1").arg(QString::fromStdString(line));
+        return true;
+    };
+    for (; packs < 200 && clock.elapsed() < 3000; ++packs) {
         compatta_dbf(dbase(), "homebil", stato().dir_root);
+        // A row between packs: the writer is not kept waiting by pack after pack.
+        heard(writer.receiveLine(1000));
+    }
     dbase::setFileOpener({});
     dbase::setLockWait(2000);
     writer.send('s');
-    QSet<QString> returned;
-    for (std::string line; (line = writer.receiveLine()) != "fine" && !line.empty();)
-        returned << QString("riga %1").arg(QString::fromStdString(line));
+    while (heard(writer.receiveLine())) {
+    }
     std::string message;
     ASSERT_EQ(writer.finish(&message), 0) << message;
 
@@ -148,7 +155,6 @@ TEST_F(Tables, PackKeepsEveryRowAnotherProcessAppendsMeanwhile) {
         if (!kept.contains(row)) lost << row;
     EXPECT_TRUE(lost.isEmpty()) << lost.size() << " of " << returned.size() << " rows lost in " << packs
                                 << " packs: " << lost.mid(0, 10).join(", ").toStdString();
-    std::cout << returned.size() << " rows, " << packs << " packs" << std::endl;
     EXPECT_GT(returned.size(), 20);
     EXPECT_GT(packs, 5);
 }
@@ -179,9 +185,10 @@ TEST_F(Tables, PackOfFilesThatMayOnlyBeReadSaysSoAtOnce) {
         const QByteArray table = bytes(dbase("Homebil.dbf"));
         for (const QString &name : QDir(dbase()).entryList(QDir::Files))
             ASSERT_TRUE(QFile::setPermissions(dbase(name), readable));
-        for (const QString &path : {temp.path(), stato().dir_root, dbase()})
-            ASSERT_TRUE(QFile::setPermissions(path, enterable | QFile::WriteOwner | QFile::WriteOther));
-        if (!folderWritable) ASSERT_TRUE(QFile::setPermissions(dbase(), enterable));
+        for (const QString &path : {temp.path(), stato().dir_root})
+            ASSERT_TRUE(QFile::setPermissions(path, enterable | QFile::WriteOwner));
+        const QFileDevice::Permissions writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        ASSERT_TRUE(QFile::setPermissions(dbase(), folderWritable ? enterable | writable : enterable));
         dbase::testing::ChildProcess packer([&](dbase::testing::ChildProcess &self) {
             // Root may write anything: the pack runs as nobody.
             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return;

@@ -44,10 +44,10 @@ std::optional<QByteArray> unseal(const QByteArray& magic, const QByteArray& byte
     return payload;
 }
 
-bool lockWithin(FileIo& file) {
+bool lockWithin(FileIo& file, LockKind kind) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWait());
     int pause = 1;
-    while (!file.tryLock(LockKind::Exclusive)) {
+    while (!file.tryLock(kind)) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         QThread::msleep(pause);
         pause = std::min(pause * 2, 50);

@@ -18,6 +18,7 @@
 #include "platform/dbase/dynaset.h"
 #include "platform/dbase/file_replace.h"
 #include "platform/dbase/folder_recovery.h"
+#include "platform/dbase/table_access.h"
 #include "platform/dbase/tests/crash_support.h"
 #include "platform/dbase/transaction.h"
 
@@ -257,20 +258,11 @@ inline Tally appendRounds(const QString& folder, const Plan& plan) {
 
 inline const FieldList& packFields() { return appendFields(); }
 
-// The program's pack of table t: an empty copy, every live record copied into it on an exclusive
-// connection, then both files put in place together.
+// The program's pack of table t.
 inline void packTable(const QString& folder) {
     const QDir dir(folder);
-    QFile::remove(dir.filePath(QStringLiteral("pack.dbf")));
-    QFile::remove(dir.filePath(QStringLiteral("pack.DBT")));
-    DbfTable::createEmptyCopy(dir.filePath(QStringLiteral("t.dbf")), dir.filePath(QStringLiteral("pack.dbf")),
-                              dir.filePath(QStringLiteral("pack.DBT")));
-    auto connection = Connection::open(folder, Connection::Mode::Exclusive);
-    connection->execute(QStringLiteral("INSERT INTO pack SELECT * FROM t"));
-    connection->close();
-    replaceFiles(
-        {{dir.filePath(QStringLiteral("t.dbf")), dir.filePath(QStringLiteral("pack.dbf")), true, {}},
-         {dir.filePath(QStringLiteral("t.dbt")), dir.filePath(QStringLiteral("pack.DBT")), true, {}}});
+    DbfTable::pack(dir.filePath(QStringLiteral("t.dbf")), dir.filePath(QStringLiteral("pack.dbf")),
+                   dir.filePath(QStringLiteral("pack.DBT")));
 }
 
 constexpr qint64 kPack = -2;  // the parent's word for "pack now"
@@ -393,6 +385,114 @@ inline Tally packRounds(const QString& folder, const Plan& plan) {
         }
     }
     if (child) child->say(-1);
+    return tally;
+}
+
+// ---- packing a table while another process appends to it ----
+
+// Child: appends rows to table t from `from` on, each by an INSERT, telling the parent each row whose
+// statement returned. Waits as long as a pack takes.
+inline int insertForever(const QString& folder, int from, Child& self) {
+    setLockWait(30000);
+    auto connection = Connection::open(folder);
+    for (int n = from;; ++n) {
+        connection->execute(QStringLiteral("INSERT INTO t (n, t, m) VALUES (?, ?, ?)"),
+                            {double(n), textOf(n), memoOf(n)});
+        self.tell(n);
+    }
+}
+
+// Child: packs table t again and again, telling the parent after each pack.
+inline int packForever(const QString& folder, Child& self) {
+    setLockWait(30000);
+    for (qint64 packs = 1;; ++packs) {
+        packTable(folder);
+        self.tell(packs);
+    }
+}
+
+// Rounds of a packer beside a writer, both killed at a random point of a pack: every row whose
+// INSERT returned is there, exact and once, and nothing of the pack is left half done.
+inline Tally packBesideWriterRounds(const QString& folder, const Plan& plan) {
+    Tally tally;
+    const QDir dir(folder);
+    const QString path = dir.filePath(QStringLiteral("t.dbf"));
+    Aim aim(plan.seed);
+    int rows = 0;
+    QElapsedTimer budget;
+    budget.start();
+    while (tally.kills < plan.kills && tally.problems.size() < 10 && !plan.overTime(budget)) {
+        // A table every 25 kills keeps each pack and each check short.
+        if (tally.kills % 25 == 0) {
+            QFile::remove(path);
+            QFile::remove(dir.filePath(QStringLiteral("t.dbt")));
+            DbfTable::create(path, appendFields());
+            rows = 0;
+        }
+        Child writer([&](Child& self) { return insertForever(folder, rows + 1, self); });
+        Child packer([&](Child& self) { return packForever(folder, self); });
+        // A pack or two, then a kill somewhere within the next; the first packs run whole, to learn
+        // how long one takes.
+        int heard = rows;
+        const int packs = aim.learning() ? 3 : std::uniform_int_distribution<int>(0, 2)(aim.random());
+        QElapsedTimer clock;
+        clock.start();
+        bool stuck = false;
+        for (int p = 0; p < packs && !stuck; ++p) {
+            stuck = !packer.hear(30000);
+            aim.took(clock.nsecsElapsed() / 1000);
+            clock.restart();
+        }
+        if (stuck) {
+            tally.problems << QStringLiteral("round %1: the packer stopped").arg(tally.kills + 1);
+            break;
+        }
+        ::usleep(useconds_t(aim.next()));
+        packer.kill();
+        writer.kill();
+        ++tally.kills;
+        while (const std::optional<qint64> n = writer.hear(0)) heard = int(*n);
+        // Killed, not ended by a statement or a pack refused.
+        for (auto [who, child] : {std::pair{"writer", &writer}, std::pair{"packer", &packer}})
+            if (child->finish() != -SIGKILL)
+                tally.problems << QStringLiteral("kill %1: the %2 had stopped").arg(tally.kills).arg(who);
+
+        const QString where = QStringLiteral("kill %1 after row %2: ").arg(tally.kills).arg(heard);
+        if (mayNeedRecovery(folder)) ++tally.recovered;
+        QStringList found;
+        try {
+            found = engineRows(path);
+        } catch (const DbError& error) {
+            tally.problems << where + error.message();
+            break;
+        }
+        if (found.size() < heard) {
+            tally.problems << where + QStringLiteral("%1 rows lost").arg(heard - found.size());
+            break;
+        }
+        if (found.size() > heard + 1) {
+            tally.problems << where + QStringLiteral("%1 rows").arg(found.size());
+            break;
+        }
+        if (found.size() == heard + 1) ++tally.unheard;
+        for (int n = 1; n <= found.size(); ++n)
+            if (found[n - 1] != rowOf(n))
+                tally.problems << where + QStringLiteral("row %1 reads %2").arg(n).arg(found[n - 1].left(60));
+        rows = int(found.size());
+        if (const QStringList left = operationFilesOf(folder); !left.isEmpty())
+            tally.problems << where + QStringLiteral("left behind: ") + left.join(u' ');
+        if (plan.dbfreadEvery > 0 && tally.kills % plan.dbfreadEvery == 0) {
+            ++tally.dbfread;
+            QStringList theirs = dbfreadRows(plan.dbfreadScript, path, &tally.problems);
+            // A statement cut short after writing its record shows dbfread that record.
+            if (theirs.size() == found.size() + 1 && theirs.last() == rowOf(rows + 1)) {
+                theirs.removeLast();
+                ++tally.dbfreadAhead;
+            }
+            if (const QString differs = firstDifference(theirs, found); !differs.isEmpty())
+                tally.problems << where + QStringLiteral("dbfread reads ") + differs;
+        }
+    }
     return tally;
 }
 

@@ -1,5 +1,6 @@
-// A child process killed at random points while it appends rows with memos, packs a table, or runs
-// transactions over two tables: after each kill the tables open and hold exactly what was done.
+// A child process killed at random points while it appends rows with memos, packs a table (alone, or
+// beside another appending to it), or runs transactions over two tables: after each kill the tables
+// open and hold exactly what was done.
 // bench/crash_bench runs the same rounds by the thousand.
 #include <gtest/gtest.h>
 
@@ -62,6 +63,15 @@ TEST(Crash, APackKilledAtAnyPointLeavesTheOldTableOrThePackedOne) {
     vestaro::test::TempFolder folder;
     const crash::Plan rounds = plan(120, 20);
     const crash::Tally tally = crash::packRounds(folder.path(), rounds);
+    EXPECT_TRUE(tally.problems.isEmpty()) << report(rounds, tally);
+    EXPECT_GE(tally.kills, rounds.kills / 3) << report(rounds, tally);
+    std::cout << report(rounds, tally) << std::endl;
+}
+
+TEST(Crash, APackBesideAWriterLosesNoRowAtAKillAtAnyPoint) {
+    vestaro::test::TempFolder folder;
+    const crash::Plan rounds = plan(60, 20);
+    const crash::Tally tally = crash::packBesideWriterRounds(folder.path(), rounds);
     EXPECT_TRUE(tally.problems.isEmpty()) << report(rounds, tally);
     EXPECT_GE(tally.kills, rounds.kills / 3) << report(rounds, tally);
     std::cout << report(rounds, tally) << std::endl;

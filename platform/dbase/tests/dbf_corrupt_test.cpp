@@ -197,9 +197,9 @@ TEST(DbfCorrupt, EveryDamageIsAnErrorNamingTheFile) {
 TEST(DbfCorrupt, ADbaseThreeMemoRunningIntoTheNextMemoIsDamage) {
     test::TempFolder folder;
     for (const char* suffix : {".dbf", ".dbt"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VESTARO_SOURCE_DIR "/platform/dbase/tests/fixtures/memo_run_on") +
-                                    suffix,
-                                folder.file(QStringLiteral("memo_run_on") + suffix)));
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(VESTARO_SOURCE_DIR "/platform/dbase/tests/fixtures/memo_run_on") + suffix,
+            folder.file(QStringLiteral("memo_run_on") + suffix)));
     auto table = DbfTable::open(folder.file("memo_run_on.dbf"));
     ASSERT_EQ(table->recordCount(), 3u);
     const int note = table->fieldIndex("note");

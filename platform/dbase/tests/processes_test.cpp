@@ -201,41 +201,77 @@ private:
     std::unique_ptr<FileIo> real_;
 };
 
-// Another process appends while this one, on a slow share, opens the table afresh and reads it, again
-// and again: no statement is refused. Regression: the size was read before the header, so a count
-// grown in between made a healthy file "danneggiato".
-TEST(Processes, ATableOpenedWhileAnotherProcessAppendsIsNeverCalledDamaged) {
-    ContiFolder folder;
+// What this process's reads, on a slow share, say while another process writes the table over and
+// over (write(db, n) for n = 1, 2, ...) for up to three seconds: the errors of the reads refused, and
+// how many reads there were.
+std::pair<QStringList, int> refusedWhileAnotherWrites(const ContiFolder& folder,
+                                                      const std::function<void(Connection&, int)>& write,
+                                                      const std::function<void()>& read) {
     ChildProcess writer([&](ChildProcess& self) {
         setLockWait(30000);
         auto db = folder.connect();
         self.send('r');
-        for (int n = 1; self.receive(0) != 's'; ++n) insert(*db, 'B', n % 50);
+        for (int n = 1; self.receive(0) != 's'; ++n) write(*db, n);
     });
-    ASSERT_TRUE(writer.started());
-    ASSERT_EQ(writer.receive(), 'r');
+    if (!writer.started() || writer.receive() != 'r') return {{"no writer"}, 0};
     const LockWaitFor longWait(30000);
     setFileOpener([](const QString& path, OpenMode mode, QString* error) -> std::unique_ptr<FileIo> {
         auto real = openPosixFile(path, mode, error);
         return real ? std::make_unique<SlowFile>(std::move(real)) : nullptr;
     });
     QStringList refused;
-    int statements = 0;
+    int reads = 0;
     QElapsedTimer clock;
     clock.start();
-    for (; statements < 1000 && clock.elapsed() < 3000; ++statements) {
-        const QString error = errorOf([&] {
-            auto db = folder.connect();
-            Dynaset::open(db, statements % 2 ? "select count(*) as n from conti" : "conti")->recordCount();
-        });
-        if (!error.isEmpty()) refused << error;
-    }
+    for (; reads < 1000 && clock.elapsed() < 3000; ++reads)
+        if (const QString error = errorOf(read); !error.isEmpty()) refused << error;
     setFileOpener({});
     writer.send('s');
     expectEnded(writer);
-    EXPECT_TRUE(refused.isEmpty()) << refused.size() << " of " << statements << " statements refused, first: "
-                                   << refused.value(0).toStdString();
-    EXPECT_GT(statements, 50);
+    return {refused, reads};
+}
+
+// Another process appends while this one opens the table afresh and reads it, again and again.
+// Regression: the size was read before the header, so a count grown in between made a healthy file
+// "danneggiato".
+TEST(Processes, ATableOpenedWhileAnotherProcessAppendsIsNeverCalledDamaged) {
+    ContiFolder folder;
+    int statement = 0;
+    const auto [refused, reads] = refusedWhileAnotherWrites(
+        folder, [](Connection& db, int n) { insert(db, 'B', n % 50); },
+        [&] {
+            auto db = folder.connect();
+            Dynaset::open(db, ++statement % 2 ? "select count(*) as n from conti" : "conti")->recordCount();
+        });
+    EXPECT_TRUE(refused.isEmpty()) << refused.size() << " of " << reads
+                                   << " statements refused, first: " << refused.value(0).toStdString();
+    EXPECT_GT(reads, 50);
+}
+
+// Another process rewrites memos while this one walks a dynaset reading them. Regression: a record
+// rewritten after the memo file's size was taken named a memo "oltre la fine del file".
+TEST(Processes, MemosReadWhileAnotherProcessRewritesThemAreNeverCalledDamaged) {
+    ContiFolder folder;
+    {
+        auto db = folder.connect();
+        for (int n = 1; n <= 20; ++n) insert(*db, 'A', n);
+    }
+    std::shared_ptr<Connection> db;
+    std::shared_ptr<Dynaset> rows;
+    const auto [refused, reads] = refusedWhileAnotherWrites(
+        folder,
+        [](Connection& other, int n) {
+            other.execute("update conti set note = ? where n = ?", {memoOf('A', n % 20 + 1), n % 20 + 1});
+        },
+        [&] {
+            if (!rows) rows = Dynaset::open(db = folder.connect(), "conti");
+            for (rows->moveFirst(); !rows->eof(); rows->moveNext())
+                if (rows->value("note") != memoOf('A', rows->value("n").toInt()))
+                    throw DbError(QStringLiteral("row %1 reads another memo").arg(rows->value("n").toInt()));
+        });
+    EXPECT_TRUE(refused.isEmpty()) << refused.size() << " of " << reads
+                                   << " walks refused, first: " << refused.value(0).toStdString();
+    EXPECT_GT(reads, 10);
 }
 
 // A process whose transaction writes the table holds it: another's statements are refused after the
