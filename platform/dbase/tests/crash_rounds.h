@@ -6,17 +6,19 @@
 // all. crash_test runs a few hundred kills; bench/crash_bench runs as many as asked.
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <cstdio>
+#include <functional>
 #include <random>
 
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
-#include "platform/dbase/file_replace.h"
 #include "platform/dbase/folder_recovery.h"
 #include "platform/dbase/table_access.h"
 #include "platform/dbase/tests/crash_support.h"
@@ -185,6 +187,50 @@ inline int appendForever(const QString& folder, const QString& name, int from, C
     }
 }
 
+// The checks after a kill of a child appending rows 1, 2, ... to the table at path, the parent
+// having heard of those up to row heard: the table opens and holds those rows exact, or one more
+// whose statement ended unheard; nothing is left half done; dbfread, every dbfreadEvery kills,
+// reads the same rows. Returns the rows found, or -1 after a problem that ends the round.
+inline int checkAppendedRows(const QString& path, int heard, const Plan& plan, Tally& tally) {
+    const QString where = QStringLiteral("kill %1 after row %2: ").arg(tally.kills).arg(heard);
+    const bool cut = cutShort(path, path.left(path.size() - 4) + QStringLiteral(".dbt"));
+    if (cut) ++tally.cutShort;
+    QStringList found;
+    try {
+        found = engineRows(path);
+    } catch (const DbError& error) {
+        tally.problems << where + error.message();
+        return -1;
+    }
+    if (found.size() < heard) {
+        tally.problems << where + QStringLiteral("%1 rows lost").arg(heard - found.size());
+        return -1;
+    }
+    if (found.size() > heard + 1) {
+        tally.problems << where + QStringLiteral("%1 rows").arg(found.size());
+        return -1;
+    }
+    if (found.size() == heard + 1) ++tally.unheard;
+    for (int n = 1; n <= found.size(); ++n)
+        if (found[n - 1] != rowOf(n))
+            tally.problems << where + QStringLiteral("row %1 reads %2").arg(n).arg(found[n - 1].left(60));
+    if (const QStringList left = operationFilesOf(QFileInfo(path).absolutePath()); !left.isEmpty())
+        tally.problems << where + QStringLiteral("left behind: ") + left.join(u' ');
+    if (plan.dbfreadEvery > 0 && tally.kills % plan.dbfreadEvery == 0) {
+        ++tally.dbfread;
+        // dbfread reads up to the end-of-file mark, not the count: a statement cut short after
+        // writing its record shows it that record.
+        QStringList theirs = dbfreadRows(plan.dbfreadScript, path, &tally.problems);
+        if (cut && theirs.size() == found.size() + 1 && theirs.last() == rowOf(int(found.size()) + 1)) {
+            theirs.removeLast();
+            ++tally.dbfreadAhead;
+        }
+        if (const QString differs = firstDifference(theirs, found); !differs.isEmpty())
+            tally.problems << where + QStringLiteral("dbfread reads ") + differs;
+    }
+    return int(found.size());
+}
+
 inline Tally appendRounds(const QString& folder, const Plan& plan) {
     Tally tally;
     Aim aim(plan.seed);
@@ -218,38 +264,10 @@ inline Tally appendRounds(const QString& folder, const Plan& plan) {
         child.kill();
         ++tally.kills;
         while (const std::optional<qint64> n = child.hear(0)) heard = int(*n);
-
-        const QString where = QStringLiteral("kill %1 after row %2: ").arg(tally.kills).arg(heard);
-        const bool cut = cutShort(path, QDir(folder).filePath(name + QStringLiteral(".dbt")));
-        if (cut) ++tally.cutShort;
-        QStringList found;
-        try {
-            found = engineRows(path);
-        } catch (const DbError& error) {
-            tally.problems << where + error.message();
-            break;
-        }
-        if (found.size() != heard && found.size() != heard + 1) {
-            tally.problems << where + QStringLiteral("%1 rows").arg(found.size());
-            break;
-        }
-        if (found.size() == heard + 1) ++tally.unheard;
-        for (int n = 1; n <= found.size(); ++n)
-            if (found[n - 1] != rowOf(n))
-                tally.problems << where + QStringLiteral("row %1 reads %2").arg(n).arg(found[n - 1].left(60));
-        rows = int(found.size());
-        if (plan.dbfreadEvery > 0 && tally.kills % plan.dbfreadEvery == 0) {
-            ++tally.dbfread;
-            // dbfread reads up to the end-of-file mark, not the count: a statement cut short after
-            // writing its record shows it that record.
-            QStringList theirs = dbfreadRows(plan.dbfreadScript, path, &tally.problems);
-            if (cut && theirs.size() == found.size() + 1 && theirs.last() == rowOf(rows + 1)) {
-                theirs.removeLast();
-                ++tally.dbfreadAhead;
-            }
-            if (const QString differs = firstDifference(theirs, found); !differs.isEmpty())
-                tally.problems << where + QStringLiteral("dbfread reads ") + differs;
-        }
+        if (child.finish() != -SIGKILL)
+            tally.problems << QStringLiteral("kill %1: the child had stopped").arg(tally.kills);
+        rows = checkAppendedRows(path, heard, plan, tally);
+        if (rows < 0) break;
     }
     return tally;
 }
@@ -390,25 +408,39 @@ inline Tally packRounds(const QString& folder, const Plan& plan) {
 
 // ---- packing a table while another process appends to it ----
 
+// A child's work that runs until killed; an error that stops it goes to stderr, for the test's log.
+inline int saying(const char* who, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const DbError& error) {
+        std::fprintf(stderr, "%s: %s\n", who, qPrintable(error.message()));
+    }
+    return 97;
+}
+
 // Child: appends rows to table t from `from` on, each by an INSERT, telling the parent each row whose
 // statement returned. Waits as long as a pack takes.
 inline int insertForever(const QString& folder, int from, Child& self) {
     setLockWait(30000);
-    auto connection = Connection::open(folder);
-    for (int n = from;; ++n) {
-        connection->execute(QStringLiteral("INSERT INTO t (n, t, m) VALUES (?, ?, ?)"),
-                            {double(n), textOf(n), memoOf(n)});
-        self.tell(n);
-    }
+    return saying("writer", [&] {
+        auto connection = Connection::open(folder);
+        for (int n = from;; ++n) {
+            connection->execute(QStringLiteral("INSERT INTO t (n, t, m) VALUES (?, ?, ?)"),
+                                {double(n), textOf(n), memoOf(n)});
+            self.tell(n);
+        }
+    });
 }
 
 // Child: packs table t again and again, telling the parent after each pack.
 inline int packForever(const QString& folder, Child& self) {
     setLockWait(30000);
-    for (qint64 packs = 1;; ++packs) {
-        packTable(folder);
-        self.tell(packs);
-    }
+    return saying("packer", [&] {
+        for (qint64 packs = 1;; ++packs) {
+            packTable(folder);
+            self.tell(packs);
+        }
+    });
 }
 
 // Rounds of a packer beside a writer, both killed at a random point of a pack: every row whose
@@ -457,41 +489,9 @@ inline Tally packBesideWriterRounds(const QString& folder, const Plan& plan) {
             if (child->finish() != -SIGKILL)
                 tally.problems << QStringLiteral("kill %1: the %2 had stopped").arg(tally.kills).arg(who);
 
-        const QString where = QStringLiteral("kill %1 after row %2: ").arg(tally.kills).arg(heard);
         if (mayNeedRecovery(folder)) ++tally.recovered;
-        QStringList found;
-        try {
-            found = engineRows(path);
-        } catch (const DbError& error) {
-            tally.problems << where + error.message();
-            break;
-        }
-        if (found.size() < heard) {
-            tally.problems << where + QStringLiteral("%1 rows lost").arg(heard - found.size());
-            break;
-        }
-        if (found.size() > heard + 1) {
-            tally.problems << where + QStringLiteral("%1 rows").arg(found.size());
-            break;
-        }
-        if (found.size() == heard + 1) ++tally.unheard;
-        for (int n = 1; n <= found.size(); ++n)
-            if (found[n - 1] != rowOf(n))
-                tally.problems << where + QStringLiteral("row %1 reads %2").arg(n).arg(found[n - 1].left(60));
-        rows = int(found.size());
-        if (const QStringList left = operationFilesOf(folder); !left.isEmpty())
-            tally.problems << where + QStringLiteral("left behind: ") + left.join(u' ');
-        if (plan.dbfreadEvery > 0 && tally.kills % plan.dbfreadEvery == 0) {
-            ++tally.dbfread;
-            QStringList theirs = dbfreadRows(plan.dbfreadScript, path, &tally.problems);
-            // A statement cut short after writing its record shows dbfread that record.
-            if (theirs.size() == found.size() + 1 && theirs.last() == rowOf(rows + 1)) {
-                theirs.removeLast();
-                ++tally.dbfreadAhead;
-            }
-            if (const QString differs = firstDifference(theirs, found); !differs.isEmpty())
-                tally.problems << where + QStringLiteral("dbfread reads ") + differs;
-        }
+        rows = checkAppendedRows(path, heard, plan, tally);
+        if (rows < 0) break;
     }
     return tally;
 }

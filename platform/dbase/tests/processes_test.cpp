@@ -174,17 +174,12 @@ TEST(Processes, TwoWritersAtFullSpeedKeepEveryRowAndMemo) {
     }
 }
 
-// A file each look at which takes a little time, as on a slow share: what another process writes
-// meanwhile falls between two looks.
-class SlowFile final : public FileIo {
+// A file that hands every call to the real one; the wrappers below change one thing each.
+class ForwardingFile : public FileIo {
 public:
-    explicit SlowFile(std::unique_ptr<FileIo> real) : real_(std::move(real)) {}
-    qint64 size() override {
-        ::usleep(300);
-        return real_->size();
-    }
+    explicit ForwardingFile(std::unique_ptr<FileIo> real) : real_(std::move(real)) {}
+    qint64 size() override { return real_->size(); }
     qint64 read(qint64 offset, char* data, qint64 length) override {
-        ::usleep(300);
         return real_->read(offset, data, length);
     }
     qint64 write(qint64 offset, const char* data, qint64 length) override {
@@ -197,8 +192,32 @@ public:
     FileStamp stamp() override { return real_->stamp(); }
     QString errorText() const override { return real_->errorText(); }
 
-private:
+protected:
     std::unique_ptr<FileIo> real_;
+};
+
+// Every file this process opens from now on goes through a Wrapper.
+template <typename Wrapper>
+void wrapFiles() {
+    setFileOpener([](const QString& path, OpenMode mode, QString* error) -> std::unique_ptr<FileIo> {
+        auto real = openPosixFile(path, mode, error);
+        return real ? std::make_unique<Wrapper>(std::move(real)) : nullptr;
+    });
+}
+
+// A file each look at which takes a little time, as on a slow share: what another process writes
+// meanwhile falls between two looks.
+class SlowFile final : public ForwardingFile {
+public:
+    using ForwardingFile::ForwardingFile;
+    qint64 size() override {
+        ::usleep(300);
+        return real_->size();
+    }
+    qint64 read(qint64 offset, char* data, qint64 length) override {
+        ::usleep(300);
+        return real_->read(offset, data, length);
+    }
 };
 
 // What this process's reads, on a slow share, say while another process writes the table over and
@@ -215,10 +234,7 @@ std::pair<QStringList, int> refusedWhileAnotherWrites(const ContiFolder& folder,
     });
     if (!writer.started() || writer.receive() != 'r') return {{"no writer"}, 0};
     const LockWaitFor longWait(30000);
-    setFileOpener([](const QString& path, OpenMode mode, QString* error) -> std::unique_ptr<FileIo> {
-        auto real = openPosixFile(path, mode, error);
-        return real ? std::make_unique<SlowFile>(std::move(real)) : nullptr;
-    });
+    wrapFiles<SlowFile>();
     QStringList refused;
     int reads = 0;
     QElapsedTimer clock;
@@ -329,13 +345,9 @@ TEST(Processes, ATableInAnotherProcesssTransactionIsRefusedUntilItEnds) {
 
 // A file whose time does not move when written, as when two writes fall within one tick of the clock
 // that stamps files: only the engine's own push of the time tells other processes of the change.
-class StillClockFile final : public FileIo {
+class StillClockFile final : public ForwardingFile {
 public:
-    explicit StillClockFile(std::unique_ptr<FileIo> real) : real_(std::move(real)) {}
-    qint64 size() override { return real_->size(); }
-    qint64 read(qint64 offset, char* data, qint64 length) override {
-        return real_->read(offset, data, length);
-    }
+    using ForwardingFile::ForwardingFile;
     qint64 write(qint64 offset, const char* data, qint64 length) override {
         const qint64 time = real_->stamp().modified;
         const qint64 n = real_->write(offset, data, length);
@@ -348,14 +360,6 @@ public:
         real_->setModified(time);
         return ok;
     }
-    bool sync() override { return real_->sync(); }
-    bool tryLock(LockKind kind) override { return real_->tryLock(kind); }
-    bool setModified(qint64 nanoseconds) override { return real_->setModified(nanoseconds); }
-    FileStamp stamp() override { return real_->stamp(); }
-    QString errorText() const override { return real_->errorText(); }
-
-private:
-    std::unique_ptr<FileIo> real_;
 };
 
 // Another process's committed UPDATE, of the same size and within the same tick, is seen by this one's
@@ -363,10 +367,7 @@ private:
 TEST(Processes, AnUpdateInAnotherProcessIsSeenAtTheNextStatementAndMove) {
     EngineFolder folder;
     ChildProcess writer([&](ChildProcess& self) {
-        setFileOpener([](const QString& path, OpenMode mode, QString* error) -> std::unique_ptr<FileIo> {
-            auto real = openPosixFile(path, mode, error);
-            return real ? std::make_unique<StillClockFile>(std::move(real)) : nullptr;
-        });
+        wrapFiles<StillClockFile>();
         auto db = Connection::open(folder.folder());
         for (const char* statement : {"update piano set vox = 'Casa nuova' where vox = 'Casa'",
                                       "update piano set vox = 'Luce nuova' where vox = 'Luce'"}) {
