@@ -239,11 +239,12 @@ QString DbfTable::Impl::readMemo(const char* bytes) const {
                                  memoPath);
     }
     // Read without a lock, a record may name a memo written since the memo file's size was taken:
-    // memos are written before the records that name them, so the file's size now holds it.
+    // memos are written before the records that name them, so the file's size now holds it whole.
     qint64 size = dbtSize;
-    if (lock == LockKind::None && offset >= quint64(size)) {
-        size = dbt->size();
-        if (size < 0) readFailed(memoPath, dbt->errorText());
+    if (lock == LockKind::None) {
+        const qint64 now = dbt->size();
+        if (now < 0) readFailed(memoPath, dbt->errorText());
+        size = std::max(size, now);
     }
     // Read a block, then more each time, until the memo's end is among the bytes read.
     qint64 reach = values::memoReach(block, size, memo, memoPath);

@@ -266,6 +266,15 @@ bool replacementAbandoned(const QString& folder) {
 
 void recoverReplacement(const QString& folder) {
     const QString notePath = QDir(folder).filePath(QLatin1String(kReplaceNote));
+    // The work files of replacements no longer under way, but for those a live process holds.
+    const auto removeLeftovers = [&folder] {
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            if (!name.endsWith(QLatin1String(kNewSuffix)) && !name.endsWith(QLatin1String(kOldSuffix)))
+                continue;
+            const QString path = QDir(folder).filePath(name);
+            if (const std::unique_ptr<FileIo> left = held::takeIfAbandoned(path)) QFile::remove(path);
+        }
+    };
     if (exists(notePath)) {
         const std::unique_ptr<FileIo> note = held::takeIfAbandoned(notePath);
         if (!note) return;  // under way in a live process
@@ -275,16 +284,15 @@ void recoverReplacement(const QString& folder) {
             if (!undo(folder, *entries))
                 throw DbError(QStringLiteral("Impossibile ripristinare i file della cartella \"%1\".")
                                   .arg(shown(folder)));
+        // While the note is there no replacement can begin; it goes last, so that a process killed
+        // before leaves it for the next open.
+        removeLeftovers();
         QFile::remove(notePath);
         syncFolder(folder);
     }
     held::removeAbandonedWork(folder, QLatin1String(kReplaceNote));
     // Without a note no replacement is under way: its work files are leftovers.
-    if (exists(notePath)) return;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (name.endsWith(QLatin1String(kNewSuffix)) || name.endsWith(QLatin1String(kOldSuffix)))
-            QFile::remove(QDir(folder).filePath(name));
-    }
+    if (!exists(notePath)) removeLeftovers();
 }
 
 }  // namespace vestaro::dbase

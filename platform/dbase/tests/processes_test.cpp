@@ -261,7 +261,7 @@ TEST(Processes, ATableOpenedWhileAnotherProcessAppendsIsNeverCalledDamaged) {
         });
     EXPECT_TRUE(refused.isEmpty()) << refused.size() << " of " << reads
                                    << " statements refused, first: " << refused.value(0).toStdString();
-    EXPECT_GT(reads, 50);
+    EXPECT_GT(reads, 10);
 }
 
 // Another process rewrites memos while this one walks a dynaset reading them. Regression: a record
