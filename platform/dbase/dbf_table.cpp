@@ -753,10 +753,12 @@ void DbfTable::createEmptyCopy(const QString& source, const QString& target, con
     const QString found = findTable(source);
     if (found.isEmpty()) throw DbError(QStringLiteral("Il file \"%1\" non esiste.").arg(shown(source)));
     std::unique_ptr<FileIo> io = openExisting(found);
+    // The header before the size, as readHeader reads them: another process may be appending.
+    const QByteArray bytes = readAt(*io, found, 0, kMaxHeaderBytes);
     const qint64 size = io->size();
     if (size < 0) readFailed(found, io->errorText());
-    const QByteArray bytes = readAt(*io, found, 0, std::min(size, kMaxHeaderBytes));
-    const TableHeader header = parseHeader(bytes.constData(), bytes.size(), size, found);
+    const TableHeader header =
+        parseHeader(bytes.constData(), std::min<qint64>(bytes.size(), size), size, found);
     io.reset();
 
     // Written by the replacement itself, under its note: a process killed half way leaves no work

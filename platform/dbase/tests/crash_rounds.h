@@ -432,13 +432,13 @@ inline int insertForever(const QString& folder, int from, Child& self) {
     });
 }
 
-// Child: packs table t again and again, telling the parent after each pack.
-inline int packForever(const QString& folder, Child& self) {
+// Child: packs table t at each word of the parent, telling it the word when done.
+inline int packOnWord(const QString& folder, Child& self) {
     setLockWait(30000);
     return saying("packer", [&] {
-        for (qint64 packs = 1;; ++packs) {
+        for (qint64 word; (word = self.wait()) > 0;) {
             packTable(folder);
-            self.tell(packs);
+            self.tell(word);
         }
     });
 }
@@ -454,29 +454,44 @@ inline Tally packBesideWriterRounds(const QString& folder, const Plan& plan) {
     QElapsedTimer budget;
     budget.start();
     while (tally.kills < plan.kills && tally.problems.size() < 10 && !plan.overTime(budget)) {
-        // A table every 25 kills keeps each pack and each check short.
-        if (tally.kills % 25 == 0) {
+        // A table every 10 kills keeps each pack and each check short.
+        if (tally.kills % 10 == 0) {
             QFile::remove(path);
             QFile::remove(dir.filePath(QStringLiteral("t.dbt")));
             DbfTable::create(path, appendFields());
             rows = 0;
         }
         Child writer([&](Child& self) { return insertForever(folder, rows + 1, self); });
-        Child packer([&](Child& self) { return packForever(folder, self); });
-        // A pack or two, then a kill somewhere within the next; the first packs run whole, to learn
-        // how long one takes.
+        Child packer([&](Child& self) { return packOnWord(folder, self); });
         int heard = rows;
+        // The latest row the writer says it added, waiting at most timeoutMs for one; false when none came.
+        const auto newRow = [&](int timeoutMs) {
+            bool any = false;
+            for (std::optional<qint64> n; (n = writer.hear(any ? 0 : timeoutMs));) {
+                heard = int(*n);
+                any = true;
+            }
+            return any;
+        };
+        // A pack or two, then a kill somewhere within the next; the first packs run whole, to learn
+        // how long one takes. Each pack begins once the writer added a row, so that rows go in
+        // between packs and wait on them.
         const int packs = aim.learning() ? 3 : std::uniform_int_distribution<int>(0, 2)(aim.random());
-        QElapsedTimer clock;
-        clock.start();
-        bool stuck = false;
-        for (int p = 0; p < packs && !stuck; ++p) {
-            stuck = !packer.hear(30000);
+        QString stopped;
+        for (int p = 1; p <= packs + 1 && stopped.isEmpty(); ++p) {
+            if (!newRow(10000)) {
+                stopped = QStringLiteral("the writer added no row");
+                break;
+            }
+            QElapsedTimer clock;
+            clock.start();
+            packer.say(p);
+            if (p > packs) break;
+            if (packer.hear(30000) != p) stopped = QStringLiteral("the packer stopped");
             aim.took(clock.nsecsElapsed() / 1000);
-            clock.restart();
         }
-        if (stuck) {
-            tally.problems << QStringLiteral("round %1: the packer stopped").arg(tally.kills + 1);
+        if (!stopped.isEmpty()) {
+            tally.problems << QStringLiteral("round %1: %2").arg(tally.kills + 1).arg(stopped);
             break;
         }
         ::usleep(useconds_t(aim.next()));
