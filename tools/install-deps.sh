@@ -13,6 +13,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   timgm6mb-soundfont
   python3 python3-dbf python3-dbfread poppler-utils
+  # a second reader of the letters' rich-text files, for their tests
+  unrtf
   clang libclang-rt-14-dev llvm clang-format
 )
 missing=()
