@@ -25,6 +25,7 @@ constexpr char kEscape = '\\';
 constexpr char kHexEscape = '\'';  // \'hh: one Windows-1252 byte in two hex digits
 constexpr char kFontEnd = ';';     // ends a name in the font table
 const QByteArray kSignature = QByteArrayLiteral("{\\rtf");
+constexpr char kHexDigits[] = "0123456789abcdef";
 // Control words are at most 32 letters long; a longer one is no word we know.
 constexpr int kMaxWordLength = 32;
 // Screen geometry in twips stands at 15 twips a pixel: the editor's tab stops are in pixels.
@@ -163,6 +164,27 @@ const QHash<QByteArray, WordInfo>& words() {
     return table;
 }
 
+// The character of each Windows-1252 byte, and the byte of each character of the page's upper half.
+QChar charOf(char byte) {
+    static const QString page = [] {
+        QByteArray all(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b) all[b] = char(b);
+        return fromCp1252(all);
+    }();
+    return page[static_cast<unsigned char>(byte)];
+}
+
+// The Windows-1252 byte of a character, or -1 when the page has none.
+int byteOf(QChar c) {
+    static const QHash<char16_t, int> upper = [] {
+        QHash<char16_t, int> bytes;
+        for (int b = 0x80; b < 256; ++b) bytes.insert(charOf(char(b)).unicode(), b);
+        return bytes;
+    }();
+    if (c.unicode() < 0x80) return c.unicode();
+    return upper.value(c.unicode(), -1);
+}
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -210,7 +232,10 @@ private:
     // False when the letter's own group closed: the rest of the file is not read.
     bool closeGroup() {
         pendingSkip_ = 0;
-        if (state().destination == Destination::FontTable && !fontName_.trimmed().isEmpty()) endFontName();
+        // A font's group ends its name; a group inside the name does not.
+        if (state().destination == Destination::FontTable &&
+            qsizetype(groups_.size()) <= fontTableDepth_ + 1 && !fontName_.trimmed().isEmpty())
+            endFontName();
         groups_.pop_back();
         formatKnown_ = false;
         return !groups_.empty();
@@ -252,14 +277,13 @@ private:
             --pendingSkip_;
             return;
         }
-        const char b = char(high * 16 + low);
-        text(fromCp1252(&b, 1).front());
+        text(charOf(char(high * 16 + low)));
     }
 
     void controlWord() {
         const qsizetype start = at_;
         while (at_ < bytes_.size() && isLetter(bytes_[at_])) ++at_;
-        const QByteArray name = bytes_.mid(start, at_ - start);
+        const QByteArray name = QByteArray::fromRawData(bytes_.constData() + start, at_ - start);
         bool negative = false;
         if (at_ + 1 < bytes_.size() && bytes_[at_] == '-' && isDigit(bytes_[at_ + 1])) {
             negative = true;
@@ -294,6 +318,7 @@ private:
         switch (info.word) {
             case Word::FontTable:
                 s.destination = Destination::FontTable;
+                fontTableDepth_ = qsizetype(groups_.size());
                 fontName_.clear();
                 break;
             case Word::SkippedGroup:
@@ -423,7 +448,7 @@ private:
             endFontName();
             return;
         }
-        text(fromCp1252(&c, 1).front());
+        text(charOf(c));
     }
 
     // A character of the current destination.
@@ -491,8 +516,9 @@ private:
     std::vector<GroupState> groups_;
     QHash<int, QString> fonts_;
     int defaultFont_ = 0;
-    QString fontName_;     // the font-table name being read
-    int pendingSkip_ = 0;  // characters still to pass over after a \u
+    QString fontName_;              // the font-table name being read
+    qsizetype fontTableDepth_ = 0;  // the depth of the font table's group
+    int pendingSkip_ = 0;           // characters still to pass over after a \u
     Format format_;
     bool formatKnown_ = false;
     Paragraph open_;  // the paragraph being read
@@ -544,16 +570,16 @@ public:
                 out_ += "\\line ";
             } else if (u >= 0x20 && u < 0x7F && !(fontName && u == kFontEnd)) {
                 out_ += char(u);
-            } else if (fitsCp1252(QString(c))) {
-                const QByteArray b = toCp1252(QString(c));
+            } else if (const int b = byteOf(c); b >= 0) {
                 out_ += "\\'";
-                out_ += b.toHex();
+                out_ += kHexDigits[b >> 4];
+                out_ += kHexDigits[b & 0xF];
             } else {
-                // In a group of its own: some readers take the letters after the "?" for the
-                // fallback too.
-                out_ += "{\\u";
+                // In the text, in a group of its own: some readers take the letters after the "?"
+                // for the fallback too.
+                out_ += fontName ? "\\u" : "{\\u";
                 out_ += QByteArray::number(int(qint16(u)));
-                out_ += "?}";
+                out_ += fontName ? "?" : "?}";
             }
         }
     }

@@ -232,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
             "{\\rtf1\\ansi\\uc1{\\fonttbl{\\f0 Arial;}}\\u8364?\\u-3913?{\\uc0\\u8364 x}{\\uc3\\u8364 abcd}"
             "\\u-10179?\\u-8704? \\u55357?}",
             "[L] \"\u20AC\uF0B7\u20ACx\u20ACd\U0001F600 \uFFFD\" Arial 24"},
+        // A name with a character outside Windows-1252, and with a group inside it.
+        ReadCase{"NomiDeiFont", "{\\rtf1{\\fonttbl{\\f0 Caf\\u8364?;}{\\f1 Ar{\\b}ial;}}\\f0 a\\f1 b}",
+                 "[L] \"a\" Caf\u20AC 24 \"b\" Arial 24"},
         ReadCase{
             "Testo semplice", "Cara Anna,\r\n\r\nla rata \xE8 di 5 \x80\ttotale\nfine\rultima\r\n",
             "[L] \"Cara Anna,\"  24\n[L] (vuoto)  24\n[L] \"la rata \u00E8 di 5 \u20AC<tab>totale\"  24\n"
