@@ -24,6 +24,7 @@ public:
     QSizeF printableArea(const QString& printer) const override;
     double lineHeight(const QString& printer, const PrintFont& font) const override;
     Delivery deliver(const PrintJob& job) override;
+    PageGeometry pageGeometry(const QString& printer, PageOrientation orientation) const override;
 
     // The folder the PDF printer writes into.
     QString pdfFolder() const;
