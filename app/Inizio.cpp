@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,12 +34,12 @@
 #include "app/frm_setloc.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
-#include "app/porte_seriali.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/tab_comunicazioni.h"
 #include "platform/runtime/basic.h"
+#include "platform/serial/porte_seriali.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/print_surface.h"
 
@@ -520,9 +521,13 @@ void Inizio::mostra_modem() {
 
 void Inizio::mostra_porta(int port) {
     Label1->setText(QString::number(port));
-    const QString system = porta_di_sistema(port, porte_seriali());
-    porta_sistema->setText(system.isEmpty() ? QStringLiteral("(assente)")
-                                            : QStringLiteral("(%1)").arg(system));
+    const serial::PortaCom device = serial::dispositivo_com(port, cartella_windows());
+    const bool present = !device.dispositivo.isEmpty() && QFileInfo::exists(device.dispositivo);
+    const QString text = present ? QStringLiteral("(%1)").arg(device.nome) : QStringLiteral("(assente)");
+    // A long device name is cut to the label, whole in its hint.
+    porta_sistema->setText(
+        porta_sistema->fontMetrics().elidedText(text, Qt::ElideMiddle, porta_sistema->width()));
+    porta_sistema->setToolTip(device.dispositivo);
 }
 
 void Inizio::seleziona_opzioni() {

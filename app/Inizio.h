@@ -59,7 +59,7 @@ public:
     std::array<QToolButton*, 3> Gen{};
     std::array<QLabel*, 3> Des{};
     QLabel* Label1 = nullptr;
-    QLabel* porta_sistema = nullptr;  // the system port the number stands for
+    QLabel* porta_sistema = nullptr;  // the device the number stands for (serial::dispositivo_com)
     QComboBox* cmb_printer = nullptr;
     QLineEdit* txt_pass = nullptr;
     QPushButton* cmd_pass = nullptr;

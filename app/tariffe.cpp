@@ -43,6 +43,15 @@ struct Fascia {
 
 }  // namespace
 
+std::optional<double> importo_tariffa(const QVariant& value) {
+    if (!value.isValid()) return std::nullopt;
+    try {
+        return basic::CDbl(value.toString());
+    } catch (const basic::BasicError&) {
+        return std::nullopt;
+    }
+}
+
 QString query_tariffe(TabellaTariffe table) {
     switch (table) {
         case TabellaTariffe::Categorie:
@@ -63,8 +72,9 @@ TariffaChiamata cerca_tariffa(const std::shared_ptr<dbase::Connection>& db, cons
 
     const auto categorie = Dynaset::open(db, QStringLiteral("select * from tabCAT where cat = ?"), {cat});
     if (categorie->eof()) return tariffa;
+    tariffa.trovata = TariffaTrovata::Categoria;
     tariffa.scatti_iniziali = numero(categorie->value(QStringLiteral("scattin")));
-    tariffa.costo_iniziale = numero(categorie->value(QStringLiteral("costin")));
+    tariffa.costo_iniziale = importo_tariffa(categorie->value(QStringLiteral("costin")));
 
     const QString giorno = campo_giorno(quando.date());
     std::vector<Fascia> fasce;
@@ -84,13 +94,15 @@ TariffaChiamata cerca_tariffa(const std::shared_ptr<dbase::Connection>& db, cons
     for (const Fascia& fascia : fasce)
         if (fascia.inizio <= ora) in_vigore = &fascia;
     if (in_vigore->codice.isEmpty()) return tariffa;
+    tariffa.trovata = TariffaTrovata::Fascia;
     tariffa.fascia = in_vigore->codice;
 
     const auto tariffe =
         Dynaset::open(db, QStringLiteral("select * from tabTAR where cod = ?"), {cat + tariffa.fascia});
     if (tariffe->eof()) return tariffa;
+    tariffa.trovata = TariffaTrovata::Tariffa;
     tariffa.secondi_scatto = numero(tariffe->value(QStringLiteral("lack")));
-    tariffa.costo_scatto = numero(tariffe->value(QStringLiteral("costo")));
+    tariffa.costo_scatto = importo_tariffa(tariffe->value(QStringLiteral("costo")));
     return tariffa;
 }
 
@@ -112,10 +124,11 @@ QStringList celle_tariffe(TabellaTariffe table, const dbase::Dynaset& rows) {
     QStringList cells;
     for (int i = 0; i < rows.fieldCount(); ++i) {
         const QVariant value = rows.value(i);
+        const std::optional<double> amount = i == currency ? importo_tariffa(value) : std::nullopt;
         if (!value.isValid())
             cells.append(QString());
-        else if (i == currency)
-            cells.append(basic::Format(value, QStringLiteral("Currency")));
+        else if (amount)
+            cells.append(basic::Format(*amount, QStringLiteral("Currency")));
         else if (i == time)
             cells.append(basic::Format(value, QStringLiteral("Medium Time")));
         else

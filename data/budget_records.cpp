@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "data/budget_tables.h"
-#include "platform/dbase/db_error.h"
+#include "data/record_at.h"
 #include "platform/dbase/transaction.h"
 
 namespace vestaro::data {
@@ -21,18 +21,6 @@ void writeRow(Dynaset& rs, const BudgetRow& row) {
     rs.setValue(QStringLiteral("segno"), budgetSideCode(row.side));
     rs.setValue(QStringLiteral("prevent"), amount(row.prevent));
     rs.setValue(QStringLiteral("consunt"), amount(row.consunt));
-}
-
-// The row with that record number as the current one of a dynaset over the whole table; null when
-// it no longer exists.
-std::unique_ptr<Dynaset> rowAt(const Db& budget, Dynaset::Bookmark record) {
-    auto rs = Dynaset::open(budget, QLatin1String(kBudgetTable));
-    try {
-        rs->setBookmark(record);
-    } catch (const dbase::DbError&) {
-        return nullptr;
-    }
-    return rs;
 }
 
 }  // namespace
@@ -57,7 +45,7 @@ Dynaset::Bookmark addBudgetRow(const Db& budget, const BudgetRow& row) {
 }
 
 bool editBudgetRow(const Db& budget, Dynaset::Bookmark record, const BudgetRow& row) {
-    const auto rs = rowAt(budget, record);
+    const auto rs = recordAt(budget, kBudgetTable, record);
     if (!rs) return false;
     rs->edit();
     writeRow(*rs, row);
@@ -66,7 +54,7 @@ bool editBudgetRow(const Db& budget, Dynaset::Bookmark record, const BudgetRow& 
 }
 
 bool deleteBudgetRow(const Db& budget, Dynaset::Bookmark record) {
-    const auto rs = rowAt(budget, record);
+    const auto rs = recordAt(budget, kBudgetTable, record);
     if (!rs) return false;
     rs->deleteRecord();
     return true;

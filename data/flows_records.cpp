@@ -2,7 +2,7 @@
 
 #include "data/flows_tables.h"
 #include "data/ledger_tables.h"
-#include "platform/dbase/db_error.h"
+#include "data/record_at.h"
 #include "platform/dbase/transaction.h"
 
 namespace vestaro::data {
@@ -40,20 +40,9 @@ Record append(const Db& db, const char* table, Write write) {
     return rs->lastModified();
 }
 
-// The record of a table made current for editing; null when it is no longer there.
-std::unique_ptr<Dynaset> atRecord(const Db& db, const char* table, Record record) {
-    auto rs = Dynaset::open(db, QLatin1String(table));
-    try {
-        rs->setBookmark(record);
-    } catch (const dbase::DbError&) {
-        return nullptr;
-    }
-    return rs;
-}
-
 template <typename Write>
 bool rewrite(const Db& db, const char* table, Record record, Write write) {
-    const auto rs = atRecord(db, table, record);
+    const auto rs = recordAt(db, table, record);
     if (!rs) return false;
     rs->edit();
     write(*rs);
@@ -210,7 +199,7 @@ bool clearPostedMark(const Db& t96mov, Record record) {
 }
 
 bool deleteMovement(const Db& db, const char* table, Record record) {
-    const auto rs = atRecord(db, table, record);
+    const auto rs = recordAt(db, table, record);
     if (!rs) return false;
     rs->deleteRecord();
     return true;

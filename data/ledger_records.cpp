@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "data/ledger_tables.h"
-#include "platform/dbase/db_error.h"
+#include "data/record_at.h"
 #include "platform/dbase/transaction.h"
 
 namespace vestaro::data {
@@ -66,12 +66,8 @@ Dynaset::Bookmark addJournalEntry(const Db& homebil, const JournalEntry& entry) 
 }
 
 bool editJournalEntry(const Db& homebil, Dynaset::Bookmark entry, const JournalEntry& values) {
-    auto rs = Dynaset::open(homebil, QLatin1String(kHomebilTable));
-    try {
-        rs->setBookmark(entry);
-    } catch (const dbase::DbError&) {
-        return false;
-    }
+    const auto rs = recordAt(homebil, kHomebilTable, entry);
+    if (!rs) return false;
     rs->edit();
     writeEntry(*rs, values);
     rs->update();
@@ -79,22 +75,12 @@ bool editJournalEntry(const Db& homebil, Dynaset::Bookmark entry, const JournalE
 }
 
 bool journalEntryExists(const Db& homebil, Dynaset::Bookmark entry) {
-    auto rs = Dynaset::open(homebil, QLatin1String(kHomebilTable));
-    try {
-        rs->setBookmark(entry);
-    } catch (const dbase::DbError&) {
-        return false;
-    }
-    return true;
+    return recordAt(homebil, kHomebilTable, entry) != nullptr;
 }
 
 bool deleteJournalEntry(const Db& homebil, Dynaset::Bookmark entry) {
-    auto rs = Dynaset::open(homebil, QLatin1String(kHomebilTable));
-    try {
-        rs->setBookmark(entry);
-    } catch (const dbase::DbError&) {
-        return false;
-    }
+    const auto rs = recordAt(homebil, kHomebilTable, entry);
+    if (!rs) return false;
     rs->deleteRecord();
     return true;
 }

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -28,9 +30,11 @@
 #include "app/tests/settings_fixture.h"
 #include "platform/runtime/access_code.h"
 #include "platform/runtime/ini.h"
+#include "platform/serial/porte_seriali.h"
 #include "tests/support/access_code_rounds.h"
 #include "tests/support/application.h"
 #include "tests/support/captured_print.h"
+#include "tests/support/modem/pseudo_terminal.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
 #include "tools/setup/install.h"
@@ -278,6 +282,29 @@ TEST_F(Configurazione, PortButtonCyclesOneToFour) {
         ok();
         EXPECT_EQ(profileString(settingsFile(), "Setup", "com"), c.next);
     }
+}
+
+// The label beside the port number names the device COM n is: a link comN in the settings folder (a
+// pseudo-terminal here), otherwise the n-th system port.
+TEST_F(Configurazione, PortLabelNamesTheDeviceALinkInTheSettingsFolderLeadsTo) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    QDir().mkpath(windowsFolder());
+    ASSERT_TRUE(pty.linkAs(windowsFolder(), 3));
+    ASSERT_TRUE(QFile::link("/dev/pts/assente", windowsFolder() + "/com1"));
+    open();
+    EXPECT_EQ(window->porta_sistema->text(), "(" + pty.slavePath().mid(5) + ")");
+    EXPECT_EQ(window->porta_sistema->toolTip(), pty.slavePath());
+    for (const int number : {4, 1, 2}) {
+        SCOPED_TRACE(number);
+        window->Gen[1]->click();
+        ASSERT_EQ(window->Label1->text(), QString::number(number));
+        const QString port = serial::porta_di_sistema(number, serial::porte_seriali());
+        // A link to a device that is not there shows it missing.
+        EXPECT_EQ(window->porta_sistema->text(),
+                  number == 1 || port.isEmpty() ? QStringLiteral("(assente)") : "(" + port + ")");
+    }
+    ok();
 }
 
 TEST_F(Configurazione, ValuesNotOfferedSelectNoOptionAndAreWrittenBack) {

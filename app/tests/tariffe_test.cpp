@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,19 +108,67 @@ TEST_F(Tariffe, LookUpStopsAtTheFirstMissingRow) {
     const QDateTime monday(QDate(2026, 12, 21), QTime(9, 0));
 
     const TariffaChiamata none = cerca_tariffa(db, "99", monday);
+    EXPECT_EQ(none.trovata, TariffaTrovata::Niente);
     EXPECT_FALSE(none.scatti_iniziali);
     EXPECT_TRUE(none.fascia.isEmpty());
 
     const TariffaChiamata noBands = cerca_tariffa(db, "02", monday);
+    EXPECT_EQ(noBands.trovata, TariffaTrovata::Categoria);
     EXPECT_EQ(noBands.scatti_iniziali, 2);
     EXPECT_EQ(noBands.costo_iniziale, 200);
     EXPECT_TRUE(noBands.fascia.isEmpty());
     EXPECT_FALSE(noBands.secondi_scatto);
 
     const TariffaChiamata noTariff = cerca_tariffa(db, "03", monday);
+    EXPECT_EQ(noTariff.trovata, TariffaTrovata::Fascia);
     EXPECT_EQ(noTariff.fascia, "X");
     EXPECT_FALSE(noTariff.secondi_scatto);
     EXPECT_FALSE(noTariff.costo_scatto);
+
+    // A category row without start values is found all the same: its start is nothing.
+    add("tabCAT", {"04", "Senza scatti", {}, {}});
+    const TariffaChiamata bare = cerca_tariffa(db, "04", monday);
+    EXPECT_EQ(bare.trovata, TariffaTrovata::Categoria);
+    EXPECT_FALSE(bare.scatti_iniziali);
+    EXPECT_FALSE(bare.costo_iniziale);
+    EXPECT_EQ(cerca_tariffa(db, "01", monday).trovata, TariffaTrovata::Tariffa);
+}
+
+// The amounts are numbers in the user's locale, read so by the counter and by the editor's grid
+// alike: "1.270" is 1270 lire in both.
+TEST_F(Tariffe, AmountsAreReadInTheLocaleAsTheGridShowsThem) {
+    const struct {
+        QString stored;  // costin and costo; a null text leaves the fields without value
+        std::optional<double> amount;
+        const char* cell;
+    } cases[] = {
+        {"1.270", 1270, "L. 1.270"},    {"127", 127, "L. 127"},        {" 127 ", 127, "L. 127"},
+        {"1270,5", 1270.5, "L. 1.271"}, {"1,27", 1.27, "L. 1"},        {"L. 127", std::nullopt, "L. 127"},
+        {"12a", std::nullopt, "12a"},   {QString(), std::nullopt, ""},
+    };
+    const QDateTime monday(QDate(2026, 12, 21), QTime(9, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        db->close();
+        for (const char* file : {data::kTabCatFile, data::kTabFscFile, data::kTabTarFile})
+            QFile::remove(folder.file(file));
+        dbase::DbfTable::create(folder.file(data::kTabCatFile), data::tabCatFields());
+        dbase::DbfTable::create(folder.file(data::kTabFscFile), data::tabFscFields());
+        dbase::DbfTable::create(folder.file(data::kTabTarFile), data::tabTarFields());
+        db = Connection::open(folder.path());
+        add("tabCAT", {"01", "Urbana", "1", c.stored});
+        add("tabFSC", {"01", "00:00:00", "A", "A", "A", {}});
+        add("tabTAR", {"01A", "60", c.stored, {}});
+
+        const TariffaChiamata t = cerca_tariffa(db, "01", monday);
+        EXPECT_EQ(t.trovata, TariffaTrovata::Tariffa);
+        EXPECT_EQ(t.costo_iniziale, c.amount);
+        EXPECT_EQ(t.costo_scatto, c.amount);
+        const auto categories = Dynaset::open(db, query_tariffe(TabellaTariffe::Categorie));
+        EXPECT_EQ(celle_tariffe(TabellaTariffe::Categorie, *categories).value(3), c.cell);
+        const auto tariffs = Dynaset::open(db, query_tariffe(TabellaTariffe::Tariffe));
+        EXPECT_EQ(celle_tariffe(TabellaTariffe::Tariffe, *tariffs).value(2), c.cell);
+    }
 }
 
 // A category code with a quote reaches the tables as a parameter, and one of a single character

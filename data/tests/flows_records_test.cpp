@@ -10,6 +10,7 @@
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/file_io.h"
 #include "platform/dbase/transaction.h"
+#include "tests/support/failing_writes.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/temp_folder.h"
 
@@ -20,30 +21,6 @@ using dbase::Connection;
 using dbase::DbfTable;
 using dbase::Dynaset;
 
-// A file whose writes fail while its test says so, as a full disk would.
-class FailingFile final : public dbase::FileIo {
-public:
-    FailingFile(std::unique_ptr<dbase::FileIo> real, const bool* failing)
-        : real_(std::move(real)), failing_(failing) {}
-    qint64 size() override { return real_->size(); }
-    qint64 read(qint64 offset, char* data, qint64 length) override {
-        return real_->read(offset, data, length);
-    }
-    qint64 write(qint64 offset, const char* data, qint64 length) override {
-        return *failing_ ? -1 : real_->write(offset, data, length);
-    }
-    bool truncate(qint64 length) override { return real_->truncate(length); }
-    bool sync() override { return real_->sync(); }
-    bool tryLock(dbase::LockKind kind) override { return real_->tryLock(kind); }
-    bool setModified(qint64 nanoseconds) override { return real_->setModified(nanoseconds); }
-    dbase::FileStamp stamp() override { return real_->stamp(); }
-    QString errorText() const override { return QStringLiteral("disco pieno"); }
-
-private:
-    std::unique_ptr<dbase::FileIo> real_;
-    const bool* failing_;
-};
-
 // The money flows' tables and the settings row in a fresh folder; the settings row's file fails its
 // writes while failSettings is set.
 class FlowsRecords : public ::testing::Test {
@@ -53,7 +30,7 @@ protected:
                                     QString* error) -> std::unique_ptr<dbase::FileIo> {
             auto real = dbase::openPosixFile(path, mode, error);
             if (!real || !path.endsWith(QLatin1String(kTr9figFile))) return real;
-            return std::make_unique<FailingFile>(std::move(real), &failSettings);
+            return std::make_unique<test::FailingFile>(std::move(real), &failSettings);
         });
         DbfTable::create(path(kT96movFile), t96movFields());
         DbfTable::create(path(kCardsFile), cardsFields());

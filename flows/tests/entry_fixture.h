@@ -20,33 +20,10 @@
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
 #include "platform/dbase/file_io.h"
+#include "tests/support/failing_writes.h"
 #include "tests/support/qt_printers.h"
 
 namespace vestaro::test {
-
-// A file whose writes fail while its test says so, as a full disk would.
-class FailingWrites final : public dbase::FileIo {
-public:
-    FailingWrites(std::unique_ptr<dbase::FileIo> real, const bool* failing)
-        : real_(std::move(real)), failing_(failing) {}
-    qint64 size() override { return real_->size(); }
-    qint64 read(qint64 offset, char* data, qint64 length) override {
-        return real_->read(offset, data, length);
-    }
-    qint64 write(qint64 offset, const char* data, qint64 length) override {
-        return *failing_ ? -1 : real_->write(offset, data, length);
-    }
-    bool truncate(qint64 length) override { return real_->truncate(length); }
-    bool sync() override { return real_->sync(); }
-    bool tryLock(dbase::LockKind kind) override { return real_->tryLock(kind); }
-    bool setModified(qint64 nanoseconds) override { return real_->setModified(nanoseconds); }
-    dbase::FileStamp stamp() override { return real_->stamp(); }
-    QString errorText() const override { return QStringLiteral("disco pieno"); }
-
-private:
-    std::unique_ptr<dbase::FileIo> real_;
-    const bool* failing_;
-};
 
 // The main window on the shared installation with its own copy of the working database, which
 // holds the account IT001 (the last shown), the credit card 4000 on it, account reasons of both
@@ -59,7 +36,7 @@ protected:
                                     QString* error) -> std::unique_ptr<dbase::FileIo> {
             auto real = dbase::openPosixFile(path, mode, error);
             if (!real || !path.endsWith(QLatin1String(data::kT96movFile), Qt::CaseInsensitive)) return real;
-            return std::make_unique<FailingWrites>(std::move(real), &failMovements);
+            return std::make_unique<FailingFile>(std::move(real), &failMovements);
         });
         const QDir source(installation() + QStringLiteral("/dbase"));
         for (const QString& file : source.entryList(QDir::Files))

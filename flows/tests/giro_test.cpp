@@ -18,6 +18,7 @@
 #include "flows/tests/flows_fixture.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/file_io.h"
+#include "tests/support/failing_writes.h"
 
 namespace vestaro::test {
 namespace {
@@ -26,30 +27,6 @@ using Tipo = LatoGiroconto::Tipo;
 
 const QString kConto = QStringLiteral("IT001");
 const QDate kDay(2026, 12, 21);
-
-// A file whose writes fail while its test says so, as a full disk would.
-class FailingFile final : public dbase::FileIo {
-public:
-    FailingFile(std::unique_ptr<dbase::FileIo> real, const bool* failing)
-        : real_(std::move(real)), failing_(failing) {}
-    qint64 size() override { return real_->size(); }
-    qint64 read(qint64 offset, char* data, qint64 length) override {
-        return real_->read(offset, data, length);
-    }
-    qint64 write(qint64 offset, const char* data, qint64 length) override {
-        return *failing_ ? -1 : real_->write(offset, data, length);
-    }
-    bool truncate(qint64 length) override { return real_->truncate(length); }
-    bool sync() override { return real_->sync(); }
-    bool tryLock(dbase::LockKind kind) override { return real_->tryLock(kind); }
-    bool setModified(qint64 nanoseconds) override { return real_->setModified(nanoseconds); }
-    dbase::FileStamp stamp() override { return real_->stamp(); }
-    QString errorText() const override { return QStringLiteral("disco pieno"); }
-
-private:
-    std::unique_ptr<dbase::FileIo> real_;
-    const bool* failing_;
-};
 
 LatoGiroconto conto(const QString& number, bool deposit) { return {Tipo::Conto, number, 0, {}, deposit}; }
 LatoGiroconto cassa(double tit, const QString& name, bool deposit) {

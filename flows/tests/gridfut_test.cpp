@@ -8,6 +8,7 @@
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/file_io.h"
+#include "tests/support/failing_writes.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/temp_folder.h"
 
@@ -17,30 +18,6 @@ namespace {
 using dbase::Connection;
 using dbase::DbfTable;
 using dbase::Dynaset;
-
-// A file whose writes fail while its test says so, as a full disk would.
-class FailingFile final : public dbase::FileIo {
-public:
-    FailingFile(std::unique_ptr<dbase::FileIo> real, const bool* failing)
-        : real_(std::move(real)), failing_(failing) {}
-    qint64 size() override { return real_->size(); }
-    qint64 read(qint64 offset, char* data, qint64 length) override {
-        return real_->read(offset, data, length);
-    }
-    qint64 write(qint64 offset, const char* data, qint64 length) override {
-        return *failing_ ? -1 : real_->write(offset, data, length);
-    }
-    bool truncate(qint64 length) override { return real_->truncate(length); }
-    bool sync() override { return real_->sync(); }
-    bool tryLock(dbase::LockKind kind) override { return real_->tryLock(kind); }
-    bool setModified(qint64 nanoseconds) override { return real_->setModified(nanoseconds); }
-    dbase::FileStamp stamp() override { return real_->stamp(); }
-    QString errorText() const override { return QStringLiteral("disco pieno"); }
-
-private:
-    std::unique_ptr<dbase::FileIo> real_;
-    const bool* failing_;
-};
 
 const Periodo kPeriodo{QDate(2026, 9, 1), QDate(2026, 12, 21)};
 
@@ -53,7 +30,7 @@ protected:
                                     QString* error) -> std::unique_ptr<dbase::FileIo> {
             auto real = dbase::openPosixFile(path, mode, error);
             if (!real || !path.endsWith(QLatin1String(data::kT96movFile))) return real;
-            return std::make_unique<FailingFile>(std::move(real), &failMovements);
+            return std::make_unique<test::FailingFile>(std::move(real), &failMovements);
         });
         DbfTable::create(folder.file(data::kHomebilFile), data::homebilFields());
         DbfTable::create(folder.file(data::kT96movFile), data::t96movFields());

@@ -1,0 +1,16 @@
+#include "tests/support/failing_writes.h"
+
+namespace vestaro::test {
+
+WriteFault::WriteFault(const QString& fileName) {
+    dbase::setFileOpener([this, fileName](const QString& path, dbase::OpenMode mode,
+                                          QString* error) -> std::unique_ptr<dbase::FileIo> {
+        auto real = dbase::openPosixFile(path, mode, error);
+        if (!real || !path.endsWith(fileName, Qt::CaseInsensitive)) return real;
+        return std::make_unique<FailingFile>(std::move(real), &failing);
+    });
+}
+
+WriteFault::~WriteFault() { dbase::setFileOpener({}); }
+
+}  // namespace vestaro::test
