@@ -48,6 +48,7 @@ RichTextLayout::RichTextLayout(const QTextDocument& document, double width)
             laid.width = line.naturalTextWidth();
             laid.text = lineText(block.text(), line);
             lines_.push_back(std::move(laid));
+            drawn_.push_back({line, origin});
         }
     }
     length_ = std::max(0, document_->characterCount() - 1);
@@ -62,15 +63,10 @@ void RichTextLayout::draw(QPainter& painter, double from, double to) const {
     painter.setPen(Qt::black);
     // Line by line, and only the band's lines, so that a PDF's text holds no line of another page
     // where the clip hides it (the layout's own clipped drawing takes one line above the clip too).
-    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        if (!layout) continue;
-        const QPointF origin = layout->position();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const double top = origin.y() + line.y();
-            if (top + line.height() > from + 0.5 && top < to - 0.5) line.draw(&painter, origin);
-        }
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.top + line.height > from + 0.5 && line.top < to - 0.5)
+            drawn_[i].line.draw(&painter, drawn_[i].origin);
     }
     painter.restore();
 }

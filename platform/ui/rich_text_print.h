@@ -2,12 +2,14 @@
 
 #include <QRectF>
 #include <QString>
+#include <QTextLayout>
 #include <memory>
 #include <vector>
 
 #include "platform/ui/print_surface.h"
 
 class QPainter;
+class QImage;
 class QTextDocument;
 
 namespace vestaro {
@@ -44,8 +46,14 @@ public:
 private:
     double width_;
     std::unique_ptr<QTextDocument> document_;
-    std::unique_ptr<class QImage> device_;  // 1440 dots to the inch: the layout's measures are twips
+    std::unique_ptr<QImage> device_;  // 1440 dots to the inch: the layout's measures are twips
     std::vector<Line> lines_;
+    // Each line as its block's layout holds it, and where that layout stands.
+    struct Drawn {
+        QTextLine line;
+        QPointF origin;
+    };
+    std::vector<Drawn> drawn_;
     int length_ = 0;
 };
 
