@@ -152,8 +152,10 @@ QRectF area_lettera(double margine_sinistro, double margine_alto, double margine
 int imposta_rtf_stampante(QTextEdit& box, int margine_sinistro, int margine_destro) {
     const QRectF area = area_lettera(margine_sinistro, 0, margine_destro, 0);
     if (area.isEmpty()) return 0;
+    // The wrap width holds the document's margins too: the text itself gets the printed width.
     box.setLineWrapMode(QTextEdit::FixedPixelWidth);
-    box.setLineWrapColumnOrWidth(std::max(1, qRound(area.width() / kTwipsPerPixel)));
+    box.setLineWrapColumnOrWidth(
+        qRound(area.width() / kTwipsPerPixel + 2 * box.document()->documentMargin()));
     return int(std::lround(area.width()));
 }
 

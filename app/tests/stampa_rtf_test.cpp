@@ -178,17 +178,18 @@ TEST_F(StampaRtf, EmptyLetterPrintsOneEmptyPage) {
 
 TEST_F(StampaRtf, LetterBoxBreaksItsLinesAtThePrintedWidth) {
     QTextEdit box;
+    box.document()->setDocumentMargin(4);
     EXPECT_EQ(imposta_rtf_stampante(box, 1440, 1440), 12240 - 2880);
     EXPECT_EQ(box.lineWrapMode(), QTextEdit::FixedPixelWidth);
-    EXPECT_EQ(box.lineWrapColumnOrWidth(), (12240 - 2880) / 15);
+    EXPECT_EQ(box.lineWrapColumnOrWidth(), (12240 - 2880) / 15 + 8);
 
     printSurface().setOrientation(PageOrientation::Landscape);
     EXPECT_EQ(imposta_rtf_stampante(box, 1440, 1440), 15120 - 2880);
-    EXPECT_EQ(box.lineWrapColumnOrWidth(), (15120 - 2880) / 15);
+    EXPECT_EQ(box.lineWrapColumnOrWidth(), (15120 - 2880) / 15 + 8);
 
     // No room: the box keeps its width.
     EXPECT_EQ(imposta_rtf_stampante(box, 8000, 8000), 0);
-    EXPECT_EQ(box.lineWrapColumnOrWidth(), (15120 - 2880) / 15);
+    EXPECT_EQ(box.lineWrapColumnOrWidth(), (15120 - 2880) / 15 + 8);
 }
 
 const QString kPdfToText = "/usr/bin/pdftotext";
