@@ -155,8 +155,18 @@ TEST_F(Elenchi, EachRowKeepsItsRecordWhateverIsWrittenMeanwhile) {
     EXPECT_EQ(nota_scadenza(tabelle().db_agesca3, e.righe[1].record), QStringLiteral("bolletta della luce"))
         << "the row read before still names its own deadline";
 
+    // A Modify of the row clicked before writes that deadline, not the one now in its place.
+    ASSERT_TRUE(
+        data::editDeadline(tabelle().db_agesca3, e.righe[0].record,
+                           {kOggi, QStringLiteral("Gas pagato"), QStringLiteral("bolletta del gas"), true}));
+    EXPECT_EQ(testi(scadenze(kTuttiGliEventi, kOggi), 2),
+              (QStringList{"Affitto: Spesa Lit. 950", "Gas pagato", "Luce"}));
+
     ASSERT_TRUE(data::deleteDeadline(altro, gas));
     EXPECT_FALSE(nota_scadenza(tabelle().db_agesca3, e.righe[0].record)) << "a deadline gone is none";
+    EXPECT_FALSE(
+        data::editDeadline(tabelle().db_agesca3, e.righe[0].record, {kOggi, QStringLiteral("X"), {}, false}));
+    EXPECT_EQ(testi(scadenze(kTuttiGliEventi, kOggi), 2), (QStringList{"Affitto: Spesa Lit. 950", "Luce"}));
 }
 
 TEST_F(Elenchi, TheNotesBoxShowsTheMemoOfRowRigaCur) {
