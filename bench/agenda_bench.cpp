@@ -25,6 +25,7 @@
 #include <string>
 
 #include "agenda/elenchi_agenda.h"
+#include "bench/bench_support.h"
 #include "data/agenda_tables.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
@@ -47,14 +48,6 @@ const QDate kDay = kFirstDay.addDays(kDays / 2);
 
 QString dataFile(const QString& name) { return QDir(gData).filePath(name); }
 
-void exec(sqlite3* db, const QString& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), error);
-        std::exit(1);
-    }
-}
-
 void generate() {
     if (QFileInfo::exists(dataFile("native.sqlite"))) return;
     QDir().mkpath(gData);
@@ -76,12 +69,12 @@ void generate() {
     }
     SqlSession session(gData);
     session.translate(QStringLiteral("select * from agesca3"));
-    exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite.tmp")));
-    exec(session.handle(),
-         QStringLiteral("CREATE TABLE native.agesca3 (scadenza DATE, argom TEXT COLLATE VNOCASE, "
-                        "note TEXT COLLATE VNOCASE, spunta TEXT COLLATE VNOCASE)"));
-    exec(session.handle(), QStringLiteral("INSERT INTO native.agesca3 SELECT * FROM agesca3"));
-    exec(session.handle(), QStringLiteral("DETACH native"));
+    bench::exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite.tmp")));
+    bench::exec(session.handle(),
+                QStringLiteral("CREATE TABLE native.agesca3 (scadenza DATE, argom TEXT COLLATE VNOCASE, "
+                               "note TEXT COLLATE VNOCASE, spunta TEXT COLLATE VNOCASE)"));
+    bench::exec(session.handle(), QStringLiteral("INSERT INTO native.agesca3 SELECT * FROM agesca3"));
+    bench::exec(session.handle(), QStringLiteral("DETACH native"));
     QFile::rename(dataFile("native.sqlite.tmp"), dataFile("native.sqlite"));
 }
 
@@ -104,7 +97,7 @@ void engine(benchmark::State& state, int filter) {
 void native(benchmark::State& state, int filter) {
     SqlSession session(gData);
     session.translate(QStringLiteral("select * from agesca3"));
-    exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite")));
+    bench::exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite")));
     const QueryAgenda query = query_scadenze(list(filter));
     QString sql = session.translate(query.testo).sql;
     sql.replace(QStringLiteral("\"agesca3\""), QStringLiteral("native.agesca3"), Qt::CaseInsensitive);
@@ -144,54 +137,12 @@ BENCHMARK(BM_ExpectedNative)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllAscendingEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AllAscendingNative)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            std::string name = run.benchmark_name();
-            name = name.substr(0, name.find("/real_time"));
-            times[name.substr(0, name.find("_median"))] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument.startsWith(QStringLiteral("--rows=")))
-            gRows = argument.mid(7).toInt();
-        else if (argument.startsWith(QStringLiteral("--data=")))
-            gData = argument.mid(7);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    try {
-        generate();
-    } catch (const DbError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratio to the native work:\n");
-    for (const auto& [label, name] : {std::pair{"filter 1, newest first ", "Expected"},
-                                      std::pair{"filter 0, oldest first ", "AllAscending"}}) {
-        const auto engineTime = reporter.times.find(std::string("BM_") + name + "Engine");
-        const auto nativeTime = reporter.times.find(std::string("BM_") + name + "Native");
-        if (engineTime == reporter.times.end() || nativeTime == reporter.times.end() ||
-            nativeTime->second <= 0)
-            continue;
-        const double ratio = engineTime->second / nativeTime->second;
-        std::printf("%s %6.2fx  (target <= 1.5x: %s)\n", label, ratio, ratio <= 1.5 ? "met" : "MISSED");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv, gRows, gData, generate, [](const bench::RatioReporter& reporter) {
+        std::printf("\nratio to the native work:\n");
+        reporter.printRatio("filter 1, newest first", "BM_ExpectedEngine", "BM_ExpectedNative", 1.5);
+        reporter.printRatio("filter 0, oldest first", "BM_AllAscendingEngine", "BM_AllAscendingNative", 1.5);
+    });
 }

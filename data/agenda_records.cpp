@@ -58,25 +58,6 @@ void writeAppointment(Dynaset& rs, const Appointment& a) {
     rs.setValue(kAgeappSpunta, spuntaOf(a.held));
 }
 
-template <typename Write>
-AgendaRecord append(const Db& db, const char* table, Write write) {
-    auto rs = Dynaset::open(db, QLatin1String(table));
-    rs->addNew();
-    write(*rs);
-    rs->update();
-    return rs->lastModified();
-}
-
-template <typename Write>
-bool rewrite(const Db& db, const char* table, AgendaRecord record, Write write) {
-    const auto rs = recordAt(db, table, record);
-    if (!rs) return false;
-    rs->edit();
-    write(*rs);
-    rs->update();
-    return true;
-}
-
 bool remove(const Db& db, const char* table, AgendaRecord record) {
     const auto rs = recordAt(db, table, record);
     if (!rs) return false;

@@ -18,6 +18,20 @@
 
 namespace vestaro::test {
 
+// An appointment with its first fields; no memo, expected unless tenuto.
+inline data::Appointment incontro(const QDate& giorno, const QString& ora, const QString& argomento = {},
+                                  const QString& luogo = QStringLiteral("Banca"), const QString& persona = {},
+                                  bool tenuto = false) {
+    data::Appointment a;
+    a.day = giorno;
+    a.time = ora;
+    a.subject = argomento;
+    a.place = luogo;
+    a.person = persona;
+    a.held = tenuto;
+    return a;
+}
+
 // The agenda's tables of a new installation (no deadline, no appointment, the delivered calendar)
 // in a fresh working folder, reached through the shared connections as the agenda window opens
 // them; another writer's connection adds records as the ledger or a second window would.
@@ -59,14 +73,7 @@ protected:
     data::AgendaRecord appuntamento(const QDate& giorno, const QString& ora, const QString& luogo,
                                     const QString& persona = {}, const QString& argomento = {},
                                     bool tenuto = false) {
-        data::Appointment a;
-        a.day = giorno;
-        a.time = ora;
-        a.place = luogo;
-        a.person = persona;
-        a.subject = argomento;
-        a.held = tenuto;
-        return data::addAppointment(altro, a);
+        return appuntamento(incontro(giorno, ora, argomento, luogo, persona, tenuto));
     }
     data::AgendaRecord appuntamento(const data::Appointment& a) { return data::addAppointment(altro, a); }
 

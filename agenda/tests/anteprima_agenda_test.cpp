@@ -23,6 +23,7 @@ namespace {
 
 using data::Appointment;
 using data::Deadline;
+using test::incontro;
 
 const QDate kGiorno(1997, 3, 5);
 const QString kX = QStringLiteral("\u00D7");
@@ -30,17 +31,6 @@ const QString kCrLf2 = QStringLiteral("\r\n");
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 QString riga80(const QString& testo) { return testo.leftJustified(80, QLatin1Char(' ')); }
-
-Appointment incontro(const QDate& giorno, const QString& ora, const QString& argomento = {},
-                     const QString& luogo = QStringLiteral("Banca"), const QString& persona = {}) {
-    Appointment a;
-    a.day = giorno;
-    a.time = ora;
-    a.subject = argomento;
-    a.place = luogo;
-    a.person = persona;
-    return a;
-}
 
 TEST(AgendaLines, DeadlineAndAppointmentLinesStandAtTheirColumns) {
     const struct {
