@@ -238,6 +238,22 @@ TEST_F(Pagine, AStopGivesNoPages) {
     EXPECT_EQ(chiesto, 2);
 }
 
+// The window may drop its selection for a new one while the pages of the last are built: the
+// build holds the result it reads.
+TEST_F(Pagine, ANewSelectionDuringABuildLeavesTheBuildItsRecords) {
+    for (int i = 1; i <= 3; ++i) scadenza(kGiorno, QStringLiteral("S%1").arg(i));
+    std::shared_ptr<dbase::Dynaset> della_finestra =
+        seleziona(tabelle().db_agesca3, {ModoAgenda::Scadenze, kGiorno, {}, {}, {}, kTuttiGliEventi});
+    const auto nuova = [&] {
+        della_finestra = seleziona(tabelle().db_agesca3,
+                                   {ModoAgenda::Scadenze, kGiorno.addDays(1), {}, {}, {}, kTuttiGliEventi});
+        return true;
+    };
+    const auto pagine = schedavid(della_finestra, 15, nuova);
+    ASSERT_TRUE(pagine);
+    EXPECT_EQ(pagine->at(0).count(QStringLiteral(" 05/mar/97 S")), 3);
+}
+
 TEST_F(Pagine, ThePagesGoIntoTheViewer) {
     for (int i = 1; i <= 9; ++i) scadenza(kGiorno, QStringLiteral("S%1").arg(i));
     const std::vector<QString> pagine = scadenze();

@@ -218,6 +218,23 @@ TEST_F(Elenchi, EveryRecordReadAsksToGoOnAndAStopGivesNoList) {
     EXPECT_EQ(chiesto, 3);
 }
 
+// A second request while a load lets events run (a day change, the ledger's panel) reads a result
+// of its own: the first load goes on with its own and lists what it asked for.
+TEST_F(Elenchi, ASecondLoadWhileOneReadsLeavesTheFirstItsOwnResult) {
+    for (int i = 0; i < 3; ++i) scadenza(kOggi.addDays(i), QStringLiteral("S%1").arg(i));
+    scadenza(kIeri, QStringLiteral("avvenuta"), true);
+    std::optional<ElencoAgenda> seconda;
+    const auto richiesta = [&] {
+        if (!seconda) seconda = leggi_scadenze(tabelle().db_agesca3, {kEventiAvvenuti, false, kIeri, 0});
+        return true;
+    };
+    const std::optional<ElencoAgenda> prima =
+        leggi_scadenze(tabelle().db_agesca3, {kEventiAttesi, true, kOggi, 0}, richiesta);
+    ASSERT_TRUE(prima && seconda);
+    EXPECT_EQ(testi(*prima, 2), (QStringList{"S0", "S1", "S2"}));
+    EXPECT_EQ(testi(*seconda, 2), QStringList{"avvenuta"});
+}
+
 // The events a load lets run may close every table for a pack: the load's own result ends with its
 // connection, and the load gives up with the engine's error instead of reading what was freed.
 TEST_F(Elenchi, AClosingWhileAListLoadsEndsItsResultBeforeThePack) {
