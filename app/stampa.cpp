@@ -87,8 +87,12 @@ bool stampa_report(const QString& documento, const std::function<void()>& stampa
         puntatore_normale();
         return false;
     }
-    puntatore_attesa();
     printer.choosePrinter(scelta.printer);
+    if (!stampante_pronta()) {
+        printer.killDoc();
+        return false;
+    }
+    puntatore_attesa();
     printer.setDocumentName(documento);
     printer.endDoc();
     printer.print(QStringLiteral(" "));
@@ -111,6 +115,18 @@ bool stampa_report(const QString& documento, const std::function<void()>& stampa
 }
 
 void avvisa_esito_stampa() { avvisa_esito(); }
+
+bool stampante_pronta() {
+    const QString motivo = printSurface().refusal();
+    if (motivo.isEmpty()) return true;
+    puntatore_normale();
+    effetto_sonoro(QStringLiteral("MsgInfo"));
+    msgBox(QStringList{motivo + QLatin1Char('.'),
+                       QStringLiteral("Non \u00E8 stato stampato nulla: scegliere un'altra stampante o "
+                                      "riattivarne la coda.")},
+           msg::Critical, QStringLiteral("Stampa"));
+    return false;
+}
 
 void stampa_immagine(const QSizeF& dimensione, const Drawing& disegno, const QString& documento) {
     PrintSurface& printer = printSurface();

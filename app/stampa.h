@@ -33,12 +33,18 @@ void piede_in_fondo();
 // the print date ("Stampato  " and today as dd/mm/yyyy, behind 90 blanks, in "Courier New" 8), then
 // whatever stampa_copia prints (title lines, column heading, body, the last line with ultima), then
 // the end of the job. Each copy's pages are numbered from 1. At the end the user is told
-// where the PDF files went, or why a job failed. documento names the job and the PDF file.
+// where the PDF files went, or why a job failed. A printer that takes no jobs now is told before
+// anything is printed (stampante_pronta), and false is returned as for a cancel. documento names the
+// job and the PDF file.
 bool stampa_report(const QString& documento, const std::function<void()>& stampa_copia);
 
 // Tells the user where the PDF files of the print jobs ended since the last print went, or why a job
 // failed; nothing when there is nothing to tell. For prints that run their own copies.
 void avvisa_esito_stampa();
+
+// Before a print starts: true when the current printer takes jobs; otherwise tells the user why not
+// (its queue refuses them, it cannot be reached) and returns false.
+bool stampante_pronta();
 
 // Prints a picture file (bitmap, icon, PNG, JPEG) on a page of its own, at its own size (15 twips a
 // pixel) made smaller when it passes the printable area, and ends the job; a file that cannot be read

@@ -195,8 +195,11 @@ std::optional<Found<Account>> findAccount(const Db& infocc, const QString& conto
     return Found<Account>{rs->bookmark(), account(*rs)};
 }
 
-Record addAccount(const Db& infocc, const Db& tr9fig, const Account& account) {
+std::optional<Record> addAccount(const Db& infocc, const Db& tr9fig, const Account& account) {
     Operation operation;
+    // Looked up inside the write's transaction, which keeps the table locked to its end: two saves
+    // of one number never both add it, and a look-up that fails writes nothing.
+    if (first(infocc, kAccounts, QStringLiteral("conto"), account.conto)) return std::nullopt;
     const Record record = append(infocc, kInfoccTable, [&account](Dynaset& rs) {
         rs.setValue(QStringLiteral("conto"), account.conto);
         writeAccount(rs, account);

@@ -12,11 +12,11 @@
 #include "app/shared_state.h"
 #include "app/tab_comunicazioni.h"
 #include "app/table_handles.h"
-#include "app/tests/frame_fixture.h"
 #include "data/frame_tables.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "tests/support/frame_fixture.h"
 
 namespace vestaro::test {
 namespace {

@@ -24,6 +24,14 @@ PrintDevice*& installedDevice() {
 
 }  // namespace
 
+QString refusedQueue(const QString& printer) {
+    return QStringLiteral("La coda della stampante \"") + printer + QStringLiteral("\" non accetta stampe");
+}
+
+QString silentPrinter(const QString& printer) {
+    return QStringLiteral("La stampante \"") + printer + QStringLiteral("\" non risponde");
+}
+
 QStringList PrintedPage::texts() const {
     QStringList all;
     for (const PrintedLine& line : lines) all << line.text;

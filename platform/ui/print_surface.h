@@ -73,7 +73,16 @@ public:
     virtual double lineHeight(const QString& printer, const PrintFont& font) const = 0;
     // Prints a finished job.
     virtual Delivery deliver(const PrintJob& job) = 0;
+    // Why a printer takes no job now (refusedQueue, silentPrinter); empty when it takes them.
+    virtual QString refusal(const QString& printer) const {
+        (void)printer;
+        return {};
+    }
 };
+
+// Why a printer gives no page, as the user reads it: its queue refuses jobs; it cannot be reached.
+QString refusedQueue(const QString& printer);
+QString silentPrinter(const QString& printer);
 
 // Something drawn on a page: it paints into the rectangle it is given.
 using Drawing = std::function<void(QPainter& painter, const QRectF& rect)>;
@@ -101,6 +110,9 @@ public:
     // The font of the text printed from now on; it stays across jobs.
     void setFont(const PrintFont& font) { font_ = font; }
     const PrintFont& font() const { return font_; }
+    // Why the current printer takes no job now; empty when it takes them. A job it does not take
+    // is a failure of endDoc with its reason, never a silent success.
+    QString refusal() const { return device().refusal(currentPrinter()); }
     // The printable area of the current printer, in twips.
     double scaleWidth() const;
     double scaleHeight() const;

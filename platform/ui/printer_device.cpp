@@ -9,9 +9,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include "platform/runtime/clock.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/print_queue.h"
 
 namespace vestaro {
 
@@ -81,6 +83,10 @@ QStringList PrinterDevice::printers() const {
     return all;
 }
 
+QString PrinterDevice::refusal(const QString& printer) const {
+    return printer == kPdfPrinter ? QString() : queueRefusal(printer);
+}
+
 QString PrinterDevice::defaultPrinter() const {
     const QString system = QPrinterInfo::defaultPrinterName();
     return system.isEmpty() ? kPdfPrinter : system;
@@ -114,6 +120,7 @@ Delivery PrinterDevice::deliver(const PrintJob& job) {
     const bool pdf = job.printer == kPdfPrinter;
     std::unique_ptr<QPrinter> printer = setUp(job.printer);
     printer->setDocName(job.document);
+    std::unique_ptr<QTemporaryFile> spool;
     if (pdf) {
         delivery.file = newFile(pdfFolder(), job.document);
         if (delivery.file.isEmpty()) {
@@ -122,6 +129,19 @@ Delivery PrinterDevice::deliver(const PrintJob& job) {
             return delivery;
         }
         printer->setOutputFileName(delivery.file);
+    } else {
+        // A system printer's job is drawn into a file of ours and handed to its queue below: Qt's
+        // own hand-over drops the queue's answer, so a job the queue refused would vanish unseen.
+        delivery.error = refusal(job.printer);
+        if (!delivery.error.isEmpty()) return delivery;
+        // No ".pdf" at the end: the printer keeps its own engine and paper, and only writes the file.
+        spool = std::make_unique<QTemporaryFile>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("vestaro-XXXXXX")));
+        if (!spool->open()) {
+            delivery.error = silentPrinter(job.printer);
+            return delivery;
+        }
+        printer->setOutputFileName(spool->fileName());
     }
     QPainter painter;
     if (!painter.begin(printer.get())) {
@@ -131,8 +151,7 @@ Delivery PrinterDevice::deliver(const PrintJob& job) {
                 QStringLiteral("Impossibile scrivere il file PDF ") + QDir::toNativeSeparators(delivery.file);
             delivery.file.clear();
         } else {
-            delivery.error =
-                QStringLiteral("La stampante \"") + job.printer + QStringLiteral("\" non risponde");
+            delivery.error = silentPrinter(job.printer);
         }
         return delivery;
     }
@@ -157,12 +176,13 @@ Delivery PrinterDevice::deliver(const PrintJob& job) {
         }
     }
     if (!painter.end()) {
-        delivery.error =
-            pdf ? QStringLiteral("Impossibile scrivere il file PDF ") +
-                      QDir::toNativeSeparators(delivery.file)
-                : QStringLiteral("La stampante \"") + job.printer + QStringLiteral("\" non risponde");
+        delivery.error = pdf ? QStringLiteral("Impossibile scrivere il file PDF ") +
+                                   QDir::toNativeSeparators(delivery.file)
+                             : silentPrinter(job.printer);
         if (pdf) QFile::remove(delivery.file);
         delivery.file.clear();
+    } else if (spool) {
+        delivery.error = submitToQueue(job.printer, spool->fileName(), job.document, *printer);
     }
     return delivery;
 }

@@ -12,8 +12,13 @@ std::vector<PrintedPage> CapturedPrint::pages() const {
     return all;
 }
 
+QString CapturedPrint::refusal(const QString& printer) const {
+    return refusing.contains(printer) ? refusedQueue(printer) : QString();
+}
+
 Delivery CapturedPrint::deliver(const PrintJob& job) {
     if (!failure.isEmpty()) return {{}, failure};
+    if (const QString refused = refusal(job.printer); !refused.isEmpty()) return {{}, refused};
     jobs.push_back(job);
     if (job.printer == kPdfPrinter)
         return {QStringLiteral("/documenti/") + job.document + QStringLiteral(".pdf"), {}};

@@ -24,6 +24,8 @@ public:
     QStringList printerNames{QStringLiteral("Laser"), kPdfPrinter};
     // When not empty, every job fails with this reason.
     QString failure;
+    // The printers whose queue refuses jobs now: refusal() names them, and their jobs fail so.
+    QStringList refusing;
 
     // Line height in twips of a font of this size.
     static double lineOf(double points) { return points * 24; }
@@ -39,6 +41,7 @@ public:
     double lineHeight(const QString&, const PrintFont& font) const override { return lineOf(font.points); }
     // A job to the PDF printer gives the file "/documenti/<document>.pdf".
     Delivery deliver(const PrintJob& job) override;
+    QString refusal(const QString& printer) const override;
 
 private:
     PrintDevice* previous_;
