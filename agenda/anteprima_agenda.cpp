@@ -232,66 +232,66 @@ QString intestazione_stampa(const SelezioneAgenda& s) {
     return rientro(7) + (colonne + testo_filtro(s)).leftJustified(kLarghezzaRiga, QLatin1Char(' ')) + kCrLf;
 }
 
-void righe_stampa(Dynaset& rs, const SelezioneAgenda& s, const std::function<void(const RigaStampa&)>& riga,
-                  const Prosegui& prosegui) {
+std::vector<PassoStampa> passi_stampa_agenda(Dynaset& rs, const SelezioneAgenda& s,
+                                             const Prosegui& prosegui) {
     const bool scadenze = s.tipo == ModoAgenda::Scadenze;
-    riga({riga_titolo(titolo_stampa(s.tipo)), kTimes, 12, true});
+    const QString intestazione = intestazione_stampa(s);
+    std::vector<PassoStampa> passi;
+    const auto riga = [&](const QString& testo, const QString& carattere, bool grassetto,
+                          bool ultima = false) {
+        passi.push_back(
+            {PassoStampa::Tipo::Riga, testo, PrintFont{carattere, 12, grassetto}, intestazione, ultima});
+    };
+    riga(riga_titolo(titolo_stampa(s.tipo)), kTimes, true);
     const QString periodo =
         s.periodo ? QStringLiteral("dalla data ") + s.periodo->dal.toString(QStringLiteral("dd/MM/yyyy")) +
                         QStringLiteral("  alla data ") + s.periodo->al.toString(QStringLiteral("dd/MM/yyyy"))
                   : QStringLiteral(" in data ") + data_breve(s.giorno);
-    riga({riga_titolo(periodo), kTimes, 12, true});
+    riga(riga_titolo(periodo), kTimes, true);
     if (!scadenze) {
-        if (!s.luogo.isEmpty())
-            riga({riga_titolo(QStringLiteral("Luogo/Società ") + s.luogo), kCourier, 12, true});
-        if (!s.persona.isEmpty())
-            riga({riga_titolo(QStringLiteral("Persona ") + s.persona), kCourier, 12, true});
+        if (!s.luogo.isEmpty()) riga(riga_titolo(QStringLiteral("Luogo/Società ") + s.luogo), kCourier, true);
+        if (!s.persona.isEmpty()) riga(riga_titolo(QStringLiteral("Persona ") + s.persona), kCourier, true);
     }
-    riga({intestazione_stampa(s), kCourier, 12, true});
+    riga(intestazione, kCourier, true);
 
     // Each piece of a memo is a line of its own, so that a page never ends inside a memo.
     const auto memo = [&riga](const QString& testo, int larghezza, int indent) {
         const Pezzi pezzi = a_pezzi(testo, larghezza, indent);
         if (pezzi.righe == 0) return;
-        for (const QString& pezzo : pezzi.testo.split(kCrLf)) riga({pezzo, kCourier, 12, false});
+        for (const QString& pezzo : pezzi.testo.split(kCrLf)) riga(pezzo, kCourier, false);
     };
     const QString sette = rientro(7);
     DateAppuntamenti date;
     per_ogni_record(rs, prosegui, [&](const Dynaset& record) {
         if (scadenze) {
             const data::Deadline d = data::readDeadline(record);
-            riga({sette + riga_scadenza(d), kCourier, 12, false});
+            riga(sette + riga_scadenza(d), kCourier, false);
             memo(d.note, 68, 19);
-            riga({QString(), kCourier, 12, false});
+            riga(QString(), kCourier, false);
             return;
         }
         const data::Appointment a = data::readAppointment(record);
-        riga({sette + prima_riga_appuntamento(a, date.mostra(a.day)), kCourier, 12, true});
+        riga(sette + prima_riga_appuntamento(a, date.mostra(a.day)), kCourier, true);
         memo(a.note, 57, 29);
-        riga({sette + riga_luogo(a), kCourier, 12, true});
+        riga(sette + riga_luogo(a), kCourier, true);
         memo(a.address, 57, 29);
-        riga({sette + riga_persona(a), kCourier, 12, true});
+        riga(sette + riga_persona(a), kCourier, true);
         memo(a.personInfo, 57, 29);
-        riga({QString(), kCourier, 12, true});
+        riga(QString(), kCourier, true);
     });
-    riga({QString(), kCourier, 12, !scadenze, true});
+    riga(QString(), kCourier, !scadenze, true);
+    return passi;
 }
 
 namespace {
 
 bool stampa_selezione(const QString& documento, const std::shared_ptr<Dynaset>& selezione,
                       const SelezioneAgenda& s, const Prosegui& prosegui) {
-    const QString intestazione = intestazione_stampa(s);
     std::optional<dbase::DbError> errore;
     const bool stampata = stampa_report(documento, [&] {
         if (errore) return;
         try {
-            righe_stampa(
-                *selezione, s,
-                [&intestazione](const RigaStampa& r) {
-                    stampa_riga(r.testo, r.carattere, r.punti, r.grassetto, intestazione, r.ultima);
-                },
-                prosegui);
+            stampa_passi(passi_stampa_agenda(*selezione, s, prosegui));
         } catch (const dbase::DbError& e) {
             // The copies after a failed one would fail the same way; the caller says why.
             errore = e;

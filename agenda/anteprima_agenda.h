@@ -15,13 +15,13 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "agenda/elenchi_agenda.h"
 #include "agenda/selezione_agenda.h"
+#include "app/passi_stampa.h"
 #include "data/agenda_records.h"
 #include "platform/dbase/dynaset.h"
 
@@ -81,25 +81,17 @@ void mostra_pagine(visore_pagine& visore, const std::vector<QString>& pagine);
 
 // --- Print ---------------------------------------------------------------------------------------
 
-// A printed line and its font.
-struct RigaStampa {
-    QString testo;
-    QString carattere;
-    double punti = 12;
-    bool grassetto = false;
-    bool ultima = false;  // the copy's last line: the footer goes to the page's bottom
-};
-
 // The column heading a printout repeats on each page: "x SCADENZA" or "x DATA      ORA    " and the
 // filter's name, behind 7 blanks, padded to 80.
 QString intestazione_stampa(const SelezioneAgenda& selezione);
-// The lines of one copy after the print date: the title, the period (the place and the person of
-// appointments), the column heading, each record with its memos in pieces (68 behind 19 blanks for
-// deadlines, 57 behind 29 for appointments, one printed line each), and the last line. The records
-// are read from the first; each asks prosegui first, and a stop ends the copy with its last line.
-// Throws dbase::DbError.
-void righe_stampa(dbase::Dynaset& selezione, const SelezioneAgenda& selezione_agenda,
-                  const std::function<void(const RigaStampa&)>& riga, const Prosegui& prosegui = {});
+// The steps of one copy after the print date, each a line through stampa_riga with the column
+// heading: the title, the period (the place and the person of appointments), the column heading,
+// each record with its memos in pieces (68 behind 19 blanks for deadlines, 57 behind 29 for
+// appointments, one line each), and the last line. The records are read from the first; each asks
+// prosegui first, and a stop ends the copy with its last line. Throws dbase::DbError.
+std::vector<PassoStampa> passi_stampa_agenda(dbase::Dynaset& selezione,
+                                             const SelezioneAgenda& selezione_agenda,
+                                             const Prosegui& prosegui = {});
 
 // The printout of a deadline and of an appointment selection through the report printer (printer
 // dialog, copies each numbered from page 1, the footers, a cancel printing nothing). False when

@@ -290,8 +290,7 @@ TEST_F(Stampe, ADeadlineCopysLinesAndFonts) {
     scadenza(kGiorno, QStringLiteral("Gas"), true, QString(68, 'n') + "x");
     scadenza(kGiorno, QStringLiteral("Luce"));
     const SelezioneAgenda s{ModoAgenda::Scadenze, kGiorno, {}, {}, {}, kTuttiGliEventi};
-    std::vector<RigaStampa> righe;
-    righe_stampa(*seleziona(tabelle().db_agesca3, s), s, [&](const RigaStampa& r) { righe.push_back(r); });
+    const std::vector<PassoStampa> righe = passi_stampa_agenda(*seleziona(tabelle().db_agesca3, s), s);
     const QString testata = blanks(7) + riga80("x SCADENZA Tutti gli Eventi ") + kCrLf2;
     EXPECT_EQ(intestazione_stampa(s), testata);
     const struct {
@@ -312,10 +311,10 @@ TEST_F(Stampe, ADeadlineCopysLinesAndFonts) {
     };
     ASSERT_EQ(righe.size(), std::size(attese));
     for (size_t i = 0; i < righe.size(); ++i) {
+        EXPECT_EQ(righe[i].tipo, PassoStampa::Tipo::Riga) << i;
         EXPECT_EQ(righe[i].testo, attese[i].testo) << i;
-        EXPECT_EQ(righe[i].carattere, attese[i].carattere) << i;
-        EXPECT_EQ(righe[i].punti, 12) << i;
-        EXPECT_EQ(righe[i].grassetto, attese[i].grassetto) << i;
+        EXPECT_EQ(righe[i].carattere, (PrintFont{attese[i].carattere, 12, attese[i].grassetto})) << i;
+        EXPECT_EQ(righe[i].intestazione, testata) << i;
         EXPECT_EQ(righe[i].ultima, i + 1 == righe.size()) << i;
     }
 }
@@ -330,10 +329,9 @@ TEST_F(Stampe, AnAppointmentCopyNamesPeriodPlaceAndPerson) {
                             QStringLiteral("Banca dell'Agricoltura"),
                             QStringLiteral("Rossi"),
                             kEventiAttesi};
-    std::vector<RigaStampa> righe;
-    righe_stampa(*seleziona(tabelle().db_ageapp, s), s, [&](const RigaStampa& r) { righe.push_back(r); });
+    const std::vector<PassoStampa> righe = passi_stampa_agenda(*seleziona(tabelle().db_ageapp, s), s);
     QStringList testi;
-    for (const RigaStampa& r : righe) testi << r.testo;
+    for (const PassoStampa& r : righe) testi << r.testo;
     EXPECT_EQ(testi, (QStringList{
                          blanks(40) + riga80("APPUNTAMENTI SELEZIONATI") + kCrLf2,
                          blanks(40) + riga80("dalla data 05/03/1997  alla data 04/04/1997") + kCrLf2,
@@ -347,9 +345,9 @@ TEST_F(Stampe, AnAppointmentCopyNamesPeriodPlaceAndPerson) {
                          "",
                          "",
                      }));
-    EXPECT_TRUE(righe[5].grassetto);
-    EXPECT_FALSE(righe[7].grassetto) << "memos in regular";
-    EXPECT_TRUE(righe.back().grassetto);
+    EXPECT_TRUE(righe[5].carattere.bold);
+    EXPECT_FALSE(righe[7].carattere.bold) << "memos in regular";
+    EXPECT_TRUE(righe.back().carattere.bold);
     EXPECT_TRUE(righe.back().ultima);
 }
 
