@@ -694,8 +694,9 @@ bool MainMDI::fine_lavoro() {
     timer_->stop();
     timer_->setInterval(0);
 
-    // The restored history database is a simulation: it is removed below, never saved.
-    if (!s.storico_attivo &&
+    // The restored history database is a simulation: it is removed below, never saved. A save that
+    // cannot start (the drive's folder among the data, no table to save) is told before any question.
+    if (!s.storico_attivo && salvataggio_possibile(s.dir_dbase, cartelle_floppy()) &&
         msgBox(QStringList{QStringLiteral("Richiesta di salvataggio del Database di Lavoro."),
                            QStringLiteral("Vuoi procedere al salvataggio?")},
                msg::YesNo + msg::Question, QStringLiteral("Attenzione")) == msg::Yes) {

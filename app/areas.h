@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "app/finestre_collegate.h"
+
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -81,6 +83,9 @@ public:
     // window's background picture while it is still the body's central widget. An area that lays out
     // a view of its own overrides it and calls disponi_immagini with its own pictures.
     virtual void Form_Resize();
+    // What the window hands the windows it opens by name (apri_collegata): the account and period it
+    // shows; nothing unless the area says.
+    virtual ContestoCollegata contesto_collegate() const { return {}; }
 
     // The window's own menu items by name (MPhone, Esce, switch_size, SoundOut...).
     QAction* menuItem(const QString& name) const;

@@ -140,6 +140,18 @@ void valore_importo(QString& text) {
     stato().importo_letto = basic::Val(text);
 }
 
+bool zero_digitato(const QString& text) {
+    const QString trimmed = text.trimmed();
+    bool digit = false;
+    for (const QChar c : trimmed) {
+        if (c == QLatin1Char('0'))
+            digit = true;
+        else if (c != QLatin1Char('.'))
+            return false;
+    }
+    return digit;
+}
+
 QString trova_file(const QString& path) { return findFileIgnoringCase(path); }
 
 bool inside_folder(const QString& path, const QString& folder) {

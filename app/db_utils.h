@@ -40,6 +40,10 @@ QString senza_estensione(const QString& name);
 // Reads a typed amount of whole lire into stato().importo_letto: dots are thousands separators,
 // a comma makes it invalid (0). The text is left changed as the reading changed it.
 void valore_importo(QString& text);
+// True when a typed amount is a zero written as one: digits all "0", dots between the thousands,
+// blanks around, no comma. An amount that may be 0 (a fee, an actual figure) takes it; an empty box,
+// a comma or a text without digits, which valore_importo also reads as 0, is no zero typed.
+bool zero_digitato(const QString& text);
 
 // findFileIgnoringCase under the name the shared routines use: the existing file at path, its name
 // found ignoring case (as spelled on disk), never a hidden file nor a folder; empty when none.

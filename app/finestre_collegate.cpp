@@ -35,7 +35,7 @@ bool collegata_registrata(const QString& nome) { return registro().contains(nome
 QWidget* apri_collegata(const QString& nome, AreaWindow& apertore) {
     const auto found = registro().constFind(nome);
     if (found == registro().constEnd() || !*found) return nullptr;
-    QWidget* finestra = (*found)(apertore);
+    QWidget* finestra = (*found)(apertore, apertore.contesto_collegate());
     if (finestra) aperte().push_back({finestra, &apertore});
     return finestra;
 }

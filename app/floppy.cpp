@@ -7,10 +7,12 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include "app/busy_pointer.h"
 #include "app/db_utils.h"
 #include "app/ripristino.h"
+#include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "platform/dbase/db_error.h"
@@ -45,13 +47,24 @@ bool listable(const QString& name) {
            name.compare(kLabelFile, Qt::CaseInsensitive) != 0;
 }
 
-// The label's three lines as restores read them, then the names of the disk's files.
-QByteArray labelText(const QDate& date, int disk, int count, const QStringList& names) {
+// The line after the file names that ties a disk to its series: "serie=" and 32 hexadecimal digits,
+// never a table file's name.
+const QString kSeriesPrefix = QStringLiteral("serie=");
+
+bool isSeriesLine(const QString& line) {
+    static const QRegularExpression form(QStringLiteral("^serie=[0-9a-f]{32}$"));
+    return form.match(line).hasMatch();
+}
+
+// The label's three lines as restores read them, then the names of the disk's files and the series.
+QByteArray labelText(const QDate& date, int disk, int count, const QStringList& names,
+                     const QString& series) {
     QString text = QStringLiteral("#%1#\r\n%2\r\n%3\r\n")
                        .arg(date.toString(QStringLiteral("yyyy-MM-dd")))
                        .arg(disk)
                        .arg(count);
     for (const QString& name : names) text += name + QStringLiteral("\r\n");
+    text += kSeriesPrefix + series + QStringLiteral("\r\n");
     return text.toUtf8();
 }
 
@@ -75,7 +88,8 @@ bool driveAllowed(const QString& folder, const CartelleFloppy& cartelle) {
                                QStringLiteral("è una cartella dei dati, ne contiene una o si trova al "
                                               "suo interno: i suoi file andrebbero persi."),
                                QStringLiteral("Indicare un'altra cartella nella voce floppy della "
-                                              "sezione [Setup] del file di configurazione.")},
+                                              "sezione [Setup] del file di configurazione ") +
+                                   QDir::toNativeSeparators(file_impostazioni()) + QLatin1Char('.')},
                    msg::Critical, kAttention);
             return false;
         }
@@ -90,6 +104,7 @@ struct Label {
     int disk = 0;       // line 2
     int count = 0;      // line 3
     QStringList names;  // the lines after: the disk's files (none on an earlier edition's label)
+    QString series;     // the last line's identifier of the series (none on an earlier label)
 };
 
 enum class ReadError { None, NotFound, Other };
@@ -119,7 +134,13 @@ ReadError readLabel(const FloppyDrive& drive, Label& label) {
     label.disk = lines[1].trimmed().toInt(&diskOk);
     label.count = lines[2].trimmed().toInt(&countOk);
     label.names.clear();
-    for (qsizetype i = 3; i < lines.size(); ++i) {
+    label.series.clear();
+    qsizetype end = lines.size();
+    if (end > 3 && isSeriesLine(QString::fromLatin1(lines[end - 1]))) {
+        label.series = QString::fromLatin1(lines[end - 1]).mid(kSeriesPrefix.size());
+        --end;
+    }
+    for (qsizetype i = 3; i < end; ++i) {
         const QString name = QString::fromUtf8(lines[i]);
         // A name that leaves the disk's root or is no table file: no label of ours.
         if (!listable(name)) return ReadError::Other;
@@ -145,7 +166,7 @@ enum class Disk {
 class SeriesWriter {
 public:
     SeriesWriter(const FloppyDrive& drive, const QDate& date, int count)
-        : drive_(drive), date_(date), count_(count) {}
+        : drive_(drive), date_(date), count_(count), series_(QUuid::createUuid().toString(QUuid::Id128)) {}
 
     // Copies one file onto the disk in the drive, or onto another one the user inserts.
     Step place(const QFileInfo& file) {
@@ -169,7 +190,7 @@ public:
         // The label names the file before it is copied, so a later save can always remove it.
         QStringList names = onDisk_;
         if (!names.contains(file.fileName())) names.append(file.fileName());
-        const QByteArray label = labelText(date_, int(finished_.size()) + 1, count_, names);
+        const QByteArray label = labelText(date_, finished_ + 1, count_, names, series_);
         if (!drive_.write(kLabelFile, label)) return Step::Failed;
         labelled_ = true;
         lastLabel_ = label;
@@ -184,8 +205,7 @@ private:
         Label label;
         if (readLabel(drive_, label) != ReadError::None || !labelDate(label.date).isValid() || label.disk < 1)
             return Disk::Foreign;
-        QFile file(drive_.find(kLabelFile));
-        if (file.open(QIODevice::ReadOnly) && finished_.contains(file.readAll())) return Disk::ThisSeries;
+        if (label.series == series_) return Disk::ThisSeries;
         if (label.names.isEmpty()) return Disk::OldSeries;
         for (const QString& name : label.names) {
             if (!drive_.remove(name)) return Disk::Failed;
@@ -217,19 +237,21 @@ private:
         const qint64 replaced = existing.isEmpty() ? 0 : QFileInfo(existing).size();
         QStringList names = onDisk_;
         if (!names.contains(file.fileName())) names.append(file.fileName());
-        const qint64 label = labelText(date_, int(finished_.size()) + 1, count_, names).size() -
+        const qint64 label = labelText(date_, finished_ + 1, count_, names, series_).size() -
                              (labelled_ ? lastLabel_.size() : 0);
         return file.size() + label <= drive_.freeSpace() + replaced;
     }
 
     // The disk in the drive carries the label this series wrote last.
     bool sameDisk() const {
-        QFile label(drive_.find(kLabelFile));
+        const QString path = drive_.find(kLabelFile);
+        if (path.isEmpty()) return false;
+        QFile label(path);
         return label.open(QIODevice::ReadOnly) && label.readAll() == lastLabel_;
     }
 
     void leaveDisk() {
-        finished_.append(lastLabel_);
+        ++finished_;
         labelled_ = false;
         onDisk_.clear();
     }
@@ -237,10 +259,11 @@ private:
     const FloppyDrive& drive_;
     QDate date_;
     int count_;
-    QList<QByteArray> finished_;  // the labels of the disks completed, in order
-    bool labelled_ = false;       // the disk in the drive carries this series' label
-    QByteArray lastLabel_;        // that label
-    QStringList onDisk_;          // the files it lists
+    QString series_;         // the identifier every disk of this series carries
+    int finished_ = 0;       // the disks completed
+    bool labelled_ = false;  // the disk in the drive carries this series' label
+    QByteArray lastLabel_;   // that label
+    QStringList onDisk_;     // the files it lists
 };
 
 // --- Restore ---------------------------------------------------------------------------------------
@@ -329,9 +352,18 @@ int stima_dischi(const QString& folder) {
     return disks;
 }
 
+bool salvataggio_possibile(const QString& folder, const CartelleFloppy& cartelle) {
+    if (!driveAllowed(folder, cartelle)) return false;
+    if (!tableFiles(folder).isEmpty()) return true;
+    msgBox(QStringList{QStringLiteral("La cartella ") + QDir::toNativeSeparators(folder),
+                       QStringLiteral("non contiene tabelle da salvare.")},
+           msg::Exclamation, QStringLiteral("Salvataggio Database"));
+    return false;
+}
+
 Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, const QDate& label,
                          const std::function<void()>& progress) {
-    if (!driveAllowed(folder, cartelle)) return {};
+    if (!salvataggio_possibile(folder, cartelle)) return {};
     const FloppyDrive drive(cartelle.drive);
     const QFileInfoList files = tableFiles(folder);
 
@@ -413,7 +445,8 @@ bool carica_floppy(const QString& folder, const CartelleFloppy& cartelle) {
         for (;;) {
             msgBox(QStringLiteral("Inserire il disco floppy successivo"), msg::Critical, kAttention);
             if (!readLabelAsked(drive, next, false)) return false;
-            if (next.date == first.date && next.disk == disk + 1) break;
+            // Two series of one day differ in their identifiers.
+            if (next.date == first.date && next.series == first.series && next.disk == disk + 1) break;
             msgBox(QStringLiteral("disco floppy non in sequenza"), msg::Critical, kAttention);
         }
         ++disk;

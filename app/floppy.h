@@ -11,8 +11,9 @@ namespace vestaro {
 
 // The label file in the root of every disk of a series. Its first three lines: the series' date
 // "#yyyy-mm-dd#", this disk's number from 1 and the number of table files of the whole series; then
-// the names of the files this disk holds, one a line; every line ends in CR LF. Labels written by
-// earlier editions stop after the third line.
+// the names of the files this disk holds, one a line; last "serie=" and the series' own identifier
+// (32 hexadecimal digits), which tells apart two series of one day; every line ends in CR LF. Labels
+// written by earlier editions stop after the third line, and earlier editions read only those three.
 inline const QString kLabelFile = QStringLiteral("file_id.dat");
 
 // The folders a series is saved from and restored to, as the caller knows them.
@@ -43,6 +44,11 @@ struct Salvataggio {
 // empty or missing folder.
 int stima_dischi(const QString& folder);
 
+// A save of the folder can start: the drive's folder is none of the data folders (see salva_floppy)
+// and the folder holds a table file to save. Otherwise the user is told why, with where the drive's
+// folder is set, and false is returned.
+bool salvataggio_possibile(const QString& folder, const CartelleFloppy& cartelle);
+
 // Saves a folder's table files ("*.db*", files of length 0 left out) as a new series on the disks
 // of the floppy drive, whole files disk after disk, asking for each disk. The drive's folder is
 // refused, with a message and before any disk is asked for, when it is, holds or lies inside the
@@ -50,18 +56,19 @@ int stima_dischi(const QString& folder);
 // earlier series of ours wrote there: the files its label lists, and the label. A disk is refused,
 // with a message, when its label lists no files (an earlier edition's), is none of ours, or is one
 // this save wrote already; a file of another program is never replaced. progress runs before each
-// file (the caller's progress window). Not completo when the user cancelled or the folder was
-// refused (the disks written so far stay written).
+// file (the caller's progress window). Not completo when the user cancelled, or the folder was
+// refused by salvataggio_possibile (a folder without tables saves nothing: no series, no success);
+// the disks written so far stay written.
 Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, const QDate& label,
                          const std::function<void()>& progress = {});
 
 // Restores a series from the floppy drive into folder, replacing files of the same names, asking
-// for each disk and checking that it belongs to the series and comes in order; each disk gives the
-// files its label lists (all its "*.db*" files when the label lists none). The drive's folder is
-// refused as by salva_floppy. The files are read into a staging folder and moved into place only
-// once the whole series was read, so a cancelled or broken restore leaves the folder as it was.
-// stato().data_salvataggio holds the series' date once the first disk is accepted. Returns true
-// when every file of the series was restored.
+// for each disk and checking that it belongs to the series (the same date and identifier, none on an
+// earlier edition's disks) and comes in order; each disk gives the files its label lists (all its
+// "*.db*" files when the label lists none). The drive's folder is refused as by salva_floppy. The files are
+// read into a staging folder and moved into place only once the whole series was read, so a cancelled or
+// broken restore leaves the folder as it was. stato().data_salvataggio holds the series' date once the first
+// disk is accepted. Returns true when every file of the series was restored.
 bool carica_floppy(const QString& folder, const CartelleFloppy& cartelle);
 
 }  // namespace vestaro

@@ -1,10 +1,10 @@
 // Main: the program's entry. One instance at a time; the main window is loaded, then the
 // access-code window leads to the main window's first activation.
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include "app/MainMDI.h"
+#include "app/applicazione.h"
 #include "app/area_shells.h"
 #include "app/busy_pointer.h"
 #include "app/frm_pass.h"
@@ -18,7 +18,8 @@
 #include "statements/estratti.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Its notify is where an error a handler lets out is shown, and the program goes on.
+    vestaro::Applicazione app(argc, argv);
     app.setApplicationName(QStringLiteral("vestaro"));
     // Qt's own texts (window and edit menus) in Italian, whatever the machine's locale.
     QTranslator qtTexts;

@@ -71,21 +71,28 @@ private:
     QString file_;
 };
 
+// The floppy drive's folder: "a:\" of the other folders stands for it. Its own "a:\" is the drive.
+QString floppyFolder(const Reader& ini) {
+    const QString floppy = ini.text(QStringLiteral("Setup"), QStringLiteral("floppy"));
+    return floppy.isEmpty() ? FloppyDrive::defaultFolder()
+                            : percorso_impostazione(floppy, FloppyDrive::defaultFolder());
+}
+
+// [Root] dir as an absolute path; empty when the key names none.
+QString rootFolder(const Reader& ini, const QString& floppy) {
+    const QString root = percorso_impostazione(
+        ini.text(QStringLiteral("Root"), QStringLiteral("dir"), QStringLiteral("c:\\")), floppy);
+    return root.isEmpty() ? QString() : QDir(root).absolutePath();
+}
+
 void read(SharedState& s) {
     const Reader ini(file_impostazioni());
     const QString setup = QStringLiteral("Setup");
 
-    // The floppy drive first: "a:\" of the folders below stands for it. Its own "a:\" is the drive.
-    const QString floppy = ini.text(setup, QStringLiteral("floppy"));
-    s.dir_floppy = floppy.isEmpty() ? FloppyDrive::defaultFolder()
-                                    : percorso_impostazione(floppy, FloppyDrive::defaultFolder());
-
+    s.dir_floppy = floppyFolder(ini);
     s.dir_sorgente = percorso_impostazione(
         ini.text(QStringLiteral("Source"), QStringLiteral("dir"), QStringLiteral("a:\\")), s.dir_floppy);
-
-    const QString root = percorso_impostazione(
-        ini.text(QStringLiteral("Root"), QStringLiteral("dir"), QStringLiteral("c:\\")), s.dir_floppy);
-    s.dir_root = root.isEmpty() ? QString() : QDir(root).absolutePath();
+    s.dir_root = rootFolder(ini, s.dir_floppy);
     if (s.dir_root.isEmpty() || !QDir::setCurrent(s.dir_root)) throw ConfigError{errore::PathNotFound};
     s.dir_dbase = s.dir_root + QStringLiteral("/dbase");
     s.dir_backup = s.dir_root + QStringLiteral("/backup");
@@ -151,6 +158,15 @@ QString cartella_windows() { return configFolder(); }
 QString cartella_installazione() { return dataFolder(); }
 
 QString file_impostazioni() { return cartella_windows() + QLatin1Char('/') + kSettingsFileName; }
+
+QString cartella_installazione_impostata() {
+    try {
+        const Reader ini(file_impostazioni());
+        return rootFolder(ini, floppyFolder(ini));
+    } catch (const ConfigError&) {
+        return {};
+    }
+}
 
 QString percorso_impostazione(const QString& value, const QString& floppy) {
     QString path = value.trimmed();

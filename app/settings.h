@@ -21,6 +21,10 @@ QString cartella_installazione();
 // The settings file: cartella_windows() & "/Vtr9.ini" (found ignoring case by the reader).
 QString file_impostazioni();
 
+// The installation folder the settings file names ([Root] dir, as loadconfig reads it), read before
+// anything is loaded; empty when the file cannot be read.
+QString cartella_installazione_impostata();
+
 // A folder named in the settings file as a native path: "\" or "/" separators, trailing separators
 // dropped, a drive letter mapped ("a:\" and "b:\" to the floppy drive's folder floppy, else to
 // FloppyDrive::defaultFolder(); any other to cartella_installazione()). A relative path stays relative.

@@ -386,27 +386,4 @@ std::vector<PassoStampaAnalisi> passi_stampa_analisi(const std::vector<VoceAnali
     return passi;
 }
 
-void stampa_passi_analisi(const std::vector<PassoStampaAnalisi>& passi) {
-    PrintSurface& printer = printSurface();
-    for (const PassoStampaAnalisi& passo : passi) {
-        switch (passo.tipo) {
-            case PassoStampaAnalisi::Tipo::Riga:
-                stampa_riga(passo.testo, passo.carattere.name, passo.carattere.points, passo.carattere.bold,
-                            passo.intestazione, passo.ultima);
-                break;
-            case PassoStampaAnalisi::Tipo::Diretta:
-                printer.setFont(passo.carattere);
-                printer.print(passo.testo);
-                break;
-            case PassoStampaAnalisi::Tipo::ChiudiPagina:
-                printer.setFont(passo.carattere);
-                piede_in_fondo();
-                printer.newPage();
-                printer.print(QStringLiteral(" "));
-                ++stato().pagina_stampa;
-                break;
-        }
-    }
-}
-
 }  // namespace vestaro

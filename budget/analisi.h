@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/passi_stampa.h"
 #include "budget/vista_mese.h"
 #include "platform/ui/print_surface.h"
 
@@ -93,23 +94,12 @@ QStringList pagine_analisi(const std::vector<VoceAnalisi>& voci, const Richiesta
 inline const PrintFont kTabellaAnalisi{QStringLiteral("Courier"), 10, false};
 
 // A step of a printed copy after its print date.
-struct PassoStampaAnalisi {
-    enum class Tipo {
-        Riga,          // through stampa_riga, with the heading it repeats after a page break
-        Diretta,       // printed as it stands, without the page test
-        ChiudiPagina,  // the footer at the foot of the page, a new page begun with one blank
-    };
-    Tipo tipo = Tipo::Riga;
-    QString testo;
-    PrintFont carattere;
-    QString intestazione;
-    bool ultima = false;
-};
+using PassoStampaAnalisi = PassoStampa;
 // The steps of one copy: title, subtitle, then the groups, a new page for every month after the
 // first; the last line carries the last-line flag.
 std::vector<PassoStampaAnalisi> passi_stampa_analisi(const std::vector<VoceAnalisi>& voci,
                                                      const RichiestaAnalisi& richiesta);
 // Prints one copy's steps on the print surface.
-void stampa_passi_analisi(const std::vector<PassoStampaAnalisi>& passi);
+inline void stampa_passi_analisi(const std::vector<PassoStampaAnalisi>& passi) { stampa_passi(passi); }
 
 }  // namespace vestaro

@@ -148,6 +148,12 @@ std::optional<double> importo_valido(const QString& testo) {
     return importo;
 }
 
+// An actual figure: as a planned one, or a 0 typed as such ("spent nothing").
+std::optional<double> consuntivo_valido(const QString& testo) {
+    if (zero_digitato(testo)) return 0.0;
+    return importo_valido(testo);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -823,7 +829,7 @@ void budget::savebud() {
     row.side = lato();
     row.capitolo = Capit->currentText();
     row.prevent = importo_valido(prev->text());
-    if (!cons->text().trimmed().isEmpty()) row.consunt = importo_valido(cons->text());
+    if (!cons->text().trimmed().isEmpty()) row.consunt = consuntivo_valido(cons->text());
     try {
         if (modo_bud == 1)
             riga_ = data::addBudgetRow(tabelle().db_budget, row);
@@ -894,7 +900,7 @@ void budget::shut_Click(int index) {
             }
             std::optional<double> actual;
             if (!cons->text().trimmed().isEmpty()) {
-                actual = importo_valido(cons->text());
+                actual = consuntivo_valido(cons->text());
                 if (!actual) {
                     effetto_sonoro(QStringLiteral("MsgInfo"));
                     msgBox(QStringLiteral("inserire l'importo del consuntivo"), msg::Information,

@@ -20,11 +20,16 @@ function(vestaro_library name)
   endif()
 endfunction()
 
-# vestaro_tests(NAME [LINKS ...])
-# One test program per folder: every .cpp of the folder's tests/ subfolder.
+# vestaro_tests(NAME [DIR folder] [LINKS ...])
+# One test program per folder: every .cpp of the folder's tests/ subfolder (of DIR, relative to the
+# folder, when given: a folder that holds only tests names itself with DIR .).
 function(vestaro_tests name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
+  if(NOT DEFINED ARG_DIR)
+    set(ARG_DIR tests)
+  endif()
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   if(NOT sources)
     return()
   endif()

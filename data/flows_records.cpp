@@ -30,26 +30,6 @@ private:
 
 QString direction(bool deposit) { return deposit ? kDeposit : kWithdrawal; }
 
-// A new record of a table, its fields set by write, then written.
-template <typename Write>
-Record append(const Db& db, const char* table, Write write) {
-    auto rs = Dynaset::open(db, QLatin1String(table));
-    rs->addNew();
-    write(*rs);
-    rs->update();
-    return rs->lastModified();
-}
-
-template <typename Write>
-bool rewrite(const Db& db, const char* table, Record record, Write write) {
-    const auto rs = recordAt(db, table, record);
-    if (!rs) return false;
-    rs->edit();
-    write(*rs);
-    rs->update();
-    return true;
-}
-
 void writeMovement(Dynaset& rs, const AccountMovement& m) {
     rs.setValue(QStringLiteral("conto"), m.conto);
     rs.setValue(QStringLiteral("datareg"), m.datareg);
@@ -215,8 +195,11 @@ std::optional<Found<Account>> findAccount(const Db& infocc, const QString& conto
     return Found<Account>{rs->bookmark(), account(*rs)};
 }
 
-Record addAccount(const Db& infocc, const Db& tr9fig, const Account& account) {
+std::optional<Record> addAccount(const Db& infocc, const Db& tr9fig, const Account& account) {
     Operation operation;
+    // Looked up inside the write's transaction, which keeps the table locked to its end: two saves
+    // of one number never both add it, and a look-up that fails writes nothing.
+    if (first(infocc, kAccounts, QStringLiteral("conto"), account.conto)) return std::nullopt;
     const Record record = append(infocc, kInfoccTable, [&account](Dynaset& rs) {
         rs.setValue(QStringLiteral("conto"), account.conto);
         writeAccount(rs, account);

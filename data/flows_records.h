@@ -118,8 +118,10 @@ QStringList accountNumbers(const Db& infocc);
 // when no account has it.
 std::optional<Found<Account>> findAccount(const Db& infocc, const QString& conto);
 // Adds an account and makes it the settings row's last account shown (numerocc, ccban "C"); one
-// transaction. Returns its record number. Throws dbase::DbError; nothing is then written.
-Record addAccount(const Db& infocc, const Db& tr9fig, const Account& account);
+// transaction. Returns its record number; none, writing nothing, when an account of that number
+// (compared as the engine's texts are) is already registered. Throws dbase::DbError, also when the
+// look-up fails; nothing is then written.
+std::optional<Record> addAccount(const Db& infocc, const Db& tr9fig, const Account& account);
 // Rewrites the account with that record number, all but its number, and makes it the last account
 // shown; one transaction. False, writing nothing, when the record is no longer there.
 bool editAccount(const Db& infocc, const Db& tr9fig, Record record, const Account& account);

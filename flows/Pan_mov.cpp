@@ -20,6 +20,7 @@
 #include "app/date_picker.h"
 #include "app/db_utils.h"
 #include "app/families/aiuto_contestuale.h"
+#include "app/nomi.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
@@ -28,7 +29,6 @@
 #include "flows/assegni.h"
 #include "flows/gridfut.h"
 #include "flows/suggerimento.h"
-#include "ledger/nomi.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/sql_functions.h"
@@ -325,9 +325,9 @@ void RegistraMovimento::layOut() {
     grid->addLayout(buttons, 4, 0, 1, 4);
     grid->setColumnStretch(3, 1);
 
-    for (QWidget* field :
-         {static_cast<QWidget*>(importo), static_cast<QWidget*>(estremi), static_cast<QWidget*>(NoText),
-          static_cast<QWidget*>(spese), static_cast<QWidget*>(Cau_mov->lineEdit())})
+    for (QWidget* field : {static_cast<QWidget*>(importo), static_cast<QWidget*>(estremi),
+                           static_cast<QWidget*>(NoText), static_cast<QWidget*>(spese),
+                           static_cast<QWidget*>(Cau_mov), static_cast<QWidget*>(Cau_mov->lineEdit())})
         field->installEventFilter(this);
     panel->setMouseTracking(true);
     panel->installEventFilter(this);
@@ -458,6 +458,12 @@ void RegistraMovimento::nuova() {
             loadcau_cassa();
             w_.modo_mov = 3;
             break;
+    }
+    // A new entry starts without a reason: the one of the entry before, on this tab or another, is
+    // no reason of this one.
+    if (scheda() != Scheda::Bancomat) {
+        Cau_mov->setCurrentIndex(-1);
+        Cau_mov->setEditText(QString());
     }
     show_pan_mov();
     importo->setFocus();
@@ -667,9 +673,11 @@ bool RegistraMovimento::controlla(bool posting) {
     }
     if (tab == Scheda::Carta && !spese->text().trimmed().isEmpty()) {
         const double limit = massimo(data::kCardsTable, "spese");
-        const CifraLetta fee = leggi_cifra(spese->text(), limit);
+        const QString typed = spese->text();
+        const CifraLetta fee = leggi_cifra(typed, limit);
         if (fee.esito != EsitoCifra::TroppoGrande) spese->setText(fee.testo);
-        if (fee.esito == EsitoCifra::Mancante) {
+        // No fee is the usual fee: a 0 typed is one, unlike a negative figure or a comma.
+        if (fee.esito == EsitoCifra::Mancante && !zero_digitato(typed)) {
             rifiuta(spese, QStringLiteral("inserire l'importo dell'operazione"), kAttenzione);
             return false;
         }
@@ -887,9 +895,15 @@ void RegistraMovimento::annulla() {
     w_.SSTab1->setEnabled(true);
 }
 
+void RegistraMovimento::giornale_aperto(const QDate& adata) {
+    pnl_datareg->setDate(adata);
+    pnl_dataval->setDate(adata);
+}
+
 void RegistraMovimento::fine_pulsante() {
-    w_.ultima_datareg = pnl_datareg->date();
-    w_.ultima_dataval = pnl_dataval->date();
+    // A panel without a date never empties the dates proposed to the next entry.
+    if (pnl_datareg->date().isValid()) w_.ultima_datareg = pnl_datareg->date();
+    if (pnl_dataval->date().isValid()) w_.ultima_dataval = pnl_dataval->date();
     if (scheda() == Scheda::Conto || scheda() == Scheda::Bancomat) w_.ChkValuta->show();
 }
 
@@ -959,7 +973,9 @@ bool RegistraMovimento::eventFilter(QObject* watched, QEvent* event) {
         for (QWidget* box :
              {static_cast<QWidget*>(importo), static_cast<QWidget*>(estremi), static_cast<QWidget*>(spese)})
             if (watched == box) box->setPalette(QPalette());
-    if (type == QEvent::FocusOut && watched == Cau_mov->lineEdit()) Cau_mov->setPalette(QPalette());
+    // The combo has the focus and hands its box the focus events by a direct call no filter sees.
+    if (type == QEvent::FocusOut && (watched == Cau_mov || watched == Cau_mov->lineEdit()))
+        Cau_mov->setPalette(QPalette());
     if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         for (QLineEdit* box : {importo, estremi, NoText})
             if (watched == box) box->clear();

@@ -115,6 +115,8 @@ public:
     void Gridmover_KeyDown(int key);
     // Lays the panel out for the window's modo_mov.
     void show_pan_mov();
+    // The journal was opened for a period: both date panels show its to-date.
+    void giornale_aperto(const QDate& adata);
     bool salvamov(bool posted);
     bool salvacards(bool posted);
     bool salvacassa(bool posted);

@@ -1,5 +1,6 @@
 #include "flows/assegni.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +41,7 @@
 #include "app/families/guida_video.h"
 #include "app/families/menu_musica.h"
 #include "app/finestre_collegate.h"
+#include "app/nomi.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
@@ -47,13 +49,12 @@
 #include "app/table_handles.h"
 #include "data/flows_records.h"
 #include "data/flows_tables.h"
+#include "data/titolari.h"
 #include "flows/Pan_mov.h"
 #include "flows/SaldaCarta.h"
 #include "flows/condizioni.h"
 #include "flows/giro.h"
 #include "flows/suggerimento.h"
-#include "ledger/nomi.h"
-#include "ledger/titolari.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/basic.h"
@@ -178,6 +179,8 @@ void colore(QWidget* field, const QColor& colour) {
     colours.setColor(QPalette::Base, colour);
     colours.setColor(QPalette::Button, colour);
     field->setPalette(colours);
+    // A multi-line box paints its text on a viewport of its own, which keeps its own colours.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(field)) area->viewport()->setPalette(colours);
 }
 
 // The date picker's place for a press on a panel (twips within the panel): under the press, moved
@@ -666,6 +669,7 @@ void assegni::createAccountPanel(QWidget* parent) {
         connect(out[size_t(i)], &QPushButton::clicked, this, [this, i] { out_Click(i); });
     }
     for (QLineEdit* box : {numcc, titolcc, istitcc, ABIcc, CABcc}) box->installEventFilter(this);
+    for (QPlainTextEdit* box : {agenzcc, firmecc, notecc}) box->installEventFilter(this);
     PanCC->setMouseTracking(true);
     PanCC->installEventFilter(this);
     PanCC->hide();
@@ -895,6 +899,10 @@ QString assegni::conto_corrente() const {
 QString assegni::carta_corrente() const { return numcarta->currentText(); }
 
 double assegni::titolare_corrente() const { return stato().tit_corrente; }
+
+ContestoCollegata assegni::contesto_collegate() const {
+    return {conto_corrente(), pnl_dadata->date(), pnl_adata->date()};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Heights
@@ -1234,31 +1242,32 @@ void assegni::Movim_cmd_Click() {
         PanCC->hide();
     } else {
         const QString missingAccount = QStringLiteral("Conto Corrente correlato mancante");
+        bool missing = false;
         switch (scheda()) {
             case Scheda::Conto:
-                if (scelta_mancante(numerocc, QStringLiteral("Selezionare un Conto Corrente"),
-                                    msg::Information, QStringLiteral("MsgInfo")))
-                    return;
+                missing = scelta_mancante(numerocc, QStringLiteral("Selezionare un Conto Corrente"),
+                                          msg::Information, QStringLiteral("MsgInfo"));
                 break;
             case Scheda::Bancomat:
-                if (scelta_mancante(numbanco, QStringLiteral("Selezionare una tessera BANCOMAT"),
-                                    msg::Information, QStringLiteral("MsgInfo")) ||
-                    scelta_mancante(ccmat[0], missingAccount, msg::Critical, QStringLiteral("Soundba")))
-                    return;
-                mostra_numero(numerocc, ccmat[0]->currentText());
+                missing = scelta_mancante(numbanco, QStringLiteral("Selezionare una tessera BANCOMAT"),
+                                          msg::Information, QStringLiteral("MsgInfo")) ||
+                          scelta_mancante(ccmat[0], missingAccount, msg::Critical, QStringLiteral("Soundba"));
+                if (!missing) mostra_numero(numerocc, ccmat[0]->currentText());
                 break;
             case Scheda::Carta:
-                if (scelta_mancante(numcarta, QStringLiteral("Selezionare una Carta di Credito"),
-                                    msg::Information, QStringLiteral("MsgInfo")) ||
-                    scelta_mancante(ccmat[1], missingAccount, msg::Critical, QStringLiteral("Soundba")))
-                    return;
-                mostra_numero(numerocc, ccmat[1]->currentText());
+                missing = scelta_mancante(numcarta, QStringLiteral("Selezionare una Carta di Credito"),
+                                          msg::Information, QStringLiteral("MsgInfo")) ||
+                          scelta_mancante(ccmat[1], missingAccount, msg::Critical, QStringLiteral("Soundba"));
+                if (!missing) mostra_numero(numerocc, ccmat[1]->currentText());
                 break;
             case Scheda::Cassa:
-                if (scelta_mancante(Tit_cassa, QStringLiteral("Titolare di Cassa mancante"), msg::Information,
-                                    QStringLiteral("MsgInfo")))
-                    return;
+                missing = scelta_mancante(Tit_cassa, QStringLiteral("Titolare di Cassa mancante"),
+                                          msg::Information, QStringLiteral("MsgInfo"));
                 break;
+        }
+        if (missing) {
+            if (!Movimenti->isHidden()) senza_scelta();
+            return;
         }
     }
 
@@ -1266,10 +1275,13 @@ void assegni::Movim_cmd_Click() {
     agg_tab();
     tipo_mov = 1;
     modo_mov = 0;
+    // No entry is open now: the tab may change again.
+    SSTab1->setEnabled(true);
     Movimenti->show();
     show_pan_mov();
     Pan_condiz->hide();
     aggiorna_movimenti();
+    if (registra_) registra_->giornale_aperto(pnl_adata->date());
     applica_altezze();
     Form_Resize();
     puntatore_normale();
@@ -1375,8 +1387,12 @@ void assegni::totali_cc() {
                                       : QStringLiteral("Estratto di Periodo x Data"));
     FramPer[1]->setTitle(vista_valuta ? QStringLiteral("Saldo di c/c  x Valuta")
                                       : QStringLiteral("Saldo di c/c  x data"));
-    // Without a header the balances keep what they showed.
-    if (!intestazione_) return;
+    // Without a header the balances keep what they showed; a card tab without its card shows none
+    // of another tab's.
+    if (!intestazione_) {
+        if (tab != Scheda::Conto) mostra_saldi({}, true);
+        return;
+    }
     LetturaGiornale lettura;
     LetturaGiornale addebito;
     if (!leggi_selezione(lettura, addebito)) return;
@@ -1426,6 +1442,10 @@ void assegni::aggiorna_movimenti() {
         FramPer[1]->setTitle(vista_valuta ? QStringLiteral("Saldo di c/c  x Valuta")
                                           : QStringLiteral("Saldo di c/c  x data"));
     }
+    if ((tab == Scheda::Bancomat || tab == Scheda::Carta) && !intestazione_) {
+        senza_scelta();
+        return;
+    }
     if (!leggi_selezione(lettura, addebito)) return;
     if (tab == Scheda::Cassa || intestazione_) {
         LetturaGiornale saldi = lettura;
@@ -1436,6 +1456,11 @@ void assegni::aggiorna_movimenti() {
         mostra_saldi(saldi, true);
     }
     elenca(std::move(lettura));
+}
+
+void assegni::senza_scelta() {
+    if (scheda() == Scheda::Bancomat || scheda() == Scheda::Carta) mostra_saldi({}, true);
+    elenca({});
 }
 
 void assegni::disponi_griglia(LayoutGiornale layout) {
@@ -1474,6 +1499,8 @@ void assegni::dopo_intestazione() {
 void assegni::numerocc_Click() {
     intesta();
     dopo_intestazione();
+    if (!Pan_condiz->isHidden())
+        if (auto* condizioni = Pan_condiz->findChild<Condizioni*>()) condizioni->conto_cambiato();
 }
 
 void assegni::numbanco_Click() {
@@ -1712,25 +1739,8 @@ void assegni::out_Click(int index) {
                 rifiuta(box);
                 return;
             }
-        if (stato_cc == 1) {
-            // One number, one account: the movements and cards name an account by it.
-            bool taken = false;
-            try {
-                taken = data::findAccount(tabelle().db_infocc, numcc->text()).has_value();
-            } catch (const dbase::DbError&) {
-            }
-            if (taken) {
-                effetto_sonoro(QStringLiteral("MsgInfo"));
-                msgBox(QStringLiteral("Il Conto ") + numcc->text() +
-                           QString::fromUtf8(" è già registrato : registrazione non consentita"),
-                       msg::Exclamation, kAttenzione);
-                rifiuta(numcc);
-                return;
-            }
-        }
-        SSTab1->setEnabled(true);
-        salvaconto();
-        if (!PanCC->isVisibleTo(pangrid)) return;
+        // A save refused keeps the panel open with what was typed.
+        if (!salvaconto()) return;
     }
     stato().modo_lavoro = 0;
     Pan_condiz->hide();
@@ -1740,25 +1750,40 @@ void assegni::out_Click(int index) {
     setAltezzaTab(kTabDetails);
 }
 
-void assegni::salvaconto() {
+bool assegni::salvaconto() {
     const TableHandles& t = tabelle();
     const data::Account account{numcc->text(),          titolcc->text(),      istitcc->text(),
                                 ABIcc->text(),          CABcc->text(),        agenzcc->toPlainText(),
                                 firmecc->toPlainText(), notecc->toPlainText()};
+    // The multi-line boxes take any character: one the table cannot hold is refused here, in its box.
+    for (QPlainTextEdit* box : {agenzcc, firmecc, notecc})
+        if (const QStringList missing = caratteri_non_cp1252(box->toPlainText()); !missing.isEmpty()) {
+            effetto_sonoro(QStringLiteral("MsgInfo"));
+            msgBox(testo_caratteri_non_ammessi(missing), msg::Information, kAttenzione);
+            rifiuta(box);
+            return false;
+        }
     try {
         if (stato_cc == 1) {
-            data::addAccount(t.db_infocc, t.db_tr9fig, account);
+            // One number, one account: the movements and cards name an account by it.
+            if (!data::addAccount(t.db_infocc, t.db_tr9fig, account)) {
+                effetto_sonoro(QStringLiteral("MsgInfo"));
+                msgBox(QStringLiteral("Il Conto ") + account.conto +
+                           QString::fromUtf8(" è già registrato : registrazione non consentita"),
+                       msg::Exclamation, kAttenzione);
+                rifiuta(numcc);
+                return false;
+            }
         } else if (!data::editAccount(t.db_infocc, t.db_tr9fig, conto_in_modifica_, account)) {
-            SSTab1->setEnabled(false);
             segnala_errore(QStringLiteral("Il Conto ") + account.conto +
                            QString::fromUtf8(" non è più registrato : modifica annullata"));
-            return;
+            return false;
         }
     } catch (const dbase::DbError& error) {
-        SSTab1->setEnabled(false);
         segnala_errore(error.message());
-        return;
+        return false;
     }
+    SSTab1->setEnabled(true);
     // agg_cc: lists, header, and the balances of the account saved.
     loadnum_cc();
     mostra_numero(numerocc, account.conto);
@@ -1773,6 +1798,7 @@ void assegni::salvaconto() {
     intestazione_ = true;
     totali_cc();
     out_Click(1);
+    return true;
 }
 
 void assegni::elimina_conto() {
@@ -2081,6 +2107,11 @@ bool assegni::eventFilter(QObject* watched, QEvent* event) {
             if (watched == box) colore(box, DatePanel::kPairColour);
         for (QLineEdit* box : {ABIcc, CABcc})
             if (watched == box) box->setPalette(QPalette());
+        for (QPlainTextEdit* box : {agenzcc, firmecc, notecc})
+            if (watched == box) {
+                box->setPalette(QPalette());
+                box->viewport()->setPalette(QPalette());
+            }
     }
     if (watched == numcc && type == QEvent::MouseButtonPress && numcc->isEnabled()) numcc->clear();
 

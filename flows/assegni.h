@@ -84,6 +84,8 @@ public:
     QWidget* areaPicture() const override;
     void hideCalculator() override;
     Calcolatrice* tastiera() const override;
+    // The statements open on the account and the period the window shows.
+    ContestoCollegata contesto_collegate() const override;
 
     // --- Journal and balances ----------------------------------------------------------------------
 
@@ -273,6 +275,8 @@ private:
     // shows stays as it was).
     bool leggi_selezione(LetturaGiornale& lettura, LetturaGiornale& conto_addebito);
     void elenca(LetturaGiornale lettura);
+    // A tab without its card or holder: the journal lists nothing and a card tab's balances are 0.
+    void senza_scelta();
     void disponi_griglia(LayoutGiornale layout);
     bool scelta_mancante(QComboBox* combo, const QString& message, int style, const QString& sound);
     void intesta_carta(data::CardKind kind);
@@ -281,7 +285,9 @@ private:
     void salva_titolare();
     void elimina_titolare(bool fromKey);
     void apri_pannello_conto();
-    void salvaconto();
+    // Writes the account panel; false, after its message, when nothing was written (the panel stays
+    // open with what was typed and the field at fault marked).
+    bool salvaconto();
     void elimina_conto();
     void apri_menu(int menu, QToolButton* under);
     void chiudi_menu();

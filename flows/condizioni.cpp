@@ -19,6 +19,7 @@
 #include "app/date_picker.h"
 #include "app/db_utils.h"
 #include "app/families/aiuto_contestuale.h"
+#include "app/nomi.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -26,7 +27,6 @@
 #include "data/flows_tables.h"
 #include "flows/assegni.h"
 #include "flows/suggerimento.h"
-#include "ledger/nomi.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dynaset.h"
 #include "platform/dbase/transaction.h"
@@ -409,7 +409,36 @@ void Condizioni::Funz_con_Click(int index) {
         window_.Pan_condiz->hide();
         window_.setAltezzaTab(4815);
         condiz_aperta = 0;
+        // The view that was there comes back, usable: the journal, or the account registry with its
+        // buttons.
+        window_.SSTab1->setEnabled(true);
+        if (giornale_) {
+            window_.Movim_cmd_Click();
+        } else {
+            for (QPushButton* button : window_.apricc) button->show();
+        }
     }
+}
+
+void Condizioni::apri_pannello(bool giornale) {
+    giornale_ = giornale;
+    conto_cambiato();
+}
+
+void Condizioni::conto_cambiato() {
+    if (tab_condiz == 0 || conto_ == window_.numerocc->currentText()) return;
+    // The editor rewrites rows of the account listed: another account closes it, as another table does.
+    chiudi_editor();
+    if (Pan_Grid_Condiz->isHidden()) {
+        righe_.clear();
+        Grid1->clearContents();
+        conto_.clear();
+        return;
+    }
+    reg[3]->show();
+    reg[4]->show();
+    riga_sel = 1;
+    carica_griglia();
 }
 
 void Condizioni::apri_tabella(int index) {
@@ -446,12 +475,13 @@ void Condizioni::carica_causali() {
 }
 
 void Condizioni::carica_griglia() {
+    const QString conto = window_.numerocc->currentText();
     try {
-        righe_ = leggi_condizioni_conto(db(), tabella(), window_.numerocc->currentText(),
-                                        window_.pnl_adata->date(), kGridRows);
+        righe_ = leggi_condizioni_conto(db(), tabella(), conto, window_.pnl_adata->date(), kGridRows);
     } catch (const dbase::DbError&) {
         return;
     }
+    conto_ = conto;
     Grid1->clearContents();
     const bool rates = tabella_tassi(tabella());
     for (int r = 0; r < righe_.size(); ++r) {
@@ -539,7 +569,8 @@ void Condizioni::rifiuta(QWidget* field) {
 bool Condizioni::registra() {
     const bool rates = tabella_tassi(tabella());
     const bool credit = tabella() == TabellaCondizioni::TassiCredito;
-    const QString conto = window_.numerocc->currentText();
+    // The rows are the listed account's, whatever the account box holds now.
+    const QString conto = conto_;
     data::Record saved = 0;
     try {
         if (rates) {
@@ -729,8 +760,13 @@ bool Condizioni::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Contratto_cmd_Click(assegni& window) {
+    const bool giornale = window.Pan_condiz->isHidden() && !window.Movimenti->isHidden();
     window.numerocc->setPalette(QPalette());
     window.Movimenti->hide();
+    // An entry open in the journal is left unwritten: the conditions work on the account box.
+    window.modo_mov = 0;
+    window.tipo_mov = 1;
+    window.SSTab1->setEnabled(true);
     if (QAction* guide = window.toolbarButton(QStringLiteral("guida"))) guide->setEnabled(true);
     stato().modo_lavoro = 1;
     window.Conti_Cmd_Click();
@@ -749,6 +785,10 @@ void Contratto_cmd_Click(assegni& window) {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(panel);
     }
+    if (window.Pan_condiz->isHidden())
+        panel->apri_pannello(giornale);
+    else
+        panel->conto_cambiato();
     panel->Image_condiz->setPixmap(carica_immagine(stato().dir_picture + QStringLiteral("/condiz.bmp")));
     window.Pan_condiz->show();
     window.setAltezzaPangrid(4815);

@@ -108,6 +108,12 @@ public:
     void Grid1_Click(int row, int column);
     // The Delete key in the reason box.
     void Causale_KeyDown(int key);
+    // The panel shown again by "&Tassi && Condizioni"; giornale when the journal was the view before
+    // it, which "Fine Condizioni" gives back.
+    void apri_pannello(bool giornale);
+    // The window's account box changed: a table listed for another account is listed again for it,
+    // its editor closed.
+    void conto_cambiato();
 
     std::array<QPushButton*, 6> Funz_con{};
     QLabel* Tit_Condiz = nullptr;
@@ -155,6 +161,8 @@ private:
     const data::Db& db() const;
 
     assegni& window_;
+    QString conto_;          // the account whose rows the grid lists
+    bool giornale_ = false;  // the journal was shown before the panel
     QVector<RigaCondizione> righe_;
     data::Record scelto_ = 0;
 };

@@ -20,14 +20,14 @@
 #include "app/cifre_griglia.h"
 #include "app/cp1252_validator.h"
 #include "app/date_picker.h"
+#include "app/nomi.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
 #include "data/ledger_tables.h"
+#include "data/titolari.h"
 #include "flows/suggerimento.h"
-#include "ledger/nomi.h"
-#include "ledger/titolari.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/transaction.h"
 #include "platform/runtime/basic.h"
@@ -298,7 +298,11 @@ void gridfut::layOut() {
     Voce = nome_voce(QStringLiteral("Voce"), SSPanel1);
     // The items come sorted; the chapters keep the chart's order.
     Voce->model()->sort(0);
-    for (QComboBox* box : {Capitolo, Voce}) box->lineEdit()->installEventFilter(this);
+    for (QComboBox* box : {Capitolo, Voce}) {
+        // The combo has the focus and hands its box the focus events by a direct call no filter sees.
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
     Note = new QPlainTextEdit(SSPanel1);
     Note->setObjectName(QStringLiteral("Note"));
     Note->setTabChangesFocus(true);
@@ -621,7 +625,7 @@ bool gridfut::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::FocusOut)
         for (QComboBox* box : {Capitolo, Voce})
-            if (watched == box->lineEdit()) box->setPalette(QPalette());
+            if (watched == box || watched == box->lineEdit()) box->setPalette(QPalette());
     if (watched == Fatto && type == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Fatto_MouseDown();

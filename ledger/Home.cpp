@@ -35,6 +35,7 @@
 #include "app/families/calcolatrice.h"
 #include "app/families/guida_video.h"
 #include "app/families/menu_musica.h"
+#include "app/nomi.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
@@ -42,14 +43,13 @@
 #include "app/table_handles.h"
 #include "data/ledger_records.h"
 #include "data/ledger_tables.h"
+#include "data/titolari.h"
 #include "ledger/PanAgenda.h"
-#include "ledger/nomi.h"
 #include "ledger/piano.h"
 #include "ledger/prtbook1.h"
 #include "ledger/prthome.h"
 #include "ledger/registrazione.h"
 #include "ledger/scadenze.h"
-#include "ledger/titolari.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/basic.h"
@@ -589,11 +589,16 @@ void Home::OpenTIT() {
         for (int i = 0; i < holders.size(); ++i)
             if (holders[i].tit == current) {
                 Titolare->setCurrentIndex(i);
-                stato().tit_corrente = current;
+                scegli_titolare(current);
                 break;
             }
     } catch (const dbase::DbError&) {
     }
+}
+
+void Home::scegli_titolare(double code) {
+    stato().tit_corrente = code;
+    titolare_ = code;
 }
 
 void Home::chktit() { stato().trovato = nome_elencato(voci_di(Titolare), Titolare->currentText()) ? 1 : 0; }
@@ -603,7 +608,7 @@ void Home::Titolare_Click() {
         const std::optional<TitolareCosto> holder =
             cerca_titolare(tabelle().db_titcosto, Titolare->currentText());
         if (!holder) return;
-        stato().tit_corrente = holder->tit;
+        scegli_titolare(holder->tit);
         stato().riapri_griglia = 1;
     } catch (const dbase::DbError&) {
         return;
@@ -640,7 +645,7 @@ void Home::Conferma_Click() {
         return;
     }
     stato().riapri_griglia = 1;
-    stato().tit_corrente = code;
+    scegli_titolare(code);
     inc_cmd_Click();
 }
 
@@ -703,7 +708,7 @@ void Home::cmd_cancella_Click() {
     // The name shown is gone with its holder.
     Titolare->setCurrentIndex(-1);
     Titolare->setEditText(QString());
-    stato().tit_corrente = 0;
+    scegli_titolare(0);
     effetto_sonoro(QStringLiteral("Pausa"));
     msgBox(QStringLiteral("Il Titolare di Cassa ") + name + QString::fromUtf8(" è stato eliminato."));
     OpenTIT();
@@ -831,8 +836,7 @@ void Home::inc_cmd_Click() {
         puntatore_attesa();
         showgrid();
     }
-    const QueryPrimaNota query =
-        query_prima_nota(s.tit_corrente, filtri(), pnl_dadata->date(), pnl_adata->date());
+    const QueryPrimaNota query = query_prima_nota(titolare_, filtri(), pnl_dadata->date(), pnl_adata->date());
     s.sql = query.testo();
     carica_prima_nota(query);
     s.riga_sel = 1;

@@ -46,6 +46,9 @@ public:
     void OpenTIT();
     // trovato = 1 when the combo's text is a listed holder (ignoring case), else 0.
     void chktit();
+    // The holder whose journal the window shows and writes: chosen only in this window, so that a
+    // report window's choice of the current holder never moves an entry to another holder.
+    double titolare() const { return titolare_; }
     // Lays the journal view out: filters, totals, the holder list, the grid's heading and widths.
     void showgrid();
     // Refills the four chart lists from the whole chart.
@@ -146,6 +149,8 @@ private:
     QWidget* createSidePanel();
     QWidget* createDataPanel();
 
+    // The current holder of the program and of this window.
+    void scegli_titolare(double code);
     void periodo_predefinito();
     void apri_tabelle();
     void carica_prima_nota(const QueryPrimaNota& query);
@@ -169,6 +174,7 @@ private:
     QPixmap immagine_area_;
     QPixmap immagine_desktop_;
     bool vista_pronta_ = false;  // showgrid has laid the view out
+    double titolare_ = 0;
     ModelloPrimaNota* griglia_ = nullptr;
     std::unique_ptr<dbase::Dynaset> rs_homebil_;
     QueryPrimaNota query_;

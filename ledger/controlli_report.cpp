@@ -16,11 +16,11 @@
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
+#include "app/nomi.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "data/ledger_records.h"
-#include "ledger/nomi.h"
-#include "ledger/titolari.h"
+#include "data/titolari.h"
 #include "platform/dbase/db_error.h"
 #include "platform/ui/messages.h"
 
@@ -30,7 +30,10 @@ SelettoreTitolare::SelettoreTitolare(QComboBox* combo, QObject* parent) : QObjec
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setCompleter(nullptr);
-    // Enter is the window's: the combo would otherwise take it for a pick of the matching name.
+    // Enter is the window's: the combo would otherwise take it for a pick of the matching name. The
+    // keys reach the combo, which has the focus and hands them to its box by a direct call that no
+    // filter sees; the box itself gets them only when it is given the focus on its own.
+    combo_->installEventFilter(this);
     linea_ = combo_->lineEdit();
     linea_->installEventFilter(this);
 }
@@ -82,7 +85,7 @@ bool SelettoreTitolare::scelta() {
 }
 
 bool SelettoreTitolare::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && linea_ && watched == linea_.data()) {
+    if (event->type() == QEvent::KeyPress && (watched == combo_ || (linea_ && watched == linea_.data()))) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             emit invio(combo_->currentText().isEmpty());

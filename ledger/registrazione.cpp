@@ -23,6 +23,7 @@
 #include "app/date_picker.h"
 #include "app/db_utils.h"
 #include "app/families/aiuto_contestuale.h"
+#include "app/nomi.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -30,7 +31,6 @@
 #include "data/ledger_tables.h"
 #include "ledger/Home.h"
 #include "ledger/desk2.h"
-#include "ledger/nomi.h"
 #include "ledger/prima_nota.h"
 #include "ledger/scadenze.h"
 #include "platform/dbase/db_error.h"
@@ -340,7 +340,7 @@ void Registrazione::seleziona(int row) {
     evidenzia(row);
     s.modo_reg = 2;
     selezionata_ = mark;
-    titolare_selezionata_ = s.tit_corrente;
+    titolare_selezionata_ = home_.titolare();
     mostra_campi(fields);
     importo->setFocus();
 }
@@ -394,7 +394,7 @@ void Registrazione::evidenzia(int row) {
 
 void Registrazione::prima_nota_riletta() {
     SharedState& s = stato();
-    if (in_modifica() && !home_.FramReg->isHidden() && s.tit_corrente == titolare_selezionata_) {
+    if (in_modifica() && !home_.FramReg->isHidden() && home_.titolare() == titolare_selezionata_) {
         for (int row = 0; row < home_.griglia()->registrazioni(); ++row)
             if (home_.griglia()->registrazione(row) == selezionata_) {
                 s.riga_sel = qint16(row + 1);
@@ -475,8 +475,8 @@ double Registrazione::massimo() const {
 
 void Registrazione::salva() {
     SharedState& s = stato();
-    // An entry is written for the current holder: without one it would belong to nobody.
-    if (nome_nullo(home_.Titolare->currentText()) || s.tit_corrente == 0) {
+    // An entry is written for the window's holder: without one it would belong to nobody.
+    if (nome_nullo(home_.Titolare->currentText()) || home_.titolare() == 0) {
         rifiuta(home_.Titolare, QStringLiteral("indicare un Titolare di COSTO"),
                 QStringLiteral(" Titolare di COSTO mancante"));
         return;
@@ -545,7 +545,9 @@ bool Registrazione::salvamov() {
     SharedState& s = stato();
     const ImportoLetto letto = leggi_importo(importo->text(), massimo());
     if (letto.esito != EsitoImporto::Valido) return false;
-    const data::JournalEntry entry = registrazione_da_campi(campi(), letto.valore, s.tit_corrente);
+    // An edited entry keeps the holder it was listed under; a new one takes the window's.
+    const double tit = in_modifica() ? titolare_selezionata_ : home_.titolare();
+    const data::JournalEntry entry = registrazione_da_campi(campi(), letto.valore, tit);
     try {
         if (in_modifica()) {
             if (!data::editJournalEntry(tabelle().db_homebil, selezionata_, entry)) {

@@ -10,20 +10,29 @@
 
 namespace vestaro {
 
+namespace {
+
+// The card and cash statements open on the period their opener hands them.
+template <typename Estratto>
+ApriCollegata estratto() {
+    return [](AreaWindow& apertore, const ContestoCollegata& contesto) -> QWidget* {
+        return apri_estratto(new Estratto(&apertore), &apertore, contesto);
+    };
+}
+
+}  // namespace
+
 void registra_estratti() {
-    registra_collegata(QStringLiteral("prtmov1"),
-                       [](AreaWindow& apertore) -> QWidget* { return apri_prtmov1(&apertore); });
-    registra_collegata(QStringLiteral("prtmov2"),
-                       [](AreaWindow& apertore) -> QWidget* { return apri_prtmov2(&apertore); });
-    registra_collegata(QStringLiteral("PrtBanco"), [](AreaWindow& apertore) -> QWidget* {
-        return apri_estratto(new PrtBanco(&apertore), &apertore);
-    });
-    registra_collegata(QStringLiteral("PrtCards"), [](AreaWindow& apertore) -> QWidget* {
-        return apri_estratto(new PrtCards(&apertore), &apertore);
-    });
-    registra_collegata(QStringLiteral("PrtCassa"), [](AreaWindow& apertore) -> QWidget* {
-        return apri_estratto(new PrtCassa(&apertore), &apertore);
-    });
+    // The account statement and the interest account choose their account and period themselves.
+    registra_collegata(
+        QStringLiteral("prtmov1"),
+        [](AreaWindow& apertore, const ContestoCollegata&) -> QWidget* { return apri_prtmov1(&apertore); });
+    registra_collegata(
+        QStringLiteral("prtmov2"),
+        [](AreaWindow& apertore, const ContestoCollegata&) -> QWidget* { return apri_prtmov2(&apertore); });
+    registra_collegata(QStringLiteral("PrtBanco"), estratto<PrtBanco>());
+    registra_collegata(QStringLiteral("PrtCards"), estratto<PrtCards>());
+    registra_collegata(QStringLiteral("PrtCassa"), estratto<PrtCassa>());
 }
 
 }  // namespace vestaro

@@ -17,7 +17,6 @@
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
-#include "flows/assegni.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dynaset.h"
 #include "platform/runtime/clock.h"
@@ -177,12 +176,12 @@ void EstrattoOperazioni::createMenu(const QString& menu, const QString& stampa_n
     visore().setSwitchSize(menu_comuni_estratti(barra, this));
 }
 
-bool EstrattoOperazioni::Load() {
+bool EstrattoOperazioni::Load(const ContestoCollegata& contesto) {
     puntatore_attesa();
-    // A statement opens on the period the money-flows window shows.
-    if (const auto* flussi = qobject_cast<const assegni*>(apertore()); flussi && flussi->pnl_dadata) {
-        pnl_dadata->setDate(flussi->pnl_dadata->date());
-        pnl_adata->setDate(flussi->pnl_adata->date());
+    // A statement opens on the period its opener (the money-flows window) shows.
+    if (contesto.dadata.isValid() && contesto.adata.isValid()) {
+        pnl_dadata->setDate(contesto.dadata);
+        pnl_adata->setDate(contesto.adata);
     } else {
         pnl_dadata->setDate(Clock::today());
         pnl_adata->setDate(Clock::today());
@@ -221,8 +220,9 @@ void EstrattoOperazioni::preseleziona() {
     scelta_Click();
 }
 
-EstrattoOperazioni* apri_estratto(EstrattoOperazioni* finestra, QWidget* apertore) {
-    if (!finestra->Load()) {
+EstrattoOperazioni* apri_estratto(EstrattoOperazioni* finestra, QWidget* apertore,
+                                  const ContestoCollegata& contesto) {
+    if (!finestra->Load(contesto)) {
         delete finestra;
         return nullptr;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/families/visore_pagine.h"
+#include "app/finestre_collegate.h"
 #include "data/ledger_records.h"
 
 class QAction;
@@ -57,8 +58,8 @@ void pagine_operazioni(visore_pagine& visore, int divisore, const QStringList& r
 
 // --- The windows -------------------------------------------------------------------------------------
 
-// What the three like statement windows share: a choice list (a card or a holder), the period taken
-// from the money-flows window, the heading panels, the statement built page by page and printed.
+// What the three like statement windows share: a choice list (a card or a holder), the period handed
+// by the window that opened them, the heading panels, the statement built page by page and printed.
 class EstrattoOperazioni : public FinestraReport {
     Q_OBJECT
 
@@ -82,9 +83,10 @@ public:
 
     ~EstrattoOperazioni() override;
 
-    // The load: the period, the registry (none: its message, and false: the window is not shown),
-    // the list filled and the last choice selected, which builds its statement.
-    bool Load();
+    // The load: the period the opener handed (today without one), the registry (none: its message,
+    // and false: the window is not shown), the list filled and the last choice selected, which builds
+    // its statement.
+    bool Load(const ContestoCollegata& contesto);
     // The last choice selected in the list, as a user's choice; nothing when it is not listed (blank
     // headings and an empty page until the user chooses).
     void preseleziona();
@@ -158,8 +160,10 @@ private:
     TotaliOperazioni totali_;
 };
 
-// Opens a statement window over the money-flows window: its load, then shown in its place, then
-// its last choice selected. Null when the load refused (the window is deleted unseen).
-EstrattoOperazioni* apri_estratto(EstrattoOperazioni* finestra, QWidget* apertore);
+// Opens a statement window over its opener (the money-flows window) on what the opener handed: its
+// load, then shown in its place, then its last choice selected. Null when the load refused (the
+// window is deleted unseen).
+EstrattoOperazioni* apri_estratto(EstrattoOperazioni* finestra, QWidget* apertore,
+                                  const ContestoCollegata& contesto);
 
 }  // namespace vestaro

@@ -42,10 +42,15 @@ QStringList etichette_mesi(int inizio) {
     return out;
 }
 
-int correggi_mese(const QString& testo) { return std::clamp(int(basic::CInt(basic::Val(testo))), 1, 12); }
+int intero_casella(const QString& testo) {
+    // CInt refuses what a 16-bit whole number cannot hold; such a figure is out of every box's range.
+    return basic::CInt(std::clamp(basic::Val(testo), -32768.0, 32767.0));
+}
+
+int correggi_mese(const QString& testo) { return std::clamp(intero_casella(testo), 1, 12); }
 
 int correggi_anno(const QString& testo, int anno_oggi) {
-    const int anno = basic::CInt(basic::Val(testo));
+    const int anno = intero_casella(testo);
     return anno < 1980 || anno > 2050 ? anno_oggi : anno;
 }
 

@@ -21,6 +21,9 @@ std::array<int, 12> mese_punto(int inizio);
 // The 12 labels of the points from a start month.
 QStringList etichette_mesi(int inizio);
 
+// The number read from a start box, to the nearest whole number; a figure beyond the 16-bit range
+// reads as its nearest end.
+int intero_casella(const QString& testo);
 // The start boxes' corrections: a month to the nearest whole number within 1 to 12; a year to the
 // nearest whole number, the current year when it is before 1980 or after 2050.
 int correggi_mese(const QString& testo);

@@ -22,7 +22,6 @@
 #include "app/families/visore_pagine.h"
 #include "app/shared_state.h"
 #include "app/stampa.h"
-#include "platform/runtime/basic.h"
 #include "platform/runtime/clock.h"
 #include "statements/comuni.h"
 #include "statements/grafici.h"
@@ -127,9 +126,9 @@ GraficoMensile::~GraficoMensile() {
 
 QChart* GraficoMensile::chart() const { return chart_view_->chart(); }
 
-int GraficoMensile::mese() const { return basic::CInt(basic::Val(dag_month->text())); }
+int GraficoMensile::mese() const { return intero_casella(dag_month->text()); }
 
-int GraficoMensile::anno() const { return basic::CInt(basic::Val(dag_year->text())); }
+int GraficoMensile::anno() const { return intero_casella(dag_year->text()); }
 
 void GraficoMensile::month_spin(bool su) {
     int m = mese();
@@ -152,10 +151,10 @@ void GraficoMensile::month_spin(bool su) {
 }
 
 void GraficoMensile::year_spin(bool su) {
-    const int a = anno() + (su ? 1 : -1);
-    stato().anno_cor = qint16(a);
-    dag_year->setText(testo_casella(a));
+    dag_year->setText(testo_casella(anno() + (su ? 1 : -1)));
     dopo_anno();
+    // The working year follows the year the chart applied: the box holds it corrected.
+    stato().anno_cor = qint16(anno());
 }
 
 void GraficoMensile::stampa() {

@@ -35,7 +35,10 @@ prtmov1::prtmov1(QWidget* apertore)
     createMenus();
 }
 
-prtmov1::~prtmov1() { causale->lineEdit()->removeEventFilter(this); }
+prtmov1::~prtmov1() {
+    causale->lineEdit()->removeEventFilter(this);
+    causale->removeEventFilter(this);
+}
 
 void prtmov1::layOut() {
     visore_pagine& v = visore();
@@ -59,6 +62,8 @@ void prtmov1::layOut() {
     causale->setMinimumContentsLength(20);
     v.aggiungi_controllo(causale);
     connect(causale, &QComboBox::activated, this, &prtmov1::causale_Click);
+    // Enter reaches the combo, which has the focus, or its box when the box was given the focus.
+    causale->installEventFilter(this);
     causale->lineEdit()->installEventFilter(this);
 
     v.aggiungi_controllo(new QLabel(QStringLiteral("Periodo"), desk));
@@ -324,7 +329,7 @@ void prtmov1::closeEvent(QCloseEvent* event) {
 }
 
 bool prtmov1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == causale->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == causale || watched == causale->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             causale_Invio();

@@ -13,6 +13,11 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   timgm6mb-soundfont
   python3 python3-dbf python3-dbfread poppler-utils
+  # The print device hands jobs to CUPS through libcups; the print tests start a scheduler of their
+  # own with a queue on cups-pdf
+  libcups2-dev cups printer-driver-cups-pdf
+  # A second reader of the letters' rich-text files, for their tests
+  unrtf
   clang libclang-rt-14-dev llvm clang-format
 )
 missing=()

@@ -6,14 +6,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <deque>
-#include <functional>
+#include <QRegularExpression>
 #include <map>
 #include <string>
 
 #include "app/shared_state.h"
 #include "platform/runtime/floppy_drive.h"
 #include "platform/ui/messages.h"
+#include "tests/support/floppy_disks.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
 #include "tests/support/temp_folder.h"
@@ -39,37 +39,7 @@ const QString kForeignLabel =
     "Il disco floppy inserito ha un file file_id.dat che non è di VESTARO R7.\n" + kAnotherDisk;
 const QString kThisSeries = "Il disco floppy inserito fa già parte di questo salvataggio.\n" + kAnotherDisk;
 
-// Messages answered from a script: each prompt may first change the disk in the drive.
-class DiskScript : public test::ScriptedMessages {
-public:
-    struct Step {
-        QString text;                  // the prompt the step answers
-        std::function<void()> action;  // run when it is shown (the user changes the disk)
-        int answer = msg::Ok;
-    };
-
-    void expect(const QString& text, std::function<void()> action = {}, int answer = msg::Ok) {
-        steps_.push_back({text, std::move(action), answer});
-    }
-    // Every message the script does not expect is answered as Escape would answer it.
-    void declineTheRest() { decline_ = true; }
-
-    int show(const QString& text, int style, const QString& title) override {
-        if (!steps_.empty() && steps_.front().text == text) {
-            const Step step = steps_.front();
-            steps_.pop_front();
-            if (step.action) step.action();
-            answer(step.answer);
-        } else if (decline_ && msg::escapeAnswer(style) != 0) {
-            answer(msg::escapeAnswer(style));
-        }
-        return ScriptedMessages::show(text, style, title);
-    }
-
-private:
-    std::deque<Step> steps_;
-    bool decline_ = false;
-};
+using test::DiskScript;
 
 // Every file under a folder, by its path there, with a digest of its bytes.
 std::map<std::string, std::string> contents(const QString& folder) {
@@ -110,26 +80,24 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // A disk of the box, created blank when new.
-    QString disk(int n) const {
-        const QString path = temp.file(QString("box/%1").arg(n));
-        QDir().mkpath(path);
-        return path;
-    }
+    QString disk(int n) const { return disks.disk(n); }
     // Puts the disk in the drive back in the box and inserts disk n (0: leaves the drive empty).
-    void insert(int n) {
-        if (inserted_ && QDir(stato().dir_floppy).exists()) {
-            ASSERT_TRUE(QDir().rename(stato().dir_floppy, temp.file(QString("box/%1").arg(inserted_))));
-        }
-        inserted_ = n;
-        if (n) {
-            ASSERT_TRUE(QDir().rename(disk(n), stato().dir_floppy));
-        }
+    void insert(int n) { disks.insert(n); }
+    QByteArray onDisk(int n, const QString& name) { return disks.read(n, name); }
+    QStringList filesOn(int n) { return disks.files(n); }
+    // The label of disk n as earlier editions read it and with the names of its files: all but its
+    // last line, which names the series.
+    QByteArray labelOf(int n) {
+        const QByteArray label = onDisk(n, "file_id.dat");
+        EXPECT_FALSE(seriesOf(n).isEmpty()) << label.toStdString();
+        return label.left(label.lastIndexOf("serie="));
     }
-    QByteArray onDisk(int n, const QString& name) {
-        return readFile((n == inserted_ ? stato().dir_floppy : disk(n)) + "/" + name);
-    }
-    QStringList filesOn(int n) {
-        return QDir(n == inserted_ ? stato().dir_floppy : disk(n)).entryList(QDir::Files, QDir::Name);
+    // The label's last line: "serie=" and the series' identifier; empty when it has none.
+    QByteArray seriesOf(int n) {
+        const QByteArray label = onDisk(n, "file_id.dat");
+        const QByteArray last = label.mid(label.lastIndexOf("serie="));
+        static const QRegularExpression form("^serie=[0-9a-f]{32}\\r\\n$");
+        return form.match(QString::fromLatin1(last)).hasMatch() ? last : QByteArray();
     }
 
     // Three table files that take two disks, a file of length 0, and a file that is no table.
@@ -142,11 +110,11 @@ protected:
     }
     bool save() { return salva_floppy(dbase(), cartelle_floppy(), QDate(2026, 6, 7)).completo; }
     bool restore() { return carica_floppy(dbase(), cartelle_floppy()); }
-    // Saves the database on disks 1 and 2; returns the result.
-    bool saveOnTwoDisks() {
+    // Saves the database on disks first and first + 1; returns the result.
+    bool saveOnTwoDisks(int first = 1) {
         DiskScript script;
-        script.expect(kFirstPrompt, [this] { insert(1); });
-        script.expect(kAnotherDisk, [this] { insert(2); });
+        script.expect(kFirstPrompt, [this, first] { insert(first); });
+        script.expect(kAnotherDisk, [this, first] { insert(first + 1); });
         const bool ok = save();
         EXPECT_EQ(script.texts(), QStringList({kFirstPrompt, kAnotherDisk}));
         insert(0);
@@ -155,7 +123,7 @@ protected:
 
     test::TempFolder temp;
     test::ScriptedSound sounds;
-    int inserted_ = 0;
+    test::DiskBox disks{temp.file("box"), temp.file("drive")};
 };
 
 TEST_F(FloppySeries, SavesAFolderOnTwoLabelledDisks) {
@@ -165,8 +133,9 @@ TEST_F(FloppySeries, SavesAFolderOnTwoLabelledDisks) {
     EXPECT_EQ(filesOn(1), QStringList({"a.dbf", "file_id.dat"}));
     EXPECT_EQ(filesOn(2), QStringList({"b.dbt", "c.DBF", "file_id.dat"}));
     // The three lines restores read, then the names of the disk's files.
-    EXPECT_EQ(onDisk(1, "file_id.dat"), QByteArray("#2026-06-07#\r\n1\r\n3\r\na.dbf\r\n"));
-    EXPECT_EQ(onDisk(2, "file_id.dat"), QByteArray("#2026-06-07#\r\n2\r\n3\r\nb.dbt\r\nc.DBF\r\n"));
+    EXPECT_EQ(labelOf(1), QByteArray("#2026-06-07#\r\n1\r\n3\r\na.dbf\r\n"));
+    EXPECT_EQ(labelOf(2), QByteArray("#2026-06-07#\r\n2\r\n3\r\nb.dbt\r\nc.DBF\r\n"));
+    EXPECT_EQ(seriesOf(1), seriesOf(2));
     EXPECT_EQ(onDisk(2, "b.dbt"), readFile(dbase("b.dbt")));
     EXPECT_EQ(sounds.played, QStringList({stato().dir_suoni + "/Pausa.Wav"}));
 }
@@ -204,7 +173,7 @@ TEST_F(FloppySeries, FirstFileTooBigForTheFirstDiskStillStartsAtOne) {
     insert(0);
 
     EXPECT_EQ(filesOn(1), QStringList({"photo.jpg"}));
-    EXPECT_EQ(onDisk(2, "file_id.dat"), QByteArray("#2026-06-07#\r\n1\r\n1\r\na.dbf\r\n"));
+    EXPECT_EQ(labelOf(2), QByteArray("#2026-06-07#\r\n1\r\n1\r\na.dbf\r\n"));
 }
 
 TEST_F(FloppySeries, ReusedDiskIsEmptiedOfAnOlderSeries) {
@@ -220,7 +189,7 @@ TEST_F(FloppySeries, ReusedDiskIsEmptiedOfAnOlderSeries) {
 
     EXPECT_EQ(script.texts(), QStringList({kFirstPrompt}));
     EXPECT_EQ(filesOn(1), QStringList({"c.dbf", "file_id.dat", "letter.txt"}));
-    EXPECT_EQ(onDisk(1, "file_id.dat"), QByteArray("#2026-06-07#\r\n1\r\n1\r\nc.dbf\r\n"));
+    EXPECT_EQ(labelOf(1), QByteArray("#2026-06-07#\r\n1\r\n1\r\nc.dbf\r\n"));
 }
 
 TEST_F(FloppySeries, TheDiskJustWrittenLeftInTheDriveIsNotEmptied) {
@@ -235,7 +204,7 @@ TEST_F(FloppySeries, TheDiskJustWrittenLeftInTheDriveIsNotEmptied) {
 
     EXPECT_EQ(script.texts(), QStringList({kFirstPrompt, kAnotherDisk, kAnotherDisk}));
     EXPECT_EQ(filesOn(1), QStringList({"a.dbf", "file_id.dat"}));
-    EXPECT_EQ(onDisk(2, "file_id.dat"), QByteArray("#2026-06-07#\r\n2\r\n3\r\nb.dbt\r\nc.DBF\r\n"));
+    EXPECT_EQ(labelOf(2), QByteArray("#2026-06-07#\r\n2\r\n3\r\nb.dbt\r\nc.DBF\r\n"));
 }
 
 TEST_F(FloppySeries, AFileLargerThanADiskIsAskedForUntilCancel) {
@@ -279,6 +248,51 @@ TEST_F(FloppySeries, RestoreRefusesDisksOutOfOrderOrOfAnotherSeries) {
                                            kOutOfSequence, kNextDisk}));
     EXPECT_FALSE(QFile::exists(dbase("other.dbf")));
     EXPECT_EQ(readFile(dbase("b.dbt")), QByteArray(700000, 'b'));
+}
+
+TEST_F(FloppySeries, ARestoreRefusesADiskOfAnotherSeriesOfTheSameDay) {
+    // Regression: the labels held only the date, so disk 2 of another save made that day was taken
+    // and the restore mixed the two.
+    fillDatabase();
+    ASSERT_TRUE(saveOnTwoDisks(1));
+    writeFile(dbase("b.dbt"), QByteArray(700000, 'B'));
+    writeFile(dbase("c.DBF"), QByteArray(1000, 'C'));
+    ASSERT_TRUE(saveOnTwoDisks(3));
+    // As earlier editions read them, disks 2 and 4 look alike; their series do not.
+    EXPECT_EQ(labelOf(2), labelOf(4));
+    EXPECT_EQ(seriesOf(1), seriesOf(2));
+    EXPECT_EQ(seriesOf(3), seriesOf(4));
+    EXPECT_NE(seriesOf(1), seriesOf(3));
+
+    DiskScript script;
+    script.expect(kFirstDisk, [this] { insert(1); });
+    script.expect(kQuestion, {}, msg::Yes);
+    script.expect(kNextDisk, [this] { insert(4); });
+    script.expect(kOutOfSequence);
+    script.expect(kNextDisk, [this] { insert(2); });
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(script.texts(), QStringList({kFirstDisk, kQuestion, kNextDisk, kOutOfSequence, kNextDisk}));
+    EXPECT_EQ(readFile(dbase("b.dbt")), QByteArray(700000, 'b'));
+    EXPECT_EQ(readFile(dbase("c.DBF")), QByteArray(1000, 'c'));
+}
+
+TEST_F(FloppySeries, AnEarlierEditionsSeriesStillRestores) {
+    // Its labels have the three lines only: no file names, no identifier.
+    writeFile(disk(1) + "/file_id.dat", "#1999-03-05#\r\n1\r\n2\r\n");
+    writeFile(disk(1) + "/homebil.dbf", "old ledger");
+    writeFile(disk(2) + "/file_id.dat", "#1999-03-05#\r\n2\r\n2\r\n");
+    writeFile(disk(2) + "/piano.dbf", "old chart");
+    DiskScript script;
+    script.expect(kFirstDisk, [this] { insert(1); });
+    script.expect(
+        "Il disco floppy inserito contiene il DataBase del salvataggio\neseguito in data: 05/03/99\nVuoi "
+        "proseguire ?",
+        {}, msg::Yes);
+    script.expect(kNextDisk, [this] { insert(2); });
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(script.texts().size(), 3);
+    EXPECT_EQ(readFile(dbase("homebil.dbf")), "old ledger");
+    EXPECT_EQ(readFile(dbase("piano.dbf")), "old chart");
 }
 
 TEST_F(FloppySeries, CancelledRestoreLeavesTheFolderAsItWas) {
@@ -348,6 +362,21 @@ TEST_F(FloppySeries, DriveFolderAtTheDataIsRefusedAndLosesNothing) {
     }
 }
 
+TEST_F(FloppySeries, AFolderWithoutTablesGivesNoSeriesAndSaysSo) {
+    // Regression: a save that wrote no table returned success with an empty list.
+    writeFile(dbase("empty.dbf"), QByteArray());
+    writeFile(dbase("notes.txt"), "x");
+    QDir().mkpath(stato().dir_floppy);
+    DiskScript script;
+    script.declineTheRest();
+    const Salvataggio saved = salva_floppy(dbase(), cartelle_floppy(), QDate(2026, 6, 7));
+    EXPECT_FALSE(saved.completo);
+    EXPECT_TRUE(saved.file.isEmpty());
+    EXPECT_EQ(script.texts(), QStringList{"La cartella " + QDir::toNativeSeparators(dbase()) +
+                                          "\nnon contiene tabelle da salvare."});
+    EXPECT_TRUE(QDir(stato().dir_floppy).isEmpty());
+}
+
 TEST_F(FloppySeries, ForeignFilesOnADiskAreKeptAndNotRestored) {
     // Regression: a disk being prepared lost every "*.db*" file, other programs' (Thumbs.db) too.
     writeFile(dbase("a.dbf"), "ours a");
@@ -365,7 +394,7 @@ TEST_F(FloppySeries, ForeignFilesOnADiskAreKeptAndNotRestored) {
     EXPECT_EQ(filesOn(1), QStringList({"C.DBF", "Thumbs.db", "a.dbf", "file_id.dat"}));
     EXPECT_EQ(onDisk(1, "Thumbs.db"), "thumbnails");
     EXPECT_EQ(onDisk(1, "C.DBF"), "another program's table");
-    EXPECT_EQ(onDisk(1, "file_id.dat"), "#2026-06-07#\r\n1\r\n2\r\na.dbf\r\n");
+    EXPECT_EQ(labelOf(1), "#2026-06-07#\r\n1\r\n2\r\na.dbf\r\n");
     EXPECT_EQ(onDisk(2, "c.dbf"), "ours c");
 
     QFile::remove(dbase("a.dbf"));
@@ -417,7 +446,7 @@ TEST_F(FloppySeries, ADiskOfThisSeriesInsertedAgainIsNotReused) {
     insert(0);
     EXPECT_EQ(script.texts(), QStringList({kFirstPrompt, kAnotherDisk, kAnotherDisk, kThisSeries}));
     EXPECT_EQ(filesOn(1), QStringList({"a.dbf", "file_id.dat"}));
-    EXPECT_EQ(onDisk(3, "file_id.dat"), "#2026-06-07#\r\n3\r\n3\r\nc.dbf\r\n");
+    EXPECT_EQ(labelOf(3), "#2026-06-07#\r\n3\r\n3\r\nc.dbf\r\n");
 }
 
 TEST_F(FloppySeries, EveryTableFileIsSavedAndReturned) {

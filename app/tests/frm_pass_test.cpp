@@ -5,12 +5,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "app/codice_accesso.h"
 #include "app/codifica.h"
+#include "app/floppy.h"
 #include "app/pictures.h"
 #include "app/ripristino.h"
 #include "app/settings.h"
@@ -20,6 +23,7 @@
 #include "platform/runtime/ini.h"
 #include "tests/support/access_code_rounds.h"
 #include "tests/support/application.h"
+#include "tests/support/floppy_disks.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
 #include "tests/support/seen_colours.h"
@@ -352,6 +356,86 @@ TEST_F(AccessWindow, WorkingRestoreOnAnEmptyFolderAsksNothing) {
     type("abcdef");
     EXPECT_TRUE(accepted());
     EXPECT_TRUE(QFile::exists(root() + "/dbase/piano.dbf"));
+}
+
+// A left click at the middle of a widget, as the pointer gives it.
+void click(QWidget* widget) {
+    const QPointF at = QRectF(widget->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+// Keys typed on the keyboard: each goes to the widget that has the focus then.
+void typeKeys(const QString& text, int finalKey) {
+    const auto key = [](int code, const QString& typed) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            // Once the key has closed the window, nothing has the focus to take its release.
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus) return;
+            QKeyEvent event(type, code, Qt::NoModifier, typed);
+            QApplication::sendEvent(focus, &event);
+        }
+    };
+    // Letters and digits: Qt's key code is the upper-case character.
+    for (const QChar c : text) key(c.toUpper().unicode(), c);
+    key(finalKey, QString());
+}
+
+TEST_F(AccessWindow, WorkingRestoreTakesOnlyTheDisksOfTheSeriesBegun) {
+    // Regression: two saves of one day had alike labels, and the restore took disk 2 of the other.
+    setCaricaFloppy({});
+    test::DiskBox disks(temp.file("box"), stato().dir_floppy);
+    // The morning's save on disks 1 and 2, the evening's on disks 3 and 4: a table on each disk.
+    for (const auto& [state, first] : {std::pair{'m', 1}, std::pair{'e', 3}}) {
+        temp.write("inst/dbase/homebil.dbf", QByteArray(900000, state));
+        temp.write("inst/dbase/piano.dbf", QByteArray(900000, state));
+        test::DiskScript script;
+        script.expect("Prego inserire il disco floppy non protetto da scrittura",
+                      [&disks, first = first] { disks.insert(first); });
+        script.expect("Prego inserire un altro disco floppy formattato",
+                      [&disks, first = first] { disks.insert(first + 1); });
+        ASSERT_TRUE(salva_floppy(stato().dir_dbase, cartelle_floppy(), QDate(2026, 6, 7)).completo);
+        disks.insert(0);
+    }
+    temp.write("inst/dbase/homebil.dbf", "damaged");
+
+    open();
+    click(window->Check1[1]);
+    ASSERT_TRUE(window->Check1[1]->isChecked());
+    const QStringList expected{
+        "Il DataBase di Lavoro è già presente nel sistema.\nOccorre sovrascriverlo ?",
+        "Avvio sovrascrittura del DataBase di Lavoro. Confermi ?",
+        "Inserire il primo disco floppy nel drive",
+        "Il disco floppy inserito contiene il DataBase del salvataggio\neseguito in data: 07/06/26\nVuoi "
+        "proseguire ?",
+        "Inserire il disco floppy successivo",
+        "disco floppy non in sequenza",
+        "Inserire il disco floppy successivo",
+        "Il DataBase di Lavoro è stato copiato correttamente",
+    };
+    test::DiskScript script;
+    script.expect(expected[0], {}, msg::Yes);
+    script.expect(expected[1], {}, msg::Yes);
+    script.expect(expected[2], [&disks] { disks.insert(3); });
+    script.expect(expected[3], {}, msg::Yes);
+    script.expect(expected[4], [&disks] { disks.insert(2); });
+    script.expect(expected[5]);
+    script.expect(expected[6], [&disks] { disks.insert(4); });
+    script.declineTheRest();
+    // The user brings the window up and clicks into the code box.
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    click(window->txt_pass);
+    window->txt_pass->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), window->txt_pass);
+    typeKeys("abcdef", Qt::Key_Return);
+    ASSERT_TRUE(accepted());
+    EXPECT_EQ(script.texts(), expected);
+    EXPECT_EQ(temp.read("inst/dbase/homebil.dbf"), QByteArray(900000, 'e'));
+    EXPECT_EQ(temp.read("inst/dbase/piano.dbf"), QByteArray(900000, 'e'));
 }
 
 TEST_F(AccessWindow, RecoveryBoxesExcludeEachOther) {

@@ -8,29 +8,10 @@
 #include "app/families/menu_immagini.h"
 #include "app/frm_filtro.h"
 #include "app/pictures.h"
-#include "app/tests/frame_fixture.h"
+#include "tests/support/frame_suites.h"
 
 namespace vestaro::test {
 namespace {
-
-// The main window with the installation's area and desktop pictures named.
-class Immagini : public Frame {
-protected:
-    void configure() override {
-        SharedState& s = stato();
-        s.immagine_agenda = installation() + "/picture/agenda.bmp";
-        s.immagine_rubrica = installation() + "/picture/rubrica.bmp";
-        s.file_desktop = installation() + "/picture/desk.dib";
-    }
-    static QLabel* background(AreaWindow* area) { return area->findChild<QLabel*>("imgback"); }
-    // Shown, so that its windows get their resize events; the start-up block has run.
-    void show() {
-        stato().segnale = 1;
-        window->show();
-        QCoreApplication::processEvents();
-    }
-    static QImage picture(const QString& path) { return carica_immagine(path).toImage(); }
-};
 
 // An area window whose view the test opens and closes.
 class Vista : public AreaWindow {
@@ -44,27 +25,6 @@ public:
     QLabel* img_sfondo;
     bool aperta = false;
 };
-
-TEST_F(Immagini, SwitchInAnAreaMovesTheMainCheckAtOnceAndTheOthersAtTheirActivation) {
-    apri_agenda();
-    apri_budget();
-    QAction* agenda = finestra_area(kAgenda)->menuItem("switch_img");
-    QAction* budget = finestra_area(kBudget)->menuItem("switch_img");
-    QAction* main = window->menuItem("switch_img");
-    ASSERT_FALSE(main->isChecked());
-
-    budget->trigger();
-    EXPECT_EQ(stato().immagini_desktop, 1);
-    EXPECT_TRUE(main->isChecked());
-    EXPECT_FALSE(agenda->isChecked());
-    finestra_area(kAgenda)->Activate();
-    EXPECT_TRUE(agenda->isChecked());
-
-    // The main window's own item changes only itself.
-    main->trigger();
-    EXPECT_EQ(stato().immagini_desktop, 0);
-    EXPECT_TRUE(budget->isChecked());
-}
 
 TEST_F(Immagini, AreaResizeStretchesTheAreaPictureUnlessTheWindowIsLoading) {
     stato().immagini_desktop = 1;

@@ -6,26 +6,12 @@
 #include <QMenuBar>
 
 #include "app/Inizio.h"
-#include "app/tests/frame_fixture.h"
+#include "tests/support/frame_fixture.h"
 
 namespace vestaro::test {
 namespace {
 
 using MainMenus = Frame;
-
-// The items of a menu bar, menu by menu: "&File: MPhone=&Rubrica Telefonica, ..., -, Esce=&Esci".
-QStringList menuTable(QMenuBar* bar) {
-    QStringList table;
-    for (QAction* top : bar->actions()) {
-        QStringList items;
-        if (QMenu* menu = top->menu())
-            for (QAction* item : menu->actions())
-                items.append(item->isSeparator() ? QStringLiteral("-")
-                                                 : item->objectName() + "=" + item->text());
-        table.append(top->text() + ": " + items.join(", "));
-    }
-    return table;
-}
 
 TEST_F(MainMenus, EveryMenuItemHasItsNameAndCaption) {
     EXPECT_EQ(menuTable(window->menuBar()),
@@ -53,22 +39,6 @@ TEST_F(MainMenus, ToolbarButtonsInOrderWithTheirTips) {
     EXPECT_EQ(window->toolbarButton("guida"), nullptr);
     window->Toolbar1_ButtonClick("guida");
     EXPECT_TRUE(openAreas().isEmpty());
-}
-
-TEST_F(MainMenus, AreaWindowFileMenusOpenTheOtherAreas) {
-    apri_bilancio();
-    AreaWindow* home = finestra_area(kBilancio);
-    EXPECT_EQ(menuTable(home->body()->menuBar()).first(),
-              "&File: MPhone=&Rubrica Telefonica, MMail=&Posta, MAge=&Agenda, MBudget=Bud&get, "
-              "MBilaf=Bilancio &Familiare, MBank=Flussi di &Danaro, -, inc_cmd=Apri &Prima Nota, "
-              "calcola=&Calcolatrice, -, Esce=&Esci");
-    // The ledger's own item is ticked and disabled.
-    EXPECT_TRUE(home->menuItem("MBilaf")->isChecked());
-    EXPECT_FALSE(home->menuItem("MBilaf")->isEnabled());
-    home->menuItem("MBank")->trigger();
-    EXPECT_EQ(openAreas(), (QStringList{"Home", "assegni"}));
-    finestra_area(kBanca)->menuItem("Esce")->trigger();
-    EXPECT_EQ(openAreas(), QStringList{"Home"});
 }
 
 TEST_F(MainMenus, StartStateComesFromTheSettings) {

@@ -11,8 +11,9 @@
 #include "app/Inizio.h"
 #include "app/floppy.h"
 #include "app/instance_lock.h"
-#include "app/tests/frame_fixture.h"
+#include "app/settings.h"
 #include "platform/runtime/ini.h"
+#include "tests/support/frame_fixture.h"
 
 namespace vestaro::test {
 namespace {
@@ -106,26 +107,6 @@ TEST_F(StartUp, HistoryRunIsAnnouncedAsASimulation) {
 // Window size
 
 using WindowSize = Frame;
-
-TEST_F(WindowSize, BudgetSizeItemMakesTheMaximisedMainWindowNormal) {
-    window->Activate();
-    window->showMaximized();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(window->isMaximized());
-    EXPECT_EQ(stato().stato_finestra, 2);
-    EXPECT_EQ(window->menuItem("switch_size")->text(), "&640x480 pixel");
-
-    apri_budget();
-    QAction* size = finestra_area(kBudget)->menuItem("switch_size");
-    size->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(window->isMaximized());
-    EXPECT_EQ(window->size(), QSize(641, 481));
-    EXPECT_EQ(size->text(), "&A tutto schermo");
-    EXPECT_EQ(window->menuItem("switch_size")->text(), "&A tutto schermo");
-    EXPECT_EQ(stato().stato_finestra, 0);
-    EXPECT_EQ(desksSaved.last(), 0);
-}
 
 TEST_F(WindowSize, ResizeSoundsOnlyAfterTheStartUpBlock) {
     window->setWindowState(Qt::WindowMaximized);
@@ -338,6 +319,51 @@ TEST_F(ShutDown, SaveThatDoesNotCompleteDeletesNothing) {
     EXPECT_EQ(QDir(s.dir_dbase).entryList(QDir::Files).size(), 61);
 }
 
+TEST_F(ShutDown, AFolderWithoutTablesIsNeverReportedSaved) {
+    // Regression: a save that copied nothing said it was done and offered to delete the database.
+    SharedState& s = stato();
+    s.dir_dbase = root.file("dbase");
+    s.dir_floppy = root.file("floppy");
+    QDir().mkpath(s.dir_floppy);
+    root.write("dbase/empty.dbf", "");
+    root.write("dbase/notes.txt", "not a table");
+    // Every question answered Yes, every notice OK.
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(messages.texts(), (QStringList{"Richiesta di Fine Lavoro. Confermi?  ",
+                                             "La cartella " + QDir::toNativeSeparators(s.dir_dbase) +
+                                                 "\nnon contiene tabelle da salvare."}));
+    EXPECT_EQ(QDir(s.dir_dbase).entryList(QDir::Files, QDir::Name), QStringList({"empty.dbf", "notes.txt"}));
+    EXPECT_TRUE(QDir(s.dir_floppy).isEmpty());
+    EXPECT_EQ(soundNames().last(), "Sttng");
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(ShutDown, DriveFolderAmongTheDataIsRefusedBeforeAnyQuestion) {
+    // Regression: the refusal came after the save and disk questions, and a retry only repeated it.
+    SharedState& s = stato();
+    s.dir_dbase = root.file("dbase");
+    s.dir_floppy = s.dir_root;
+    root.write("dbase/homebil.dbf", QByteArray(1000, 'x'));
+    // A retry, were it offered, is declined: it could only meet the same refusal.
+    MessagesWithAction answers(
+        "Il salvataggio del DataBase di Lavoro non è stato portato a termine\nVuoi riprovare",
+        [&answers] { answers.answer(msg::No); });
+    EXPECT_TRUE(window->close());
+    const QStringList texts = answers.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(
+        texts[1].startsWith("La cartella del drive floppy " + QDir::toNativeSeparators(s.dir_root) + "\n"))
+        << texts[1].toStdString();
+    // Where the folder is set: the key and the settings file.
+    EXPECT_TRUE(texts[1].endsWith("nella voce floppy della sezione [Setup] del file di configurazione " +
+                                  QDir::toNativeSeparators(file_impostazioni()) + "."))
+        << texts[1].toStdString();
+    EXPECT_EQ(answers.last().style, msg::Critical);
+    EXPECT_EQ(root.read("dbase/homebil.dbf"), QByteArray(1000, 'x'));
+    EXPECT_EQ(soundNames().last(), "Sttng");
+    EXPECT_EQ(ended, 1);
+}
+
 TEST(DiskEstimate, CountsDisksAsTheRunningSumPassesTheLimit) {
     struct Case {
         std::vector<int> sizes;
@@ -381,16 +407,94 @@ TEST(SecondInstance, LockLeftByACrashedRunDoesNotBlock) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         // A run that takes the lock and dies without releasing it.
-        QLockFile lock(runtime.file("vestaro.lock"));
-        _exit(lock.tryLock(0) ? 0 : 1);
+        const IstanzaUnica held(runtime.path());
+        _exit(held.acquisita() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_TRUE(QFileInfo::exists(runtime.file("vestaro.lock")));
+    ASSERT_FALSE(QDir(runtime.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     const IstanzaUnica next(runtime.path());
     EXPECT_TRUE(next.acquisita());
+}
+
+// A Windows folder whose settings file names an installation folder.
+QString settingsNaming(const TempFolder& home, const QString& name, const QString& root) {
+    home.write(name + "/vestaro/Vtr9.ini", ("[Root]\r\ndir=" + root + "\r\n").toUtf8());
+    return home.file(name);
+}
+
+// A runtime folder of its own, as each login session has.
+QString runtimeFolder(const TempFolder& home, const QString& name) {
+    QDir().mkpath(home.file(name));
+    QFile::setPermissions(home.file(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return home.file(name);
+}
+
+TEST(SecondInstance, OneCopyRunsOnAnInstallationWhateverTheRuntimeAndWindowsFolders) {
+    // Regression: the lock lived in the runtime folder, so a copy started with another one ran on the
+    // same tables beside the first.
+    application();
+    TempFolder home;
+    QDir().mkpath(home.file("inst"));
+    QDir().mkpath(home.file("other"));
+    const QString firstConfig = settingsNaming(home, "config1", home.file("inst"));
+    // The same installation, named another way.
+    const QString secondConfig = settingsNaming(home, "config2", home.file("other/../inst/"));
+    const QString thirdConfig = settingsNaming(home, "config3", home.file("other"));
+    const QString firstRuntime = runtimeFolder(home, "run1");
+    const QString secondRuntime = runtimeFolder(home, "run2");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+
+    int started[2];
+    int release[2];
+    ASSERT_EQ(pipe(started), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The first copy, in a session of its own.
+        qputenv("XDG_CONFIG_HOME", firstConfig.toUtf8());
+        qputenv("XDG_RUNTIME_DIR", firstRuntime.toUtf8());
+        const IstanzaUnica first;
+        const char held = first.acquisita() ? '1' : '0';
+        char go = 0;
+        const bool talked = write(started[1], &held, 1) == 1 && read(release[0], &go, 1) == 1;
+        _exit(talked ? 0 : 1);
+    }
+    char held = 0;
+    ASSERT_EQ(read(started[0], &held, 1), 1);
+    EXPECT_EQ(held, '1');
+
+    qputenv("XDG_RUNTIME_DIR", secondRuntime.toUtf8());
+    qputenv("XDG_CONFIG_HOME", secondConfig.toUtf8());
+    {
+        const IstanzaUnica second;
+        EXPECT_FALSE(second.acquisita());
+        ScriptedMessages messages;
+        EXPECT_FALSE(controlla_istanza(second));
+        EXPECT_EQ(messages.texts(),
+                  QStringList{"Vestaro R7 è già attivo nel Sistema !!\nFunzione Annullata"});
+    }
+    {
+        // Another installation runs beside it, in the same session.
+        qputenv("XDG_CONFIG_HOME", thirdConfig.toUtf8());
+        const IstanzaUnica another;
+        EXPECT_TRUE(another.acquisita());
+    }
+
+    ASSERT_EQ(write(release[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (const int fd : {started[0], started[1], release[0], release[1]}) close(fd);
+    // Once the first copy has ended the installation is free again.
+    qputenv("XDG_CONFIG_HOME", secondConfig.toUtf8());
+    EXPECT_TRUE(IstanzaUnica().acquisita());
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 }  // namespace

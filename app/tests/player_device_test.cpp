@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "app/media_device.h"
-#include "app/tests/frame_fixture.h"
+#include "tests/support/frame_fixture.h"
 
 namespace vestaro::test {
 namespace {

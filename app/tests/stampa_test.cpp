@@ -193,6 +193,37 @@ TEST_F(Stampa, FailedJobIsToldWithItsReason) {
     EXPECT_EQ(messages.last().style, msg::Critical);
 }
 
+TEST_F(Stampa, APrinterWhoseQueueRefusesJobsIsToldBeforeAnythingIsPrinted) {
+    // Regression: a job the queue refused went nowhere, and nothing was said.
+    printer.refusing = {"Laser"};
+    dialogs.print(2, "Laser");
+    bool printed = false;
+    EXPECT_FALSE(stampa_report("Prova", [&] { printed = true; }));
+    EXPECT_FALSE(printed);
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_EQ(messages.texts(),
+              QStringList{"La coda della stampante \"Laser\" non accetta stampe.\nNon \u00E8 "
+                          "stato stampato nulla: scegliere un'altra stampante o riattivarne la "
+                          "coda."});
+    EXPECT_EQ(messages.last().style, msg::Critical);
+    EXPECT_EQ(messages.last().title, "Stampa");
+
+    // A job that reaches a refusing queue all the same is a failure told with its reason.
+    messages.clear();
+    printSurface().print("riga");
+    printSurface().endDoc();
+    avvisa_esito_stampa();
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList{"La stampa non \u00E8 riuscita:\nLa coda della stampante \"Laser\" non accetta stampe"});
+
+    // Another printer still prints.
+    dialogs.print(1, kPdfPrinter);
+    stampa(1);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].printer, kPdfPrinter);
+}
+
 TEST_F(Stampa, PictureFileIsPaintedAtItsSizeOnAPageOfItsOwn) {
     test::TempFolder folder;
     QImage bitmap(40, 20, QImage::Format_RGB32);

@@ -12,11 +12,12 @@
 #include "app/shared_state.h"
 #include "app/tab_comunicazioni.h"
 #include "app/table_handles.h"
-#include "app/tests/frame_fixture.h"
 #include "data/frame_tables.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "tests/support/frame_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vestaro::test {
 namespace {
@@ -45,13 +46,7 @@ protected:
         azzera_stato();
     }
 
-    void add(const QString& table, const QStringList& values) {
-        const auto rows = Dynaset::open(db, table);
-        rows->addNew();
-        for (int i = 0; i < values.size(); ++i)
-            if (!values[i].isNull()) rows->setValue(i, values[i]);
-        rows->update();
-    }
+    void add(const QString& table, const QStringList& values) { addRow(db, table, values); }
     // Category 01: from 08:00:00 band A on working days, C on Saturdays, E on holidays; from
     // 18:30:00 bands B, D, F. Each band has its tariff, its seconds telling them apart.
     void fillCategory() {

@@ -9,48 +9,10 @@
 
 #include "app/Introd.h"
 #include "app/families/guida_video.h"
-#include "app/tests/frame_fixture.h"
+#include "tests/support/frame_suites.h"
 
 namespace vestaro::test {
 namespace {
-
-class Video : public Frame {
-protected:
-    void SetUp() override {
-        Frame::SetUp();
-        stato().dir_video = "/media/video";
-    }
-
-    // The guide item of an open area window.
-    void guide(int area) { finestra_area(area)->menuItem("MHelpVid")->trigger(); }
-    static QWidget* clipBox(int area) { return finestra_area(area)->clipBox(); }
-};
-
-TEST_F(Video, GuideItemPlaysTheAreasClipInItsClipBox) {
-    apri_bilancio();
-    guide(kBilancio);
-    EXPECT_EQ(video.opened, QStringList{"/media/video/video5.avi"});
-    EXPECT_EQ(video.deviceType(), "AVIVideo");
-    EXPECT_EQ(video.mode(), MediaDevice::kPlaying);
-    EXPECT_EQ(video.display(), clipBox(kBilancio));
-    EXPECT_TRUE(clipBox(kBilancio)->isVisibleTo(finestra_area(kBilancio)));
-    EXPECT_TRUE(sounds.played.isEmpty());
-}
-
-TEST_F(Video, AnOpenClipIsClosedByTheNextGuideWhichStartsNothingUntilUsedAgain) {
-    apri_bilancio();
-    guide(kBilancio);
-    apri_budget();
-    video.commands.clear();
-    guide(kBudget);
-    EXPECT_EQ(video.commands, (QStringList{"Stop", "Close"}));
-    EXPECT_FALSE(clipBox(kBudget)->isVisibleTo(finestra_area(kBudget)));
-
-    guide(kBudget);
-    EXPECT_EQ(video.opened, (QStringList{"/media/video/video5.avi", "/media/video/video4.avi"}));
-    EXPECT_EQ(video.display(), clipBox(kBudget));
-    EXPECT_EQ(video.mode(), MediaDevice::kPlaying);
-}
 
 // An area window with a VideoClip panel of its own: the clip box over the area picture, and a
 // calculator that a starting clip hides.
@@ -103,15 +65,6 @@ TEST_F(Video, ClosingAnAreaStopsItsClip) {
     EXPECT_EQ(video.mode(), MediaDevice::kNotOpen);
 }
 
-TEST_F(Video, ClipEndingHidesTheActiveWindowsClipBoxAndClosesTheDevice) {
-    apri_banca();
-    guide(kBanca);
-    EXPECT_EQ(video.opened, QStringList{"/media/video/video6.avi"});
-    video.finish();
-    EXPECT_FALSE(clipBox(kBanca)->isVisibleTo(finestra_area(kBanca)));
-    EXPECT_EQ(video.mode(), MediaDevice::kNotOpen);
-}
-
 TEST_F(Video, ClickOnTheClipBoxClosesTheClip) {
     apri_rubrica();
     guide(kRubrica);
@@ -122,50 +75,6 @@ TEST_F(Video, ClickOnTheClipBoxClosesTheClip) {
     video.commands.clear();
     emit static_cast<ClipBox*>(clipBox(kRubrica))->clicked();
     EXPECT_TRUE(video.commands.isEmpty());
-}
-
-TEST_F(Video, ClipThatDoesNotPlayGivesTheWindowsMessageAfterSignal) {
-    RecordingDevice missing(false);
-    setMediaDevices(&music, &cd, &missing);
-    const struct {
-        int area;
-        const char* text;
-        const char* title;
-    } cases[] = {{kRubrica, "guida multimediale non disponibile", "Filmati .AVI non caricati"},
-                 {kBilancio, "video .AVI non caricato : guida multimediale non disponibile",
-                  "Inserire il CDRom VESTARO R7 nel drive"}};
-    for (const auto& c : cases) {
-        apri_area(c.area);
-        sounds.played.clear();
-        guide(c.area);
-        EXPECT_EQ(soundNames(), QStringList{"Signal"}) << c.area;
-        EXPECT_EQ(messages.last().text, c.text);
-        EXPECT_EQ(messages.last().style, msg::Exclamation);
-        EXPECT_EQ(messages.last().title, c.title);
-        EXPECT_FALSE(clipBox(c.area)->isVisibleTo(finestra_area(c.area)));
-    }
-    setMediaDevices(&music, &cd, &video);
-}
-
-TEST_F(Video, GuideItemOfTheMainWindowShowsTheIntroductionWhichTakesTheDevice) {
-    apri_bilancio();
-    guide(kBilancio);
-    video.commands.clear();
-    bool shown = false;
-    QTimer::singleShot(0, window.get(), [&] {
-        auto* intro = qobject_cast<Introd*>(QApplication::activeModalWidget());
-        ASSERT_NE(intro, nullptr);
-        shown = true;
-        EXPECT_EQ(video.display(), intro->pctVideo());
-        EXPECT_TRUE(intro->pctVideo()->isVisibleTo(intro));
-        intro->close();
-    });
-    window->menuItem("MHelpVid")->trigger();
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(video.commands, (QStringList{"Close", "Open", "Play"}));
-    EXPECT_EQ(video.opened.last(), "/media/video/video1.avi");
-    // Closing the introduction leaves its clip playing.
-    EXPECT_EQ(video.mode(), MediaDevice::kPlaying);
 }
 
 TEST_F(Video, IntroductionCheckBoxDecidesTheNextStart) {

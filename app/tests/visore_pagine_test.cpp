@@ -14,8 +14,8 @@
 #include <stdexcept>
 
 #include "app/impaginazione_report.h"
-#include "app/tests/frame_fixture.h"
 #include "tests/support/application.h"
+#include "tests/support/frame_fixture.h"
 #include "tests/support/qt_printers.h"
 
 namespace vestaro {

@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/tests/frame_fixture.h"
 #include "budget/budget.h"
 #include "data/budget_tables.h"
 #include "data/ledger_tables.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
 #include "tests/support/captured_print.h"
+#include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"
 

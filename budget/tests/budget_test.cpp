@@ -124,7 +124,8 @@ TEST_F(BudgetWindow, RefusedEntriesSayWhyWriteNothingAndMarkTheField) {
         {"planned negative", "Casa", "-5", "", "inserire l'importo del preventivo"},
         {"planned too large", "Casa", "1.000.000.000.000.000", "", "inserire l'importo del preventivo"},
         {"actual with a comma", "Casa", "1000", "1,5", "inserire l'importo del consuntivo"},
-        {"actual 0", "Casa", "1000", "0", "inserire l'importo del consuntivo"},
+        {"actual negative", "Casa", "1000", "-5", "inserire l'importo del consuntivo"},
+        {"actual without digits", "Casa", "1000", "abc", "inserire l'importo del consuntivo"},
     };
     for (const Case& c : cases) {
         messages.clear();

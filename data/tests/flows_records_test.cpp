@@ -137,7 +137,8 @@ TEST_F(FlowsRecords, AnAmountTooLargeForItsFieldIsRefusedAndNothingIsWritten) {
 TEST_F(FlowsRecords, AccountsAreFoundByNumberEditedByRecordAndDeletedWithTheLastShown) {
     const Account first{"IT001", "Rossi Mario", "Banca Uno", "01005",
                         "03200", "Roma centro", "",          "conto famiglia"};
-    const Record record = addAccount(db, db, first);
+    const Record record = addAccount(db, db, first).value_or(0);
+    ASSERT_NE(record, 0);
     addAccount(db, db, {"AB9", "Bianchi", "Banca Due", "99999", "99999", "", "", ""});
     EXPECT_EQ(accountNumbers(db), (QStringList{"AB9", "IT001"}));
     EXPECT_EQ(lastShown(db, LastShown::Account), "AB9");
@@ -168,6 +169,21 @@ TEST_F(FlowsRecords, AccountsAreFoundByNumberEditedByRecordAndDeletedWithTheLast
     EXPECT_EQ(settings(), "-|-|-|-|-|C|-");
     // Its movements stay.
     EXPECT_EQ(accountMovementCount(db, QStringLiteral("IT001")), 1);
+}
+
+TEST_F(FlowsRecords, AnAccountNumberAlreadyRegisteredIsRefusedAndAFailedLookUpWritesNothing) {
+    ASSERT_TRUE(addAccount(db, db, {"IT001", "Rossi", "Banca Uno", "1", "2", "", "", ""}));
+    EXPECT_FALSE(addAccount(db, db, {"it001", "Bianchi", "Banca Due", "3", "4", "", "", ""}));
+    EXPECT_EQ(rows("select conto, titolare from infocc"), QStringList{"IT001|Rossi"});
+    EXPECT_EQ(settings(), "-|IT001|-|-|-|C|-");
+
+    // The look-up reads a table another program left damaged: refused, nothing added.
+    QFile file(path(kInfoccFile));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.resize(file.size() - 10);
+    file.close();
+    EXPECT_THROW(addAccount(db, db, {"AB9", "Bianchi", "Banca Due", "3", "4", "", "", ""}), dbase::DbError);
+    EXPECT_EQ(settings(), "-|IT001|-|-|-|C|-");
 }
 
 TEST_F(FlowsRecords, ACardSaveUpdatesTheCardOfThatNumberOrAddsOne) {

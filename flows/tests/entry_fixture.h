@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/tests/frame_fixture.h"
 #include "data/flows_tables.h"
 #include "data/ledger_tables.h"
 #include "flows/Pan_mov.h"
@@ -21,6 +20,7 @@
 #include "platform/dbase/dynaset.h"
 #include "platform/dbase/file_io.h"
 #include "tests/support/failing_writes.h"
+#include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
 
 namespace vestaro::test {

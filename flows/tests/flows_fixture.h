@@ -7,13 +7,13 @@
 #include <QFile>
 #include <QLabel>
 
-#include "app/tests/frame_fixture.h"
 #include "data/flows_tables.h"
 #include "data/ledger_tables.h"
 #include "flows/assegni.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
 
 namespace vestaro::test {

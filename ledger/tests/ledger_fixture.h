@@ -9,12 +9,12 @@
 #include <QLabel>
 #include <QTableView>
 
-#include "app/tests/frame_fixture.h"
 #include "data/flows_tables.h"
 #include "data/ledger_tables.h"
 #include "ledger/Home.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
 
 namespace vestaro::test {

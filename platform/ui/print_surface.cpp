@@ -24,10 +24,24 @@ PrintDevice*& installedDevice() {
 
 }  // namespace
 
+QString refusedQueue(const QString& printer) {
+    return QStringLiteral("La coda della stampante \"") + printer + QStringLiteral("\" non accetta stampe");
+}
+
+QString silentPrinter(const QString& printer) {
+    return QStringLiteral("La stampante \"") + printer + QStringLiteral("\" non risponde");
+}
+
 QStringList PrintedPage::texts() const {
     QStringList all;
     for (const PrintedLine& line : lines) all << line.text;
     return all;
+}
+
+PageGeometry PrintDevice::pageGeometry(const QString& printer, PageOrientation orientation) const {
+    QSizeF area = printableArea(printer);
+    if (orientation == PageOrientation::Landscape) area.transpose();
+    return {area, QPointF(0, 0), area};
 }
 
 PrintDevice& PrintSurface::device() const { return device_ ? *device_ : systemDevice(); }
@@ -40,6 +54,7 @@ void PrintSurface::setDevice(PrintDevice* device) {
     y_ = 0;
     job_.reset();
     outcome_ = {};
+    orientation_ = PageOrientation::Portrait;
 }
 
 QStringList PrintSurface::printers() const { return device().printers(); }
@@ -55,8 +70,12 @@ bool PrintSurface::choosePrinter(const QString& name) {
     return true;
 }
 
-double PrintSurface::scaleWidth() const { return device().printableArea(currentPrinter()).width(); }
-double PrintSurface::scaleHeight() const { return device().printableArea(currentPrinter()).height(); }
+double PrintSurface::scaleWidth() const { return pageGeometry().printable.width(); }
+double PrintSurface::scaleHeight() const { return pageGeometry().printable.height(); }
+
+PageGeometry PrintSurface::pageGeometry() const {
+    return device().pageGeometry(currentPrinter(), orientation_);
+}
 
 double PrintSurface::textHeight(const QString& text) const {
     const qsizetype lines = text.split(QStringLiteral("\r\n")).size();
@@ -65,7 +84,7 @@ double PrintSurface::textHeight(const QString& text) const {
 
 void PrintSurface::open() {
     if (job_) return;
-    job_ = PrintJob{currentPrinter(), document_, {PrintedPage{}}};
+    job_ = PrintJob{currentPrinter(), document_, {PrintedPage{}}, orientation_};
 }
 
 void PrintSurface::print(const QString& text) {
@@ -99,6 +118,11 @@ void PrintSurface::drawPicture(const QSizeF& twips, const Drawing& drawing) {
         drawing(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
     job_->pages.back().pictures.push_back({QRectF(QPointF(0, 0), twips), image});
+}
+
+void PrintSurface::printRichText(PrintedRichText part) {
+    open();
+    job_->pages.back().richText.push_back(std::move(part));
 }
 
 void PrintSurface::endDoc() {

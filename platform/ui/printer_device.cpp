@@ -9,9 +9,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include "platform/runtime/clock.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/print_queue.h"
+#include "platform/ui/rich_text_print.h"
 
 namespace vestaro {
 
@@ -63,6 +66,10 @@ QString newFile(const QString& folder, const QString& document) {
     return {};
 }
 
+QPageLayout::Orientation pageOrientation(PageOrientation orientation) {
+    return orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 }  // namespace
 
 PrinterDevice::PrinterDevice(QString pdfFolder) : pdfFolder_(std::move(pdfFolder)) {}
@@ -79,6 +86,10 @@ QStringList PrinterDevice::printers() const {
     all.removeAll(kPdfPrinter);
     all << kPdfPrinter;
     return all;
+}
+
+QString PrinterDevice::refusal(const QString& printer) const {
+    return printer == kPdfPrinter ? QString() : queueRefusal(printer);
 }
 
 QString PrinterDevice::defaultPrinter() const {
@@ -109,11 +120,21 @@ double PrinterDevice::lineHeight(const QString& printer, const PrintFont& font) 
     return height;
 }
 
+PageGeometry PrinterDevice::pageGeometry(const QString& printer, PageOrientation orientation) const {
+    QPageLayout layout = measured(printer).pageLayout();
+    layout.setOrientation(pageOrientation(orientation));
+    const QRectF paint = layout.paintRect(QPageLayout::Inch);
+    return {layout.fullRect(QPageLayout::Inch).size() * kTwipsPerInch, paint.topLeft() * kTwipsPerInch,
+            paint.size() * kTwipsPerInch};
+}
+
 Delivery PrinterDevice::deliver(const PrintJob& job) {
     Delivery delivery;
     const bool pdf = job.printer == kPdfPrinter;
     std::unique_ptr<QPrinter> printer = setUp(job.printer);
     printer->setDocName(job.document);
+    printer->setPageOrientation(pageOrientation(job.orientation));
+    std::unique_ptr<QTemporaryFile> spool;
     if (pdf) {
         delivery.file = newFile(pdfFolder(), job.document);
         if (delivery.file.isEmpty()) {
@@ -122,6 +143,19 @@ Delivery PrinterDevice::deliver(const PrintJob& job) {
             return delivery;
         }
         printer->setOutputFileName(delivery.file);
+    } else {
+        // A system printer's job is drawn into a file of ours and handed to its queue below: Qt's
+        // own hand-over drops the queue's answer, so a job the queue refused would vanish unseen.
+        delivery.error = refusal(job.printer);
+        if (!delivery.error.isEmpty()) return delivery;
+        // No ".pdf" at the end: the printer keeps its own engine and paper, and only writes the file.
+        spool = std::make_unique<QTemporaryFile>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("vestaro-XXXXXX")));
+        if (!spool->open()) {
+            delivery.error = silentPrinter(job.printer);
+            return delivery;
+        }
+        printer->setOutputFileName(spool->fileName());
     }
     QPainter painter;
     if (!painter.begin(printer.get())) {
@@ -131,8 +165,7 @@ Delivery PrinterDevice::deliver(const PrintJob& job) {
                 QStringLiteral("Impossibile scrivere il file PDF ") + QDir::toNativeSeparators(delivery.file);
             delivery.file.clear();
         } else {
-            delivery.error =
-                QStringLiteral("La stampante \"") + job.printer + QStringLiteral("\" non risponde");
+            delivery.error = silentPrinter(job.printer);
         }
         return delivery;
     }
@@ -155,14 +188,16 @@ Delivery PrinterDevice::deliver(const PrintJob& job) {
             const QFontMetricsF metrics(font, printer.get());
             painter.drawText(QPointF(0, line.top * down + metrics.ascent()), line.text);
         }
+        for (const PrintedRichText& part : page.richText) drawRichText(painter, part, across, down);
     }
     if (!painter.end()) {
-        delivery.error =
-            pdf ? QStringLiteral("Impossibile scrivere il file PDF ") +
-                      QDir::toNativeSeparators(delivery.file)
-                : QStringLiteral("La stampante \"") + job.printer + QStringLiteral("\" non risponde");
+        delivery.error = pdf ? QStringLiteral("Impossibile scrivere il file PDF ") +
+                                   QDir::toNativeSeparators(delivery.file)
+                             : silentPrinter(job.printer);
         if (pdf) QFile::remove(delivery.file);
         delivery.file.clear();
+    } else if (spool) {
+        delivery.error = submitToQueue(job.printer, spool->fileName(), job.document, *printer);
     }
     return delivery;
 }

@@ -23,7 +23,11 @@ public:
     QString defaultPrinter() const override;
     QSizeF printableArea(const QString& printer) const override;
     double lineHeight(const QString& printer, const PrintFont& font) const override;
+    // A system printer's job goes to its queue only when the queue takes jobs; one it does not take
+    // is a failure with the reason.
     Delivery deliver(const PrintJob& job) override;
+    QString refusal(const QString& printer) const override;
+    PageGeometry pageGeometry(const QString& printer, PageOrientation orientation) const override;
 
     // The folder the PDF printer writes into.
     QString pdfFolder() const;

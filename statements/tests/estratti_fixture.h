@@ -9,7 +9,6 @@
 
 #include "app/families/visore_pagine.h"
 #include "app/finestre_collegate.h"
-#include "app/tests/frame_fixture.h"
 #include "data/flows_tables.h"
 #include "data/ledger_tables.h"
 #include "data/statements_tables.h"
@@ -17,6 +16,7 @@
 #include "platform/dbase/dbf_table.h"
 #include "statements/estratti.h"
 #include "tests/support/captured_print.h"
+#include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"
 

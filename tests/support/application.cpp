@@ -1,5 +1,7 @@
 #include "tests/support/application.h"
 
+#include "app/applicazione.h"
+
 namespace vestaro::test {
 
 QApplication& application() {
@@ -8,7 +10,7 @@ QApplication& application() {
     static char name[] = "vestaro_tests";
     static char* argv[] = {name, nullptr};
     // Left alive to the end: destroyed among the static objects it would outlive Qt's own globals.
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = new Applicazione(argc, argv);
     return *app;
 }
 

@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "app/MainMDI.h"
@@ -14,9 +17,6 @@
 #include "app/media_device.h"
 #include "app/shared_state.h"
 #include "app/table_handles.h"
-#include "budget/budget.h"
-#include "flows/assegni.h"
-#include "ledger/Home.h"
 #include "platform/runtime/clock.h"
 #include "tests/support/access_code_rounds.h"
 #include "tests/support/application.h"
@@ -63,6 +63,14 @@ inline const QString& installation() {
     return root;
 }
 
+// The windows of the areas a test program links, registered again as each Frame test starts (a test
+// may replace one). Empty in a program that links no area: its tests open the frame's own shells and
+// the stand-ins they register. tests/support/frame_areas.h fills it with the real areas' windows.
+inline std::function<void()>& aree_del_programma() {
+    static std::function<void()> registra;
+    return registra;
+}
+
 // The main window loaded on the shared installation with sounds on, pictures off and a fixed day,
 // its media devices recording; the messages and sounds scripted.
 class Frame : public ::testing::Test {
@@ -71,9 +79,7 @@ protected:
         application();
         // The areas' windows, as the program registers them at start.
         registra_aree_provvisorie();
-        registra_bilancio();
-        registra_banca();
-        registra_budget();
+        if (aree_del_programma()) aree_del_programma()();
         azzera_stato();
         Clock::set(QDateTime(QDate(2026, 12, 21), QTime(10, 30)));
         setMediaDevices(&music, &cd, &video);
@@ -141,5 +147,27 @@ protected:
     QList<int> desksSaved;
     int ended = 0;
 };
+
+// Indicator state of the six areas: '-' hidden, 'o' shown flat, 'R' shown raised.
+inline QString indicators(const MainMDI& window) {
+    QString state;
+    for (int area = 0; area < kAree; ++area)
+        state += !window.indicatorVisible(area) ? '-' : window.indicatorRaised(area) ? 'R' : 'o';
+    return state;
+}
+
+// The items of a menu bar, menu by menu: "&File: MPhone=&Rubrica Telefonica, ..., -, Esce=&Esci".
+inline QStringList menuTable(QMenuBar* bar) {
+    QStringList table;
+    for (QAction* top : bar->actions()) {
+        QStringList items;
+        if (QMenu* menu = top->menu())
+            for (QAction* item : menu->actions())
+                items.append(item->isSeparator() ? QStringLiteral("-")
+                                                 : item->objectName() + "=" + item->text());
+        table.append(top->text() + ": " + items.join(", "));
+    }
+    return table;
+}
 
 }  // namespace vestaro::test

@@ -1,5 +1,8 @@
 #pragma once
 
+// The cost holders of titcosto as the ledger, the money flows' cash page and transfers and the
+// reports read them, and the counts a holder's deletion asks about.
+
 #include <QList>
 #include <QString>
 #include <optional>

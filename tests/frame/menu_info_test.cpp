@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "app/setup.h"
-#include "app/tests/frame_fixture.h"
+#include "tests/support/frame_areas.h"
 #include "tests/support/scripted_help.h"
 
 namespace vestaro::test {

@@ -1,4 +1,4 @@
-#include "ledger/titolari.h"
+#include "data/titolari.h"
 
 #include "platform/dbase/dynaset.h"
 

@@ -5,6 +5,8 @@
 
 namespace vestaro {
 
+// The name rules of holders, chapters and items, shared by the ledger and the money flows.
+
 // A name the ledger refuses to write or delete: empty, or beginning with a blank.
 inline bool nome_nullo(const QString& name) { return name.isEmpty() || name.front() == QLatin1Char(' '); }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+// The Frame fixture in a test program that links the ledger, the money flows and the budget: every
+// Frame test opens their real windows, registered as the program registers them at start. Included
+// by the frame tests and by the areas' own window tests; a program that links no area includes
+// frame_fixture.h alone.
+#include "budget/budget.h"
+#include "flows/assegni.h"
+#include "ledger/Home.h"
+#include "tests/support/frame_fixture.h"
+
+namespace vestaro::test {
+
+inline const bool kAreeRegistrate = [] {
+    aree_del_programma() = [] {
+        registra_bilancio();
+        registra_banca();
+        registra_budget();
+    };
+    return true;
+}();
+
+}  // namespace vestaro::test
