@@ -43,11 +43,11 @@ const data::Db& PaginaCarta::registro() const {
 
 QWidget* PaginaCarta::creaScheda(QWidget* hints) {
     const int tab = scheda();
-    auto* page = new QWidget;
-    page->setObjectName(debito() ? QStringLiteral("tab_bancomat") : QStringLiteral("tab_carta"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(4, 4, 4, 4);
-    Shape5 = pannello(QStringLiteral("Shape5_%1").arg(tab), page, QFrame::Sunken);
+    const SchedaRegistro parti =
+        nuova_scheda(debito() ? QStringLiteral("tab_bancomat") : QStringLiteral("tab_carta"), tab);
+    QWidget* page = parti.pagina;
+    QVBoxLayout* column = parti.colonna;
+    Shape5 = parti.Shape5;
     auto* grid = new QGridLayout(Shape5);
     grid->setContentsMargins(6, 4, 6, 4);
     numero = new QComboBox(Shape5);

@@ -21,11 +21,10 @@ namespace vestaro {
 PaginaCassa::PaginaCassa(assegni& window) : QObject(&window), window_(window) {}
 
 QWidget* PaginaCassa::creaScheda(QWidget* hints) {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tab_cassa"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(4, 4, 4, 4);
-    Shape5 = pannello(QStringLiteral("Shape5_3"), page, QFrame::Sunken);
+    const SchedaRegistro parti = nuova_scheda(QStringLiteral("tab_cassa"), 3);
+    QWidget* page = parti.pagina;
+    QVBoxLayout* column = parti.colonna;
+    Shape5 = parti.Shape5;
     auto* row = new QHBoxLayout(Shape5);
     row->setContentsMargins(6, 4, 6, 4);
     Tit_cassa = new QComboBox(Shape5);

@@ -65,11 +65,10 @@ bool chiedi(const QString& text, int style, const QString& title) {
 PaginaConto::PaginaConto(assegni& window) : QObject(&window), window_(window) {}
 
 QWidget* PaginaConto::creaScheda(QWidget* hints) {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tab_conto"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(4, 4, 4, 4);
-    Shape5 = pannello(QStringLiteral("Shape5_0"), page, QFrame::Sunken);
+    const SchedaRegistro parti = nuova_scheda(QStringLiteral("tab_conto"), 0);
+    QWidget* page = parti.pagina;
+    QVBoxLayout* column = parti.colonna;
+    Shape5 = parti.Shape5;
     auto* grid = new QGridLayout(Shape5);
     grid->setContentsMargins(6, 4, 6, 4);
     numerocc = new QComboBox(Shape5);

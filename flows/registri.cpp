@@ -4,11 +4,20 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/controlli.h"
 #include "flows/suggerimento.h"
 
 namespace vestaro {
+
+SchedaRegistro nuova_scheda(const QString& name, int index) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(4, 4, 4, 4);
+    return {page, column, pannello(QStringLiteral("Shape5_%1").arg(index), page, QFrame::Sunken)};
+}
 
 QLabel* valore_intestazione(const QString& name, QWidget* parent, int characters) {
     auto* label = new QLabel(parent);

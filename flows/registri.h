@@ -7,6 +7,8 @@
 #include <functional>
 
 class QComboBox;
+class QFrame;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -14,6 +16,15 @@ class QWidget;
 namespace vestaro {
 
 // Pieces the registry pages of the money-flows window are built from.
+
+// A tab page of the registries, named, holding the sunken frame Shape5(index) around its header at
+// the top of its column: the page's layout is the column, the frame's is the caller's.
+struct SchedaRegistro {
+    QWidget* pagina;
+    QVBoxLayout* colonna;
+    QFrame* Shape5;
+};
+SchedaRegistro nuova_scheda(const QString& name, int index);
 
 // A header value: a sunken panel as wide as the field it shows.
 QLabel* valore_intestazione(const QString& name, QWidget* parent, int characters);

@@ -27,6 +27,7 @@
 #include "tests/support/failing_writes.h"
 #include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/table_rows.h"
 
 namespace vestaro::test {
 
@@ -95,24 +96,8 @@ protected:
 
     // Every row of a query on the test's tables, its fields joined with "|" (Null as "-", dates ISO).
     QStringList rows(const QString& sql) const {
-        QStringList out;
         auto db = dbase::Connection::open(dbase.path());
-        auto rs = dbase::Dynaset::open(db, sql);
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                if (!v.isValid())
-                    fields << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::Double)
-                    fields << QString::number(v.toDouble(), 'f', 0);
-                else if (v.typeId() == QMetaType::QDate)
-                    fields << v.toDate().toString(Qt::ISODate);
-                else
-                    fields << v.toString();
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
+        const QStringList out = righe_query(db, sql);
         db->close();
         return out;
     }

@@ -13,6 +13,7 @@
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
 #include "tests/support/frame_fixture.h"
+#include "tests/support/table_rows.h"
 #include "tests/support/temp_folder.h"
 
 namespace vestaro::test {
@@ -48,24 +49,8 @@ protected:
     // Every row of a query on the test's tables, its fields joined with "|" (Null as "-", dates as
     // yyyy-mm-dd, numbers whole).
     QStringList rows(const QString& sql) const {
-        QStringList out;
         auto db = dbase::Connection::open(dbase.path());
-        auto rs = dbase::Dynaset::open(db, sql);
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                if (!v.isValid())
-                    fields << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::Double)
-                    fields << QString::number(v.toDouble(), 'f', 0);
-                else if (v.typeId() == QMetaType::QDate)
-                    fields << v.toDate().toString(Qt::ISODate);
-                else
-                    fields << v.toString();
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
+        const QStringList out = righe_query(db, sql);
         db->close();
         return out;
     }
