@@ -77,7 +77,8 @@ budget::budget(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {
     layOut();
 }
 
-budget::~budget() = default;
+// The registration frame watches the grid and its own widgets: it goes before they do.
+budget::~budget() { delete registrazione_; }
 
 void budget::createMenus() {
     QMenu* menu = addAreaMenu(QStringLiteral("MBud"), QStringLiteral("&Budget"));

@@ -89,7 +89,13 @@ assegni::assegni(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {
     registra_ = std::make_unique<RegistraMovimento>(*this);
 }
 
-assegni::~assegni() = default;
+// The movement entry, the pages, the journal and the drop-down panel watch the window's widgets:
+// they go before the widgets do, the entry first, as it works on the others.
+assegni::~assegni() {
+    registra_.reset();
+    for (QObject* part : std::initializer_list<QObject*>{opzioni_, vista_, cassa_, carta_, bancomat_, conto_})
+        delete part;
+}
 
 void assegni::createMenus() {
     bank_menu_ = addAreaMenu(QStringLiteral("Bank_menu"), QStringLiteral("Flussi di &Danaro"));

@@ -98,8 +98,11 @@ Home::Home(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {
     layOut();
 }
 
-// The entry frame watches the grid and the frame's widgets: it goes before they do.
-Home::~Home() { delete registrazione_; }
+// The entry frame and the holder choice watch the window's widgets: they go before the widgets do.
+Home::~Home() {
+    delete registrazione_;
+    delete titolari_;
+}
 
 void Home::createMenus() {
     QAction* open = addFileItem(QStringLiteral("inc_cmd"), QStringLiteral("Apri &Prima Nota"));
