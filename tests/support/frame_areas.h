@@ -4,6 +4,7 @@
 // Frame test opens their real windows, registered as the program registers them at start. Included
 // by the frame tests and by the areas' own window tests; a program that links no area includes
 // frame_fixture.h alone.
+#include "agenda/Agenda.h"
 #include "budget/budget.h"
 #include "flows/assegni.h"
 #include "ledger/Home.h"
@@ -16,6 +17,7 @@ inline const bool kAreeRegistrate = [] {
         registra_bilancio();
         registra_banca();
         registra_budget();
+        registra_agenda();
     };
     return true;
 }();

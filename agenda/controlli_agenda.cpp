@@ -1,0 +1,98 @@
+#include "agenda/controlli_agenda.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+namespace vestaro {
+
+namespace {
+
+constexpr double kPunti = 8.25;
+const char* const kRifiutato = "rifiutato";
+
+}  // namespace
+
+QFont carattere_agenda(const QFont& base) {
+    QFont bold = base;
+    // A sans serif as narrow as the one the windows were drawn for, when installed.
+    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+        bold.setFamily(QStringLiteral("Liberation Sans"));
+    bold.setBold(true);
+    bold.setPointSizeF(kPunti);
+    return bold;
+}
+
+QFrame* pannello(const QString& name, QWidget* parent, QFrame::Shadow shadow) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameStyle(QFrame::Panel | shadow);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QLabel* suggerimento(const QString& name, QWidget* parent) {
+    auto* hint = new QLabel(parent);
+    hint->setObjectName(name);
+    hint->setFrameStyle(QFrame::Box | QFrame::Plain);
+    hint->setAutoFillBackground(true);
+    hint->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint->hide();
+    return hint;
+}
+
+void mostra_suggerimento(QLabel* hint, const QString& text, QPoint at) {
+    if (!hint || text.isEmpty()) return;
+    hint->setText(text);
+    hint->adjustSize();
+    if (const QWidget* parent = hint->parentWidget()) {
+        at.setX(std::clamp(at.x(), 0, std::max(0, parent->width() - hint->width())));
+        at.setY(std::clamp(at.y(), 0, std::max(0, parent->height() - hint->height())));
+    }
+    hint->move(at);
+    hint->show();
+    hint->raise();
+}
+
+void suggerimento_su(QLabel* hint, const QWidget* control, const QString& text) {
+    if (!hint || !control || text.isEmpty()) return;
+    hint->setText(text);
+    hint->adjustSize();
+    const QWidget* parent = hint->parentWidget();
+    const QPoint corner = parent ? control->mapTo(parent, QPoint(0, 0)) : control->pos();
+    int top = corner.y() - hint->height() - 1;
+    if (top < 0) top = corner.y() + control->height() + 1;
+    mostra_suggerimento(hint, text, QPoint(corner.x(), top));
+}
+
+QPushButton* pulsante(const QString& name, const QIcon& icon, const QString& hint, QWidget* parent) {
+    auto* button = new QPushButton(icon, QString(), parent);
+    button->setObjectName(name);
+    button->setAccessibleName(hint.trimmed());
+    button->setFixedSize(25, 25);
+    button->setIconSize(QSize(16, 16));
+    button->setMouseTracking(true);
+    return button;
+}
+
+void rifiuta_campo(QWidget* field, bool focus) {
+    if (!field) return;
+    QPalette colours = field->palette();
+    colours.setColor(QPalette::Base, kCampoRifiutato);
+    colours.setColor(QPalette::Button, kCampoRifiutato);
+    field->setPalette(colours);
+    field->setProperty(kRifiutato, true);
+    if (focus) field->setFocus();
+}
+
+void ripristina_campo(QWidget* field) {
+    if (!field || !campo_rifiutato(field)) return;
+    field->setPalette(QPalette());
+    field->setProperty(kRifiutato, false);
+}
+
+bool campo_rifiutato(const QWidget* field) { return field && field->property(kRifiutato).toBool(); }
+
+}  // namespace vestaro
