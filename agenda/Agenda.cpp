@@ -107,11 +107,16 @@ const Pulsante kPulsanti[] = {
 
 QRect design(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
 
+// The colours of a list or notes box. Under the main window's style sheet a palette alone does not
+// reach a scroll area's viewport, so the box takes them as a sheet of its own too.
 void colori(QWidget* widget, const QColor& sfondo, const QColor& testo) {
     QPalette colours = widget->palette();
     colours.setColor(QPalette::Base, sfondo);
     colours.setColor(QPalette::Text, testo);
     widget->setPalette(colours);
+    widget->setStyleSheet(QStringLiteral("%1#%2 { background-color: %3; color: %4; }")
+                              .arg(QString::fromUtf8(widget->metaObject()->className()), widget->objectName(),
+                                   sfondo.name(), testo.name()));
 }
 
 }  // namespace
@@ -293,6 +298,7 @@ void Agenda::createGridPanel() {
     Note = new QPlainTextEdit(argpanel);
     Note->setObjectName(QStringLiteral("Note"));
     Note->setGeometry(design(kSideLeft, kNotesTop, kNotesWidth, kNotesHeight));
+    Note->setFont(client_->font());
     Note->setReadOnly(true);
     Note->setMouseTracking(true);
     Note->viewport()->setMouseTracking(true);
@@ -499,9 +505,13 @@ void Agenda::presentazione() {
 void Agenda::colonne_griglia() {
     griglia_->imposta_modo(modo_);
     const QFontMetrics metrics(client_->font());
+    const QFontMetrics cells(Grid1->font());
     const QStringList& campioni = aspetto_elenco(modo_).campioni;
+    // The width of the sample in the window's font, and never less than the sample's text needs in
+    // the cells' own font: a date or a time is never cut.
     for (int c = 0; c < campioni.size(); ++c)
-        Grid1->setColumnWidth(c, metrics.horizontalAdvance(campioni[c]) + 6);
+        Grid1->setColumnWidth(c, std::max(metrics.horizontalAdvance(campioni[c]) + 6,
+                                          cells.horizontalAdvance(campioni[c].trimmed()) + 10));
     // The header buttons stand over their columns: the mark, the date or time, the texts.
     const int left = Grid1->x() + Grid1->frameWidth();
     const int top = px(kHeaderTop);
@@ -853,7 +863,8 @@ void Agenda::apri_eventi(ModoAgenda tipo, std::function<void()> dopo) {
         eventi_->activateWindow();
         return;
     }
-    stato().segnale = 0;
+    // Awaited on its own closing: segnale, which the main window's activation reads to rerun its
+    // start-up steps, is left alone.
     auto* dialog = new Eventi(filtro(tipo), this);
     eventi_ = dialog;
     // Run once the dialog has closed, never after the window began to close.

@@ -9,7 +9,6 @@
 #include "agenda/controlli_agenda.h"
 #include "app/MainMDI.h"
 #include "app/families/aiuto_contestuale.h"
-#include "app/shared_state.h"
 
 namespace vestaro {
 
@@ -83,7 +82,6 @@ void Eventi::colora() {
 void Eventi::closeEvent(QCloseEvent* event) {
     if (!detto_) {
         detto_ = true;
-        stato().segnale = 1;
         emit chiuso(scelta());
     }
     QDialog::closeEvent(event);

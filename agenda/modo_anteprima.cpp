@@ -93,8 +93,8 @@ ModoAnteprima::ModoAnteprima(Agenda& agenda, QWidget* argpanel)
     connect(visore, &visore_pagine::paginaMostrata, this, &ModoAnteprima::colora_pagine);
     createBar();
     createPanel();
-    ipertesel = visore->ipertesto();
-    ipertesel->setObjectName(QStringLiteral("ipertesel"));
+    // Over the pages, just above the bar: there it covers none of the bar's buttons.
+    ipertesel = suggerimento(QStringLiteral("ipertesel"), visore);
     ipertestok = suggerimento(QStringLiteral("ipertestok"), argpanel);
     colora_pagine();
     visore->hide();
@@ -168,8 +168,6 @@ void ModoAnteprima::createPanel() {
     grid->addWidget(EveSeltd, 4, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(5, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(4);
     const QString captions[] = {kConfermaScadenze, QStringLiteral("Esci")};
     for (int i = 0; i < 2; ++i) {
         auto* button = new QPushButton(captions[i], PanStmp);
@@ -178,10 +176,9 @@ void ModoAnteprima::createPanel() {
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, i] { OkSel_Click(i); });
         OkSel[size_t(i)] = button;
-        buttons->addWidget(button, i == 0 ? 1 : 0);
+        // One under the other: the panel is as narrow as the notes box.
+        grid->addWidget(button, 6 + i, 0, 1, 2);
     }
-    OkSel[0]->setMinimumWidth(OkSel[0]->fontMetrics().horizontalAdvance(kConfermaAppuntamenti) + 16);
-    grid->addLayout(buttons, 6, 0, 1, 2);
     for (QLabel* label : {LocPan, LocSeltd, PersPan, PerSeltd}) label->hide();
     new BersaglioAiuto(PanStmp, [this] {
         // The panel's page: the selection's while the heading is shown, the panel's own otherwise.
@@ -458,6 +455,7 @@ QString ModoAnteprima::tip_prtsel(int index) const {
 void ModoAnteprima::nascondi_suggerimenti() {
     ipertesel->hide();
     ipertestok->hide();
+    visore->ipertesto()->hide();
 }
 
 bool ModoAnteprima::eventFilter(QObject* watched, QEvent* event) {
@@ -466,7 +464,11 @@ bool ModoAnteprima::eventFilter(QObject* watched, QEvent* event) {
         for (int i = 0; i < 5; ++i)
             if (watched == PrtSel[size_t(i)]) {
                 ipertestok->hide();
-                suggerimento_su(ipertesel, PrtSel[size_t(i)], tip_prtsel(i));
+                visore->ipertesto()->hide();
+                suggerimento_su(ipertesel, AntePan, tip_prtsel(i));
+                ipertesel->move(std::clamp(PrtSel[size_t(i)]->mapTo(visore, QPoint(0, 0)).x(), 0,
+                                           std::max(0, visore->width() - ipertesel->width())),
+                                ipertesel->y());
                 return false;
             }
         static const QString ok[] = {QStringLiteral(" Conferma la Selezione "), QStringLiteral(" Esci ")};
