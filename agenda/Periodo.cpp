@@ -12,7 +12,7 @@
 #include "app/date_picker.h"
 #include "platform/runtime/clock.h"
 
-namespace vestaro {
+namespace vestaro::agenda {
 
 namespace {
 
@@ -108,4 +108,4 @@ void Periodo::Salva_Click() {
     accept();
 }
 
-}  // namespace vestaro
+}  // namespace vestaro::agenda

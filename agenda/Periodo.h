@@ -17,6 +17,10 @@ namespace vestaro {
 class DatePair;
 class DatePanel;
 
+// The money flows call their pair of dates Periodo too: the agenda's dialog keeps its name in a
+// namespace of the agenda's, so the two never meet in one program.
+namespace agenda {
+
 // The preview's small modal dialog: the period of a selection (from and to, each picked on its
 // date panel), or the place or the person of the appointments from the ones already used. Only its
 // confirm button Salva changes the selection; its close box leaves it as it was.
@@ -51,4 +55,5 @@ private:
     DatePair* coppia_ = nullptr;
 };
 
+}  // namespace agenda
 }  // namespace vestaro

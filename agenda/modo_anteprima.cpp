@@ -29,6 +29,8 @@
 
 namespace vestaro {
 
+using agenda::Periodo;
+
 namespace {
 
 // The page box's design height, which gives the pages their 15 lines.
