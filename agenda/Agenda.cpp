@@ -59,7 +59,6 @@ constexpr int kGridTop = 360;
 constexpr int kGridWidth = 6075;
 constexpr int kGridHeight = 3835;  // while no entry panel is open
 constexpr int kHeaderTop = 120;
-constexpr int kHeaderHeight = 255;
 constexpr int kSideLeft = 6240;
 constexpr int kNotesHeaderTop = 2400;
 constexpr int kNotesTop = 2640;
@@ -272,7 +271,8 @@ void Agenda::createGridPanel() {
     }
     GrdCom[0]->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
     GrdCom[0]->setIconSize(QSize(12, 12));
-    GrdCom[3]->setGeometry(design(kSideLeft, kNotesHeaderTop, kNotesWidth, kHeaderHeight));
+    // The header buttons end where the grid and the notes box begin.
+    GrdCom[3]->setGeometry(design(kSideLeft, kNotesHeaderTop, kNotesWidth, kNotesTop - kNotesHeaderTop));
 
     Grid1 = new QTableView(argpanel);
     Grid1->setObjectName(QStringLiteral("Grid1"));
@@ -416,8 +416,8 @@ void Agenda::Form_Resize() {
     // The preview takes the list's place and the notes box's.
     anteprima_->disponi(QRect(Grid1->x(), GrdCom[1]->y(), Grid1->width(),
                               Pan_Open_cmd->geometry().bottom() - GrdCom[1]->y() + 1),
-                        QRect(GrdCom[3]->x(), GrdCom[3]->y(), VideoClip->width(),
-                              Note->geometry().bottom() - GrdCom[3]->y() + 1));
+                        QRect(VideoClip->x(), VideoClip->y(), VideoClip->width(),
+                              Note->geometry().bottom() - VideoClip->y() + 1));
     imgback->setGeometry(area);
     imgback->lower();
 }
@@ -515,7 +515,7 @@ void Agenda::colonne_griglia() {
     // The header buttons stand over their columns: the mark, the date or time, the texts.
     const int left = Grid1->x() + Grid1->frameWidth();
     const int top = px(kHeaderTop);
-    const int height = px(kHeaderHeight);
+    const int height = px(kGridTop) - top;
     const int mark = Grid1->columnWidth(0);
     const int date = Grid1->columnWidth(1);
     GrdCom[0]->setGeometry(Grid1->x(), top, left - Grid1->x() + mark, height);

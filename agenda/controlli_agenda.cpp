@@ -67,6 +67,37 @@ void suggerimento_su(QLabel* hint, const QWidget* control, const QString& text) 
     mostra_suggerimento(hint, text, QPoint(corner.x(), top));
 }
 
+QString a_righe(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    const auto add = [&](const QString& piece) {
+        const QString joined = line.isEmpty() ? piece : line + QLatin1Char(' ') + piece;
+        if (line.isEmpty() || metrics.horizontalAdvance(joined) <= width) {
+            line = joined;
+            return;
+        }
+        lines << line;
+        line = piece;
+    };
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        QString rest = word;
+        // A word wider than the line is cut into pieces that fit.
+        while (metrics.horizontalAdvance(rest) > width && rest.size() > 1) {
+            int fit = 1;
+            while (fit < rest.size() && metrics.horizontalAdvance(rest.left(fit + 1)) <= width) ++fit;
+            if (!line.isEmpty()) {
+                lines << line;
+                line.clear();
+            }
+            lines << rest.left(fit);
+            rest = rest.mid(fit);
+        }
+        add(rest);
+    }
+    if (!line.isEmpty() || lines.isEmpty()) lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
 QPushButton* pulsante(const QString& name, const QIcon& icon, const QString& hint, QWidget* parent) {
     auto* button = new QPushButton(icon, QString(), parent);
     button->setObjectName(name);

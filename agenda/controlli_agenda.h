@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
 #include <QPoint>
@@ -37,6 +38,9 @@ void mostra_suggerimento(QLabel* hint, const QString& text, QPoint at);
 // Shows a hint just above a control (below it when there is no room above), inside the hint's
 // parent, covering none of the control.
 void suggerimento_su(QLabel* hint, const QWidget* control, const QString& text);
+
+// A text on as many lines as a width asks: broken at blanks, and inside a word longer than the width.
+QString a_righe(const QString& text, const QFontMetrics& metrics, int width);
 
 // A small square button with a picture and a name, its hint text kept as its accessible name.
 QPushButton* pulsante(const QString& name, const QIcon& icon, const QString& hint, QWidget* parent);

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kAltezzaGriglia = 2380;    // the list's height while the panel is open
 constexpr int kLunghezzaArgomento = 30;  // testapp
+constexpr int kPulsante = 22;            // the side of the panel's buttons
 
 void mostra_voce(QComboBox* combo, const QString& text) {
     combo->setCurrentIndex(-1);
@@ -89,7 +90,7 @@ void meeting::layOut() {
         auto* button = new QPushButton(memo[i], this);
         button->setObjectName(QStringLiteral("Memo_cmd%1").arg(i));
         button->setAccessibleName(titolo_memo(i));
-        button->setFixedSize(button->fontMetrics().horizontalAdvance(memo[i]) + 12, 25);
+        button->setFixedSize(button->fontMetrics().horizontalAdvance(memo[i]) + 12, kPulsante);
         connect(button, &QPushButton::clicked, this, [this, i] { Memo_cmd_Click(i); });
         Memo_cmd[size_t(i)] = button;
     }
@@ -98,14 +99,16 @@ void meeting::layOut() {
     for (int i = 0; i < 3; ++i) {
         OkTime[size_t(i)] = pulsante(QStringLiteral("OkTime%1").arg(i), style()->standardIcon(icons[i]),
                                      agenda_.tip_ok()[size_t(i)], this);
+        // Two rows of buttons beside five rows of boxes: a little smaller than the deadline panel's.
+        OkTime[size_t(i)]->setFixedSize(kPulsante, kPulsante);
         OkTime[size_t(i)]->installEventFilter(this);
         connect(OkTime[size_t(i)], &QPushButton::clicked, this, [this, i] { OkTime_Click(i); });
     }
 
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setContentsMargins(6, 3, 6, 3);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(1);
     const auto etichetta = [this](const QString& text) {
         auto* label = new QLabel(text, this);
         label->setMouseTracking(true);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include "agenda/Agenda.h"
 #include "agenda/Periodo.h"
@@ -18,6 +19,7 @@
 #include "agenda/meeting.h"
 #include "app/busy_pointer.h"
 #include "app/families/aiuto_contestuale.h"
+#include "app/families/guida_video.h"
 #include "app/families/visore_pagine.h"
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
@@ -71,7 +73,6 @@ QLabel* riga_pannello(const QString& name, const QString& text, QWidget* parent)
 QLabel* valore(const QString& name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
-    label->setWordWrap(true);
     label->setMouseTracking(true);
     return label;
 }
@@ -134,42 +135,30 @@ void ModoAnteprima::createPanel() {
     PanStmp = pannello(QStringLiteral("PanStmp"), argpanel_);
     PanStmp->setMouseTracking(true);
     PanStmp->installEventFilter(this);
-    auto* grid = new QGridLayout(PanStmp);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
-    auto* periodo = riga_pannello(QStringLiteral("PerLab"), QStringLiteral(" Periodo "), PanStmp);
-    OggiLab = valore(QStringLiteral("OggiLab"), PanStmp);
-    OggiLab->setText(QStringLiteral("Oggi"));
+    auto* column = new QVBoxLayout(PanStmp);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(1);
+    column->addWidget(riga_pannello(QStringLiteral("PerLab"), QStringLiteral(" Periodo "), PanStmp));
     auto* dates = new QHBoxLayout;
     dates->setSpacing(2);
+    OggiLab = valore(QStringLiteral("OggiLab"), PanStmp);
+    OggiLab->setText(QStringLiteral("Oggi"));
     DaLab = valore(QStringLiteral("DaLab"), PanStmp);
     Dashdat = valore(QStringLiteral("Dashdat"), PanStmp);
     Dashdat->setText(QStringLiteral("-"));
     ALab = valore(QStringLiteral("ALab"), PanStmp);
-    for (QLabel* label : {DaLab, Dashdat, ALab}) {
-        label->setWordWrap(false);
-        label->hide();
-        dates->addWidget(label);
-    }
+    for (QLabel* label : {OggiLab, DaLab, Dashdat, ALab}) dates->addWidget(label);
+    for (QLabel* label : {DaLab, Dashdat, ALab}) label->hide();
     dates->addStretch();
+    column->addLayout(dates);
     LocPan = riga_pannello(QStringLiteral("LocPan"), QStringLiteral(" Luogo "), PanStmp);
     LocSeltd = valore(QStringLiteral("LocSeltd"), PanStmp);
     PersPan = riga_pannello(QStringLiteral("PersPan"), QStringLiteral(" Persona "), PanStmp);
     PerSeltd = valore(QStringLiteral("PerSeltd"), PanStmp);
     EvePan = riga_pannello(QStringLiteral("EvePan"), QStringLiteral(" Eventi "), PanStmp);
     EveSeltd = valore(QStringLiteral("EveSeltd"), PanStmp);
-    grid->addWidget(periodo, 0, 0);
-    grid->addWidget(OggiLab, 0, 1);
-    grid->addLayout(dates, 1, 0, 1, 2);
-    grid->addWidget(LocPan, 2, 0);
-    grid->addWidget(LocSeltd, 2, 1);
-    grid->addWidget(PersPan, 3, 0);
-    grid->addWidget(PerSeltd, 3, 1);
-    grid->addWidget(EvePan, 4, 0);
-    grid->addWidget(EveSeltd, 4, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
+    for (QLabel* label : {LocPan, LocSeltd, PersPan, PerSeltd, EvePan, EveSeltd}) column->addWidget(label);
+    column->addStretch(1);
     const QString captions[] = {kConfermaScadenze, QStringLiteral("Esci")};
     for (int i = 0; i < 2; ++i) {
         auto* button = new QPushButton(captions[i], PanStmp);
@@ -178,8 +167,7 @@ void ModoAnteprima::createPanel() {
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, i] { OkSel_Click(i); });
         OkSel[size_t(i)] = button;
-        // One under the other: the panel is as narrow as the notes box.
-        grid->addWidget(button, 6 + i, 0, 1, 2);
+        column->addWidget(button);
     }
     for (QLabel* label : {LocPan, LocSeltd, PersPan, PerSeltd}) label->hide();
     new BersaglioAiuto(PanStmp, [this] {
@@ -191,13 +179,31 @@ void ModoAnteprima::createPanel() {
     });
 }
 
-void ModoAnteprima::disponi(const QRect& elenco, const QRect& note) {
+void ModoAnteprima::disponi(const QRect& elenco, const QRect& colonna) {
     visore->setGeometry(elenco);
     visore->Form_Resize();
     // The heading's labels as wide as their texts, the column heading as wide as the panel.
     const int larghezza = visore->Pan_titoli()->width();
     visore->Prt_test3()->resize(std::max(0, larghezza - 10), visore->Prt_test3()->height());
-    PanStmp->setGeometry(note);
+    PanStmp->setGeometry(colonna);
+    mostra_nome(LocSeltd, luogo_);
+    mostra_nome(PerSeltd, persona_);
+}
+
+void ModoAnteprima::mostra_nome(QLabel* label, const QString& nome) {
+    // A name of 40 characters goes on as many lines as the panel's width asks, never cut.
+    const QMargins m = PanStmp->layout()->contentsMargins();
+    const int larghezza = PanStmp->contentsRect().width() - m.left() - m.right() - 2 * label->margin() - 2;
+    label->setText(a_righe(nome, label->fontMetrics(), std::max(40, larghezza)));
+}
+
+void ModoAnteprima::imposta_nome(Periodo::Modo modo, const QString& nome) {
+    QLabel* caption = modo == Periodo::kLuogo ? LocSeltd : PerSeltd;
+    QLabel* row = modo == Periodo::kLuogo ? LocPan : PersPan;
+    (modo == Periodo::kLuogo ? luogo_ : persona_) = nome;
+    mostra_nome(caption, nome);
+    caption->setVisible(!nome.isEmpty());
+    row->setVisible(!nome.isEmpty());
 }
 
 bool ModoAnteprima::attiva() const { return visore->isVisibleTo(argpanel_); }
@@ -212,8 +218,8 @@ SelezioneAgenda ModoAnteprima::selezione() const {
     s.giorno = agenda_.giorno();
     s.periodo = periodo_;
     if (s.tipo == ModoAgenda::Appuntamenti) {
-        s.luogo = LocSeltd->text();
-        s.persona = PerSeltd->text();
+        s.luogo = luogo_;
+        s.persona = persona_;
     }
     // The filter of the kind the confirm button names: the one the events dialog set.
     s.filtro = agenda_.filtro(s.tipo);
@@ -253,6 +259,15 @@ void ModoAnteprima::Anteprint_Click() {
     agenda_.Grid1->hide();
     agenda_.Note->hide();
     agenda_.Pan_Open_cmd->hide();
+    // The selection panel takes the whole right column: the picture panel gives it its place, with
+    // the calculator and the guide clip.
+    if (agenda_.pctVideo->isVisible()) pctVideo_Click(&agenda_);
+    agenda_.hideCalculator();
+    agenda_.VideoClip->hide();
+    for (const char* key : {"calcola", "guida"})
+        agenda_.toolbarButton(QString::fromUtf8(key))->setEnabled(false);
+    for (const char* item : {"calcola", "MHelpVid"})
+        if (QAction* action = agenda_.menuItem(QString::fromUtf8(item))) action->setEnabled(false);
     agenda_.argpanel->show();
     PanStmp->show();
     visore->show();
@@ -294,12 +309,7 @@ void ModoAnteprima::PrtSel_Click(int index) {
                 for (QLabel* label : {DaLab, Dashdat, ALab}) label->show();
                 OggiLab->hide();
             } else if (confermato) {
-                const QString scelta = dialog->voce();
-                QLabel* caption = modo == Periodo::kLuogo ? LocSeltd : PerSeltd;
-                QLabel* row = modo == Periodo::kLuogo ? LocPan : PersPan;
-                caption->setText(scelta);
-                caption->setVisible(!scelta.isEmpty());
-                row->setVisible(!scelta.isEmpty());
+                imposta_nome(modo, dialog->voce());
             }
             delete dialog;
             // A place or a person is confirmed with the confirm button.
@@ -342,6 +352,11 @@ void ModoAnteprima::OkSel_Click(int index) {
         agenda_.Grid1->show();
         agenda_.Note->show();
         agenda_.Pan_Open_cmd->show();
+        agenda_.VideoClip->show();
+        for (const char* key : {"calcola", "guida"})
+            agenda_.toolbarButton(QString::fromUtf8(key))->setEnabled(true);
+        for (const char* item : {"calcola", "MHelpVid"})
+            if (QAction* action = agenda_.menuItem(QString::fromUtf8(item))) action->setEnabled(true);
         OggiLab->show();
         // The period lasts until the preview is left; the place, the person and the filters stay.
         periodo_.reset();

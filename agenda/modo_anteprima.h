@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "agenda/Periodo.h"
 #include "agenda/selezione_agenda.h"
 #include "platform/dbase/dynaset.h"
 
@@ -71,9 +72,12 @@ public:
     // The page buttons: 0 back, 1 forward.
     void sfoglia_Click(int index);
 
-    // Lays the preview out over the list's place (the grid, its header and open panel) and the notes
-    // box's place.
-    void disponi(const QRect& elenco, const QRect& note);
+    // Lays the preview out over the list's place (the grid, its header and open panel) and the right
+    // column's (the picture panel and the notes box).
+    void disponi(const QRect& elenco, const QRect& colonna);
+    // The place and the person chosen: the appointments' conditions, shown in the panel.
+    const QString& luogo() const { return luogo_; }
+    const QString& persona() const { return persona_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +85,8 @@ protected:
 private:
     void createBar();
     void createPanel();
+    void imposta_nome(agenda::Periodo::Modo modo, const QString& nome);
+    void mostra_nome(QLabel* label, const QString& nome);
     void imposta_tipo(ModoAgenda tipo);
     void svuota_pagina();
     void intestazione(const SelezioneAgenda& s);
@@ -93,6 +99,8 @@ private:
     Agenda& agenda_;
     QWidget* argpanel_;
     std::optional<PeriodoAgenda> periodo_;  // the period in force, until the preview is left
+    QString luogo_;                         // the place chosen, for the window's life
+    QString persona_;                       // the person chosen
     std::shared_ptr<dbase::Dynaset> selezionati_;
     SelezioneAgenda stampata_;  // the selection the pages show
 };
