@@ -57,14 +57,16 @@ void expectLaidOut(QWidget* top) {
             } else
                 EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
         }
-        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty())
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty()) {
             EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
                 << button->text().toStdString();
+        }
         // No sibling over it, unless one holds the other.
-        for (QWidget* other : widgets)
-            if (other != w && other->parentWidget() == w->parentWidget())
-                EXPECT_FALSE(w->geometry().intersects(other->geometry()))
-                    << name(w).toStdString() << " over " << name(other).toStdString();
+        for (QWidget* other : widgets) {
+            if (other == w || other->parentWidget() != w->parentWidget()) continue;
+            EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                << name(w).toStdString() << " over " << name(other).toStdString();
+        }
     }
 }
 
