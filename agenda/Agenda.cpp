@@ -352,15 +352,12 @@ void Agenda::createHints() {
     ipertestgr = suggerimento(QStringLiteral("ipertestgr"), argpanel);
     ipertesca = suggerimento(QStringLiteral("ipertesca"), argpanel);
     ipertesa = suggerimento(QStringLiteral("ipertesa"), argpanel);
-    new BersaglioAiuto(
-        Pan_Open_cmd,
-        [this] {
-            apri_pagina_manuale(contesto_controllo(QStringLiteral("Agenda"),
-                                                   modo_ == ModoAgenda::Scadenze
-                                                       ? QStringLiteral("Pan_Open_cmd scadenze")
-                                                       : QStringLiteral("Pan_Open_cmd appuntamenti")));
-        },
-        ipopen);
+    new BersaglioAiuto(Pan_Open_cmd, [this] {
+        apri_pagina_manuale(
+            contesto_controllo(QStringLiteral("Agenda"), modo_ == ModoAgenda::Scadenze
+                                                             ? QStringLiteral("Pan_Open_cmd scadenze")
+                                                             : QStringLiteral("Pan_Open_cmd appuntamenti")));
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -982,9 +979,13 @@ bool Agenda::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
         if (watched == Grid1->viewport()) nascondi_suggerimenti();
-        if (watched == Note->viewport() || watched == client_ || watched == imgback || watched == argpanel)
+        // The window's own moves reach it through its background picture, which covers it.
+        if (watched == Note->viewport() || watched == imgback ||
+            (watched == argpanel &&
+             !sopra_pulsanti(argpanel, event, {GrdCom[0], GrdCom[1], GrdCom[2], GrdCom[3]})))
             ipertestgr->hide();
-        if (watched == Pan_Open_cmd) ipopen->hide();
+        if (watched == Pan_Open_cmd && !sopra_pulsanti(Pan_Open_cmd, event, {Open_cmd[0], Open_cmd[1]}))
+            ipopen->hide();
         if (watched == Toolbar1) ipertesca->hide();
     }
     if (type == QEvent::Leave) {

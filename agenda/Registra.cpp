@@ -228,7 +228,8 @@ bool Registra::eventFilter(QObject* watched, QEvent* event) {
                 suggerimento_su(agenda_.ipertesca, Ok[size_t(i)], agenda_.tip_ok()[size_t(i)]);
                 return false;
             }
-        if (watched == this && agenda_.ipertesca) agenda_.ipertesca->hide();
+        if (watched == this && agenda_.ipertesca && !sopra_pulsanti(this, event, {Ok[0], Ok[1], Ok[2]}))
+            agenda_.ipertesca->hide();
     }
     if (type == QEvent::Leave && agenda_.ipertesca)
         for (QPushButton* button : Ok)

@@ -78,7 +78,9 @@ void calendar::layOut() {
     const QStringList campioni = ModelloCalendario::campioni();
     int larghezza = 0;
     for (int c = 0; c < campioni.size(); ++c) {
-        const int w = metrics.horizontalAdvance(campioni[c]) + 8;
+        int w = metrics.horizontalAdvance(campioni[c]) + 8;
+        // The longest day key whole.
+        if (c == 1) w = std::max(w, metrics.horizontalAdvance(QStringLiteral(" 30 Settembre ")) + 8);
         Grid1->setColumnWidth(c, w);
         larghezza += w;
     }

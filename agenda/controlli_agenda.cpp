@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
 
@@ -96,6 +97,18 @@ QString a_righe(const QString& text, const QFontMetrics& metrics, int width) {
     }
     if (!line.isEmpty() || lines.isEmpty()) lines << line;
     return lines.join(QLatin1Char('\n'));
+}
+
+bool sopra_pulsanti(const QObject* watched, const QEvent* event,
+                    std::initializer_list<const QWidget*> buttons) {
+    const auto* panel = qobject_cast<const QWidget*>(watched);
+    if (!panel || event->type() != QEvent::MouseMove) return false;
+    const QPoint at = static_cast<const QMouseEvent*>(event)->position().toPoint();
+    for (const QWidget* button : buttons)
+        if (button && button->isVisible() &&
+            QRect(button->mapTo(panel, QPoint(0, 0)), button->size()).contains(at))
+            return true;
+    return false;
 }
 
 QPushButton* pulsante(const QString& name, const QIcon& icon, const QString& hint, QWidget* parent) {

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QPoint>
 #include <QString>
+#include <initializer_list>
 
 class QLabel;
 class QPushButton;
@@ -41,6 +42,11 @@ void suggerimento_su(QLabel* hint, const QWidget* control, const QString& text);
 
 // A text on as many lines as a width asks: broken at blanks, and inside a word longer than the width.
 QString a_righe(const QString& text, const QFontMetrics& metrics, int width);
+
+// Whether a mouse move a panel is told of lies over one of these buttons: a button leaves its moves
+// to the panel under it, which must not take them for moves off the button.
+bool sopra_pulsanti(const QObject* watched, const QEvent* event,
+                    std::initializer_list<const QWidget*> buttons);
 
 // A small square button with a picture and a name, its hint text kept as its accessible name.
 QPushButton* pulsante(const QString& name, const QIcon& icon, const QString& hint, QWidget* parent);

@@ -344,7 +344,9 @@ bool meeting::eventFilter(QObject* watched, QEvent* event) {
                 suggerimento_su(agenda_.ipertesa, OkTime[size_t(i)], agenda_.tip_ok()[size_t(i)]);
                 return false;
             }
-        if (watched == this && agenda_.ipertesa) agenda_.ipertesa->hide();
+        if (watched == this && agenda_.ipertesa &&
+            !sopra_pulsanti(this, event, {OkTime[0], OkTime[1], OkTime[2]}))
+            agenda_.ipertesa->hide();
     }
     if (type == QEvent::Leave && agenda_.ipertesa)
         for (QPushButton* button : OkTime)

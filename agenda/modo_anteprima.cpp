@@ -495,8 +495,8 @@ bool ModoAnteprima::eventFilter(QObject* watched, QEvent* event) {
                 suggerimento_su(ipertestok, OkSel[size_t(i)], ok[i]);
                 return false;
             }
-        // A page box or the panel: neither hint.
-        nascondi_suggerimenti();
+        // A page box or the panel (not a move its buttons leave to it): neither hint.
+        if (!sopra_pulsanti(watched, event, {OkSel[0], OkSel[1]})) nascondi_suggerimenti();
         return false;
     }
     if (type == QEvent::Leave) {
