@@ -248,9 +248,9 @@ void Agenda::layOut() {
     createGridPanel();
     createSidePanel();
     createHints();
-    registra_ = new Registra(*this, argpanel);
+    registra_ = new Registra(*this, ipertesca, argpanel);
     registra_->move(px(kGridLeft), px(kGridTop + 2760));
-    meeting_ = new meeting(*this, argpanel);
+    meeting_ = new meeting(*this, ipertesa, argpanel);
     meeting_->move(px(kGridLeft), px(kGridTop + 2380 + 5));
     anteprima_ = new ModoAnteprima(*this, argpanel);
     for (QLabel* hint : {ipopen, ipertestgr, ipertesca, ipertesa}) hint->raise();

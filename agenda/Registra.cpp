@@ -33,14 +33,15 @@ const QString kRealizzato = QStringLiteral(" evento realizzato in data");
 
 }  // namespace
 
-Registra::Registra(Agenda& agenda, QWidget* parent) : QFrame(parent), agenda_(agenda) {
-    setObjectName(QStringLiteral("Registra"));
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setAutoFillBackground(true);
-    setMouseTracking(true);
+Registra::Registra(Agenda& agenda, QLabel* ipertesca, QWidget* parent)
+    : PannelloRegistrazione(agenda, QStringLiteral("Registra"),
+                            {QStringLiteral("Si vuole cancellare la scadenza?"),
+                             QString::fromUtf8("La scadenza non esiste più: nulla è stato registrato."),
+                             QString::fromUtf8("La scadenza non può essere letta."),
+                             QString::fromUtf8("La scadenza non è stata registrata."),
+                             QString::fromUtf8("La scadenza non è stata cancellata.")},
+                            ipertesca, 25, parent) {
     layOut();
-    installEventFilter(this);
-    hide();
 }
 
 void Registra::layOut() {
@@ -61,15 +62,6 @@ void Registra::layOut() {
     ToDateSca->setObjectName(QStringLiteral("ToDateSca"));
     for (DatePanel* panel : {Datext, ToDateSca}) panel->setFixedSize(px(1275), px(315));
 
-    const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogApplyButton, QStyle::SP_DialogCloseButton,
-                                            QStyle::SP_TrashIcon};
-    for (int i = 0; i < 3; ++i) {
-        Ok[size_t(i)] = pulsante(QStringLiteral("Ok%1").arg(i), style()->standardIcon(icons[i]),
-                                 agenda_.tip_ok()[size_t(i)], this);
-        Ok[size_t(i)]->installEventFilter(this);
-        connect(Ok[size_t(i)], &QPushButton::clicked, this, [this, i] { Ok_Click(i); });
-    }
-
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(6);
@@ -88,8 +80,7 @@ void Registra::layOut() {
 }
 
 void Registra::nuova() {
-    modo_ = 1;
-    record_.reset();
+    nuovo_record();
     ScadTxt->clear();
     ripristina_campo(ScadTxt);
     ChkEvent->setChecked(false);
@@ -108,18 +99,14 @@ void Registra::nuova() {
 
 void Registra::modifica(data::AgendaRecord record) {
     std::optional<data::Deadline> d;
-    try {
-        d = data::deadlineAt(tabelle().db_agesca3, record);
-    } catch (const dbase::DbError& error) {
-        agenda_.segnala_errore(QStringLiteral("La scadenza non può essere letta."), error.message());
+    if (!esegui(
+            [&] {
+                d = data::deadlineAt(tabelle().db_agesca3, record);
+                return d.has_value();
+            },
+            testi().non_letta))
         return;
-    }
-    if (!d) {
-        sparita();
-        return;
-    }
-    modo_ = 2;
-    record_ = record;
+    apri_record(record);
     agenda_.apri_pannello(this, kAltezzaGriglia);
     ripristina_campo(ScadTxt);
     if (d->day.isValid())
@@ -147,23 +134,6 @@ data::Deadline Registra::scadenza() const {
     return d;
 }
 
-void Registra::Ok_Click(int index) {
-    if (agenda_.ipertesca) agenda_.ipertesca->hide();
-    switch (index) {
-        case kConferma:
-            conferma();
-            break;
-        case kEsci:
-            agenda_.chiudi_pannello(this);
-            break;
-        case kElimina:
-            elimina();
-            break;
-        default:
-            break;
-    }
-}
-
 void Registra::conferma() {
     const QString testo = ScadTxt->text();
     if (testo.isEmpty() || testo.front() == QLatin1Char(' ')) {
@@ -173,44 +143,21 @@ void Registra::conferma() {
         return;
     }
     const data::Deadline d = scadenza();
-    try {
-        // New mode stays new: a further Conferma adds a further deadline with the panel's contents.
-        if (modo_ == 1) {
-            data::addDeadline(tabelle().db_agesca3, d);
-        } else if (!record_ || !data::editDeadline(tabelle().db_agesca3, *record_, d)) {
-            sparita();
-            return;
-        }
-    } catch (const dbase::DbError& error) {
-        agenda_.segnala_errore(QStringLiteral("La scadenza non è stata registrata."), error.message());
-        return;
-    }
-    agenda_.ricarica_elenco();
+    const bool scritta = esegui(
+        [&] {
+            // New mode stays new: a further Conferma adds a further deadline with the panel's contents.
+            if (modo() == 1) {
+                data::addDeadline(tabelle().db_agesca3, d);
+                return true;
+            }
+            return record() && data::editDeadline(tabelle().db_agesca3, *record(), d);
+        },
+        testi().non_registrata);
+    if (scritta) agenda_.ricarica_elenco();
 }
 
-void Registra::elimina() {
-    if (modo_ != 2 || !record_) return;
-    if (msgBox(QStringLiteral("Si vuole cancellare la scadenza?"), msg::YesNo + msg::Question,
-               QStringLiteral(" Attenzione ")) != msg::Yes)
-        return;
-    try {
-        if (!data::deleteDeadline(tabelle().db_agesca3, *record_)) {
-            sparita();
-            return;
-        }
-    } catch (const dbase::DbError& error) {
-        agenda_.segnala_errore(QStringLiteral("La scadenza non è stata cancellata."), error.message());
-        return;
-    }
-    record_.reset();
-    agenda_.ricarica_elenco();
-    agenda_.chiudi_pannello(this);
-}
-
-void Registra::sparita() {
-    effetto_sonoro(QStringLiteral("MsgInfo"));
-    msgBox(QStringLiteral("La scadenza non esiste più: nulla è stato registrato."), msg::Exclamation);
-    agenda_.ricarica_elenco();
+bool Registra::cancella(data::AgendaRecord record) {
+    return data::deleteDeadline(tabelle().db_agesca3, record);
 }
 
 bool Registra::eventFilter(QObject* watched, QEvent* event) {
@@ -222,19 +169,7 @@ bool Registra::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::FocusOut) ripristina_campo(ScadTxt);
         return false;
     }
-    if (type == QEvent::Enter || type == QEvent::MouseMove) {
-        for (int i = 0; i < 3; ++i)
-            if (watched == Ok[size_t(i)]) {
-                suggerimento_su(agenda_.ipertesca, Ok[size_t(i)], agenda_.tip_ok()[size_t(i)]);
-                return false;
-            }
-        if (watched == this && agenda_.ipertesca && !sopra_pulsanti(this, event, {Ok[0], Ok[1], Ok[2]}))
-            agenda_.ipertesca->hide();
-    }
-    if (type == QEvent::Leave && agenda_.ipertesca)
-        for (QPushButton* button : Ok)
-            if (watched == button) agenda_.ipertesca->hide();
-    return QFrame::eventFilter(watched, event);
+    return PannelloRegistrazione::eventFilter(watched, event);
 }
 
 }  // namespace vestaro

@@ -43,14 +43,15 @@ void riempi(QComboBox* combo, const QStringList& voci) {
 
 }  // namespace
 
-meeting::meeting(Agenda& agenda, QWidget* parent) : QFrame(parent), agenda_(agenda) {
-    setObjectName(QStringLiteral("meeting"));
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setAutoFillBackground(true);
-    setMouseTracking(true);
+meeting::meeting(Agenda& agenda, QLabel* ipertesa, QWidget* parent)
+    : PannelloRegistrazione(agenda, QStringLiteral("meeting"),
+                            {QStringLiteral("Si vuole cancellare l'appuntamento?"),
+                             QString::fromUtf8("L'appuntamento non esiste più: nulla è stato registrato."),
+                             QString::fromUtf8("L'appuntamento non può essere letto."),
+                             QString::fromUtf8("L'appuntamento non è stato registrato."),
+                             QString::fromUtf8("L'appuntamento non è stato cancellato.")},
+                            ipertesa, kPulsante, parent) {
     layOut();
-    installEventFilter(this);
-    hide();
 }
 
 void meeting::layOut() {
@@ -94,17 +95,6 @@ void meeting::layOut() {
         connect(button, &QPushButton::clicked, this, [this, i] { Memo_cmd_Click(i); });
         Memo_cmd[size_t(i)] = button;
     }
-    const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogApplyButton, QStyle::SP_DialogCloseButton,
-                                            QStyle::SP_TrashIcon};
-    for (int i = 0; i < 3; ++i) {
-        OkTime[size_t(i)] = pulsante(QStringLiteral("OkTime%1").arg(i), style()->standardIcon(icons[i]),
-                                     agenda_.tip_ok()[size_t(i)], this);
-        // Two rows of buttons beside five rows of boxes: a little smaller than the deadline panel's.
-        OkTime[size_t(i)]->setFixedSize(kPulsante, kPulsante);
-        OkTime[size_t(i)]->installEventFilter(this);
-        connect(OkTime[size_t(i)], &QPushButton::clicked, this, [this, i] { OkTime_Click(i); });
-    }
-
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 3, 6, 3);
     grid->setHorizontalSpacing(6);
@@ -161,8 +151,7 @@ void meeting::loadrifpers() {
 }
 
 void meeting::nuova() {
-    modo_ = 1;
-    record_.reset();
+    nuovo_record();
     giorno_ = QDate();
     Testo->clear();
     loadluogo();
@@ -187,18 +176,14 @@ void meeting::nuova() {
 
 void meeting::modifica(data::AgendaRecord record) {
     std::optional<data::Appointment> a;
-    try {
-        a = data::appointmentAt(tabelle().db_ageapp, record);
-    } catch (const dbase::DbError& error) {
-        agenda_.segnala_errore(QStringLiteral("L'appuntamento non può essere letto."), error.message());
+    if (!esegui(
+            [&] {
+                a = data::appointmentAt(tabelle().db_ageapp, record);
+                return a.has_value();
+            },
+            testi().non_letta))
         return;
-    }
-    if (!a) {
-        sparita();
-        return;
-    }
-    modo_ = 2;
-    record_ = record;
+    apri_record(record);
     giorno_ = a->day;
     agenda_.apri_pannello(this, kAltezzaGriglia);
     ripristina_campo(OraTxt);
@@ -242,7 +227,7 @@ data::Appointment meeting::appuntamento() const {
         a.day = ToDateApp->date();
     else
         // A modified appointment stays on its own day, whatever day the agenda moved to since.
-        a.day = modo_ == 2 ? giorno_ : agenda_.giorno();
+        a.day = modo() == 2 ? giorno_ : agenda_.giorno();
     a.time = OraTxt->text();
     a.place = Testo_cmb[0]->currentText();
     a.person = Testo_cmb[1]->currentText();
@@ -253,23 +238,6 @@ data::Appointment meeting::appuntamento() const {
     a.personInfo = memo.rifpers;
     a.held = ChkTime->isChecked();
     return a;
-}
-
-void meeting::OkTime_Click(int index) {
-    if (agenda_.ipertesa) agenda_.ipertesa->hide();
-    switch (index) {
-        case kConferma:
-            conferma();
-            break;
-        case kEsci:
-            agenda_.chiudi_pannello(this);
-            break;
-        case kElimina:
-            elimina();
-            break;
-        default:
-            break;
-    }
 }
 
 void meeting::conferma() {
@@ -290,46 +258,24 @@ void meeting::conferma() {
     // What the notes box holds goes into its memo first.
     Memo_cmd_Click(agenda_.pagina_memo());
     const data::Appointment a = appuntamento();
-    try {
-        if (modo_ == 1) {
-            data::addAppointment(tabelle().db_ageapp, a);
-        } else if (!record_ || !data::editAppointment(tabelle().db_ageapp, *record_, a)) {
-            sparita();
-            return;
-        }
-    } catch (const dbase::DbError& error) {
-        agenda_.segnala_errore(QStringLiteral("L'appuntamento non è stato registrato."), error.message());
-        return;
-    }
+    const bool scritto = esegui(
+        [&] {
+            if (modo() == 1) {
+                data::addAppointment(tabelle().db_ageapp, a);
+                return true;
+            }
+            return record() && data::editAppointment(tabelle().db_ageapp, *record(), a);
+        },
+        testi().non_registrata);
+    if (!scritto) return;
     ripristina_campo(Testo_cmb[0]);
     agenda_.memo() = {};
     agenda_.chiudi_pannello(this);
     agenda_.ricarica_elenco();
 }
 
-void meeting::elimina() {
-    if (modo_ != 2 || !record_) return;
-    if (msgBox(QStringLiteral("Si vuole cancellare l'appuntamento?"), msg::YesNo + msg::Question,
-               QStringLiteral(" Attenzione ")) != msg::Yes)
-        return;
-    try {
-        if (!data::deleteAppointment(tabelle().db_ageapp, *record_)) {
-            sparita();
-            return;
-        }
-    } catch (const dbase::DbError& error) {
-        agenda_.segnala_errore(QStringLiteral("L'appuntamento non è stato cancellato."), error.message());
-        return;
-    }
-    record_.reset();
-    agenda_.chiudi_pannello(this);
-    agenda_.ricarica_elenco();
-}
-
-void meeting::sparita() {
-    effetto_sonoro(QStringLiteral("MsgInfo"));
-    msgBox(QStringLiteral("L'appuntamento non esiste più: nulla è stato registrato."), msg::Exclamation);
-    agenda_.ricarica_elenco();
+bool meeting::cancella(data::AgendaRecord record) {
+    return data::deleteAppointment(tabelle().db_ageapp, record);
 }
 
 bool meeting::eventFilter(QObject* watched, QEvent* event) {
@@ -338,20 +284,7 @@ bool meeting::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::FocusOut) ripristina_campo(OraTxt);
         return false;
     }
-    if (type == QEvent::Enter || type == QEvent::MouseMove) {
-        for (int i = 0; i < 3; ++i)
-            if (watched == OkTime[size_t(i)]) {
-                suggerimento_su(agenda_.ipertesa, OkTime[size_t(i)], agenda_.tip_ok()[size_t(i)]);
-                return false;
-            }
-        if (watched == this && agenda_.ipertesa &&
-            !sopra_pulsanti(this, event, {OkTime[0], OkTime[1], OkTime[2]}))
-            agenda_.ipertesa->hide();
-    }
-    if (type == QEvent::Leave && agenda_.ipertesa)
-        for (QPushButton* button : OkTime)
-            if (watched == button) agenda_.ipertesa->hide();
-    return QFrame::eventFilter(watched, event);
+    return PannelloRegistrazione::eventFilter(watched, event);
 }
 
 }  // namespace vestaro
