@@ -565,34 +565,34 @@ void Agenda::SetGriglie() {
 }
 
 void Agenda::LoadSCA() {
-    const ParametriElenco p{filtro_sca, ordine_asc, giorno_, riga_cur};
-    std::optional<ElencoAgenda> elenco;
-    {
-        const Lavoro lavoro(*this);
-        puntatore_attesa();
-        try {
-            elenco = leggi_scadenze(tabelle().db_agesca3, p, prosegui());
-        } catch (const dbase::DbError& error) {
-            puntatore_normale();
-            segnala_errore(QStringLiteral("Le scadenze non possono essere lette."), error.message());
-            return;
-        }
-        puntatore_normale();
-    }
-    carica_elenco(std::move(elenco));
+    leggi_elenco(
+        filtro_sca,
+        [](const ParametriElenco& p, const Prosegui& go) {
+            return leggi_scadenze(tabelle().db_agesca3, p, go);
+        },
+        QStringLiteral("Le scadenze non possono essere lette."));
 }
 
 void Agenda::LoadAPP() {
-    const ParametriElenco p{filtro_app, ordine_asc, giorno_, riga_cur};
+    leggi_elenco(
+        filtro_app,
+        [](const ParametriElenco& p, const Prosegui& go) {
+            return leggi_appuntamenti(tabelle().db_ageapp, p, go);
+        },
+        QStringLiteral("Gli appuntamenti non possono essere letti."));
+}
+
+void Agenda::leggi_elenco(int filtro, const LetturaElenco& leggi, const QString& failure) {
+    const ParametriElenco p{filtro, ordine_asc, giorno_, riga_cur};
     std::optional<ElencoAgenda> elenco;
     {
         const Lavoro lavoro(*this);
         puntatore_attesa();
         try {
-            elenco = leggi_appuntamenti(tabelle().db_ageapp, p, prosegui());
+            elenco = leggi(p, prosegui());
         } catch (const dbase::DbError& error) {
             puntatore_normale();
-            segnala_errore(QStringLiteral("Gli appuntamenti non possono essere letti."), error.message());
+            segnala_errore(failure, error.message());
             return;
         }
         puntatore_normale();

@@ -186,6 +186,9 @@ private:
     void presentazione();
     void cambia_giorno(const QDate& day);
     void colonne_griglia();
+    // A list read with its filter, the pointer busy and events let run; a read that fails is said.
+    using LetturaElenco = std::function<std::optional<ElencoAgenda>(const ParametriElenco&, const Prosegui&)>;
+    void leggi_elenco(int filtro, const LetturaElenco& leggi, const QString& failure);
     void carica_elenco(std::optional<ElencoAgenda> elenco);
     void nota_della_riga(int riga);
     void memo_della_riga(int riga);

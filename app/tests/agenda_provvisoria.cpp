@@ -6,16 +6,10 @@
 namespace vestaro::test {
 namespace {
 
+// What the app's tests reach of the agenda's menus: its close-all item.
 AreaLayout menuAgenda() {
     AreaLayout l;
-    l.fileMenu = QStringLiteral("File_menu");
-    l.areaItems[kBilancio] = QStringLiteral("MBIlaf");
-    l.esci = QStringLiteral("OutD");
-    l.optionsMenu = QStringLiteral("MnOpt");
-    l.windowsMenu = QStringLiteral("Fine&stre");
-    l.closeThis = QStringLiteral("Winoff");
     l.closeAll = QStringLiteral("Winall");
-    l.infoMenu = QStringLiteral("Minfo");
     l.progress = {20, 40, 60, 100};
     return l;
 }
