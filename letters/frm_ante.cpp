@@ -120,7 +120,7 @@ void frm_ante::layOut() {
     for (int index : {1, 0}) {
         QRadioButton* option = opt_orient[std::size_t(index)];
         option->setObjectName(QStringLiteral("opt_orient(%1)").arg(index));
-        options->addWidget(option);
+        options->addWidget(option, 0, Qt::AlignLeft);
         connect(option, &QRadioButton::clicked, this, [this, index] { opt_orient_Click(index); });
     }
 

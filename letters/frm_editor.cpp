@@ -184,6 +184,19 @@ QIcon icona_formato(const QString& key, const QPalette& palette) {
 // is not installed.
 QString carattere_iniziale() { return reportFamily(kCarattere); }
 
+// The screen's fonts in the order the system lists them, each family once by its own name (without
+// the foundry Qt adds where two foundries make a family of one name, which a letter's file could
+// not name).
+QStringList caratteri_schermo() {
+    QStringList fonts;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family)) continue;
+        const QString name = family.section(QStringLiteral(" ["), 0, 0);
+        if (!fonts.contains(name)) fonts << name;
+    }
+    return fonts;
+}
+
 // Shows a font's name in the font list: its entry when listed, else as typed text.
 void mostra_carattere(QComboBox* combo, const QString& name) {
     const int entry = combo->findText(name);
@@ -409,7 +422,7 @@ void frm_editor::Load() {
     MettiTitolo(documento_);
 
     combosPronti_ = false;
-    const QStringList fonts = QFontDatabase::families();
+    const QStringList fonts = caratteri_schermo();
     cmb_font_name->addItems(fonts);
     const int font = std::max(0, int(fonts.indexOf(carattere_iniziale())));
     if (!fonts.isEmpty()) {

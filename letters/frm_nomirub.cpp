@@ -31,7 +31,7 @@ constexpr int kMargin = 45;
 constexpr int kListHeight = 2205;
 constexpr int kBlockHeight = 1455;
 constexpr int kInnerWidth = 3195;
-constexpr int kFrameHeight = 615;
+constexpr int kFrameHeight = 795;
 constexpr int kButtonWidth = 1500;
 constexpr int kButtonHeight = 375;
 
@@ -72,11 +72,12 @@ void frm_nomirub::layOut() {
     frame->setObjectName(QStringLiteral("fra_indi"));
     frame->setGeometry(px(kMargin), px(top), px(kInnerWidth), px(kFrameHeight));
     auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(px(120), 0, px(120), px(45));
     opt_indi[0] = new QRadioButton(QStringLiteral("Lavoro"), frame);
     opt_indi[1] = new QRadioButton(QStringLiteral("Casa"), frame);
     for (int i = 0; i < 2; ++i) {
         opt_indi[i]->setObjectName(QStringLiteral("opt_indi(%1)").arg(i));
-        row->addWidget(opt_indi[i]);
+        row->addWidget(opt_indi[i], 0, Qt::AlignLeft);
         connect(opt_indi[i], &QRadioButton::toggled, this, [this](bool on) {
             if (on) mostra_blocco();
         });
@@ -150,7 +151,7 @@ void frm_nomirub::cmd_exp_Click() {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setText(testo);
-    inserisci_testo(lettera_, clipboard->text());
+    inserisci_testo(lettera_, testo);
     accept();
 }
 

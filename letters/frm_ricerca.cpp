@@ -53,6 +53,7 @@ frm_ricerca::frm_ricerca(QTextEdit& lettera, UltimaRicerca& ricerca, QAction* ri
     grid->addLayout(buttons, 0, 2, 2, 1);
     txt_ricerca->setMinimumWidth(txt_ricerca->fontMetrics().averageCharWidth() * 30);
     setFixedSize(sizeHint());
+    txt_ricerca->setFocus();
 
     connect(cmd_ricerca, &QPushButton::clicked, this, &frm_ricerca::cmd_ricerca_Click);
     connect(cmd_annulla, &QPushButton::clicked, this, &frm_ricerca::cmd_annulla_Click);
