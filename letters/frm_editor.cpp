@@ -120,14 +120,13 @@ const Formato kFormato[] = {
 
 const char* const kAllineamenti[] = {"Sinistra", "Centrato", "Destra"};
 
-// The pictures of the format buttons, drawn in the palette's text colour.
-QIcon icona_formato(const QString& key, const QPalette& palette) {
+// The picture of a format button drawn in a colour, over the button's face.
+QPixmap disegno_formato(const QString& key, const QColor& ink, const QColor& face) {
     constexpr int kSize = 20;
     QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = palette.color(QPalette::ButtonText);
     p.setPen(QPen(ink, 1.6));
     const QRectF box(2, 2, kSize - 4, kSize - 4);
     const auto lettera = [&](const QString& text, bool bold, bool italic, bool underline) {
@@ -161,7 +160,7 @@ QIcon icona_formato(const QString& key, const QPalette& palette) {
     }
     if (key == QLatin1String("Copia")) {
         p.drawRect(QRectF(3, 3, 9, 11));
-        p.fillRect(QRectF(8, 7, 9, 11), palette.color(QPalette::Button));
+        p.fillRect(QRectF(8, 7, 9, 11), face);
         p.drawRect(QRectF(8, 7, 9, 11));
     }
     if (key == QLatin1String("Incolla")) {
@@ -177,12 +176,18 @@ QIcon icona_formato(const QString& key, const QPalette& palette) {
         p.drawEllipse(QPointF(8, 8), 5, 5);
         p.drawLine(QPointF(12, 12), QPointF(18, 18));
     }
-    return QIcon(pixmap);
+    p.end();
+    return pixmap;
 }
 
-// The letter's first font: "Courier New", or the fixed-width family that stands in for it where it
-// is not installed.
-QString carattere_iniziale() { return reportFamily(kCarattere); }
+// The pictures of a format button: in the text colour, and greyed while the button is disabled.
+QIcon icona_formato(const QString& key, const QPalette& palette) {
+    QIcon icon(disegno_formato(key, palette.color(QPalette::ButtonText), palette.color(QPalette::Button)));
+    icon.addPixmap(disegno_formato(key, palette.color(QPalette::Disabled, QPalette::ButtonText),
+                                   palette.color(QPalette::Button)),
+                   QIcon::Disabled);
+    return icon;
+}
 
 // The screen's fonts in the order the system lists them, each family once by its own name (without
 // the foundry Qt adds where two foundries make a family of one name, which a letter's file could
@@ -390,7 +395,7 @@ void frm_editor::layOut() {
     // What comes in through the clipboard or a drop is plain text, as the edit commands put it there.
     txt->setAcceptRichText(false);
     txt->setContextMenuPolicy(Qt::NoContextMenu);
-    txt->setFont(QFont(carattere_iniziale(), kPunti));
+    txt->setFont(reportFont(kCarattere, kPunti));
     txt->installEventFilter(this);
     body()->setCentralWidget(txt);
     connect(txt, &QTextEdit::cursorPositionChanged, this, &frm_editor::txt_SelChange);
@@ -422,13 +427,11 @@ void frm_editor::Load() {
     MettiTitolo(documento_);
 
     combosPronti_ = false;
-    const QStringList fonts = caratteri_schermo();
-    cmb_font_name->addItems(fonts);
-    const int font = std::max(0, int(fonts.indexOf(carattere_iniziale())));
-    if (!fonts.isEmpty()) {
-        cmb_font_name->setCurrentIndex(font);
-        imposta_carattere(fonts[font]);
-    }
+    cmb_font_name->addItems(caratteri_schermo());
+    // "Courier New" where it is not installed too: drawn with the fixed-width font standing in for
+    // it, and named in the letter's file for the word processors that have it.
+    mostra_carattere(cmb_font_name, kCarattere);
+    imposta_carattere(kCarattere);
     setProgress(80);
     for (int i = 0; i < kVociDimensione; ++i) cmb_font_size->addItem(voce_dimensione(i));
     cmb_font_size->setCurrentIndex(kVoceIniziale);
@@ -437,10 +440,12 @@ void frm_editor::Load() {
     imposta_rtf_stampante(*txt, pagina.margin_left, pagina.margin_right);
     setProgress(100);
     markOwnItem(QStringLiteral("MMail"));
+    // The window opens ready for typing.
+    txt->setFocus();
 }
 
 void frm_editor::imposta_carattere(const QString& famiglia) {
-    txt->document()->setDefaultFont(QFont(famiglia, kPunti));
+    txt->document()->setDefaultFont(reportFont(famiglia, kPunti));
     QTextCharFormat formato;
     formato.setFontFamilies(QStringList{famiglia});
     formato.setFontPointSize(kPunti);
@@ -510,9 +515,8 @@ void frm_editor::mnuFileNuovo_Click() {
     }
     for (std::size_t i = 0; i < std::size(kAllineamenti); ++i)
         button(QString::fromUtf8(kAllineamenti[i]))->setChecked(i == 0);
-    const QString famiglia = carattere_iniziale();
-    imposta_carattere(famiglia);
-    mostra_carattere(cmb_font_name, famiglia);
+    imposta_carattere(kCarattere);
+    mostra_carattere(cmb_font_name, kCarattere);
     mostra_dimensione(cmb_font_size, kVoceIniziale);
     txt->setFocus();
 }

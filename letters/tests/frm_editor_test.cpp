@@ -14,7 +14,6 @@
 
 #include "letters/pulsante_formato.h"
 #include "letters/tests/letters_fixture.h"
-#include "platform/ui/fonts.h"
 #include "platform/ui/rtf.h"
 #include "tests/support/user_input.h"
 
@@ -73,7 +72,7 @@ TEST_F(Editor, OpensOnAnUntitledLetterWithTheControlsOfAnEmptyOne) {
     EXPECT_EQ(w.cmb_font_size->currentText(), "12");
     EXPECT_EQ(w.cmb_font_size->count(), 15);
     EXPECT_EQ(w.cmb_font_size->itemText(14), "36");
-    EXPECT_EQ(w.cmb_font_name->currentText(), reportFamily("Courier New"));
+    EXPECT_EQ(w.cmb_font_name->currentText(), "Courier New");
     EXPECT_EQ(w.pagina, PaginaLettera{});
     EXPECT_EQ(formatButtons(w),
               (QStringList{"Grass+", "Corsivo+", "Sottolineato+", "Sinistra+*", "Centrato+", "Destra+",
@@ -351,13 +350,12 @@ TEST_F(Editor, NewLetterStartsPlainInTheFirstFont) {
     w.mnuFileNuovo_Click();
     EXPECT_EQ(formatButtons(w).mid(0, 6),
               (QStringList{"Grass+", "Corsivo+", "Sottolineato+", "Sinistra+*", "Centrato+", "Destra+"}));
-    EXPECT_EQ(w.cmb_font_name->currentText(), reportFamily("Courier New"));
+    EXPECT_EQ(w.cmb_font_name->currentText(), "Courier New");
     EXPECT_EQ(w.cmb_font_size->currentText(), "12");
     w.txt->insertPlainText("nuovo");
     const rtf::Letter letter = rtf::fromDocument(*w.txt->document());
     ASSERT_EQ(letter.paragraphs.size(), 1u);
-    EXPECT_EQ(letter.paragraphs[0].runs[0].format,
-              (rtf::Format{reportFamily("Courier New"), 24, false, false, false}));
+    EXPECT_EQ(letter.paragraphs[0].runs[0].format, (rtf::Format{"Courier New", 24, false, false, false}));
     EXPECT_EQ(letter.paragraphs[0].alignment, rtf::Alignment::Left);
 }
 
