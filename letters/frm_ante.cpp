@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/MainMDI.h"
 #include "app/stampa.h"
+#include "letters/posizione.h"
 #include "platform/runtime/basic.h"
 #include "platform/ui/sound.h"
 
@@ -175,12 +175,7 @@ void frm_ante::layOut() {
 
 void frm_ante::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // Centred on the main window.
-    if (MainMDI* main = MainMDI::instance()) {
-        const QRect frame = main->frameGeometry();
-        move(frame.left() + (frame.width() - frameGeometry().width()) / 2,
-             frame.top() + (frame.height() - frameGeometry().height()) / 2);
-    }
+    centra_finestra(*this);
 }
 
 bool frm_ante::eventFilter(QObject* watched, QEvent* event) {

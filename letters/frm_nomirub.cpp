@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
-#include "app/MainMDI.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "letters/posizione.h"
 #include "letters/testo_lettera.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
@@ -120,12 +120,7 @@ void frm_nomirub::carica() {
 
 void frm_nomirub::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // Centred on the main window.
-    if (MainMDI* main = MainMDI::instance()) {
-        const QRect frame = main->frameGeometry();
-        move(frame.left() + (frame.width() - frameGeometry().width()) / 2,
-             frame.top() + (frame.height() - frameGeometry().height()) / 2);
-    }
+    centra_finestra(*this);
 }
 
 void frm_nomirub::mostra_blocco() {

@@ -9,6 +9,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "letters/posizione.h"
+
 namespace vestaro {
 
 frm_ricerca::frm_ricerca(QTextEdit& lettera, UltimaRicerca& ricerca, QAction* ripetiTrova, QWidget* editor)
@@ -61,12 +63,8 @@ frm_ricerca::frm_ricerca(QTextEdit& lettera, UltimaRicerca& ricerca, QAction* ri
 
 void frm_ricerca::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // Centred on the editor's window.
-    if (editor_) {
-        const QRect editor(editor_->mapToGlobal(QPoint(0, 0)), editor_->size());
-        move(editor.left() + (editor.width() - frameGeometry().width()) / 2,
-             editor.top() + (editor.height() - frameGeometry().height()) / 2);
-    }
+    // Centred on the letters window.
+    centra_finestra(*this, editor_);
 }
 
 void frm_ricerca::cmd_ricerca_Click() {

@@ -405,36 +405,38 @@ TEST_F(Editor, EsciAsksAboutALetterWithTextAndYesMeansSaved) {
     struct Case {
         const char* what;
         const char* letter;
-        int answer;       // 0: no question expected
-        bool saveChosen;  // the save dialog gives a file
-        bool stays;       // the window is still open afterwards
+        int answer;          // 0: no question expected
+        const char* chosen;  // the file the save dialog gives (null: cancelled), in the test's folder
+        bool saved;          // the file is written
+        bool stays;          // the window is still open afterwards
     };
     const Case cases[] = {
-        {"empty letter", "", 0, false, false},
-        {"No", "testo", msg::No, false, false},
-        {"Yes, save cancelled", "testo", msg::Yes, false, true},
-        {"Yes, saved", "testo", msg::Yes, true, false},
+        {"empty letter", "", 0, nullptr, false, false},
+        {"No", "testo", msg::No, nullptr, false, false},
+        {"Yes, save cancelled", "testo", msg::Yes, nullptr, false, true},
+        {"Yes, save failed", "testo", msg::Yes, "manca/lettera.rtf", false, true},
+        {"Yes, saved", "testo", msg::Yes, "lettera.rtf", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         frm_editor& w = open();
         write(w, c.letter);
         messages.clear();
-        const QString file = root.file(QString("esci %1.rtf").arg(c.what));
+        const QString file = c.chosen ? root.file(c.chosen) : QString();
         if (c.answer) messages.answer(c.answer);
-        if (c.answer == msg::Yes) c.saveChosen ? dialogs.save(file) : dialogs.cancelSave();
+        if (c.answer == msg::Yes) c.chosen ? dialogs.save(file) : dialogs.cancelSave();
         w.menuItem("mnuFileEsci")->trigger();
         QCoreApplication::processEvents();
         if (c.answer) {
-            ASSERT_EQ(messages.shown().size(), 1u);
-            EXPECT_EQ(messages.last().text, "Vuoi salvare questo file prima di uscire");
-            EXPECT_EQ(messages.last().title, "Uscita Editor");
-            EXPECT_EQ(messages.last().style, msg::YesNo | msg::Question);
+            ASSERT_GE(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown()[0].text, "Vuoi salvare questo file prima di uscire");
+            EXPECT_EQ(messages.shown()[0].title, "Uscita Editor");
+            EXPECT_EQ(messages.shown()[0].style, msg::YesNo | msg::Question);
         } else {
             EXPECT_TRUE(messages.shown().empty());
         }
         EXPECT_EQ(finestra_area(kPosta) != nullptr, c.stays);
-        EXPECT_EQ(QFileInfo::exists(file), c.saveChosen);
+        EXPECT_EQ(c.chosen && QFileInfo::exists(file), c.saved);
         if (c.stays) {
             EXPECT_EQ(text(w), c.letter);
             w.close();

@@ -42,6 +42,9 @@ TEST_F(Ricerca, FromTheStartThenTheSamePlaceThenTheNextOne) {
         EXPECT_TRUE(d.chk_inizio->isChecked());
         EXPECT_FALSE(d.chk_intera->isChecked());
         EXPECT_TRUE(d.txt_ricerca->text().isEmpty());
+        // Centred on the letters window.
+        const QRect editor(w.mapToGlobal(QPoint(0, 0)), w.size());
+        EXPECT_LE((d.frameGeometry().center() - editor.center()).manhattanLength(), 2);
         cerca(d, "uno");
         EXPECT_EQ(selezione(w), "0+3");
         EXPECT_FALSE(d.chk_inizio->isChecked());
