@@ -18,6 +18,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
+#include <functional>
 
 #include "app/MainMDI.h"
 #include "app/families/aiuto_contestuale.h"
@@ -233,7 +234,11 @@ frm_editor::frm_editor(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent
     installa_aiuto_contestuale(this);
 }
 
-frm_editor::~frm_editor() = default;
+frm_editor::~frm_editor() {
+    // The letter box outlives this part of the window: what it sends while it goes reaches no one.
+    txt->removeEventFilter(this);
+    disconnect(txt, nullptr, this, nullptr);
+}
 
 void frm_editor::createMenus() {
     connect(addFileItem(QStringLiteral("mnuFileEsci"), QStringLiteral("&Esci")), &QAction::triggered, this,
@@ -242,10 +247,10 @@ void frm_editor::createMenus() {
     if (QAction* video = menuItem(QStringLiteral("MHelpVid"))) video->setVisible(false);
 
     struct Voce {
-        const char* name;
+        const char* name;  // null: a separator
         const char* caption;
         QKeySequence shortcut;
-        void (frm_editor::*handler)();
+        std::function<void()> handler;
     };
     const auto riempi = [this](QMenu* menu, std::initializer_list<Voce> voci) {
         for (const Voce& v : voci) {
@@ -263,45 +268,32 @@ void frm_editor::createMenus() {
             connect(item, &QAction::triggered, this, v.handler);
         }
     };
-    const auto salva = [this] { mnuFileSalva_Click(); };
-    QMenu* posta = addAreaMenu(QStringLiteral("Mailing_menu"), QStringLiteral("&Posta"));
-    riempi(posta, {
-                      {"mnuFileNuovo", "&Nuovo documento", QKeySequence(Qt::CTRL | Qt::Key_N),
-                       &frm_editor::mnuFileNuovo_Click},
-                      {"mnuFileApri", "&Apri documento ...", QKeySequence(Qt::CTRL | Qt::Key_F12),
-                       &frm_editor::mnuFileApri_Click},
-                  });
-    QAction* save = addItem(posta, QStringLiteral("mnuFileSalva"), QStringLiteral("&Salva documento"));
-    save->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F12));
-    save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    body()->addAction(save);
-    connect(save, &QAction::triggered, this, salva);
-    riempi(posta, {
-                      {"mnuFileSnome", "Salva &con nome...", {}, &frm_editor::mnuFileSnome_Click},
-                      {nullptr, nullptr, {}, nullptr},
-                      {"mnuFileIndirizzi", "&Mailing ...", {}, &frm_editor::mnuFileIndirizzi_Click},
-                      {nullptr, nullptr, {}, nullptr},
-                      {"mnuFileanteprima", "Anteprima &di stampa", {}, &frm_editor::mnuFileanteprima_Click},
-                      {"mnuFileStampa", "Stam&pa documento", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12),
-                       &frm_editor::mnuFileStampa_Click},
-                  });
-
-    QMenu* modifica = addAreaMenu(QStringLiteral("mnuModifica"), QStringLiteral("&Modifica"));
+    const Voce separatore{nullptr, nullptr, {}, {}};
     riempi(
-        modifica,
+        addAreaMenu(QStringLiteral("Mailing_menu"), QStringLiteral("&Posta")),
         {
-            {"mnuModAnnulla", "Annulla", QKeySequence(Qt::CTRL | Qt::Key_Z),
-             &frm_editor::mnuModAnnulla_Click},
-            {nullptr, nullptr, {}, nullptr},
-            {"mnuModTaglia", "&Taglia", QKeySequence(Qt::CTRL | Qt::Key_X), &frm_editor::mnuModTaglia_Click},
-            {"mnuModCopia", "&Copia", QKeySequence(Qt::CTRL | Qt::Key_C), &frm_editor::mnuModCopia_Click},
-            {"mnuModIncolla", "&Incolla", QKeySequence(Qt::CTRL | Qt::Key_V),
-             &frm_editor::mnuModIncolla_Click},
-            {nullptr, nullptr, {}, nullptr},
-            {"mnuModFind", "Tro&va ...", QKeySequence(Qt::CTRL | Qt::Key_F), &frm_editor::mnuModFind_Click},
-            {"mnuModRipetiTrova", "Tro&va successivo", QKeySequence(Qt::Key_F3),
-             &frm_editor::mnuModRipetiTrova_Click},
+            {"mnuFileNuovo", "&Nuovo documento", Qt::CTRL | Qt::Key_N, [this] { mnuFileNuovo_Click(); }},
+            {"mnuFileApri", "&Apri documento ...", Qt::CTRL | Qt::Key_F12, [this] { mnuFileApri_Click(); }},
+            {"mnuFileSalva", "&Salva documento", Qt::SHIFT | Qt::Key_F12, [this] { mnuFileSalva_Click(); }},
+            {"mnuFileSnome", "Salva &con nome...", {}, [this] { mnuFileSnome_Click(); }},
+            separatore,
+            {"mnuFileIndirizzi", "&Mailing ...", {}, [this] { mnuFileIndirizzi_Click(); }},
+            separatore,
+            {"mnuFileanteprima", "Anteprima &di stampa", {}, [this] { mnuFileanteprima_Click(); }},
+            {"mnuFileStampa", "Stam&pa documento", Qt::CTRL | Qt::SHIFT | Qt::Key_F12,
+             [this] { mnuFileStampa_Click(); }},
         });
+    riempi(addAreaMenu(QStringLiteral("mnuModifica"), QStringLiteral("&Modifica")),
+           {
+               {"mnuModAnnulla", "Annulla", Qt::CTRL | Qt::Key_Z, [this] { mnuModAnnulla_Click(); }},
+               separatore,
+               {"mnuModTaglia", "&Taglia", Qt::CTRL | Qt::Key_X, [this] { mnuModTaglia_Click(); }},
+               {"mnuModCopia", "&Copia", Qt::CTRL | Qt::Key_C, [this] { mnuModCopia_Click(); }},
+               {"mnuModIncolla", "&Incolla", Qt::CTRL | Qt::Key_V, [this] { mnuModIncolla_Click(); }},
+               separatore,
+               {"mnuModFind", "Tro&va ...", Qt::CTRL | Qt::Key_F, [this] { mnuModFind_Click(); }},
+               {"mnuModRipetiTrova", "Tro&va successivo", Qt::Key_F3, [this] { mnuModRipetiTrova_Click(); }},
+           });
     for (const char* name : {"mnuModTaglia", "mnuModCopia", "mnuModFind", "mnuModRipetiTrova"})
         menuItem(QString::fromUtf8(name))->setEnabled(false);
 }

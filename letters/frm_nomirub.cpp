@@ -47,7 +47,10 @@ frm_nomirub::frm_nomirub(QTextEdit& lettera, QWidget* parent)
     carica();
 }
 
-frm_nomirub::~frm_nomirub() = default;
+frm_nomirub::~frm_nomirub() {
+    // The list outlives this part of the dialog: its last changes of row rebuild nothing.
+    disconnect(lst_nome, nullptr, this, nullptr);
+}
 
 void frm_nomirub::layOut() {
     setFixedSize(px(kWidth), px(kHeight));
