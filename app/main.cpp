@@ -15,6 +15,7 @@
 #include "budget/budget.h"
 #include "flows/assegni.h"
 #include "ledger/Home.h"
+#include "letters/frm_editor.h"
 #include "platform/ui/print_surface.h"
 #include "statements/estratti.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     vestaro::registra_bilancio();
     vestaro::registra_banca();
     vestaro::registra_budget();
+    vestaro::registra_posta();
     vestaro::registra_estratti();
     vestaro::registra_agenda();
 
