@@ -5,6 +5,8 @@
 
 namespace vestaro {
 
-void registra_aree_provvisorie() { registra_finestra_area(kRubrica, [] { return new Phone; }); }
+void registra_aree_provvisorie() {
+    registra_finestra_area(kRubrica, [] { return new Phone; });
+}
 
 }  // namespace vestaro
