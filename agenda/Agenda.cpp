@@ -746,7 +746,13 @@ void Agenda::chiudi_pannello(QWidget* panel) {
     Note->setReadOnly(true);
     panel->hide();
     Grid1->setFixedHeight(px(kGridHeight));
-    if (!anteprima_->attiva()) Pan_Open_cmd->show();
+    if (anteprima_->attiva()) return;
+    Pan_Open_cmd->show();
+    // What the panel typed is gone: the box shows the current row's note or memo as it is stored.
+    if (modo_ == ModoAgenda::Scadenze)
+        nota_della_riga(riga_cur);
+    else
+        memo_della_riga(riga_cur);
 }
 
 void Agenda::ricarica_elenco() {

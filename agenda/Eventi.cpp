@@ -55,6 +55,7 @@ Eventi::Eventi(int filtro, QWidget* parent)
 
     Opt[size_t(filtro >= 0 && filtro < 3 ? filtro : 0)]->setChecked(true);
     colora();
+    carattere_a_tutti(this);
     setFixedSize(sizeHint().expandedTo(QSize(px(3030), px(1470))));
     if (const MainMDI* main = MainMDI::instance())
         move(main->geometry().topLeft() + QPoint(px(340), px(2600)));

@@ -94,6 +94,7 @@ Periodo::Periodo(Modo modo, const QDate& dal, bool scadenze, const QStringList& 
     SSPanel1->setAlignment(Qt::AlignCenter);
     SSPanel1->setContentsMargins(4, 1, 4, 1);
     grid->addWidget(SSPanel1, 1, 0, 1, 3);
+    carattere_a_tutti(this);
     setFixedSize(sizeHint().expandedTo(QSize(px(3630), px(1275))));
     if (const MainMDI* main = MainMDI::instance())
         move(main->geometry().topLeft() + QPoint(px(t.sinistra), px(4220)));

@@ -62,6 +62,8 @@ calendar::~calendar() = default;
 void calendar::layOut() {
     Grid1 = new QTableView(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
+    // Set on the grid itself: under the main window's style sheet a font is not handed down.
+    Grid1->setFont(font());
     griglia_ = new ModelloCalendario(Grid1);
     Grid1->setModel(griglia_);
     Grid1->horizontalHeader()->hide();
@@ -74,7 +76,7 @@ void calendar::layOut() {
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(Grid1->font());
     const QStringList campioni = ModelloCalendario::campioni();
     int larghezza = 0;
     for (int c = 0; c < campioni.size(); ++c) {
@@ -164,6 +166,7 @@ void calendar::layOut() {
     column->addWidget(Grid1);
     column->addWidget(bar);
     column->addWidget(calreg);
+    carattere_a_tutti(this);
     setFixedSize(sizeHint().expandedTo(QSize(px(5535), px(2295))));
 }
 

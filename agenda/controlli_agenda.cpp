@@ -25,6 +25,10 @@ QFont carattere_agenda(const QFont& base) {
     return bold;
 }
 
+void carattere_a_tutti(QWidget* window) {
+    for (QWidget* child : window->findChildren<QWidget*>()) child->setFont(window->font());
+}
+
 QFrame* pannello(const QString& name, QWidget* parent, QFrame::Shadow shadow) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);

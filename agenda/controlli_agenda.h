@@ -28,6 +28,10 @@ inline const QColor kCampoRifiutato(0, 255, 255);
 // measured in it.
 QFont carattere_agenda(const QFont& base);
 
+// A window's font given to each of its controls: under the main window's style sheet a font set on a
+// window is not handed down to what it holds.
+void carattere_a_tutti(QWidget* window);
+
 // A panel with a bevel, named as the window names it.
 QFrame* pannello(const QString& name, QWidget* parent, QFrame::Shadow shadow = QFrame::Raised);
 

@@ -68,6 +68,7 @@ void meeting::layOut() {
         combo->setCompleter(nullptr);
         combo->lineEdit()->setMaxLength(kLunghezzaNome);
         combo->lineEdit()->setValidator(new ValidatoreCp1252(combo));
+        combo->setFont(font());
         combo->setMinimumContentsLength(12);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         Testo_cmb[size_t(i)] = combo;
