@@ -1,6 +1,5 @@
 #include "app/area_shells.h"
 
-#include "app/Agenda.h"
 #include "app/Phone.h"
 #include "app/areas.h"
 
@@ -8,7 +7,6 @@ namespace vestaro {
 
 void registra_aree_provvisorie() {
     registra_finestra_area(kRubrica, [] { return new Phone; });
-    registra_finestra_area(kAgenda, [] { return new Agenda; });
 }
 
 }  // namespace vestaro

@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "agenda/Agenda.h"
 #include "app/MainMDI.h"
 #include "app/applicazione.h"
 #include "app/area_shells.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     vestaro::registra_budget();
     vestaro::registra_posta();
     vestaro::registra_estratti();
+    vestaro::registra_agenda();
 
     vestaro::puntatore_attesa();
     vestaro::MainMDI main;
