@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cmath>
 #include <utility>
 
 #include "app/shared_state.h"
@@ -19,6 +20,7 @@
 #include "platform/runtime/clock.h"
 #include "tests/support/application.h"
 #include "tests/support/captured_print.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
@@ -45,6 +47,11 @@ inline void aggiungi(const std::shared_ptr<dbase::Connection>& db, const char* t
     rs->update();
 }
 
+// A number as a row shows it: whole ones without decimals.
+inline QString numero(double n) {
+    return n == std::floor(n) ? QString::number(n, 'f', 0) : QString::number(n, 'g', 15);
+}
+
 // The rows of a query on a folder, each its values joined by "|": dates as yyyy-mm-dd, numbers as
 // written, "-" for no value.
 inline QStringList righe(const QString& cartella, const QString& sql, const QVariantList& valori = {}) {
@@ -58,7 +65,7 @@ inline QStringList righe(const QString& cartella, const QString& sql, const QVar
                 const QVariant v = rs->value(i);
                 campi << (!v.isValid()                      ? QStringLiteral("-")
                           : v.typeId() == QMetaType::QDate  ? v.toDate().toString(Qt::ISODate)
-                          : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0)
+                          : v.typeId() == QMetaType::Double ? numero(v.toDouble())
                                                             : v.toString());
             }
             out << campi.join(QLatin1Char('|'));

@@ -187,6 +187,27 @@ TEST_F(Riorganizzazione, EachPhaseRemovesItsRowsAndKeepsEveryBalance) {
     EXPECT_EQ(righe(park(), "select count(*) from t96mov"), QStringList{"306"});
 }
 
+TEST_F(Riorganizzazione, EachPhasePrintsTheRowsItRemovedAndACancelSkipsThatListOnly) {
+    prepara();
+    dialogs.cancelPrint();
+    for (int i = 1; i < kFasi; ++i) dialogs.print();
+    ASSERT_TRUE(rio_start(kLimite, avanzamento).completa);
+    EXPECT_EQ(dialogs.printerDialogs().size(), size_t(kFasi));
+    QStringList documenti;
+    for (const PrintJob& job : printer.jobs) documenti << job.document;
+    EXPECT_EQ(documenti,
+              (QStringList{"Appuntamenti eliminati", "Registrazioni eliminate",
+                           "Movimenti di cassa eliminati", "Movimenti di conto corrente eliminati"}));
+    // The cash list: the removed rows by holder, the one the holders table lacks by its code; the
+    // carried-forward rows are in no list.
+    const QStringList cassa = printer.jobs[2].pages[0].texts();
+    EXPECT_TRUE(cassa.contains(QString(15, ' ') + "TITOLARE : Mario"));
+    EXPECT_TRUE(cassa.contains(QString(15, ' ') + "TITOLARE : 250"));
+    EXPECT_TRUE(cassa.contains(QString(7, ' ') + QString("Totale             30  D").leftJustified(80)));
+    EXPECT_EQ(cassa.filter("ripresa").size(), 0);
+    EXPECT_EQ(cassa.filter("spesa").size(), 7);
+}
+
 TEST_F(Riorganizzazione, ALimitBeforeEveryRowSaysEachPhaseIsEmptyAndEmptiesTheBackupCopies) {
     prepara();
     const EsitoRiorganizzazione esito = rio_start(QDate(2000, 1, 1), avanzamento);
