@@ -55,12 +55,19 @@ std::vector<Saldo> somme(const data::Db& db, Fase fase, const char* chiave, cons
 }
 
 // Deletes the rows the phase chooses from the working table; returns how many. The agenda's records
-// go through their record access, one by one; the other tables' through one statement.
-int elimina(const data::Db& db, Fase fase, const QDate& limite) {
-    if (fase != Fase::Scadenze && fase != Fase::Appuntamenti)
-        return db->execute(QStringLiteral("delete from ") + tabella(fase) + QStringLiteral(" where ") +
-                               condizione_fase(fase),
-                           {limite});
+// go through their record access, one by one; the other tables' through one statement, which leaves
+// alone the records from nuovi on (the carried-forward rows just written, dated the limit).
+int elimina(const data::Db& db, Fase fase, const QDate& limite, std::optional<data::Record> nuovi) {
+    if (fase != Fase::Scadenze && fase != Fase::Appuntamenti) {
+        QString sql = QStringLiteral("delete from ") + tabella(fase) + QStringLiteral(" where ") +
+                      condizione_fase(fase);
+        QVariantList valori{limite};
+        if (nuovi) {
+            sql += QStringLiteral(" and rowid < ?");
+            valori << qint64(*nuovi);
+        }
+        return db->execute(sql, valori);
+    }
     std::vector<data::AgendaRecord> record;
     {
         auto rs = Dynaset::open(db, selezione(fase), {limite});
@@ -149,14 +156,13 @@ private:
             PuntatoreAttesa attesa;
             const Connessione lavoro(s.dir_dbase);
             dbase::Transaction fase_intera;
-            // The balances are taken before anything is deleted.
-            std::vector<SaldoTitolare> cassa;
-            std::vector<SaldoConto> conti;
-            if (fase == Fase::Cassa) cassa = totali(lavoro.db(), limite_);
-            if (fase == Fase::Movimenti) conti = totali_mov(lavoro.db(), limite_);
-            eliminate = elimina(lavoro.db(), fase, limite_);
-            if (fase == Fase::Cassa) updcassa(lavoro.db(), cassa, limite_);
-            if (fase == Fase::Movimenti) updmover(lavoro.db(), conti, limite_);
+            // The balances are taken and carried forward before anything is deleted: records appended
+            // after the deletions would each copy the transaction's record of them.
+            std::optional<data::Record> nuovi;
+            if (fase == Fase::Cassa) nuovi = updcassa(lavoro.db(), totali(lavoro.db(), limite_), limite_);
+            if (fase == Fase::Movimenti)
+                nuovi = updmover(lavoro.db(), totali_mov(lavoro.db(), limite_), limite_);
+            eliminate = elimina(lavoro.db(), fase, limite_, nuovi);
             fase_intera.commit();
         } catch (const DbError& errore) {
             return fallita(fase, errore, false);
@@ -216,19 +222,28 @@ std::vector<SaldoConto> totali_mov(const data::Db& t96mov, const QDate& limite) 
                              [](const QVariant& conto) { return conto.toString(); });
 }
 
-void updcassa(const data::Db& cassa, const std::vector<SaldoTitolare>& saldi, const QDate& limite) {
+std::optional<data::Record> updcassa(const data::Db& cassa, const std::vector<SaldoTitolare>& saldi,
+                                     const QDate& limite) {
+    std::optional<data::Record> primo;
     for (const SaldoTitolare& s : saldi) {
         if (s.saldo == 0) continue;
-        data::addCashMovement(cassa, {s.tit, limite, kRipresaSaldo, s.saldo > 0, std::abs(s.saldo), false});
+        const data::Record r = data::addCashMovement(
+            cassa, {s.tit, limite, kRipresaSaldo, s.saldo > 0, std::abs(s.saldo), false});
+        if (!primo) primo = r;
     }
+    return primo;
 }
 
-void updmover(const data::Db& t96mov, const std::vector<SaldoConto>& saldi, const QDate& limite) {
+std::optional<data::Record> updmover(const data::Db& t96mov, const std::vector<SaldoConto>& saldi,
+                                     const QDate& limite) {
+    std::optional<data::Record> primo;
     for (const SaldoConto& s : saldi) {
         if (s.saldo == 0) continue;
-        data::addAccountMovement(
+        const data::Record r = data::addAccountMovement(
             t96mov, {s.conto, limite, limite, kRipresaSaldo, std::abs(s.saldo), s.saldo > 0, {}, {}, false});
+        if (!primo) primo = r;
     }
+    return primo;
 }
 
 EsitoRiorganizzazione rio_start(const QDate& limite, const Avanzamento& avanzamento) {

@@ -53,10 +53,13 @@ std::vector<SaldoTitolare> totali(const data::Db& cassa, const QDate& limite);
 // (movements without an account are left out). Throws dbase::DbError.
 std::vector<SaldoConto> totali_mov(const data::Db& t96mov, const QDate& limite);
 // One cash row "ripresa saldo precedente" dated the limit for each balance that is not zero: the
-// absolute amount, "A" when the balance is above zero, else "D". Throws dbase::DbError.
-void updcassa(const data::Db& cassa, const std::vector<SaldoTitolare>& saldi, const QDate& limite);
+// absolute amount, "A" when the balance is above zero, else "D". Returns the first row's record
+// number; none when every balance is zero. Throws dbase::DbError.
+std::optional<data::Record> updcassa(const data::Db& cassa, const std::vector<SaldoTitolare>& saldi,
+                                     const QDate& limite);
 // The same for the accounts: a t96mov row whose registration and value dates are the limit.
-void updmover(const data::Db& t96mov, const std::vector<SaldoConto>& saldi, const QDate& limite);
+std::optional<data::Record> updmover(const data::Db& t96mov, const std::vector<SaldoConto>& saldi,
+                                     const QDate& limite);
 
 // How a run of rio_start ended.
 struct EsitoRiorganizzazione {

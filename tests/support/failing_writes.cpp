@@ -16,7 +16,8 @@ WriteFault::~WriteFault() { dbase::setFileOpener({}); }
 bool WriteFault::nextWriteFails() { return ++writes_ == failingWrite || failing; }
 
 qint64 FailingFile::write(qint64 offset, const char* data, qint64 length) {
-    return fault_->nextWriteFails() ? -1 : real_->write(offset, data, length);
+    const bool fails = fault_ ? fault_->nextWriteFails() : *failing_;
+    return fails ? -1 : real_->write(offset, data, length);
 }
 
 }  // namespace vestaro::test

@@ -9,10 +9,12 @@ namespace vestaro::test {
 
 class WriteFault;
 
-// A file of the engine whose writes fail while its fault says so, as on a full disk ("disco pieno");
-// everything else goes to the real file.
+// A file of the engine whose writes fail while *failing is true, or when its fault says so, as on a
+// full disk ("disco pieno"); everything else goes to the real file.
 class FailingFile final : public dbase::FileIo {
 public:
+    FailingFile(std::unique_ptr<dbase::FileIo> real, const bool* failing)
+        : real_(std::move(real)), failing_(failing) {}
     FailingFile(std::unique_ptr<dbase::FileIo> real, WriteFault* fault)
         : real_(std::move(real)), fault_(fault) {}
     qint64 size() override { return real_->size(); }
@@ -29,7 +31,8 @@ public:
 
 private:
     std::unique_ptr<dbase::FileIo> real_;
-    WriteFault* fault_;
+    const bool* failing_ = nullptr;
+    WriteFault* fault_ = nullptr;
 };
 
 // Installs, for its lifetime, an engine opener that makes every file whose name ends with fileName
