@@ -7,7 +7,6 @@
 #include "app/db_utils.h"
 #include "app/shared_state.h"
 #include "data/agenda_records.h"
-#include "data/ledger_tables.h"
 #include "data/titolari.h"
 #include "maintenance/cartelle_lavoro.h"
 #include "maintenance/connessione.h"

@@ -14,6 +14,7 @@
 #include "app/shared_state.h"
 #include "app/table_handles.h"
 #include "data/tables.h"
+#include "maintenance/avanzamento.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
@@ -79,6 +80,19 @@ inline QByteArray leggi(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// What a job told its window: the progress lines ("[caption]" before the first, "fine" at the end)
+// and the messages, recorded instead of shown.
+struct Registro {
+    QStringList progresso;
+    QList<Avviso> avvisi;
+    Avanzamento avanzamento{
+        [this](const QString& titolo, const QString& riga) { progresso << "[" + titolo + "]" << riga; },
+        [this](const QString& riga) { progresso << riga; },
+        [this] { progresso << "fine"; },
+        [this](const Avviso& a) { avvisi << a; },
+        {}};
+};
 
 // An installation of the maintenance: the working folder with every table, the park and backup
 // folders beside it (not made yet), the day fixed; messages, sounds, dialogs and printing scripted.

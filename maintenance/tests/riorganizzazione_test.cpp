@@ -117,14 +117,10 @@ protected:
         return rio_start(kLimite, avanzamento);
     }
 
-    QStringList progresso;
-    QList<Avviso> avvisi;
-    Avanzamento avanzamento{
-        [this](const QString& titolo, const QString& riga) { progresso << "[" + titolo + "]" << riga; },
-        [this](const QString& riga) { progresso << riga; },
-        [this] { progresso << "fine"; },
-        [this](const Avviso& a) { avvisi << a; },
-        {}};
+    Registro registro;
+    QStringList& progresso = registro.progresso;
+    QList<Avviso>& avvisi = registro.avvisi;
+    const Avanzamento& avanzamento = registro.avanzamento;
 };
 
 TEST_F(Riorganizzazione, EachPhaseRemovesItsRowsAndKeepsEveryBalance) {

@@ -40,14 +40,10 @@ protected:
 
     std::shared_ptr<dbase::Connection> b;
     std::shared_ptr<dbase::Connection> h;
-    QStringList progresso;
-    QList<Avviso> avvisi;
-    Avanzamento avanzamento{
-        [this](const QString& titolo, const QString& riga) { progresso << "[" + titolo + "]" << riga; },
-        [this](const QString& riga) { progresso << riga; },
-        [this] { progresso << "fine"; },
-        [this](const Avviso& a) { avvisi << a; },
-        {}};
+    Registro registro;
+    QStringList& progresso = registro.progresso;
+    QList<Avviso>& avvisi = registro.avvisi;
+    const Avanzamento& avanzamento = registro.avanzamento;
 };
 
 TEST_F(Storico, EveryStepInOrderWithItsLineAndItsMessageWhenItsTableIsEmpty) {
