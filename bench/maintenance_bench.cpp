@@ -53,10 +53,12 @@ constexpr int kAccounts = 100;
 
 QString folder(const QString& name) { return QDir(gData).filePath(name); }
 
-// The printer dialog cancelled, every message answered without a window.
+// Every dialog cancelled, every message answered without a window.
 class Cancelling : public DialogService {
 public:
     PrinterChoice printer(const QStringList&, const QString&) override { return {}; }
+    FileChoice openDialog(const QString&, const QString&, const QString&) override { return {}; }
+    FileChoice saveDialog(const QString&, const QString&, const QString&) override { return {}; }
 };
 class Silent : public MessageService {
 public:
