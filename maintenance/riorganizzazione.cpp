@@ -53,6 +53,18 @@ std::vector<Saldo> somme(const data::Db& db, Fase fase, const char* chiave, cons
     return saldi;
 }
 
+// A carried-forward row written by scrivi for each balance that is not zero; the first one's record.
+template <typename Saldo, typename Scrivi>
+std::optional<data::Record> riprese(const std::vector<Saldo>& saldi, Scrivi scrivi) {
+    std::optional<data::Record> primo;
+    for (const Saldo& s : saldi) {
+        if (s.saldo == 0) continue;
+        const data::Record r = scrivi(s);
+        if (!primo) primo = r;
+    }
+    return primo;
+}
+
 // Deletes the rows the phase chooses from the working table; returns how many. The agenda's records
 // go through their record access, one by one; the other tables' through one statement, which leaves
 // alone the records from nuovi on (the carried-forward rows just written, dated the limit).
@@ -223,26 +235,18 @@ std::vector<SaldoConto> totali_mov(const data::Db& t96mov, const QDate& limite) 
 
 std::optional<data::Record> updcassa(const data::Db& cassa, const std::vector<SaldoTitolare>& saldi,
                                      const QDate& limite) {
-    std::optional<data::Record> primo;
-    for (const SaldoTitolare& s : saldi) {
-        if (s.saldo == 0) continue;
-        const data::Record r = data::addCashMovement(
-            cassa, {s.tit, limite, kRipresaSaldo, s.saldo > 0, std::abs(s.saldo), false});
-        if (!primo) primo = r;
-    }
-    return primo;
+    return riprese(saldi, [&](const SaldoTitolare& s) {
+        return data::addCashMovement(cassa,
+                                     {s.tit, limite, kRipresaSaldo, s.saldo > 0, std::abs(s.saldo), false});
+    });
 }
 
 std::optional<data::Record> updmover(const data::Db& t96mov, const std::vector<SaldoConto>& saldi,
                                      const QDate& limite) {
-    std::optional<data::Record> primo;
-    for (const SaldoConto& s : saldi) {
-        if (s.saldo == 0) continue;
-        const data::Record r = data::addAccountMovement(
+    return riprese(saldi, [&](const SaldoConto& s) {
+        return data::addAccountMovement(
             t96mov, {s.conto, limite, limite, kRipresaSaldo, std::abs(s.saldo), s.saldo > 0, {}, {}, false});
-        if (!primo) primo = r;
-    }
-    return primo;
+    });
 }
 
 EsitoRiorganizzazione rio_start(const QDate& limite, const Avanzamento& avanzamento) {

@@ -459,9 +459,10 @@ TEST_F(FloppySeries, ASaveThatKeepsTheSeriesOfThisRunNamesItsArchiveAndRefusesTh
     EXPECT_TRUE(serie_della_sessione().contains(first.serie));
 
     writeFile(dbase("c.dbf"), "storico");
-    const QString kept = "Il disco floppy inserito contiene un salvataggio eseguito in questa sessione, che va "
-                         "conservato.\n" +
-                         kAnotherDisk;
+    const QString kept =
+        "Il disco floppy inserito contiene un salvataggio eseguito in questa sessione, che va "
+        "conservato.\n" +
+        kAnotherDisk;
     script.expect(kFirstPrompt + " per l'archivio storico");
     script.expect(kept, [this] { insert(2); });
     const Salvataggio second = salva_floppy(dbase(), cartelle_floppy(), QDate(2026, 6, 7), {},
