@@ -14,6 +14,7 @@
 #include "budget/budget.h"
 #include "flows/assegni.h"
 #include "ledger/Home.h"
+#include "letters/frm_editor.h"
 #include "platform/ui/print_surface.h"
 #include "statements/estratti.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     vestaro::registra_bilancio();
     vestaro::registra_banca();
     vestaro::registra_budget();
+    vestaro::registra_posta();
     vestaro::registra_estratti();
 
     vestaro::puntatore_attesa();
