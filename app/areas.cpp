@@ -282,6 +282,9 @@ void AreaWindow::markOwnItem() {
 
 void AreaWindow::Load() {
     SharedState& s = stato();
+    // The toolbar is the window's help target, with the hint panel its family names, which the area
+    // has laid by now.
+    if (toolbar_ && !aiuto_) aiuto_ = installa_aiuto_contestuale(this);
     passo_ = 0;
     avanzaCaricamento();
     // The bar shows before the tables are opened.
@@ -418,8 +421,6 @@ QToolBar* AreaWindow::creaToolbar() {
     // The right button serves the date panels and the help mode, not a toolbar menu.
     toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
     body_->addToolBar(toolbar_);
-    // The toolbar is the window's help target: the buttons added later are followed as they come.
-    installa_aiuto_contestuale(this);
     return toolbar_;
 }
 

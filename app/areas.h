@@ -82,8 +82,9 @@ struct PulsanteArea {
 //
 // - Menus: the constructor lays out the menus every area window carries (area jumps, options,
 //   windows, information, "&?") from the AreaLayout; addFileItem and addAreaMenu add the area's own.
-// - Toolbar: creaToolbar makes Toolbar1, the window's help target; aggiungiPulsanti fills it, and a
-//   button's key goes to Toolbar1_ButtonClick, which answers "calcola", "guida", "esci" and "uscita".
+// - Toolbar: creaToolbar makes Toolbar1, the window's help target from its Load on; aggiungiPulsanti
+//   fills it, and a button's key goes to Toolbar1_ButtonClick, which answers "calcola", "guida", "esci"
+//   and "uscita".
 // - View: creaVista gives the client area over the background picture imgback, in a scroll area;
 //   setPannelloPrincipale names the panel whose being shown means the view is open; every resize then
 //   runs the area picture protocol and calls disponiVista to lay the open view out.
@@ -216,7 +217,8 @@ private:
     QLabel* imgback_ = nullptr;
     QWidget* principale_ = nullptr;
     PannelloImmagine* colonna_ = nullptr;
-    std::size_t passo_ = 0;  // the progress steps the Load has taken
+    std::size_t passo_ = 0;     // the progress steps the Load has taken
+    QObject* aiuto_ = nullptr;  // the toolbar's help handlers, once installed
     QPixmap immagine_area_;
     QPixmap immagine_desktop_;
 };

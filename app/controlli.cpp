@@ -16,6 +16,7 @@ QFrame* pannello(const QString& name, QWidget* parent, QFrame::Shadow shadow) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);
     panel->setFrameStyle(QFrame::Panel | shadow);
+    panel->setAutoFillBackground(true);
     return panel;
 }
 
@@ -23,6 +24,7 @@ QLabel* etichetta_suggerimento(const QString& name, QWidget* parent) {
     auto* hint = new QLabel(parent);
     hint->setObjectName(name);
     hint->setFrameStyle(QFrame::Box | QFrame::Plain);
+    hint->setAutoFillBackground(true);
     hint->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     hint->hide();
@@ -71,6 +73,13 @@ void svuota_combo(QComboBox* combo) {
     if (combo->isEditable()) combo->setEditText(QString());
 }
 
+namespace {
+
+// The property that marks a refused field.
+const char* const kRifiutato = "rifiutato";
+
+}  // namespace
+
 void colora_campo(QWidget* field, const QColor& colour) {
     QPalette colours = field->palette();
     colours.setColor(QPalette::Base, colour);
@@ -78,16 +87,22 @@ void colora_campo(QWidget* field, const QColor& colour) {
     field->setPalette(colours);
     // A multi-line box paints its text on a viewport of its own, which keeps its own colours.
     if (auto* area = qobject_cast<QAbstractScrollArea*>(field)) area->viewport()->setPalette(colours);
+    field->setProperty(kRifiutato, colour == DatePanel::kRefusedColour);
 }
 
-void rifiuta_campo(QWidget* field) {
+void rifiuta_campo(QWidget* field, bool focus) {
+    if (!field) return;
     colora_campo(field, DatePanel::kRefusedColour);
-    field->setFocus();
+    if (focus) field->setFocus();
 }
 
 void ripristina_campo(QWidget* field) {
+    if (!field) return;
     field->setPalette(QPalette());
     if (auto* area = qobject_cast<QAbstractScrollArea*>(field)) area->viewport()->setPalette(QPalette());
+    field->setProperty(kRifiutato, false);
 }
+
+bool campo_rifiutato(const QWidget* field) { return field && field->property(kRifiutato).toBool(); }
 
 }  // namespace vestaro

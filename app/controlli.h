@@ -15,7 +15,7 @@ namespace vestaro {
 // Small pieces the area windows build their controls from: panels, hint labels, combos that name a
 // record, and the colours of a refused field.
 
-// A panel with a bevel, named as the window names it.
+// A panel with a bevel, named as the window names it, painting its own background.
 QFrame* pannello(const QString& name, QWidget* parent, QFrame::Shadow shadow = QFrame::Raised);
 
 // A light yellow hover hint, hidden until a button shows it. It lets every press through: a hint
@@ -40,9 +40,12 @@ void svuota_combo(QComboBox* combo);
 
 // A field's background: its box, its button face and the viewport a multi-line box paints on.
 void colora_campo(QWidget* field, const QColor& colour);
-// A refused field turns light cyan (colour 11 of the 16-colour palette) and takes the focus.
-void rifiuta_campo(QWidget* field);
+// A refused field turns light cyan (colour 11 of the 16-colour palette) and, unless told not to,
+// takes the focus.
+void rifiuta_campo(QWidget* field, bool focus = true);
 // The field's own colours again, as when it loses the focus after a refusal.
 void ripristina_campo(QWidget* field);
+// Whether a field shows the refused colour.
+bool campo_rifiutato(const QWidget* field);
 
 }  // namespace vestaro
