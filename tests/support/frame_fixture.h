@@ -71,13 +71,39 @@ inline std::function<void()>& aree_del_programma() {
     return registra;
 }
 
+// The phone book's place in a program that links no area: a window of the frame's with its picture
+// panel and the phone book's menu names, as the frame's shell stood before the phone book came.
+class RubricaSostituta : public AreaWindow {
+public:
+    RubricaSostituta() : AreaWindow(kRubrica, layout()) { creaPannelloImmagine(); }
+
+protected:
+    bool usesNoRedraw() const override { return false; }
+
+private:
+    static AreaLayout layout() {
+        AreaLayout l;
+        l.fileMenu = QStringLiteral("File_menu");
+        l.esci = QStringLiteral("MOut");
+        l.optionsMenu = QStringLiteral("MnuOptions");
+        l.windowsMenu = QStringLiteral("Fine&stre");
+        l.closeThis = QStringLiteral("WinOff");
+        l.closeAll = QStringLiteral("Winall");
+        l.infoMenu = QStringLiteral("MnInfo");
+        l.progress = {20, 40, 60, 80, 100};
+        return l;
+    }
+};
+
 // The main window loaded on the shared installation with sounds on, pictures off and a fixed day,
 // its media devices recording; the messages and sounds scripted.
 class Frame : public ::testing::Test {
 protected:
     void SetUp() override {
         application();
-        // The areas' windows, as the program registers them at start.
+        // The areas' windows, as the program registers them at start; the phone book's stand-in where
+        // the program links none.
+        registra_finestra_area(kRubrica, [] { return new RubricaSostituta; });
         registra_aree_provvisorie();
         if (aree_del_programma()) aree_del_programma()();
         azzera_stato();
