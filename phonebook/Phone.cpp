@@ -53,6 +53,8 @@ constexpr int kArea = kRubrica;
 constexpr double kPuntiFinestra = 8.25;
 // The letter tabs under the card area: 400 twips high.
 constexpr int kAltezzaLettere = 400 / 15;
+// The card area: 9000 twips wide.
+constexpr int kLarghezzaCarta = 9000 / 15;
 // The search box keeps a prefix of up to 8 characters.
 constexpr int kRicerca = 8;
 
@@ -276,6 +278,8 @@ void Phone::layOut() {
     scroll->setWidgetResizable(true);
     scroll->setWidget(client);
     body()->setCentralWidget(scroll);
+    // The card area is laid out whenever the client area changes size, after the window's own resize.
+    client->installEventFilter(this);
 
     Picture1 = new QFrame(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -312,6 +316,8 @@ void Phone::layOut() {
     for (char c = 'A'; c <= 'Z'; ++c) Sletter->addTab(QString(QLatin1Char(c)));
     Sletter->setExpanding(true);
     Sletter->setUsesScrollButtons(false);
+    // Narrow tabs: all 26 stand under the card area.
+    Sletter->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 8px; padding: 2px 1px; }"));
     Sletter->setDrawBase(false);
     connect(Sletter, &QTabBar::currentChanged, this, [this] { Sletter_Click(); });
     // A click on the tab already selected lists its letter again.
@@ -319,8 +325,10 @@ void Phone::layOut() {
         if (index == Sletter->currentIndex()) Sletter_Click();
     });
 
-    Picture1->adjustSize();
-    Picture1->setFixedSize(Picture1->sizeHint());
+    // As wide as the main window's 640 by 480 layout allows beside the scroll bar; as high as the card
+    // and the name list need at least, so that the letter tabs fit under it.
+    Picture1->setFixedSize(std::max(kLarghezzaCarta, Picture1->minimumSizeHint().width()),
+                           Picture1->minimumSizeHint().height());
     Picture1->hide();
     Sletter->hide();
 
@@ -407,7 +415,7 @@ QWidget* Phone::createNameList() {
     righe->addWidget(SSPanel2);
 
     colonna->setFixedWidth(VideoClip->width());
-    List1->setMinimumHeight(List1->fontMetrics().lineSpacing() * 5 + 6);
+    List1->setMinimumHeight(List1->fontMetrics().lineSpacing() * 3 + 6);
     return colonna;
 }
 
@@ -1096,6 +1104,7 @@ void Phone::Timer1_Timer() {
 bool Phone::eventFilter(QObject* watched, QEvent* event) {
     if (List1 && watched == List1->viewport() && event->type() == QEvent::MouseButtonPress)
         riga_alla_pressione_ = List1->currentRow();
+    if (img_back && watched == img_back->parentWidget() && event->type() == QEvent::Resize) Form_Resize();
     return AreaWindow::eventFilter(watched, event);
 }
 

@@ -20,7 +20,8 @@ void CasellaMultiriga::controlla() {
     }
     // The caret goes back to where the refused text began.
     const int aggiunti = int(testo.size() - accettato_.size());
-    const int posizione = std::clamp(textCursor().position() - std::max(aggiunti, 0), 0, int(accettato_.size()));
+    const int posizione =
+        std::clamp(textCursor().position() - std::max(aggiunti, 0), 0, int(accettato_.size()));
     {
         const QSignalBlocker bloccati(this);
         setPlainText(accettato_);

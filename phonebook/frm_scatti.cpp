@@ -52,7 +52,8 @@ frm_scatti::frm_scatti(QWidget* parent)
     QLabel** caselle[] = {&Lbl_Sec, &Lbl_Sca, &lbl_imp};
     const char* nomi[] = {"Lbl_Sec", "Lbl_Sca", "lbl_imp"};
     for (int riga = 0; riga < 3; ++riga) {
-        griglia->addWidget(casella(QString(), QString::fromUtf8(didascalie[riga]), titoli, pnl_ContSca), riga, 0);
+        griglia->addWidget(casella(QString(), QString::fromUtf8(didascalie[riga]), titoli, pnl_ContSca), riga,
+                           0);
         *caselle[riga] = casella(QString::fromUtf8(nomi[riga]), QString(), valori, pnl_ContSca);
         griglia->addWidget(*caselle[riga], riga, 1);
     }

@@ -71,13 +71,14 @@ msgdlg1::msgdlg1(QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Image1}) w->installEventFilter(this);
     // As wide as its design; as high as its texts need at that width.
     setFixedWidth(std::max(kLarghezza, griglia->minimumSize().width()));
-    setFixedHeight(std::max(kAltezza, heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height()));
+    setFixedHeight(
+        std::max(kAltezza, heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height()));
 }
 
 void msgdlg1::mostra_telefono(bool rosso) {
     rosso_ = rosso;
-    const QPixmap p =
-        carica_immagine(stato().dir_picture + (rosso ? QStringLiteral("/redphone.bmp") : QStringLiteral("/phone.bmp")));
+    const QPixmap p = carica_immagine(
+        stato().dir_picture + (rosso ? QStringLiteral("/redphone.bmp") : QStringLiteral("/phone.bmp")));
     if (!p.isNull()) Image1->setPixmap(p);
 }
 
@@ -93,7 +94,8 @@ void msgdlg1::ChkMess_Click() {
 }
 
 bool msgdlg1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == Image1)
             Image1_Click();
         else

@@ -65,7 +65,8 @@ QLabel* etichetta(const QString& testo, QWidget* parent) {
 }
 
 QPixmap immagine_telefono(bool rosso) {
-    return carica_immagine(stato().dir_picture + (rosso ? QStringLiteral("/redphone.bmp") : QStringLiteral("/phone.bmp")));
+    return carica_immagine(stato().dir_picture +
+                           (rosso ? QStringLiteral("/redphone.bmp") : QStringLiteral("/phone.bmp")));
 }
 
 }  // namespace
@@ -102,8 +103,8 @@ SchedaRubrica::SchedaRubrica(QWidget* parent) : QFrame(parent) {
     ipertesto->hide();
 
     // Every box that clears at a click, and the name box that colours back.
-    for (QWidget* box : std::initializer_list<QWidget*>{tLName, tFName, tAddress, tCity, tRegion, tCountry, tPost,
-                                                         tPhone2, tFAX})
+    for (QWidget* box : std::initializer_list<QWidget*>{tLName, tFName, tAddress, tCity, tRegion, tCountry,
+                                                        tPost, tPhone2, tFAX})
         box->installEventFilter(this);
     tAddress->viewport()->installEventFilter(this);
     for (QLabel* icon : {Phon1, Phon2}) icon->installEventFilter(this);
@@ -121,7 +122,10 @@ QWidget* SchedaRubrica::creaTestata() {
     riga->setSpacing(4);
     tLName = casella(QStringLiteral("tLName"), kTitolo, testata_);
     tFName = casella(QStringLiteral("tFName"), kNome, testata_);
-    tLName->setFixedWidth(tLName->fontMetrics().horizontalAdvance(QString(kTitolo, QLatin1Char('M'))) / 2 + 16);
+    tLName->setFixedWidth(tLName->fontMetrics().horizontalAdvance(QString(kTitolo, QLatin1Char('M'))) / 2 +
+                          16);
+    tLName->setPlaceholderText(QStringLiteral("Titolo"));
+    tFName->setPlaceholderText(QStringLiteral("Nome"));
     colora(tLName, kGialloChiaro);
     colora(tFName, kGialloChiaro);
     riga->addWidget(tLName);
@@ -215,7 +219,6 @@ QWidget* SchedaRubrica::creaBlocco() {
     griglia->addLayout(pulsanti, 6, 0, 1, 5);
     griglia->setColumnStretch(1, 3);
     griglia->setColumnStretch(2, 2);
-    griglia->setRowStretch(7, 1);
     return blocco_;
 }
 
@@ -296,7 +299,8 @@ QWidget* SchedaRubrica::creaAnteprima() {
     for (int i = 0; i < 2; ++i) {
         auto* button = new QPushButton(QString::fromUtf8(frecce[i]), anteprima_);
         button->setObjectName(QStringLiteral("sfoglia%1").arg(i));
-        button->setAccessibleName(i == 0 ? QStringLiteral("sfoglia indietro") : QStringLiteral("sfoglia avanti"));
+        button->setAccessibleName(i == 0 ? QStringLiteral("sfoglia indietro")
+                                         : QStringLiteral("sfoglia avanti"));
         button->hide();
         sfoglia[size_t(i)] = button;
         comandi->addWidget(button);

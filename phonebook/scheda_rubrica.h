@@ -112,8 +112,8 @@ private:
     QWidget* blocco_ = nullptr;
     QWidget* appunti_ = nullptr;
     QWidget* anteprima_ = nullptr;
-    QWidget* fogli_ = nullptr;     // where the page boxes lie, one over the other
-    QWidget* colonne_ = nullptr;   // the column headings, moved with the page's scrolling
+    QWidget* fogli_ = nullptr;    // where the page boxes lie, one over the other
+    QWidget* colonne_ = nullptr;  // the column headings, moved with the page's scrolling
     int scheda_ = Lavoro;
 };
 
