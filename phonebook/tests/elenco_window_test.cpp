@@ -154,7 +154,8 @@ TEST_F(Elenco, AnEmptyBookPrintsNothingAndAsksNothing) {
 
 TEST_F(Elenco, TheListPrintedToAPdfReadsBack) {
     const QString pdftotext = QStringLiteral("/usr/bin/pdftotext");
-    ASSERT_TRUE(QFileInfo::exists(pdftotext)) << "pdftotext missing: tools/install-deps.sh installs poppler-utils";
+    ASSERT_TRUE(QFileInfo::exists(pdftotext))
+        << "pdftotext missing: tools/install-deps.sh installs poppler-utils";
     // The PDF printer of the real print device, in place of the captured one.
     TempFolder documenti;
     PrinterDevice device(documenti.file(QStringLiteral("Documenti")));
@@ -166,11 +167,13 @@ TEST_F(Elenco, TheListPrintedToAPdfReadsBack) {
     const QStringList files = QDir(documenti.file("Documenti")).entryList({"*.pdf"});
     ASSERT_EQ(files.size(), 1);
     QProcess process;
-    process.start(pdftotext, {QStringLiteral("-layout"), documenti.file("Documenti/" + files[0]), QStringLiteral("-")});
+    process.start(pdftotext,
+                  {QStringLiteral("-layout"), documenti.file("Documenti/" + files[0]), QStringLiteral("-")});
     ASSERT_TRUE(process.waitForFinished(30000));
     const QString testo = QString::fromUtf8(process.readAllStandardOutput()).simplified();
-    for (const char* atteso : {"Stampato 21/12/2026", "ELENCO INDIRIZZI DELLA RUBRICA", "LETTERA : A", "Dott. ALFA",
-                               "Lavoro : Via Alfa 1 00100 Roma RM", "06-1", "LETTERA : M", "mancini", "- pag. 3 -"})
+    for (const char* atteso :
+         {"Stampato 21/12/2026", "ELENCO INDIRIZZI DELLA RUBRICA", "LETTERA : A", "Dott. ALFA",
+          "Lavoro : Via Alfa 1 00100 Roma RM", "06-1", "LETTERA : M", "mancini", "- pag. 3 -"})
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n" << testo.toStdString();
 }
 

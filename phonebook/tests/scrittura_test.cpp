@@ -18,7 +18,8 @@ class Scrittura : public Rubrica {
 protected:
     void configure() override {
         Rubrica::configure();
-        contact("BIANCHI", "Dott.", block("Via Roma 1", "06-111", "01"), block("Via Casa 2", "06-211"), "Amico");
+        contact("BIANCHI", "Dott.", block("Via Roma 1", "06-111", "01"), block("Via Casa 2", "06-211"),
+                "Amico");
         contact("CARLI", "Sig.", block("Corso Italia 4", "011-444", "9"));
         row("tabCAT", {"01", "Urbana", "1", "127"});
     }
@@ -185,14 +186,16 @@ TEST_F(Scrittura, AFailedWriteIsToldAndKeepsTheCardTheTableAndTheList) {
     fill(w.scheda->tCity, "Milano");
     save(w);
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_TRUE(messages.last().text.startsWith("Registrazione non eseguita:\n")) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.startsWith("Registrazione non eseguita:\n"))
+        << messages.last().text.toStdString();
     EXPECT_EQ(messages.last().style, msg::Critical);
     EXPECT_EQ(nameColour(w), kCianoChiaro);
     EXPECT_EQ(w.scheda->tCity->text(), "Milano");
 
     messages.answer(msg::Yes);
     erase(w);
-    EXPECT_TRUE(messages.last().text.startsWith("Cancellazione non eseguita:\n")) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.startsWith("Cancellazione non eseguita:\n"))
+        << messages.last().text.toStdString();
     EXPECT_EQ(listed(w), QStringList{"BIANCHI"});
 
     tab(w, SchedaRubrica::Appunti);
