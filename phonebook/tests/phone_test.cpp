@@ -4,14 +4,17 @@
 #include "phonebook/Phone.h"
 
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 
 #include "app/MainMDI.h"
 #include "phonebook/tests/phone_fixture.h"
+#include "tests/support/scripted_help.h"
 
 namespace vestaro::test {
 namespace {
@@ -265,6 +268,47 @@ TEST_F(Contacts, AnActivationGivesTheWholeInitialBackInPlaceOfATypedPrefix) {
     EXPECT_EQ(listed(w), (QStringList{"BIANCHI", "BRUNO"}));
 }
 
+// A click as the window system hands it over while the program is busy: queued, delivered when the
+// event loop next takes user input.
+void clickQueued(QWidget* target, QPoint at) {
+    QWindow* handle = target->window()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const QPointF local = target->mapTo(target->window(), at);
+    const QPointF global = target->mapToGlobal(at);
+    using Queue = QWindowSystemInterface::AsynchronousDelivery;
+    QWindowSystemInterface::handleMouseEvent<Queue>(handle, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                    QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queue>(handle, local, global, Qt::NoButton, Qt::LeftButton,
+                                                    QEvent::MouseButtonRelease);
+}
+
+TEST_F(Contacts, AClickArrivingWhileAListFillsWaitsForTheListToEnd) {
+    Phone& w = open();
+    letter(w, 'M');
+    bool queued = false;
+    QStringList duringTheFill;
+    w.tra_contatti = [&] {
+        if (!queued) {
+            queued = true;
+            clickQueued(w.Sletter, w.Sletter->tabRect(2).center());
+            return;
+        }
+        duringTheFill << w.Sletter->tabText(w.Sletter->currentIndex()) + "|" + listed(w).join(",");
+    };
+    click(w.txt_ricerca);
+    press(Qt::Key_A, Qt::ControlModifier);
+    typeText("b");
+    w.tra_contatti = {};
+    // The second contact was read with the click still waiting: the letter B's list was not replaced.
+    ASSERT_FALSE(duringTheFill.isEmpty());
+    EXPECT_EQ(duringTheFill.first(), "B|");
+    EXPECT_EQ(listed(w), (QStringList{"BIANCHI", "BRUNO"}));
+    // Then the click has its turn.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Sletter->tabText(w.Sletter->currentIndex()), "C");
+    EXPECT_EQ(listed(w), (QStringList{"CARLI", "COSTA"}));
+}
+
 TEST_F(Contacts, TheSaveAndDeleteHintsShowOnlyWhileThePointerIsOverTheirButton) {
     Phone& w = open();
     SchedaRubrica& s = *w.scheda;
@@ -280,6 +324,28 @@ TEST_F(Contacts, TheSaveAndDeleteHintsShowOnlyWhileThePointerIsOverTheirButton) 
     QTest::mouseMove(s.tCity);
     QCoreApplication::processEvents();
     EXPECT_FALSE(s.ipertesto->isVisible());
+}
+
+TEST_F(Contacts, InHelpModeARightPressOnAControlOpensItsPage) {
+    ScriptedHelp help;
+    Phone& w = open();
+    stato().help_manuale = "/inst/help/manuale";
+    const std::pair<QWidget*, int> targets[] = {
+        {w.SSPanel2, 82}, {w.SSTab1, 66}, {w.pnl_NumTel, 46}, {w.scheda->Phon1, 65}, {w.scheda->Phon2, 65},
+    };
+    for (const auto& [target, context] : targets) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        help.shown.clear();
+        stato().modo_aiuto = -1;
+        clickOn(target, Qt::RightButton, QPoint(2, 2));
+        EXPECT_EQ(help.shown, (std::vector<ScriptedHelp::Page>{{"/inst/help/manuale", context}}));
+        EXPECT_EQ(stato().modo_aiuto, 0);
+    }
+    // Outside help mode the right button opens nothing and a phone icon's left press chooses its number.
+    help.shown.clear();
+    clickOn(w.scheda->Phon1, Qt::RightButton);
+    EXPECT_TRUE(help.shown.empty());
+    EXPECT_EQ(w.pnl_NumTel->text(), "");
 }
 
 TEST_F(Contacts, EveryKeyRunsItsMenuCommand) {
