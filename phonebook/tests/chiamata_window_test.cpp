@@ -19,9 +19,6 @@
 namespace vestaro::test {
 namespace {
 
-const QColor kCianoScuro(0, 128, 128);
-const QColor kGrigio(192, 192, 192);
-
 // The phone book with a connected modem on COM 1 (tone dialling, prefix "ATX3") and a settings
 // folder of its own, where COM n links live; BIANCHI has two work phones in category 01, whose tariff
 // is 127 lire at the start and a unit of 60 seconds at 127 lire all day.

@@ -25,6 +25,7 @@
 #include "platform/dbase/dynaset.h"
 #include "tests/support/failing_writes.h"
 #include "tests/support/frame_areas.h"
+#include "tests/support/rubrica_rows.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/user_input.h"
 
@@ -37,11 +38,7 @@ namespace vestaro::test {
 class Rubrica : public Frame {
 protected:
     void configure() override {
-        const QDir source(installation() + QStringLiteral("/dbase"));
-        for (const QString& file : source.entryList(QDir::Files)) {
-            QFile::remove(dbase.file(file));
-            QFile::copy(source.filePath(file), dbase.file(file));
-        }
+        copia_database(dbase);
         stato().dir_dbase = dbase.path();
         stato().immagini_desktop = 0;
         stato().suoni_configurati = 1;
@@ -103,17 +100,8 @@ protected:
 
     // Every contact of the table: name, title, work address, home address and notes ("-" for Null).
     QStringList rows() const {
-        QStringList out;
         const auto connection = db();
-        const auto rs = dbase::Dynaset::open(connection, QStringLiteral("rubrica"));
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (const char* f : {"nome", "titolo", "wind", "hind", "note"}) {
-                const QVariant v = rs->value(QLatin1String(f));
-                fields << (v.isValid() ? v.toString() : QStringLiteral("-"));
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
+        const QStringList out = righe_rubrica(connection);
         connection->close();
         return out;
     }
@@ -171,6 +159,13 @@ protected:
         ASSERT_NE(widget, nullptr) << name;
         click(widget);
     }
+
+    // The name box's colours: light yellow, light cyan once refused.
+    inline static const QColor kGialloChiaro{255, 255, 192};
+    inline static const QColor kCianoChiaro{0, 255, 255};
+    // The number panel after a missing number, and after "&Disconnetti".
+    inline static const QColor kCianoScuro{0, 128, 128};
+    inline static const QColor kGrigio{192, 192, 192};
 
     TempFolder dbase;
 };

@@ -11,9 +11,6 @@
 namespace vestaro::test {
 namespace {
 
-const QColor kCianoChiaro(0, 255, 255);
-const QColor kGialloChiaro(255, 255, 192);
-
 class Scrittura : public Rubrica {
 protected:
     void configure() override {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
@@ -72,28 +73,23 @@ inline std::function<void()>& aree_del_programma() {
 }
 
 // The phone book's place in a program that links no area: a window of the frame's with its picture
-// panel and the phone book's menu names, as the frame's shell stood before the phone book came.
+// panel, as the frame's shell stood before the phone book came.
 class RubricaSostituta : public AreaWindow {
 public:
-    RubricaSostituta() : AreaWindow(kRubrica, layout()) { creaPannelloImmagine(); }
+    RubricaSostituta() : AreaWindow(kRubrica, AreaLayout{}) { creaPannelloImmagine(); }
 
 protected:
     bool usesNoRedraw() const override { return false; }
-
-private:
-    static AreaLayout layout() {
-        AreaLayout l;
-        l.fileMenu = QStringLiteral("File_menu");
-        l.esci = QStringLiteral("MOut");
-        l.optionsMenu = QStringLiteral("MnuOptions");
-        l.windowsMenu = QStringLiteral("Fine&stre");
-        l.closeThis = QStringLiteral("WinOff");
-        l.closeAll = QStringLiteral("Winall");
-        l.infoMenu = QStringLiteral("MnInfo");
-        l.progress = {20, 40, 60, 80, 100};
-        return l;
-    }
 };
+
+// A working database of its own: the shared installation's tables copied into the folder.
+inline void copia_database(const TempFolder& dbase) {
+    const QDir source(installation() + QStringLiteral("/dbase"));
+    for (const QString& file : source.entryList(QDir::Files)) {
+        QFile::remove(dbase.file(file));
+        QFile::copy(source.filePath(file), dbase.file(file));
+    }
+}
 
 // The main window loaded on the shared installation with sounds on, pictures off and a fixed day,
 // its media devices recording; the messages and sounds scripted.
