@@ -57,6 +57,13 @@ protected:
     }
     QString folder() const { return settings.file("config/vestaro"); }
 
+    // The phone book opened with its timer stopped: the tests tick it at the clock's seconds.
+    Phone& open() {
+        Phone& w = Rubrica::open();
+        w.Timer1->stop();
+        return w;
+    }
+
     // The scripted modem linked as COM 1.
     FakeModem& modem() {
         if (!modem_) {
