@@ -14,6 +14,7 @@
 #include "budget/budget.h"
 #include "flows/assegni.h"
 #include "ledger/Home.h"
+#include "letters/frm_editor.h"
 #include "phonebook/Phone.h"
 #include "platform/ui/print_surface.h"
 #include "statements/estratti.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     vestaro::registra_banca();
     vestaro::registra_budget();
     vestaro::registra_rubrica();
+    vestaro::registra_posta();
     vestaro::registra_estratti();
 
     vestaro::puntatore_attesa();
