@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "app/MainMDI.h"
-#include "app/area_shells.h"
 #include "app/areas.h"
 #include "app/media_device.h"
 #include "app/shared_state.h"
@@ -65,22 +64,12 @@ inline const QString& installation() {
 }
 
 // The windows of the areas a test program links, registered again as each Frame test starts (a test
-// may replace one). Empty in a program that links no area: its tests open the frame's own shells and
-// the stand-ins they register. tests/support/frame_areas.h fills it with the real areas' windows.
+// may replace one). In a program that links no area it holds the stand-ins its tests register.
+// tests/support/frame_areas.h fills it with the real areas' windows.
 inline std::function<void()>& aree_del_programma() {
     static std::function<void()> registra;
     return registra;
 }
-
-// The phone book's place in a program that links no area: a window of the frame's with its picture
-// panel, as the frame's shell stood before the phone book came.
-class RubricaSostituta : public AreaWindow {
-public:
-    RubricaSostituta() : AreaWindow(kRubrica, AreaLayout{}) { creaPannelloImmagine(); }
-
-protected:
-    bool usesNoRedraw() const override { return false; }
-};
 
 // A working database of its own: the shared installation's tables copied into the folder.
 inline void copia_database(const TempFolder& dbase) {
@@ -97,10 +86,7 @@ class Frame : public ::testing::Test {
 protected:
     void SetUp() override {
         application();
-        // The areas' windows, as the program registers them at start; the phone book's stand-in where
-        // the program links none.
-        registra_finestra_area(kRubrica, [] { return new RubricaSostituta; });
-        registra_aree_provvisorie();
+        // The areas' windows, as the program registers them at start.
         if (aree_del_programma()) aree_del_programma()();
         azzera_stato();
         Clock::set(QDateTime(QDate(2026, 12, 21), QTime(10, 30)));
