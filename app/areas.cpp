@@ -501,13 +501,7 @@ void AreaWindow::creaVistaProvvisoria() {
     panel->setAutoFillBackground(false);
     panel->layout()->setContentsMargins(0, 0, 0, 0);
     panel->setFixedSize(twips(kVideoClipWidth), twips(kVideoClipHeight));
-    QLabel* img_sfondo = panel->img_sfondo;
-    img_sfondo->setAlignment(Qt::AlignCenter);
-    img_sfondo->setStyleSheet(QStringLiteral("background-color: #000080; color: white;"));
-    if (const QPixmap image = carica_immagine(immagine_area(area_)); !image.isNull())
-        img_sfondo->setPixmap(image);
-    else
-        img_sfondo->setText(caption_area(area_));
+    panel->immagine_o_titolo(carica_immagine(immagine_area(area_)), caption_area(area_));
     auto* corner = new QGridLayout(picture);
     const int margin = twips(kVideoClipMargin);
     corner->setContentsMargins(margin, margin, margin, margin);

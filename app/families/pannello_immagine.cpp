@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPixmap>
 
 #include "app/families/calcolatrice.h"
 #include "app/families/guida_video.h"
@@ -31,6 +32,15 @@ void PannelloImmagine::calcola() { vestaro::calcola(calcolatrice, img_sfondo, pc
 
 void PannelloImmagine::nascondi_calcolatrice() {
     if (!calcolatrice->isHidden()) vestaro::calcola(calcolatrice, img_sfondo, nullptr);
+}
+
+void PannelloImmagine::immagine_o_titolo(const QPixmap& image, const QString& caption) {
+    img_sfondo->setAlignment(Qt::AlignCenter);
+    img_sfondo->setStyleSheet(QStringLiteral("background-color: #000080; color: white;"));
+    if (!image.isNull())
+        img_sfondo->setPixmap(image);
+    else
+        img_sfondo->setText(caption);
 }
 
 }  // namespace vestaro

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QLabel;
+class QPixmap;
 
 namespace vestaro {
 
@@ -29,6 +30,8 @@ public:
     void calcola();
     // A clip starts: the keypad gives the picture its place back.
     void nascondi_calcolatrice();
+    // The small area picture, or the area's caption on dark blue where the picture is missing.
+    void immagine_o_titolo(const QPixmap& image, const QString& caption);
 };
 
 }  // namespace vestaro
