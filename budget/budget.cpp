@@ -164,7 +164,6 @@ void budget::layOut() {
     client->setFont(bold);
 
     PanGrid = pannello(QStringLiteral("PanGrid"), client);
-    PanGrid->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(PanGrid);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(2);

@@ -106,7 +106,6 @@ QTableView* VistaBudget::creaGriglia(QWidget* parent) {
 
 QFrame* VistaBudget::creaTotali(QWidget* parent) {
     Pan_Fram = pannello(QStringLiteral("Pan_Fram"), parent);
-    Pan_Fram->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(Pan_Fram);
     column->setContentsMargins(6, 4, 6, 4);
     const auto frame = [this, column](const QString& name, const QString& caption, QLabel*& income,

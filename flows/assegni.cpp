@@ -191,7 +191,6 @@ void assegni::layOut() {
     QWidget* client = creaVista();
 
     pangrid = pannello(QStringLiteral("pangrid"), client);
-    pangrid->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(pangrid);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);

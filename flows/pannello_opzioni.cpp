@@ -21,7 +21,6 @@ PannelloOpzioni::PannelloOpzioni(assegni& window) : QObject(&window), window_(wi
 
 QFrame* PannelloOpzioni::crea(QWidget* parent) {
     Pan_menu = pannello(QStringLiteral("Pan_menu"), parent);
-    Pan_menu->setAutoFillBackground(true);
     auto* grid = new QGridLayout(Pan_menu);
     grid->setContentsMargins(6, 4, 10, 6);
     Pan_titolo = new QLabel(Pan_menu);

@@ -83,7 +83,6 @@ QFrame* VistaGiornale::creaGiornale(QWidget* parent, QWidget* hints) {
 
 QFrame* VistaGiornale::creaSaldi(QWidget* parent) {
     Pan_Fram = pannello(QStringLiteral("Pan_Fram"), parent);
-    Pan_Fram->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(Pan_Fram);
     column->setContentsMargins(6, 4, 6, 4);
     const auto frame = [this, column](int index, QLabel*& in, QLabel*& outgoing, QLabel*& balance,

@@ -159,7 +159,6 @@ void Home::layOut() {
     imgback()->installEventFilter(this);
 
     PanGrid = pannello(QStringLiteral("PanGrid"), client);
-    PanGrid->setAutoFillBackground(true);
     auto* grid = new QVBoxLayout(PanGrid);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setSpacing(4);

@@ -51,7 +51,6 @@ QTableView* VistaPrimaNota::creaGriglia(QWidget* parent) {
 
 QFrame* VistaPrimaNota::creaDati(QWidget* parent) {
     pct_dati = pannello(QStringLiteral("pct_dati"), parent);
-    pct_dati->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(pct_dati);
     column->setContentsMargins(8, 6, 8, 6);
     column->setSpacing(2);
