@@ -29,6 +29,7 @@
 #include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
 #include "app/media_device.h"
+#include "app/passo_lungo.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
@@ -319,7 +320,7 @@ void AreaWindow::changeEvent(QEvent* event) {
         // The desktop picture stays behind the other windows.
         if (MainMDI* main = MainMDI::instance(); main && main->filtro()) {
             main->filtro()->showMaximized();
-            QCoreApplication::processEvents();
+            pausa_eventi();
         }
     }
 }
@@ -446,12 +447,12 @@ void cambio_area(int area) {
         }
         aperte()[area] = window;
     }
-    if (area == kAgenda) QCoreApplication::processEvents();
+    if (area == kAgenda) pausa_eventi();
 
     try {
         window->showMaximized();
         if (main) main->mdiArea()->setActiveSubWindow(window);
-        if (area != kAgenda) QCoreApplication::processEvents();
+        if (area != kAgenda) pausa_eventi();
         if (main) {
             main->prgbar()->setValue(0);
             main->prgbar()->setVisible(false);

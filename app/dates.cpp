@@ -1,8 +1,8 @@
 #include "app/dates.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/table_handles.h"
 #include "data/agenda_tables.h"
@@ -101,8 +101,9 @@ void conta_giorni_festivi() {
     auto& days = tabelle().rs_callday;
     const bool lookUp = readable(days);
     const int step = end < day ? -1 : 1;
+    PassoLungo passo;
     for (;;) {
-        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        passo.pausa();
         s.chiave_ggmm = chiave_festivo(day);
         if (lookUp) {
             try {

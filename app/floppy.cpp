@@ -1,6 +1,5 @@
 #include "app/floppy.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 
 #include "app/busy_pointer.h"
 #include "app/db_utils.h"
+#include "app/passo_lungo.h"
 #include "app/ripristino.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
@@ -30,10 +30,6 @@ const QString kAttention = QStringLiteral("Attenzione");
 const QString kAnotherDisk = QStringLiteral("Prego inserire un altro disco floppy formattato");
 // A disk is counted full when its running sum passes this many bytes.
 constexpr qint64 kDiskLimit = 1429999;
-
-void letEventsRun() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
 
 bool isTableName(const QString& name) {
     static const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(kTablePattern),
@@ -274,7 +270,7 @@ bool retryAfter(ReadError error) {
                              ? QStringLiteral("Il disco floppy inserito non è utilizzato da VESTARO R7")
                              : QStringLiteral("Inserire il disco floppy di Salvataggio");
     if (msgBox(text, msg::Critical | msg::OkCancel, kAttention) == msg::Cancel) return false;
-    letEventsRun();
+    pausa_eventi();
     return true;
 }
 
@@ -374,7 +370,7 @@ Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, 
     SeriesWriter writer(drive, label, int(files.size()));
     QList<FileSalvato> saved;
     for (const QFileInfo& listed : files) {
-        letEventsRun();
+        pausa_eventi();
         for (;;) {
             if (progress) progress();
             puntatore_attesa();
@@ -388,7 +384,7 @@ Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, 
                 effetto_sonoro(QStringLiteral("MsgInfo"));
                 if (msgBox(QStringLiteral("inserisci il disco floppy nel Drive"),
                            msg::Critical | msg::OkCancel, kAttention) == msg::Ok) {
-                    letEventsRun();
+                    pausa_eventi();
                     continue;
                 }
             }

@@ -1,6 +1,5 @@
 #include "app/tab_comunicazioni.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -17,6 +16,7 @@
 #include "app/busy_pointer.h"
 #include "app/colori_piattaforma.h"
 #include "app/cp1252_validator.h"
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
@@ -373,6 +373,7 @@ void TabComunicazioni::riempi_griglia(TabellaTariffe table) {
     auto& rs = dynaset(table);
     if (!ha_record(rs)) return;
     const Tabella& info = tabella(table);
+    PassoLungo passo(this);
     try {
         rs->moveFirst();
         for (int row = 0; row < kRighe && !rs->eof(); ++row) {
@@ -383,7 +384,7 @@ void TabComunicazioni::riempi_griglia(TabellaTariffe table) {
                 item->setTextAlignment(info.align[size_t(c)] | Qt::AlignVCenter);
                 Grid1->setItem(row, c, item);
             }
-            QCoreApplication::processEvents();
+            passo.pausa();
             rs->moveNext();
         }
     } catch (const dbase::DbError&) {

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +21,7 @@
 #include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
 #include "app/families/menu_report.h"
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
@@ -169,7 +169,7 @@ bool budprt::Load() {
     } else {
         show();
     }
-    QCoreApplication::processEvents();
+    pausa_eventi();
     if (budget_) budget_->hide();
     caricamento_ = false;
     return true;

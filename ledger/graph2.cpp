@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHorizontalStackedBarSeries>
@@ -33,6 +32,7 @@
 #include "app/families/chiudi_finestre.h"
 #include "app/families/menu_report.h"
 #include "app/families/visore_pagine.h"
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
@@ -548,7 +548,7 @@ graph2* apri_graph2(prtbook1& bilancino) {
     mostra_finestra_report(finestra);
     bilancino.hide();
     finestra->Load();
-    QCoreApplication::processEvents();
+    pausa_eventi();
     return finestra;
 }
 

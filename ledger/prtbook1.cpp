@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +18,7 @@
 #include "app/families/chiudi_finestre.h"
 #include "app/families/menu_report.h"
 #include "app/impaginazione_report.h"
+#include "app/passo_lungo.h"
 #include "app/righe_report.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -518,7 +518,7 @@ bool prtbook1::scheda() {
     RegistrazioniDynaset registrazioni(*rs_);
     try {
         return scheda_bilancino(visore(), registrazioni, per_capitoli(),
-                                lascia_eventi([this] { return !rifare_ && !interrompi_; }));
+                                lascia_eventi([this] { return !rifare_ && !interrompi_; }, this));
     } catch (const dbase::DbError&) {
         return true;
     }
@@ -615,7 +615,7 @@ prtbook1* apri_prtbook1(Home& home) {
     mostra_finestra_report(finestra);
     home.hide();
     finestra->Load();
-    QCoreApplication::processEvents();
+    pausa_eventi();
     return finestra;
 }
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
@@ -17,6 +16,7 @@
 #include "app/families/chiudi_finestre.h"
 #include "app/families/menu_report.h"
 #include "app/impaginazione_report.h"
+#include "app/passo_lungo.h"
 #include "app/righe_report.h"
 #include "app/shared_state.h"
 #include "app/stampa.h"
@@ -476,7 +476,7 @@ bool prthome::costruisci() {
     RegistrazioniDynaset i(*impegni);
     try {
         return scheda_spunta(visore(), s, i, giornalieri(),
-                             lascia_eventi([this] { return !rifare_ && !interrompi_; }));
+                             lascia_eventi([this] { return !rifare_ && !interrompi_; }, this));
     } catch (const dbase::DbError&) {
         return true;
     }
@@ -549,7 +549,7 @@ prthome* apri_prthome(Home& home) {
     mostra_finestra_report(finestra);
     home.hide();
     finestra->Load();
-    QCoreApplication::processEvents();
+    pausa_eventi();
     return finestra;
 }
 

@@ -1,10 +1,10 @@
 #include "ledger/scadenze.h"
 
-#include <QCoreApplication>
 #include <QTableWidget>
 #include <QWidget>
 
 #include "app/busy_pointer.h"
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
@@ -122,6 +122,7 @@ void Scadenze::loadgrid2() {
     pannello_->svuota();
     righe_.clear();
     Dynaset* rs = tabelle().rs_agesca3.get();
+    PassoLungo passo(grid);
     try {
         if (rs && rs->recordCount() > 0) {
             rs->moveFirst();
@@ -133,7 +134,7 @@ void Scadenze::loadgrid2() {
                 if (argom.isValid()) grid->item(row, 1)->setText(argom.toString());
                 righe_.append(rs->bookmark());
                 // User input waits for the end of the fill: a click now would act on a half-built list.
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                passo.pausa();
                 if (tabelle().rs_agesca3.get() != rs) break;  // read again meanwhile: this one is gone
                 rs->moveNext();
             }

@@ -2,8 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -18,6 +16,7 @@
 #include "app/families/menu_musica.h"
 #include "app/families/menu_report.h"
 #include "app/families/visore_pagine.h"
+#include "app/passo_lungo.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -32,12 +31,6 @@ namespace {
 
 const QColor kGialloChiaro(0xFF, 0xFF, 0xE0);  // &H00E0FFFF&
 const QColor kCianoChiaro(0x00, 0xFF, 0xFF);   // colour 11 of the 16-colour palette
-
-QElapsedTimer& orologio() {
-    static QElapsedTimer timer;
-    if (!timer.isValid()) timer.start();
-    return timer;
-}
 
 }  // namespace
 
@@ -68,23 +61,18 @@ QAction* menu_comuni_estratti(QMenuBar* barra, QMdiSubWindow* finestra) {
 
 void mostra_estratto(QMdiSubWindow* finestra, QWidget* apertore) {
     mostra_finestra_report(finestra);
-    QCoreApplication::processEvents();
+    pausa_eventi();
     if (apertore) apertore->hide();
 }
 
-PausaEventi::PausaEventi(std::function<bool()> prosegui) : prosegui_(std::move(prosegui)) {
-    ultimo_ = orologio().elapsed();
-}
+PausaEventi::PausaEventi(std::function<bool()> prosegui, QWidget* finestra)
+    : prosegui_(std::move(prosegui)), passo_(finestra, kMillisecondi) {}
 
 bool PausaEventi::passo() {
     constexpr int kRighe = 512;
-    constexpr qint64 kMillisecondi = 50;
     if (++contatore_ < kRighe) return true;
     contatore_ = 0;
-    const qint64 adesso = orologio().elapsed();
-    if (adesso - ultimo_ < kMillisecondi) return true;
-    ultimo_ = adesso;
-    QCoreApplication::processEvents();
+    passo_.pausa();
     return !prosegui_ || prosegui_();
 }
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,7 +225,7 @@ bool prtmov1::leggi(Estratto& e) {
     const int motivo_i = rs->fieldIndex(QStringLiteral("causale"));
     const int importo = rs->fieldIndex(QStringLiteral("importo"));
     const int daravere = rs->fieldIndex(QStringLiteral("daravere"));
-    PausaEventi pausa([this] { return !interrompi_ && !rifare_; });
+    PausaEventi pausa([this] { return !interrompi_ && !rifare_; }, this);
     try {
         for (; !rs->eof(); rs->moveNext()) {
             if (!pausa.passo()) return false;

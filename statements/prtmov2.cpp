@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -223,7 +222,7 @@ std::optional<QVector<LineaScalare>> prtmov2::calcola(bool a_video) {
     const int dataval = rs->fieldIndex(QStringLiteral("dataval"));
     const int daravere = rs->fieldIndex(QStringLiteral("daravere"));
     const int importo = rs->fieldIndex(QStringLiteral("importo"));
-    PausaEventi pausa([this, a_video] { return !interrompi_ && !(a_video && rifare_); });
+    PausaEventi pausa([this, a_video] { return !interrompi_ && !(a_video && rifare_); }, this);
     try {
         for (; !rs->eof(); rs->moveNext()) {
             if (!pausa.passo()) return std::nullopt;

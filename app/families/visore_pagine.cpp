@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/MainMDI.h"
+#include "app/passo_lungo.h"
 #include "platform/runtime/basic.h"
 #include "platform/ui/fonts.h"
 
@@ -639,7 +640,7 @@ void FinestraReport::closeEvent(QCloseEvent* event) {
         if (apertore_) apertore_->show();
     } catch (...) {
     }
-    QCoreApplication::processEvents();
+    pausa_eventi();
     QMdiSubWindow::closeEvent(event);
 }
 
