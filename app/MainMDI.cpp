@@ -36,6 +36,7 @@
 #include "app/busy_pointer.h"
 #include "app/dates.h"
 #include "app/db_utils.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
@@ -464,21 +465,19 @@ void MainMDI::Form_Resize() {
     if (isMinimized()) return;
     const bool sounds = stato().segnale == 1;
     QAction* size = menuItem(QStringLiteral("switch_size"));
-    try {
-        if (isMaximized()) {
-            if (size) size->setText(QStringLiteral("&640x480 pixel"));
-            if (sounds) effetto_sonoro(QStringLiteral("Soundfd"));
-            stato().stato_finestra = 2;
-        } else {
-            resize(twips(kNormalWidth), twips(kNormalHeight));
-            if (size) size->setText(QStringLiteral("&A tutto schermo"));
-            if (sounds) effetto_sonoro(QStringLiteral("Sound8b"));
-            stato().stato_finestra = 0;
-        }
-        layIndicators();
-        if (servizi_.salva_stato_finestra) servizi_.salva_stato_finestra();
-    } catch (...) {
+    if (isMaximized()) {
+        if (size) size->setText(QStringLiteral("&640x480 pixel"));
+        if (sounds) effetto_sonoro(QStringLiteral("Soundfd"));
+        stato().stato_finestra = 2;
+    } else {
+        resize(twips(kNormalWidth), twips(kNormalHeight));
+        if (size) size->setText(QStringLiteral("&A tutto schermo"));
+        if (sounds) effetto_sonoro(QStringLiteral("Sound8b"));
+        stato().stato_finestra = 0;
     }
+    layIndicators();
+    // A settings file that cannot be written is told there.
+    if (servizi_.salva_stato_finestra) servizi_.salva_stato_finestra();
 }
 
 void MainMDI::default_sizing() {
@@ -636,6 +635,7 @@ void MainMDI::tmr_time_Timer() {
     try {
         aggiorna_data_stato();
     } catch (...) {
+        // The date line stays as it was until the next minute: a box a minute would bury the screen.
     }
 }
 
@@ -716,16 +716,11 @@ bool MainMDI::fine_lavoro() {
     chiudi_tutte_le_finestre();
     pausa_eventi();
 
-    try {
-        chiudi_db();
-    } catch (...) {
-    }
-    try {
-        if (servizi_.file_impostazioni)
-            writeProfileString(servizi_.file_impostazioni(), QStringLiteral("Setup"), QStringLiteral("intro"),
-                               s.intro_attiva ? QStringLiteral("1") : QStringLiteral("0"));
-    } catch (...) {
-    }
+    chiudi_db();
+    // A settings file that cannot be written is told, and the shut-down goes on.
+    if (servizi_.file_impostazioni)
+        scrivi_impostazione(servizi_.file_impostazioni(), QStringLiteral("Setup"), QStringLiteral("intro"),
+                            s.intro_attiva ? QStringLiteral("1") : QStringLiteral("0"));
     timer_->stop();
     timer_->setInterval(0);
 
@@ -750,7 +745,10 @@ bool MainMDI::fine_lavoro() {
             try {
                 saved =
                     salva_floppy(s.dir_dbase, cartelle_floppy(), Clock::today(), [&passo] { passo.pausa(); });
-            } catch (...) {
+            } catch (const std::exception& error) {
+                // The save tells its own refusals; what else stops it is told here, and the save
+                // counts as not done: the question that follows offers it again.
+                avvisa_errore(error);
             }
             if (saved.completo) {
                 progress.reset();

@@ -212,8 +212,13 @@ void salva_stato_finestra() {
 }
 
 bool scrivi_impostazione(const QString& section, const QString& key, const QString& value) {
+    return scrivi_impostazione(file_impostazioni(), section, key, value);
+}
+
+bool scrivi_impostazione(const QString& file, const QString& section, const QString& key,
+                         const QString& value) {
     try {
-        writeProfileString(file_impostazioni(), section, key, value);
+        writeProfileString(file, section, key, value);
         return true;
     } catch (const IniError& e) {
         effetto_sonoro(QStringLiteral("MsgInfo"));

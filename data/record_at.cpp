@@ -9,6 +9,8 @@ std::unique_ptr<dbase::Dynaset> recordAt(const Db& db, const char* table, dbase:
     try {
         rs->setBookmark(record);
     } catch (const dbase::DbError&) {
+        // No record of that number to move to: deleted meanwhile or never written. The table itself
+        // was read by the open above, which throws when it cannot be.
         return nullptr;
     }
     return rs;

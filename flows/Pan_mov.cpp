@@ -26,6 +26,7 @@
 #include "app/table_handles.h"
 #include "data/flows_tables.h"
 #include "data/ledger_tables.h"
+#include "data/record_at.h"
 #include "flows/assegni.h"
 #include "flows/gridfut.h"
 #include "flows/suggerimento.h"
@@ -76,13 +77,7 @@ QStringList elenco(const data::Db& db, const QString& sql, const QVariantList& p
 // The record of a table made current; null when it is no longer there.
 std::unique_ptr<Dynaset> al_record(const data::Db& db, const char* table, data::Record record) {
     if (!db || record == 0) return nullptr;
-    auto rs = Dynaset::open(db, QLatin1String(table));
-    try {
-        rs->setBookmark(record);
-    } catch (const dbase::DbError&) {
-        return nullptr;
-    }
-    return rs;
+    return data::recordAt(db, table, record);
 }
 
 QString testo(const Dynaset& rs, const char* field) { return rs.value(QLatin1String(field)).toString(); }

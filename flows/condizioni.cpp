@@ -25,6 +25,7 @@
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
 #include "data/flows_tables.h"
+#include "data/record_at.h"
 #include "flows/assegni.h"
 #include "flows/suggerimento.h"
 #include "platform/dbase/db_error.h"
@@ -106,13 +107,7 @@ std::optional<double> numero_iniziale(const QString& text) {
 
 // The record of a condition table made current; null when it is no longer there.
 std::unique_ptr<Dynaset> al_record(const data::Db& db, const char* table, data::Record record) {
-    auto rs = Dynaset::open(db, QLatin1String(table));
-    try {
-        rs->setBookmark(record);
-    } catch (const dbase::DbError&) {
-        return nullptr;
-    }
-    return rs;
+    return data::recordAt(db, table, record);
 }
 
 template <typename Write>

@@ -405,13 +405,14 @@ void prtbook1::Load() {
     imposta_periodo();
     testo_selezione_ = testo_selezione_bilancino(false, false);
     TableHandles& t = tabelle();
-    apri_connessione(t.db_titcosto);
-    apri_connessione(t.db_tr9fig);
+    // Without the working folder there is nothing to review: the window closes at once.
+    if (!apri_connessioni({&t.db_titcosto, &t.db_tr9fig, &t.db_piano, &t.db_homebil})) {
+        close();
+        return;
+    }
     OpenTIT();
-    apri_connessione(t.db_piano);
     loadvox(QStringLiteral("c"));
     per_capitoli_ = 1;
-    apri_connessione(t.db_homebil);
     interroga(filtro());
     header_vid();
     // The first build reports an empty result itself; a request made while it runs queries again.

@@ -108,6 +108,7 @@ bool Scadenze::savsca(const OffertaScadenza& offerta) {
         try {
             if (rs->editing()) rs->cancelUpdate();
         } catch (const DbError&) {
+            // Only the edit buffer is dropped here; the write's own error is the one told.
         }
         segnala(error);
         return false;

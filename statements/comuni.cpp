@@ -9,6 +9,7 @@
 
 #include "app/MainMDI.h"
 #include "app/areas.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
@@ -21,6 +22,7 @@
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
+#include "data/flows_records.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/basic.h"
 #include "platform/ui/messages.h"
@@ -74,6 +76,26 @@ bool PausaEventi::passo() {
     contatore_ = 0;
     passo_.pausa();
     return !prosegui_ || prosegui_();
+}
+
+void leggi_testate(IntestazioneConto& h, const QString& numero) {
+    SharedState& s = stato();
+    h.conto = numero;
+    try {
+        if (const auto found = data::findAccount(tabelle().db_infocc, numero)) {
+            s.testata2 = found->value.titolare;
+            s.testata3 = found->value.istituto;
+            s.testata1 = found->value.agenzia;
+        }
+    } catch (const dbase::DbError& error) {
+        s.testata1.clear();
+        s.testata2.clear();
+        s.testata3.clear();
+        avvisa_errore(error);
+    }
+    h.titolare = s.testata2;
+    h.istituto = s.testata3;
+    h.agenzia = s.testata1;
 }
 
 QString testo_periodo(const QDate& dadata, const QDate& adata) {

@@ -60,6 +60,10 @@ struct IntestazioneConto {
     QString agenzia;
     QString periodo;
 };
+// The headings of an account's statement: the number, and holder, bank and branch from its record
+// through stato().testata1..3, which keep what they held when the account is not registered. A record
+// that cannot be read is told and leaves them empty, never another account's.
+void leggi_testate(IntestazioneConto& h, const QString& numero);
 // The period text of the headings: "Movimenti dal " from-date " al " to-date, "Medium Date" forms.
 QString testo_periodo(const QDate& dadata, const QDate& adata);
 // The printed title block of an account's statement, after the print date: the title behind 40
