@@ -119,6 +119,7 @@ bool copia_file(const QString& source, const QString& target, const QString& ins
             dbase::replaceFiles({{to, trova_file(source), false, {}}});
             ok = true;
         } catch (const dbase::DbError&) {
+            // Told below: the copy is refused as a database in use, and the files stay as they were.
         }
     }
     if (!ok)

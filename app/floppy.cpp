@@ -10,6 +10,7 @@
 
 #include "app/busy_pointer.h"
 #include "app/db_utils.h"
+#include "app/errori.h"
 #include "app/passo_lungo.h"
 #include "app/ripristino.h"
 #include "app/settings.h"
@@ -313,7 +314,9 @@ bool moveIntoPlace(const QString& staging, const QString& folder, const QString&
     // Every table of the series takes its place, or none does.
     try {
         dbase::replaceFiles(files);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The folder is as it was; the user is told why before the restore is reported undone.
+        avvisa_errore(error);
         return false;
     }
     return true;

@@ -164,6 +164,7 @@ QString cartella_installazione_impostata() {
         const Reader ini(file_impostazioni());
         return rootFolder(ini, floppyFolder(ini));
     } catch (const ConfigError&) {
+        // Read before anything is loaded: loadconfig tells an unreadable file when it runs.
         return {};
     }
 }

@@ -19,6 +19,7 @@
 #include "app/cp1252_validator.h"
 #include "app/date_picker.h"
 #include "app/db_utils.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/nomi.h"
 #include "app/shared_state.h"
@@ -354,6 +355,7 @@ double RegistraMovimento::massimo(const char* table, const char* field) const {
         if (!path.isEmpty())
             if (const auto found = from(dbase::DbfTable::open(path)->fields())) return *found;
     } catch (const dbase::DbError&) {
+        // Our own layout's width then: the write itself refuses a figure the file's field cannot hold.
     }
     const dbase::FieldList& layout = file == QLatin1String(data::kT96movFile)  ? data::t96movFields()
                                      : file == QLatin1String(data::kCardsFile) ? data::cardsFields()
@@ -375,7 +377,8 @@ void RegistraMovimento::carica_causali_conto(const QString& tipoc) {
     QStringList causali;
     try {
         causali = causali_conto(tabelle().db_caucc, tipoc);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
         return;
     }
     causali_ = causali;
@@ -387,7 +390,8 @@ void RegistraMovimento::loadcau_cassa() {
     QStringList causali;
     try {
         causali = causali_cassa(tabelle().db_cassa, w_.titolare_corrente(), w_.pnl_adata->date());
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
         return;
     }
     loadcausali(causali);
@@ -397,7 +401,8 @@ void RegistraMovimento::loadcau_cards() {
     QStringList causali;
     try {
         causali = causali_carta(tabelle().db_cards, w_.carta_corrente(), w_.pnl_adata->date());
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
         return;
     }
     loadcausali(causali);
@@ -407,7 +412,9 @@ void RegistraMovimento::proponi_valuta_bancomat() {
     std::optional<double> giorni;
     try {
         giorni = giorni_bancomat(tabelle().db_open2, w_.conto_corrente(), w_.pnl_adata->date());
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The value date proposed would not follow the account's conditions: the user is told.
+        avvisa_errore(error);
         return;
     }
     if (!giorni) return;

@@ -18,6 +18,7 @@
 #include "app/cp1252_validator.h"
 #include "app/date_picker.h"
 #include "app/db_utils.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/nomi.h"
 #include "app/pictures.h"
@@ -464,7 +465,8 @@ void Condizioni::carica_causali() {
     Causale->clear();
     try {
         Causale->addItems(causali(tabelle().db_caucc, tipo_condizione(tabella())));
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
     }
     Causale->setCurrentIndex(-1);
 }
@@ -473,7 +475,12 @@ void Condizioni::carica_griglia() {
     const QString conto = window_.numerocc->currentText();
     try {
         righe_ = leggi_condizioni_conto(db(), tabella(), conto, window_.pnl_adata->date(), kGridRows);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The grid must not show the conditions of the account chosen before under this one.
+        righe_.clear();
+        conto_ = conto;
+        Grid1->clearContents();
+        avvisa_errore(error);
         return;
     }
     conto_ = conto;

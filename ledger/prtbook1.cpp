@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "app/date_picker.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/menu_report.h"
@@ -413,8 +414,9 @@ void prtbook1::Load() {
     OpenTIT();
     loadvox(QStringLiteral("c"));
     per_capitoli_ = 1;
-    interroga(filtro());
+    const bool letto = interroga(filtro());
     header_vid();
+    if (!letto) return;
     // The first build reports an empty result itself; a request made while it runs queries again.
     {
         const Lavoro lavoro = inizia_lavoro();
@@ -447,7 +449,8 @@ void prtbook1::loadvox(const QString& tipo) {
         }
         vox->setCurrentIndex(-1);
         vox->setEditText(QString());
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
     }
 }
 
@@ -478,13 +481,18 @@ FiltroBilancino prtbook1::filtro() const {
     return f;
 }
 
-void prtbook1::interroga(const FiltroBilancino& f) {
+bool prtbook1::interroga(const FiltroBilancino& f) {
     QVariantList parametri;
     if (!f.selettore.isEmpty()) parametri << f.selettore;
     try {
         auto rs = Dynaset::open(tabelle().db_homebil, query_bilancino(f), parametri);
         rs_ = std::move(rs);
-    } catch (const dbase::DbError&) {
+        return true;
+    } catch (const dbase::DbError& error) {
+        // The entries of the request before must not be reviewed, nor printed, under this one.
+        rs_.reset();
+        avvisa_errore(error);
+        return false;
     }
 }
 
@@ -497,7 +505,7 @@ void prtbook1::filtra_cmd() {
     if (!lavoro) return;
     for (;;) {
         rifare_ = false;
-        interroga(filtro());
+        if (!interroga(filtro())) return;
         if (!rs_ || rs_->recordCount() == 0) {
             effetto_sonoro(QStringLiteral("Soundba"));
             msgBox(QString::fromUtf8("Il Bilancino di Verifica è vuoto!"), msg::Critical,
@@ -520,7 +528,9 @@ bool prtbook1::scheda() {
     try {
         return scheda_bilancino(visore(), registrazioni, per_capitoli(),
                                 lascia_eventi([this] { return !rifare_ && !interrompi_; }, this));
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The build ends; the user is told that the pages stop where the entries could not be read.
+        avvisa_errore(error);
         return true;
     }
 }

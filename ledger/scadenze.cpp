@@ -228,6 +228,7 @@ bool Scadenze::rendi_corrente(int riga) {
             rs->setBookmark(record);
             return true;
         } catch (const DbError&) {
+            // No record of that number in this result: the day is read again below.
             return false;
         }
     };
