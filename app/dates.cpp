@@ -65,24 +65,31 @@ void cerca_festivo() {
     }
 }
 
-QString riga_data_stato() {
+QString riga_data_stato(const QDate& giorno) {
     static const QStringList weekdays = {"Lunedi ",  "Martedi ", "Mercoledi ", "Giovedi ",
                                          "Venerdi ", "Sabato ",  "Domenica "};
-    const QDate today = Clock::today();
+    if (!giorno.isValid()) return {};
     SharedState& s = stato();
-    s.chiave_ggmm = chiave_festivo(today);
+    s.chiave_ggmm = chiave_festivo(giorno);
+    // The day's own look-up: a closed or unreadable table must not lend it another day's feast.
+    s.festivo_oggi = 0;
+    s.ricorrenza_oggi.clear();
     cerca_festivo();
-    const QString month = s.mesi.value(today.month() - 1);
-    QString line = weekdays[today.dayOfWeek() - 1] + basic::Str(today.day()) + QStringLiteral("  ") + month +
-                   basic::Str(today.year()) + QStringLiteral("  -  ") + s.ricorrenza_oggi;
-    if (s.festivo_oggi == 1 || today.dayOfWeek() == Qt::Sunday) line += QStringLiteral(" [festivo]");
+    const QString month = s.mesi.value(giorno.month() - 1);
+    QString line = weekdays[giorno.dayOfWeek() - 1] + basic::Str(giorno.day()) + QStringLiteral("  ") +
+                   month + basic::Str(giorno.year()) + QStringLiteral("  -  ") + s.ricorrenza_oggi;
+    if (s.festivo_oggi == 1 || giorno.dayOfWeek() == Qt::Sunday) line += QStringLiteral(" [festivo]");
     return line;
 }
 
-void aggiorna_data_stato() {
-    const QString line = riga_data_stato();
+QString riga_data_stato() { return riga_data_stato(Clock::today()); }
+
+void aggiorna_data_stato(const QDate& giorno) {
+    const QString line = riga_data_stato(giorno);
     if (statusWriter()) statusWriter()(QStringLiteral("general"), line);
 }
+
+void aggiorna_data_stato() { aggiorna_data_stato(Clock::today()); }
 
 void setStatusPanelWriter(StatusPanelWriter writer) { statusWriter() = std::move(writer); }
 

@@ -16,11 +16,17 @@ QString chiave_festivo(const QDate& day);
 // is closed, empty or unreadable nothing changes; a day it does not hold gives 0 and "".
 void cerca_festivo();
 
-// Today's status-bar date line ("Lunedi  5  Gennaio 2026  -  " and the feast's name, then
-// " [festivo]" on a holiday or a Sunday); it looks today up with cerca_festivo.
+// The status-bar date line of a day ("Lunedi  5  Gennaio 2026  -  " and the feast's name, then
+// " [festivo]" on a holiday or a Sunday); it looks the day up with cerca_festivo, leaving its key
+// in chiave_ggmm. A day the holiday table lacks has no feast and no mark but a Sunday's.
+QString riga_data_stato(const QDate& giorno);
+// Today's line.
 QString riga_data_stato();
 
-// Writes today's date line into the main window's status-bar panel "general".
+// Writes the date line of a day (the agenda's selected day) into the main window's status-bar panel
+// "general".
+void aggiorna_data_stato(const QDate& giorno);
+// Writes today's line there.
 void aggiorna_data_stato();
 
 // Where the status-bar panels are written: the main window installs its own. Without one the

@@ -58,35 +58,18 @@ void compatta_dbf(const QString& folder, const QString& table, const QString& in
     const QString memoFile = trova_file(QDir(folder).filePath(table + QStringLiteral(".dbt")));
     require_inside_installation(tableFile, installation);
     if (!memoFile.isEmpty()) require_inside_installation(memoFile, installation);
+    if (!memoFile.isEmpty() && !dbase::DbfTable::open(tableFile)->hasMemo())
+        fail(QStringLiteral("La tabella %1 ha un file memo ma nessun campo memo").arg(table));
 
     const QString workTable = fileOf(folder, QStringLiteral("pack.dbf"));
-    auto workMemo = [&folder] { return trova_file(QDir(folder).filePath(QStringLiteral("pack.dbt"))); };
-    auto removeWorkFiles = [&] {
-        removeQuietly(trova_file(workTable), installation);
-        removeQuietly(workMemo(), installation);
-    };
-    removeWorkFiles();
-
-    try {
-        crea_vuoto(tableFile, workTable, installation);
-        accoda_tabella(folder, table, QStringLiteral("pack"));
-        const QString packedMemo = workMemo();
-        if (!memoFile.isEmpty() && packedMemo.isEmpty())
-            fail(QStringLiteral("La tabella %1 ha un file memo ma nessun campo memo").arg(table));
-        // The table and its memo file are put in place together, or neither is.
-        QList<dbase::FileReplacement> files{{tableFile, workTable, true, {}}};
-        if (!packedMemo.isEmpty()) {
-            const QString memoTarget =
-                memoFile.isEmpty() ? QFileInfo(tableFile).dir().filePath(
-                                         QFileInfo(tableFile).completeBaseName() + QStringLiteral(".dbt"))
-                                   : memoFile;
-            files.append({memoTarget, packedMemo, true, {}});
-        }
-        dbase::replaceFiles(files);
-    } catch (...) {
-        removeWorkFiles();
-        throw;
-    }
+    const QFileInfo work(workTable);
+    const QString workMemo = work.dir().filePath(work.completeBaseName() + QStringLiteral(".DBT"));
+    require_inside_installation(workTable, installation);
+    require_inside_installation(workMemo, installation);
+    removeQuietly(trova_file(workTable), installation);
+    removeQuietly(trova_file(workMemo), installation);
+    // The engine holds the table from the copy to the last rename: no other program's row is lost.
+    dbase::DbfTable::pack(tableFile, workTable, workMemo);
 }
 
 void crea_vuoto(const QString& source, const QString& target, const QString& installation) {

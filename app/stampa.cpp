@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include "app/busy_pointer.h"
 #include "app/errori.h"
@@ -14,6 +16,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/rich_text_print.h"
 
 namespace vestaro {
 
@@ -158,6 +161,46 @@ void stampa_immagine(const QString& nome_file, const QString& documento) {
     stampa_immagine(
         QSizeF(immagine.size()) * kTwipsPerPixel,
         [&immagine](QPainter& painter, const QRectF& rect) { painter.drawImage(rect, immagine); }, documento);
+}
+
+QRectF area_lettera(double margine_sinistro, double margine_alto, double margine_destro,
+                    double margine_basso) {
+    const PageGeometry foglio = printSurface().pageGeometry();
+    const QRectF margini(
+        QPointF(margine_sinistro, margine_alto),
+        QPointF(foglio.paper.width() - margine_destro, foglio.paper.height() - margine_basso));
+    if (margini.isEmpty()) return {};  // margins that cross each other
+    const QRectF area =
+        margini.translated(-foglio.offset).intersected(QRectF(QPointF(0, 0), foglio.printable));
+    return area.isEmpty() ? QRectF() : area;
+}
+
+int imposta_rtf_stampante(QTextEdit& box, int margine_sinistro, int margine_destro) {
+    const QRectF area = area_lettera(margine_sinistro, 0, margine_destro, 0);
+    if (area.isEmpty()) return 0;
+    // The wrap width holds the document's margins too: the text itself gets the printed width.
+    box.setLineWrapMode(QTextEdit::FixedPixelWidth);
+    box.setLineWrapColumnOrWidth(
+        qRound(area.width() / kTwipsPerPixel + 2 * box.document()->documentMargin()));
+    return int(std::lround(area.width()));
+}
+
+bool stampa_rtf(const QTextDocument& lettera, int margine_sinistro, double margine_alto,
+                double margine_destro, double margine_basso, const QString& documento) {
+    const QRectF area = area_lettera(margine_sinistro, margine_alto, margine_destro, margine_basso);
+    if (area.isEmpty()) return false;
+    PrintSurface& printer = printSurface();
+    printer.setDocumentName(documento);
+    const auto testo = std::make_shared<const RichTextLayout>(lettera, area.width());
+    for (int da = 0;;) {
+        const int resto = formatRange(printer, testo, area, da);
+        if (resto >= testo->length() || resto <= da) break;
+        printer.newPage();
+        da = resto;
+    }
+    printer.endDoc();
+    avvisa_esito();
+    return true;
 }
 
 }  // namespace vestaro

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <exception>
 #include <functional>
 
 #include "platform/ui/print_surface.h"
+
+class QTextDocument;
+class QTextEdit;
 
 namespace vestaro {
 
@@ -60,5 +64,28 @@ void stampa_immagine(const QString& nome_file, const QString& documento = QStrin
 // The same for a drawing (a chart) of a size in twips, which paints itself into the rectangle given.
 void stampa_immagine(const QSizeF& dimensione, const Drawing& disegno,
                      const QString& documento = QStringLiteral("Grafico"));
+
+// Letters. Margins are twips from the edges of the paper of the current printer, turned as the print
+// surface is.
+
+// Where a letter is printed inside the margins: a rectangle in twips of the printable area (what the
+// printer cannot reach is left out). Empty when the margins leave no width or no height.
+QRectF area_lettera(double margine_sinistro, double margine_alto, double margine_destro,
+                    double margine_basso);
+
+// Lays the letter box out for the current printer: its lines break at the width of the printed line
+// (the paper's width less both margins, inside the printable area), shown at 15 twips a pixel.
+// Returns that width in twips; 0, the box left as it was, when the margins leave no width.
+int imposta_rtf_stampante(QTextEdit& box, int margine_sinistro, int margine_destro);
+
+// Prints the whole letter on the current printer inside the four margins, page after page, each page
+// taking the whole lines that fit (at least one, so that no page is ever empty of text), and ends the
+// job; the user is then told where the PDF file went, or why the job failed. The letter is laid out
+// here at the printed line's width, whatever the box on screen shows. documento names the job and the
+// PDF file. Returns false, printing nothing, when the margins leave no width or no height: the caller
+// says so.
+bool stampa_rtf(const QTextDocument& lettera, int margine_sinistro, double margine_alto,
+                double margine_destro, double margine_basso,
+                const QString& documento = QStringLiteral("Lettera"));
 
 }  // namespace vestaro

@@ -15,9 +15,8 @@ using HandleRef = std::variant<TableHandles::Rs TableHandles::*, TableHandles::D
 
 // Closing order: each table's query results, then its connection.
 const std::array kClosingOrder = {
-    HandleRef{&TableHandles::rs_agesca3},     HandleRef{&TableHandles::rs_agesca3_sel},
-    HandleRef{&TableHandles::db_agesca3},     HandleRef{&TableHandles::rs_ageapp},
-    HandleRef{&TableHandles::rs_ageapp_sel},  HandleRef{&TableHandles::db_ageapp},
+    HandleRef{&TableHandles::rs_agesca3},     HandleRef{&TableHandles::db_agesca3},
+    HandleRef{&TableHandles::rs_ageapp},      HandleRef{&TableHandles::db_ageapp},
     HandleRef{&TableHandles::rs_tr9fig},      HandleRef{&TableHandles::db_tr9fig},
     HandleRef{&TableHandles::rs_titcosto},    HandleRef{&TableHandles::db_titcosto},
     HandleRef{&TableHandles::rs_t96mov_prt},  HandleRef{&TableHandles::rs_t96mov},

@@ -15,11 +15,11 @@ struct TableHandles {
     using Db = std::shared_ptr<dbase::Connection>;
     using Rs = std::unique_ptr<dbase::Dynaset>;
 
-    Rs rs_agesca3;      // agenda deadlines, the ledger's deadline link, the history merge
-    Rs rs_agesca3_sel;  // deadlines selected for print or preview
+    // The agenda's lists and selections and the ledger's deadline panel are results of their own on
+    // these connections (closing a connection ends them), so that none changes what another lists.
+    Rs rs_agesca3;  // deadlines: the reorganisation, the history merge, the capture
     Db db_agesca3;
-    Rs rs_ageapp;      // appointments of the day or period
-    Rs rs_ageapp_sel;  // lists of places and persons, print or preview selection
+    Rs rs_ageapp;  // appointments: the reorganisation, the history merge
     Db db_ageapp;
     Rs rs_tr9fig;  // the one-record settings row
     Db db_tr9fig;

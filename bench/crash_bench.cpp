@@ -1,10 +1,10 @@
-// crash_bench [--kills=N] [--seed=S] [append|pack|transaction ...]
+// crash_bench [--kills=N] [--seed=S] [append|pack|packwriter|transaction ...]
 //
 // Runs the rounds of the engine's crash test (platform/dbase/tests/crash_rounds.h) with many more
 // kills: a child appending rows with memos one statement at a time, one packing a table as the
-// program packs it, and one running transactions over two tables, each killed at random points
-// and checked after every kill (dbfread reads the files every hundredth). Prints what each found;
-// exits with 1 when a round found something wrong.
+// program packs it, one packing beside another appending, and one running transactions over two
+// tables, each killed at random points and checked after every kill (dbfread reads the files every
+// hundredth). Prints what each found; exits with 1 when a round found something wrong.
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
             kinds << QString::fromLocal8Bit(argv[i]);
     }
     if (kinds.isEmpty())
-        kinds = {QStringLiteral("append"), QStringLiteral("pack"), QStringLiteral("transaction")};
+        kinds = {QStringLiteral("append"), QStringLiteral("pack"), QStringLiteral("packwriter"),
+                 QStringLiteral("transaction")};
 
     bool ok = true;
     for (const QString& kind : kinds) {
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
             tally = crash::appendRounds(folder.path(), plan);
         else if (kind == QLatin1String("pack"))
             tally = crash::packRounds(folder.path(), plan);
+        else if (kind == QLatin1String("packwriter"))
+            tally = crash::packBesideWriterRounds(folder.path(), plan);
         else if (kind == QLatin1String("transaction"))
             tally = crash::transactionRounds(folder.path(), plan);
         else {

@@ -5,7 +5,8 @@
 // engine work beside the same work done natively and prints the ratios:
 //   journal  the journal query as a dynaset, walked to its end reading every field
 //   totals   the chapter totals, a grouping query
-//   pack     an empty copy, INSERT INTO pack SELECT * FROM homebil and the renames, beside copying the files
+//   pack     the engine's pack (an empty copy, every live record copied in, both files put in place),
+//            beside copying the files
 // and the memory a dynaset of the journal keeps per row beyond SQLite's own.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -216,17 +217,7 @@ void BM_PackEngine(benchmark::State& state) {
         state.PauseTiming();
         const QDir work(freshWorkFolder());
         state.ResumeTiming();
-        DbfTable::create(work.filePath("pack.dbf"), DbfTable::open(work.filePath("homebil.dbf"))->fields());
-        {
-            auto connection = Connection::open(work.path(), Connection::Mode::Exclusive);
-            benchmark::DoNotOptimize(
-                connection->execute(QStringLiteral("INSERT INTO pack SELECT * FROM homebil")));
-            connection->close();
-        }
-        for (const QString& extension : {QStringLiteral(".dbf"), QStringLiteral(".dbt")}) {
-            QFile::remove(work.filePath("homebil" + extension));
-            QFile::rename(work.filePath("pack" + extension), work.filePath("homebil" + extension));
-        }
+        DbfTable::pack(work.filePath("homebil.dbf"), work.filePath("pack.dbf"), work.filePath("pack.DBT"));
     }
 }
 

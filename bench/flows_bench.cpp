@@ -23,6 +23,7 @@
 #include <map>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "data/flows_tables.h"
 #include "flows/giornale.h"
 #include "platform/dbase/connection.h"
@@ -49,14 +50,6 @@ const QString kAccount = QStringLiteral("000000000000017");
 QString account(int i) { return QStringLiteral("%1").arg(i, 15, 10, QChar(u'0')); }
 
 QString dataFile(const QString& name) { return QDir(gData).filePath(name); }
-
-void exec(sqlite3* db, const QString& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), error);
-        std::exit(1);
-    }
-}
 
 const QStringList& reasons() {
     static const QStringList list{"Versamento", "Prelevamento", "Assegno", "Bonifico",    "Utenze",
@@ -85,10 +78,10 @@ void copyNative(SqlSession& session, const char* table, const FieldList& fields)
         }
     }
     session.translate(QStringLiteral("select * from %1").arg(QLatin1String(table)));
-    exec(session.handle(), QStringLiteral("CREATE TABLE native.%1 (%2)")
-                               .arg(QLatin1String(table), columns.join(QStringLiteral(", "))));
-    exec(session.handle(),
-         QStringLiteral("INSERT INTO native.%1 SELECT * FROM %1").arg(QLatin1String(table)));
+    bench::exec(session.handle(), QStringLiteral("CREATE TABLE native.%1 (%2)")
+                                      .arg(QLatin1String(table), columns.join(QStringLiteral(", "))));
+    bench::exec(session.handle(),
+                QStringLiteral("INSERT INTO native.%1 SELECT * FROM %1").arg(QLatin1String(table)));
 }
 
 // Writes t96mov (1 in 3 deposits, 1 in 20 with a note, 1 in 10 posted, 1 in 500 with a Null
@@ -131,10 +124,10 @@ void generate() {
         table->flush();
     }
     SqlSession session(gData);
-    exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite.tmp")));
+    bench::exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite.tmp")));
     copyNative(session, data::kT96movTable, data::t96movFields());
     copyNative(session, data::kOpen2Table, data::open2Fields());
-    exec(session.handle(), QStringLiteral("DETACH native"));
+    bench::exec(session.handle(), QStringLiteral("DETACH native"));
     QFile::rename(dataFile("native.sqlite.tmp"), dataFile("native.sqlite"));
 }
 
@@ -167,7 +160,7 @@ QString native(SqlSession& session, const QString& statement, const char* table)
 // period rows read whole and the sums over every row.
 void BM_FlowsNative(benchmark::State& state) {
     SqlSession session(gData);
-    exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite")));
+    bench::exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite")));
     const QueryFlussi movements = query_movimenti_conto(kAccount, false, kPeriod.adata);
     const QString movementsSql = native(session, movements.testo, data::kT96movTable);
     QList<QueryFlussi> conditions;
@@ -217,50 +210,11 @@ void BM_FlowsNative(benchmark::State& state) {
 BENCHMARK(BM_FlowsEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlowsNative)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            // With repetitions the median stands for the benchmark.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            const std::string name = run.benchmark_name();
-            times[name.substr(0, name.find("/real_time"))] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument.startsWith(QStringLiteral("--rows=")))
-            gRows = argument.mid(7).toInt();
-        else if (argument.startsWith(QStringLiteral("--data=")))
-            gData = argument.mid(7);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    try {
-        generate();
-    } catch (const DbError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto engine = reporter.times.find("BM_FlowsEngine");
-    const auto native = reporter.times.find("BM_FlowsNative");
-    if (engine != reporter.times.end() && native != reporter.times.end() && native->second > 0) {
-        const double ratio = engine->second / native->second;
-        std::printf("\nratio to the native work:\njournal  %6.2fx  (target <= 1.5x: %s)\n", ratio,
-                    ratio <= 1.5 ? "met" : "MISSED");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv, gRows, gData, generate, [](const bench::RatioReporter& reporter) {
+        std::printf("\nratio to the native work:\n");
+        reporter.printRatio("journal", "BM_FlowsEngine", "BM_FlowsNative", 1.5);
+    });
 }

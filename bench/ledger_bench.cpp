@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "data/ledger_tables.h"
 #include "ledger/prima_nota.h"
 #include "platform/dbase/connection.h"
@@ -45,14 +46,6 @@ const QDate kTo(2027, 3, 1);
 constexpr double kHolder = 3;
 
 QString dataFile(const QString& name) { return QDir(gData).filePath(name); }
-
-void exec(sqlite3* db, const QString& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), error);
-        std::exit(1);
-    }
-}
 
 // Writes homebil (1 in 50 entries with a note, 1 in 10 pending, some partly settled, 1 in 200 marked
 // "X") and native.sqlite with the same rows, its texts compared with the engine's collation.
@@ -85,7 +78,7 @@ void generate() {
     }
     SqlSession session(gData);
     session.translate(QStringLiteral("select * from homebil"));
-    exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite.tmp")));
+    bench::exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite.tmp")));
     QStringList columns;
     for (const FieldDef& field : data::homebilFields()) {
         switch (field.type) {
@@ -104,10 +97,10 @@ void generate() {
                 break;
         }
     }
-    exec(session.handle(),
-         QStringLiteral("CREATE TABLE native.homebil (%1)").arg(columns.join(QStringLiteral(", "))));
-    exec(session.handle(), QStringLiteral("INSERT INTO native.homebil SELECT * FROM homebil"));
-    exec(session.handle(), QStringLiteral("DETACH native"));
+    bench::exec(session.handle(),
+                QStringLiteral("CREATE TABLE native.homebil (%1)").arg(columns.join(QStringLiteral(", "))));
+    bench::exec(session.handle(), QStringLiteral("INSERT INTO native.homebil SELECT * FROM homebil"));
+    bench::exec(session.handle(), QStringLiteral("DETACH native"));
     QFile::rename(dataFile("native.sqlite.tmp"), dataFile("native.sqlite"));
 }
 
@@ -134,7 +127,7 @@ void BM_LedgerEngine(benchmark::State& state) {
 void BM_LedgerNative(benchmark::State& state) {
     SqlSession session(gData);
     session.translate(QStringLiteral("select * from homebil"));
-    exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite")));
+    bench::exec(session.handle(), QStringLiteral("ATTACH '%1' AS native").arg(dataFile("native.sqlite")));
     QString sql = session.translate(journal().testo()).sql;
     sql.replace(QStringLiteral("\"homebil\""), QStringLiteral("native.homebil"), Qt::CaseInsensitive);
     int entries = 0;
@@ -169,48 +162,11 @@ void BM_LedgerNative(benchmark::State& state) {
 BENCHMARK(BM_LedgerEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LedgerNative)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            times[name.substr(0, name.find("/real_time"))] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument.startsWith(QStringLiteral("--rows=")))
-            gRows = argument.mid(7).toInt();
-        else if (argument.startsWith(QStringLiteral("--data=")))
-            gData = argument.mid(7);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    try {
-        generate();
-    } catch (const DbError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto engine = reporter.times.find("BM_LedgerEngine");
-    const auto native = reporter.times.find("BM_LedgerNative");
-    if (engine != reporter.times.end() && native != reporter.times.end() && native->second > 0) {
-        const double ratio = engine->second / native->second;
-        std::printf("\nratio to the native work:\njournal  %6.2fx  (target <= 1.5x: %s)\n", ratio,
-                    ratio <= 1.5 ? "met" : "MISSED");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv, gRows, gData, generate, [](const bench::RatioReporter& reporter) {
+        std::printf("\nratio to the native work:\n");
+        reporter.printRatio("journal", "BM_LedgerEngine", "BM_LedgerNative", 1.5);
+    });
 }

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/families/visore_pagine.h"
+#include "bench/bench_support.h"
 #include "data/ledger_tables.h"
 #include "ledger/prtbook1.h"
 #include "ledger/registrazioni_report.h"
@@ -117,56 +118,13 @@ void BM_TrialBalancePages(benchmark::State& state) {
 BENCHMARK(BM_TrialBalanceQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TrialBalancePages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // With --benchmark_repetitions the ratio is taken between the medians; mean, deviation and
-    // variation are left out.
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            if (median || !medians.count(name)) times[name] = run.GetAdjustedRealTime();
-            if (median) medians.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument.startsWith(QStringLiteral("--rows=")))
-            gRows = argument.mid(7).toInt();
-        else if (argument.startsWith(QStringLiteral("--data=")))
-            gData = argument.mid(7);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    try {
-        generate();
-    } catch (const DbError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto pages = reporter.times.find("BM_TrialBalancePages");
-    const auto query = reporter.times.find("BM_TrialBalanceQuery");
-    if (pages != reporter.times.end() && query != reporter.times.end() && query->second > 0) {
-        const double ratio = pages->second / query->second;
-        std::printf("\nratio to the query alone:\ntrial balance  %6.2fx  (target <= 2x: %s)\n", ratio,
-                    ratio <= 2 ? "met" : "MISSED");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv, gRows, gData, generate, [](const bench::RatioReporter& reporter) {
+        std::printf("\nratio to the query alone:\n");
+        reporter.printRatio("trial balance", "BM_TrialBalancePages", "BM_TrialBalanceQuery", 2);
+    });
 }

@@ -30,26 +30,6 @@ private:
 
 QString direction(bool deposit) { return deposit ? kDeposit : kWithdrawal; }
 
-// A new record of a table, its fields set by write, then written.
-template <typename Write>
-Record append(const Db& db, const char* table, Write write) {
-    auto rs = Dynaset::open(db, QLatin1String(table));
-    rs->addNew();
-    write(*rs);
-    rs->update();
-    return rs->lastModified();
-}
-
-template <typename Write>
-bool rewrite(const Db& db, const char* table, Record record, Write write) {
-    const auto rs = recordAt(db, table, record);
-    if (!rs) return false;
-    rs->edit();
-    write(*rs);
-    rs->update();
-    return true;
-}
-
 void writeMovement(Dynaset& rs, const AccountMovement& m) {
     rs.setValue(QStringLiteral("conto"), m.conto);
     rs.setValue(QStringLiteral("datareg"), m.datareg);

@@ -8,6 +8,7 @@
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
+#include "data/agenda_records.h"
 #include "ledger/PanAgenda.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/basic.h"
@@ -21,11 +22,8 @@ namespace {
 using dbase::DbError;
 using dbase::Dynaset;
 
-// The day's deadlines; the date is bound, as the date picker gave it.
-const QString kScadenzeDelGiorno =
-    QStringLiteral("select * from agesca3 where datevalue([scadenza]) = datevalue(?) order by scadenza");
-
 const QString kNessunaSelezione = QStringLiteral("selezionare una scadenza in elenco");
+const QString kNonEsiste = QStringLiteral("la scadenza selezionata non esiste più");
 
 // The happened mark: the multiplication sign of the Windows code page.
 QString segno_avvenuta() {
@@ -60,7 +58,7 @@ void Scadenze::agg_agenda(const OffertaScadenza& offerta) {
         return;
     if (!leggi_giorno(offerta.data)) return;
     pannello_->misura_colonne();
-    if (tabelle().rs_agesca3->recordCount() == 0) {
+    if (!ha_scadenze()) {
         // A free day: no choice to make, and an open panel keeps the offer that showed it.
         stato().modo_sca = 1;
         savsca(offerta);
@@ -80,7 +78,7 @@ void Scadenze::clear_agenda(const QDate& giorno) {
         return;
     if (!leggi_giorno(giorno)) return;
     pannello_->misura_colonne();
-    if (tabelle().rs_agesca3->recordCount() == 0) {
+    if (!ha_scadenze()) {
         effetto_sonoro(QStringLiteral("MsgInfo"));
         msgBox(QStringLiteral("Non esistono SCADENZE in data ") + data_media(giorno), msg::Information,
                QStringLiteral(" SCADENZE da eliminare"));
@@ -93,23 +91,17 @@ void Scadenze::clear_agenda(const QDate& giorno) {
 }
 
 bool Scadenze::savsca(const OffertaScadenza& offerta) {
-    Dynaset* rs = tabelle().rs_agesca3.get();
-    if (!rs) return false;
+    const auto& db = tabelle().db_agesca3;
+    if (!db) return false;
     try {
-        if (stato().modo_sca == 1)
-            rs->addNew();
-        else
-            rs->edit();
-        rs->setValue(QStringLiteral("scadenza"), offerta.data);
-        rs->setValue(QStringLiteral("argom"), testo_scadenza(offerta));
-        rs->setValue(QStringLiteral("spunta"), QStringLiteral("0"));
-        rs->update();
-    } catch (const DbError& error) {
-        try {
-            if (rs->editing()) rs->cancelUpdate();
-        } catch (const DbError&) {
-            // Only the edit buffer is dropped here; the write's own error is the one told.
+        if (stato().modo_sca == 1) {
+            data::addDeadline(db, {offerta.data, testo_scadenza(offerta), QString(), false});
+        } else if (!corrente_ ||
+                   !data::rewriteDeadline(db, *corrente_, offerta.data, testo_scadenza(offerta))) {
+            scadenza_sparita();
+            return false;
         }
+    } catch (const DbError& error) {
         segnala(error);
         return false;
     }
@@ -122,7 +114,7 @@ void Scadenze::loadgrid2() {
     grid->scrollToItem(grid->item(riga_sel_, 0), QAbstractItemView::PositionAtTop);
     pannello_->svuota();
     righe_.clear();
-    Dynaset* rs = tabelle().rs_agesca3.get();
+    Dynaset* rs = elenco_.get();
     PassoLungo passo(grid);
     try {
         if (rs && rs->recordCount() > 0) {
@@ -136,7 +128,7 @@ void Scadenze::loadgrid2() {
                 righe_.append(rs->bookmark());
                 // User input waits for the end of the fill: a click now would act on a half-built list.
                 passo.pausa();
-                if (tabelle().rs_agesca3.get() != rs) break;  // read again meanwhile: this one is gone
+                if (elenco_.get() != rs) break;  // read again meanwhile: this one is gone
                 rs->moveNext();
             }
         }
@@ -152,8 +144,7 @@ void Scadenze::NewSca_Click(int index) {
         case PanAgenda::kNuova:
             stato().modo_sca = 1;
             if (!savsca(offerta_)) return;
-            riga_sel_ = 0;
-            loadgrid2();
+            ricarica();
             pannello_->hide();
             return;
         case PanAgenda::kModifica: {
@@ -165,8 +156,7 @@ void Scadenze::NewSca_Click(int index) {
             if (!rendi_corrente(pannello_->Grid2->currentRow())) return;
             stato().modo_sca = 2;
             if (!savsca(offerta_)) return;
-            riga_sel_ = 0;
-            loadgrid2();
+            ricarica();
             pannello_->hide();
             return;
         }
@@ -181,13 +171,15 @@ void Scadenze::NewSca_Click(int index) {
             }
             if (!rendi_corrente(pannello_->Grid2->currentRow())) return;
             try {
-                tabelle().rs_agesca3->deleteRecord();
+                if (!data::deleteDeadline(tabelle().db_agesca3, *corrente_)) {
+                    scadenza_sparita();
+                    return;
+                }
             } catch (const DbError& error) {
                 segnala(error);
                 return;
             }
-            riga_sel_ = 0;
-            loadgrid2();
+            ricarica();
             return;
         }
         case PanAgenda::kEsci:
@@ -198,12 +190,12 @@ void Scadenze::NewSca_Click(int index) {
     }
 }
 
-// The day's deadlines into rs_agesca3; false when the table cannot be read.
+// The day's deadlines into the panel's own result; false when the table cannot be read.
 bool Scadenze::leggi_giorno(const QDate& giorno) {
-    TableHandles& t = tabelle();
-    if (!t.db_agesca3) return false;
+    const auto& db = tabelle().db_agesca3;
+    if (!db) return false;
     try {
-        t.rs_agesca3 = Dynaset::open(t.db_agesca3, kScadenzeDelGiorno, {giorno});
+        elenco_ = data::deadlinesOfDay(db, giorno);
     } catch (const DbError& error) {
         segnala(error);
         return false;
@@ -211,35 +203,46 @@ bool Scadenze::leggi_giorno(const QDate& giorno) {
     return true;
 }
 
-// Makes the record a row shows current in rs_agesca3. The shared result may have been read again
-// for another day since the fill (an offer that added at once does so), so the panel's day is read
-// again when it does not hold the record. False, with a message and the list filled again, when the
-// record was deleted meanwhile: another record must never take its place.
+bool Scadenze::ha_scadenze() const {
+    try {
+        return elenco_ && elenco_->recordCount() > 0;
+    } catch (const DbError& error) {
+        segnala(error);
+        return false;
+    }
+}
+
+// The record a row shows becomes the one the buttons write. False, with a message and the list
+// filled again, when the deadline was deleted meanwhile: another record must never take its place.
 bool Scadenze::rendi_corrente(int riga) {
+    corrente_.reset();
     if (riga < 0 || riga >= righe_.size()) {
         nessuna_selezione();
         return false;
     }
-    const Dynaset::Bookmark record = righe_[riga];
-    const auto trova = [record] {
-        Dynaset* rs = tabelle().rs_agesca3.get();
-        if (!rs) return false;
-        try {
-            rs->setBookmark(record);
-            return true;
-        } catch (const DbError&) {
-            // No record of that number in this result: the day is read again below.
+    try {
+        if (!data::deadlineAt(tabelle().db_agesca3, righe_[riga])) {
+            scadenza_sparita();
             return false;
         }
-    };
-    if (trova()) return true;
-    if (!leggi_giorno(giorno_)) return false;
-    if (trova()) return true;
+    } catch (const DbError& error) {
+        segnala(error);
+        return false;
+    }
+    corrente_ = righe_[riga];
+    return true;
+}
+
+void Scadenze::scadenza_sparita() {
     effetto_sonoro(QStringLiteral("MsgInfo"));
-    msgBox(QStringLiteral("la scadenza selezionata non esiste più"), msg::Exclamation);
+    msgBox(kNonEsiste, msg::Exclamation);
+    ricarica();
+}
+
+// The panel's day read again after a write: the list shows the day as the table holds it now.
+void Scadenze::ricarica() {
     riga_sel_ = 0;
-    loadgrid2();
-    return false;
+    if (leggi_giorno(giorno_)) loadgrid2();
 }
 
 void Scadenze::nessuna_selezione() {

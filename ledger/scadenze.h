@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <memory>
+#include <optional>
 
 #include "platform/dbase/dynaset.h"
 
@@ -25,13 +27,16 @@ struct OffertaScadenza {
 // the amount with thousands separators ("Affitto: Spesa Lit. 1.250.000").
 QString testo_scadenza(const OffertaScadenza& offerta);
 
-// The ledger's link to the agenda's deadlines (agesca3, through tabelle().db_agesca3 and
-// rs_agesca3): a saved pending entry becomes a deadline on its day, and a deleted entry's day can
-// be cleared of deadlines, in the panel PanAgenda that it keeps as a hidden child of the host window.
+// The ledger's link to the agenda's deadlines (agesca3, through tabelle().db_agesca3 and the
+// agenda's records): a saved pending entry becomes a deadline on its day, and a deleted entry's day
+// can be cleared of deadlines, in the panel PanAgenda that it keeps as a hidden child of the host
+// window. The day's list is a result of the panel's own, so what the agenda lists never changes
+// with it.
 //
 // Each row of the panel keeps the record number of the deadline it shows, so its buttons act on that
-// deadline whatever was written in the table, or read into rs_agesca3, since the list was filled.
-// A table that cannot be read or written shows the engine's message and the step ends there.
+// deadline whatever was written in the table since the list was filled; a deadline deleted meanwhile
+// is said so, and nothing is written in its place. A table that cannot be read or written shows the
+// engine's message and the step ends there.
 class Scadenze : public QObject {
     Q_OBJECT
 
@@ -48,24 +53,29 @@ public:
     // deadlines to delete any of them, or a message says there are none.
     void clear_agenda(const QDate& giorno);
 
-    // Writes a deadline from the offer through rs_agesca3: a new record when stato().modo_sca is 1,
-    // else over the current record, keeping its note. False, after the message, when it failed.
+    // Writes a deadline from the offer: a new record when stato().modo_sca is 1, else over the
+    // deadline of the row last chosen, keeping its note. False, after the message, when it failed.
     bool savsca(const OffertaScadenza& offerta);
-    // Fills the panel's list from rs_agesca3, at most its 100 rows; the first text cell current.
+    // Fills the panel's list from the day's result, at most its 100 rows; the first text cell current.
     void loadgrid2();
     // The panel's buttons: 0 "Nuova", 1 "Modifica", 2 "Elimina", 3 "Esci".
     void NewSca_Click(int index);
 
 private:
     bool leggi_giorno(const QDate& giorno);
+    bool ha_scadenze() const;
     bool rendi_corrente(int riga);
     void nessuna_selezione();
+    void scadenza_sparita();
+    void ricarica();
 
     PanAgenda* pannello_;
-    OffertaScadenza offerta_;                  // the offer that last showed the panel
-    QDate giorno_;                             // the day the panel lists
-    QVector<dbase::Dynaset::Bookmark> righe_;  // each filled row's record
-    int riga_sel_ = 0;                         // top and current row after a fill
+    OffertaScadenza offerta_;                           // the offer that last showed the panel
+    QDate giorno_;                                      // the day the panel lists
+    std::unique_ptr<dbase::Dynaset> elenco_;            // the day's deadlines the panel lists
+    QVector<dbase::Dynaset::Bookmark> righe_;           // each filled row's record
+    std::optional<dbase::Dynaset::Bookmark> corrente_;  // the deadline the buttons write
+    int riga_sel_ = 0;                                  // top and current row after a fill
 };
 
 }  // namespace vestaro

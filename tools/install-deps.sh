@@ -18,6 +18,8 @@ packages=(
   # The print device hands jobs to CUPS through libcups; the print tests start a scheduler of their
   # own with a queue on cups-pdf
   libcups2-dev cups printer-driver-cups-pdf
+  # A second reader of the letters' rich-text files, for their tests
+  unrtf
   clang libclang-rt-14-dev llvm clang-format
 )
 missing=()

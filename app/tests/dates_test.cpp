@@ -21,8 +21,8 @@ TEST(HolidayKey, DayAsStrWritesItAndTheMonthName) {
     EXPECT_EQ(chiave_festivo(QDate(2024, 2, 29)), " 29 Febbraio");
 }
 
-// A holiday table with two marked holidays and one unmarked anniversary, and a
-// movements table.
+// A holiday table with marked holidays (a Saturday's among them) and unmarked anniversaries (the
+// 29th of February's too), and a movements table.
 class Holidays : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,6 +33,10 @@ protected:
         days->append({" 1 Gennaio", "Y", "Capodanno"});
         days->append({" 5 Gennaio", {}, "San Telesforo"});
         days->append({" 6 Gennaio", "Y", "Epifania"});
+        days->append({" 28 Febbraio", {}, {}});
+        days->append({" 29 Febbraio", {}, "Giorno bisestile"});
+        days->append({" 1 Marzo", {}, {}});
+        days->append({" 25 Aprile", "Y", "Liberazione"});
         days->flush();
         dbase::DbfTable::create(temp.file(data::kT96movFile), data::t96movFields());
         days.reset();
@@ -84,6 +88,38 @@ TEST_F(Holidays, StatusLineOfWeekdaysSundaysAndHolidays) {
     }
 }
 
+TEST_F(Holidays, StatusLineOfAnyDay) {
+    Clock::set(QDateTime(QDate(2026, 12, 21), QTime(9, 0)));
+    struct Case {
+        const char *what;
+        QDate day;
+        QString line;
+    };
+    const Case cases[] = {
+        {"1 January", QDate(2026, 1, 1), "Giovedi  1  Gennaio 2026  -  Capodanno [festivo]"},
+        {"spin up from 28 February in a leap year", QDate(2024, 2, 28).addDays(1),
+         "Giovedi  29  Febbraio 2024  -  Giorno bisestile"},
+        {"spin up from 28 February in a common year", QDate(2025, 2, 28).addDays(1),
+         "Sabato  1  Marzo 2025  -  "},
+        {"a Sunday the table does not mark", QDate(2026, 1, 4), "Domenica  4  Gennaio 2026  -   [festivo]"},
+        {"a Saturday holiday", QDate(2026, 4, 25), "Sabato  25  Aprile 2026  -  Liberazione [festivo]"},
+        {"a feast without a mark", QDate(2026, 1, 5), "Lunedi  5  Gennaio 2026  -  San Telesforo"},
+        {"a day the table lacks", QDate(2026, 8, 15), "Sabato  15  Agosto 2026  -  "},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(riga_data_stato(c.day), c.line) << c.what;
+        EXPECT_EQ(stato().chiave_ggmm, chiave_festivo(c.day)) << c.what;
+    }
+}
+
+// Regression: with the holiday table closed (a maintenance run) another day's line kept the feast
+// of the day looked up last.
+TEST_F(Holidays, StatusLineOfAClosedTableHasNoFeast) {
+    EXPECT_EQ(riga_data_stato(QDate(2026, 1, 6)), "Martedi  6  Gennaio 2026  -  Epifania [festivo]");
+    chiudi_db();
+    EXPECT_EQ(riga_data_stato(QDate(2026, 1, 7)), "Mercoledi  7  Gennaio 2026  -  ");
+}
+
 TEST_F(Holidays, StatusLineGoesToTheGeneralPanel) {
     QString key, text;
     setStatusPanelWriter([&](const QString &k, const QString &t) {
@@ -94,6 +130,8 @@ TEST_F(Holidays, StatusLineGoesToTheGeneralPanel) {
     aggiorna_data_stato();
     EXPECT_EQ(key, "general");
     EXPECT_EQ(text, "Martedi  6  Gennaio 2026  -  Epifania [festivo]");
+    aggiorna_data_stato(QDate(2024, 2, 29));
+    EXPECT_EQ(text, "Giovedi  29  Febbraio 2024  -  Giorno bisestile") << "the agenda's selected day";
 }
 
 TEST_F(Holidays, ClosedTableLeavesTheLastLookUp) {

@@ -21,13 +21,6 @@ namespace vestaro::dbase {
 
 namespace {
 
-// The key of a table file in the register: its canonical path, or its absolute one while it is missing.
-QString fileKey(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
 // "INSERT INTO t SELECT * FROM u": the two names, without brackets.
 std::optional<std::pair<QString, QString>> wholeTableCopy(const QString& sql) {
     static const QRegularExpression copy(

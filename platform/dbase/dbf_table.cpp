@@ -17,7 +17,9 @@
 #include "platform/dbase/file_io.h"
 #include "platform/dbase/file_replace.h"
 #include "platform/dbase/folder_recovery.h"
+#include "platform/dbase/held_file.h"
 #include "platform/dbase/table_access.h"
+#include "platform/dbase/table_files.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/folders.h"
 
@@ -59,13 +61,6 @@ QString memoPathFor(const QString& tablePath) {
     return tablePath + QLatin1String(".dbt");
 }
 
-// The key of a file in the register of open tables.
-QString keyOf(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
 std::unique_ptr<FileIo> openExisting(const QString& path) {
     QString why;
     std::unique_ptr<FileIo> io = openFile(path, OpenMode::Existing, &why);
@@ -102,11 +97,33 @@ void DbfTable::Impl::openFiles() {
 }
 
 void DbfTable::Impl::readHeader() {
+    try {
+        readHeaderOnce();
+    } catch (const DbError&) {
+        // Read without a lock while another process wrote: the file is damaged only if it stays so
+        // once no writer is at work, and whatever a writer that died left half done is put back.
+        if (lock != LockKind::None) throw;
+        if (mayNeedRecovery(folder) && recoveryPending(folder)) recoverFolder(folder);
+        if (!held::lockWithin(*dbf, LockKind::Shared))
+            throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(name()));
+        try {
+            readHeaderOnce();
+        } catch (...) {
+            dbf->tryLock(LockKind::None);
+            throw;
+        }
+        dbf->tryLock(LockKind::None);
+    }
+}
+
+void DbfTable::Impl::readHeaderOnce() {
+    // Each header before its file's size: a writer writes records and memos before the header that
+    // counts them, so a size taken after the header holds all it counts.
+    const FileStamp stamp = dbf->stamp();
+    const QByteArray bytes = readAt(*dbf, path, 0, kMaxHeaderBytes);
     const qint64 size = dbf->size();
     if (size < 0) readFailed(path, dbf->errorText());
-    const FileStamp stamp = dbf->stamp();
-    const QByteArray bytes = readAt(*dbf, path, 0, std::min(size, kMaxHeaderBytes));
-    TableHeader read = parseHeader(bytes.constData(), bytes.size(), size, path);
+    TableHeader read = parseHeader(bytes.constData(), std::min<qint64>(bytes.size(), size), size, path);
     if (!read.sameLayout(header)) {
         if (!header.fields.isEmpty()) ++layoutVersion;
         header = read;
@@ -117,6 +134,7 @@ void DbfTable::Impl::readHeader() {
     diskCount = count = read.count;
     spilled = 0;
     pages.clear();
+    memoStarts.reset();
     dbfStamp = stamp;
 
     if (!header.hasMemo) {
@@ -133,11 +151,11 @@ void DbfTable::Impl::readHeader() {
     // Taken in only once read whole, so that a damaged memo file is refused at every look, not only the
     // first.
     const FileStamp memoStamp = dbt->stamp();
+    const QByteArray first = readAt(*dbt, memoPath, 0, kMemoBlockSize);
     const qint64 memoSize = dbt->size();
     if (memoSize < 0) readFailed(memoPath, dbt->errorText());
-    const QByteArray first = readAt(*dbt, memoPath, 0, std::min<qint64>(memoSize, kMemoBlockSize));
-    memo = values::memoLayout(first.constData(), first.size(), memoSize, header.version == kVersionMemoIV,
-                              memoPath);
+    memo = values::memoLayout(first.constData(), std::min<qint64>(first.size(), memoSize), memoSize,
+                              header.version == kVersionMemoIV, memoPath);
     dbtStamp = memoStamp;
     dbtSize = memoSize;
 }
@@ -220,17 +238,63 @@ QString DbfTable::Impl::readMemo(const char* bytes) const {
         return *values::memoText(memoPending.constData() + at, memoPending.size() - at, true, block, memo,
                                  memoPath);
     }
+    // Read without a lock, a record may name a memo written since the memo file's size was taken:
+    // memos are written before the records that name them, so the file's size now holds it whole.
+    qint64 size = dbtSize;
+    if (lock == LockKind::None) {
+        const qint64 now = dbt->size();
+        if (now < 0) readFailed(memoPath, dbt->errorText());
+        size = std::max(size, now);
+    }
     // Read a block, then more each time, until the memo's end is among the bytes read.
-    const qint64 reach = values::memoReach(block, dbtSize, memo, memoPath);
+    qint64 reach = values::memoReach(block, size, memo, memoPath);
     qint64 length = std::min<qint64>(reach, memo.blockSize);
+    quint64 next = 0;            // the block of the next memo, when it ends the reach
+    bool bounded = memo.dbase4;  // a dBASE IV memo's length and mark are checked on their own
     for (;;) {
         const QByteArray text = readAt(*dbt, memoPath, qint64(offset), length);
         const bool complete = length == reach || text.size() < length;
         if (const auto memoText =
-                values::memoText(text.constData(), text.size(), complete, block, memo, memoPath))
+                values::memoText(text.constData(), text.size(), complete, block, memo, memoPath, next))
             return *memoText;
+        if (!bounded) {
+            // A dBASE III memo ends only at its terminator: one that runs past its first block may go
+            // no further than the block where another record's memo starts.
+            bounded = true;
+            if (const quint64 start = nextMemoStart(block)) {
+                const qint64 limit = qint64(start - block) * memo.blockSize;
+                if (limit < reach) {
+                    reach = limit;
+                    next = start;
+                }
+            }
+        }
         length = std::min(reach, length * 8);
     }
+}
+
+quint64 DbfTable::Impl::nextMemoStart(quint64 block) const {
+    if (!memoStarts) {
+        std::vector<int> offsets;
+        for (qsizetype i = 0; i < header.fields.size(); ++i)
+            if (header.fields[i].type == FieldType::Memo) offsets.push_back(header.offsets[i]);
+        std::vector<quint64> starts;
+        for (quint32 recno = 1; recno <= count; ++recno) {
+            const char* record = recordAt(recno);
+            for (const int at : offsets) {
+                // A field that names no block is no memo's start (reading it says what is wrong).
+                try {
+                    if (const quint64 start = values::memoBlock(record + at, path)) starts.push_back(start);
+                } catch (const DbError&) {
+                }
+            }
+        }
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        memoStarts = std::move(starts);
+    }
+    const auto after = std::upper_bound(memoStarts->begin(), memoStarts->end(), block);
+    return after == memoStarts->end() ? 0 : *after;
 }
 
 // ---- writing into the cache ----
@@ -245,6 +309,7 @@ void DbfTable::Impl::needWrite() {
 
 char* DbfTable::Impl::changeRecord(quint32 recno) {
     char* record = recordAt(recno);
+    memoStarts.reset();
     // A record there before the statement, on disk or added by an earlier statement of the
     // transaction, goes back as it was when the statement fails.
     if (recno <= undo.count && undo.saved.insert(recno).second)
@@ -265,6 +330,7 @@ char* DbfTable::Impl::newRecord() {
     if (recno > 1 && (recno - 1) % perPage != 0 && recno - 1 <= onDisk()) page(recno - 1);
     if (!p.bytes) p.bytes = std::unique_ptr<char[]>(new char[size_t(perPage) * size_t(header.recordLength)]);
     ++count;
+    memoStarts.reset();
     p.records = (recno - 1) % perPage + 1;
     char* record = p.bytes.get() + size_t((recno - 1) % perPage) * size_t(header.recordLength);
     constexpr qint64 kSpillBytes = 8 << 20;
@@ -333,6 +399,7 @@ void DbfTable::Impl::beginStatement() {
 }
 
 void DbfTable::Impl::undoStatement() {
+    memoStarts.reset();
     for (const auto& [recno, bytes] : undo.records)
         std::memcpy(recordAt(recno), bytes.constData(), size_t(bytes.size()));
     dirty = undo.dirty;
@@ -499,6 +566,7 @@ void DbfTable::Impl::discard() {
     count = diskCount;
     spilled = 0;
     pages.clear();
+    memoStarts.reset();
     // The header is read again at the next look.
     dbfStamp.modified = -1;
     dbtStamp.modified = -1;
@@ -621,7 +689,7 @@ std::shared_ptr<DbfTable> DbfTable::open(const QString& path) {
         found = findTable(path);
     }
     if (found.isEmpty()) throw DbError(QStringLiteral("Il file \"%1\" non esiste.").arg(shown(path)));
-    const QString key = keyOf(found);
+    const QString key = fileKey(found);
     Registry& tables = registry();
     if (std::shared_ptr<DbfTable> table = tables.value(key).lock()) return table;
     auto impl = std::make_unique<Impl>();
@@ -639,10 +707,10 @@ std::shared_ptr<DbfTable> DbfTable::open(const QString& path) {
 bool DbfTable::isOpen(const QString& path) {
     const QString found = findFileIgnoringCase(path);
     if (found.isEmpty()) return false;
-    if (!registry().value(keyOf(found)).expired()) return true;
+    if (!registry().value(fileKey(found)).expired()) return true;
     if (!found.endsWith(QLatin1String(".dbt"), Qt::CaseInsensitive)) return false;
     const QString table = findFileIgnoringCase(found.left(found.size() - 4) + QLatin1String(".dbf"));
-    return !table.isEmpty() && !registry().value(keyOf(table)).expired();
+    return !table.isEmpty() && !registry().value(fileKey(table)).expired();
 }
 
 namespace {
@@ -687,10 +755,12 @@ void DbfTable::createEmptyCopy(const QString& source, const QString& target, con
     const QString found = findTable(source);
     if (found.isEmpty()) throw DbError(QStringLiteral("Il file \"%1\" non esiste.").arg(shown(source)));
     std::unique_ptr<FileIo> io = openExisting(found);
+    // The header before the size, as readHeader reads them: another process may be appending.
+    const QByteArray bytes = readAt(*io, found, 0, kMaxHeaderBytes);
     const qint64 size = io->size();
     if (size < 0) readFailed(found, io->errorText());
-    const QByteArray bytes = readAt(*io, found, 0, std::min(size, kMaxHeaderBytes));
-    const TableHeader header = parseHeader(bytes.constData(), bytes.size(), size, found);
+    const TableHeader header =
+        parseHeader(bytes.constData(), std::min<qint64>(bytes.size(), size), size, found);
     io.reset();
 
     // Written by the replacement itself, under its note: a process killed half way leaves no work

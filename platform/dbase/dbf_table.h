@@ -48,6 +48,15 @@ public:
     // replaced, both files at once (see replaceFiles).
     static void createEmptyCopy(const QString& source, const QString& target, const QString& memoTarget);
 
+    // Packs the table file at path: its live records, in order and with their memos, go into its
+    // empty copy made at workPath (memo file workMemoPath), which then takes the place of the table
+    // and its memo file, both at once (see replaceFiles). The table, memo file included, is held
+    // exclusively from before the copy until the last rename, so that no other process writes it in
+    // between: refused as any write is ("file già in uso" after the lock wait, at once for a file
+    // this process may not write), and while a transaction is under way or the table is open in
+    // this process. The work files go again when the pack fails.
+    static void pack(const QString& path, const QString& workPath, const QString& workMemoPath);
+
     ~DbfTable();
     DbfTable(const DbfTable&) = delete;
     DbfTable& operator=(const DbfTable&) = delete;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_set>
 #include <vector>
@@ -59,6 +60,9 @@ struct DbfTable::Impl {
     FileStamp dbfStamp;           // of the table file after our last look or write
     FileStamp dbtStamp;           // of the memo file likewise
     mutable std::vector<Page> pages;
+    // The blocks where the records' memos start, in order; gathered when first needed (a memo of
+    // more than a block), forgotten when records change.
+    mutable std::optional<std::vector<quint64>> memoStarts;
 
     // Writes not yet in the files.
     std::set<quint32> dirty;  // records on disk rewritten in memory
@@ -85,8 +89,10 @@ struct DbfTable::Impl {
     int writers = 0;                 // holds that want the exclusive lock
 
     void openFiles();
-    // Reads the header (and the memo file's) afresh; drops the pages. Throws DbError.
+    // Reads the header (and the memo file's) afresh; drops the pages. Throws DbError, read without a
+    // lock only once it was read again under the shared lock.
     void readHeader();
+    void readHeaderOnce();
     bool pending() const;
     // Takes in outside changes: refresh with one look at the open file, look with every check
     // (the names of both files, both files' stamps); both do nothing while writes are pending.
@@ -97,6 +103,8 @@ struct DbfTable::Impl {
     Page& page(quint32 recno) const;
     char* recordAt(quint32 recno) const;
     QString readMemo(const char* fieldBytes) const;
+    // The first block after block where a record's memo starts; 0 when none does.
+    quint64 nextMemoStart(quint64 block) const;
 
     // Opens a statement for a write made outside any TableAccess.
     void needWrite();

@@ -282,7 +282,7 @@ qint64 memoReach(quint64 block, qint64 fileSize, const MemoLayout& layout, const
 }
 
 std::optional<QString> memoText(const char* first, qint64 available, bool complete, quint64 block,
-                                const MemoLayout& layout, const QString& path) {
+                                const MemoLayout& layout, const QString& path, quint64 nextMemo) {
     const qint64 blockSize = layout.blockSize;
     const char* text = first;
     const auto damaged = [&](const QString& what) {
@@ -330,6 +330,8 @@ std::optional<QString> memoText(const char* first, qint64 available, bool comple
     if (!stop && !lengthKnown) {
         if (!complete) return std::nullopt;
         // A dBASE III memo without terminator or padding runs on into whatever follows it.
+        if (nextMemo)
+            damaged(QStringLiteral("non ha il terminatore e invade il memo del blocco %1").arg(nextMemo));
         damaged(QStringLiteral("non ha il terminatore entro i suoi blocchi"));
     }
     return fromCp1252(text, length);

@@ -49,9 +49,10 @@ qint64 memoReach(quint64 block, qint64 fileSize, const MemoLayout& layout, const
 // bytes of them; complete says they are all its reach (see memoReach). nullopt when the memo's end
 // lies beyond the bytes given and they are not complete: the caller reads more. The memo is read
 // only within its own blocks; throws DbError naming the file when its length or terminator is not
-// within them.
+// within them. nextMemo: the block where another memo starts, when it ends the reach (0: none), for
+// the message.
 std::optional<QString> memoText(const char* first, qint64 available, bool complete, quint64 block,
-                                const MemoLayout& layout, const QString& path);
+                                const MemoLayout& layout, const QString& path, quint64 nextMemo = 0);
 
 // The Windows-1252 bytes of a memo's text for the memo field of the table at path (the memo
 // terminator removed); empty for Null or "". Throws DbError naming the field and the file for text

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/file_io.h"
 #include "platform/dbase/held_file.h"
+#include "platform/dbase/table_files.h"
 #include "platform/runtime/folders.h"
 
 namespace vestaro::dbase {
@@ -102,12 +104,15 @@ bool undo(const QString& folder, const std::vector<Entry>& entries) {
     return ok;
 }
 
-// Writes the new content of a file beside its target and syncs it; throws DbError.
-void writeWork(const FileReplacement& file, const QString& work) {
+// Writes the new content of a file beside its target and syncs it, locked exclusively; returns it
+// still locked. Throws DbError.
+std::unique_ptr<FileIo> writeWork(const FileReplacement& file, const QString& work) {
     QFile::remove(work);
     QString why;
     std::unique_ptr<FileIo> out = openFile(work, OpenMode::CreateNew, &why);
     if (!out) throw DbError(QStringLiteral("Impossibile creare il file \"%1\": %2.").arg(shown(work), why));
+    if (!out->tryLock(LockKind::Exclusive))
+        throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(shown(work)));
     const auto failed = [&](const QString& path, const QString& reason) {
         throw DbError(QStringLiteral("Impossibile copiare il file \"%1\": %2.").arg(shown(path), reason));
     };
@@ -128,6 +133,7 @@ void writeWork(const FileReplacement& file, const QString& work) {
         }
     }
     if (!out->sync()) failed(work, out->errorText());
+    return out;
 }
 
 // The file whose lock guards a target: a memo file goes with its table.
@@ -139,24 +145,31 @@ QString lockCarrier(const QString& target) {
 
 }  // namespace
 
-void replaceFiles(const QList<FileReplacement>& files) {
+void replaceFiles(const QList<FileReplacement>& files, const QStringList& held) {
     if (files.isEmpty()) return;
     const QString folder = QFileInfo(files.first().target).absolutePath();
     std::vector<Entry> entries;
     std::vector<std::unique_ptr<FileIo>> locks;
-    QStringList locked;  // one lock per table: a table and its memo file share theirs
+    QStringList mine;  // the tables the caller holds
+    for (const QString& table : held) mine << fileKey(table);
+    QStringList locked = mine;  // one lock per table: a table and its memo file share theirs
     for (const FileReplacement& file : files) {
         if (QFileInfo(file.target).absolutePath() != folder)
             throw DbError(QStringLiteral("I file da sostituire devono stare in una sola cartella."));
         const QString found = findFileIgnoringCase(file.target);
         const QString target = found.isEmpty() ? file.target : found;
         const QString name = QFileInfo(target).completeBaseName();
-        if (DbfTable::isOpen(target))
+        const QString carrier = fileKey(lockCarrier(target));
+        if (!mine.contains(carrier) && DbfTable::isOpen(target))
             throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(name));
         // Other processes: the target's table stays locked until every file is in place.
-        if (const QString carrier = lockCarrier(target); !found.isEmpty() && !locked.contains(carrier)) {
+        if (!found.isEmpty() && !locked.contains(carrier)) {
             locked << carrier;
             if (std::unique_ptr<FileIo> lock = openFile(carrier, OpenMode::Existing, nullptr)) {
+                // A file this process may not write is held by no one: say so rather than wait.
+                if (!QFileInfo(carrier).isWritable())
+                    throw DbError(QStringLiteral("Impossibile sostituire il file \"%1\": %2.")
+                                      .arg(shown(carrier), systemError(EROFS)));
                 if (!held::lockWithin(*lock))
                     throw DbError(
                         QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(name));
@@ -191,14 +204,18 @@ void replaceFiles(const QList<FileReplacement>& files) {
     };
     try {
         for (qsizetype i = 0; i < files.size(); ++i) {
+            const QString& path = entries[size_t(i)].work;
             if (!files[i].moveSource) {
-                writeWork(files[i], entries[size_t(i)].work);
+                locks.push_back(writeWork(files[i], path));
                 continue;
             }
-            std::unique_ptr<FileIo> work = openFile(entries[size_t(i)].work, OpenMode::Existing, nullptr);
+            std::unique_ptr<FileIo> work = openFile(path, OpenMode::Existing, nullptr);
             if (!work || !work->sync())
-                throw DbError(QStringLiteral("Impossibile leggere il file \"%1\".")
-                                  .arg(shown(entries[size_t(i)].work)));
+                throw DbError(QStringLiteral("Impossibile leggere il file \"%1\".").arg(shown(path)));
+            if (!held::lockWithin(*work))
+                throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.")
+                                  .arg(QFileInfo(path).completeBaseName()));
+            locks.push_back(std::move(work));
         }
     } catch (const DbError& error) {
         giveUp(error.message());
@@ -249,6 +266,15 @@ bool replacementAbandoned(const QString& folder) {
 
 void recoverReplacement(const QString& folder) {
     const QString notePath = QDir(folder).filePath(QLatin1String(kReplaceNote));
+    // The work files of replacements no longer under way, but for those a live process holds.
+    const auto removeLeftovers = [&folder] {
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            if (!name.endsWith(QLatin1String(kNewSuffix)) && !name.endsWith(QLatin1String(kOldSuffix)))
+                continue;
+            const QString path = QDir(folder).filePath(name);
+            if (const std::unique_ptr<FileIo> left = held::takeIfAbandoned(path)) QFile::remove(path);
+        }
+    };
     if (exists(notePath)) {
         const std::unique_ptr<FileIo> note = held::takeIfAbandoned(notePath);
         if (!note) return;  // under way in a live process
@@ -258,16 +284,15 @@ void recoverReplacement(const QString& folder) {
             if (!undo(folder, *entries))
                 throw DbError(QStringLiteral("Impossibile ripristinare i file della cartella \"%1\".")
                                   .arg(shown(folder)));
+        // While the note is there no replacement can begin; it goes last, so that a process killed
+        // before leaves it for the next open.
+        removeLeftovers();
         QFile::remove(notePath);
         syncFolder(folder);
     }
     held::removeAbandonedWork(folder, QLatin1String(kReplaceNote));
     // Without a note no replacement is under way: its work files are leftovers.
-    if (exists(notePath)) return;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (name.endsWith(QLatin1String(kNewSuffix)) || name.endsWith(QLatin1String(kOldSuffix)))
-            QFile::remove(QDir(folder).filePath(name));
-    }
+    if (!exists(notePath)) removeLeftovers();
 }
 
 }  // namespace vestaro::dbase

@@ -23,11 +23,15 @@ struct FileReplacement {
 // old files or all the new ones: a note beside the targets, written before anything changes, lets
 // the next open undo what a dead process left half done (see recoverReplacement).
 //
-// Refuses (DbError "file già in uso") a target that is a table open in this process, or that
-// another process holds beyond the lock wait. Throws DbError when a file cannot be read or written;
-// the targets are then as they were (or, when an original cannot be put back at once, the note
-// stays and the next open puts it back). Targets must share one folder.
-void replaceFiles(const QList<FileReplacement>& files);
+// Each target's table is held exclusively against other processes until the change is final, and
+// so is each new file from before it takes its name: no other process writes a file that a crash
+// could still take back. Refuses (DbError "file già in uso") a target that is a table open in this
+// process, or that another process holds beyond the lock wait; at once a table this process may not
+// write. held: the tables (their .dbf files) whose exclusive lock the caller holds through their
+// open DbfTable (a pack): those are neither refused as open nor locked again. Throws DbError when a
+// file cannot be read or written; the targets are then as they were (or, when an original cannot be
+// put back at once, the note stays and the next open puts it back). Targets must share one folder.
+void replaceFiles(const QList<FileReplacement>& files, const QStringList& held = {});
 
 // Name of the note of a replacement under way in a folder, and the suffixes of its work files.
 inline constexpr char kReplaceNote[] = ".vestaro-replace";

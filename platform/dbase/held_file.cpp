@@ -44,10 +44,10 @@ std::optional<QByteArray> unseal(const QByteArray& magic, const QByteArray& byte
     return payload;
 }
 
-bool lockWithin(FileIo& file) {
+bool lockWithin(FileIo& file, LockKind kind) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWait());
     int pause = 1;
-    while (!file.tryLock(LockKind::Exclusive)) {
+    while (!file.tryLock(kind)) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         QThread::msleep(pause);
         pause = std::min(pause * 2, 50);
@@ -73,20 +73,27 @@ QByteArray readWhole(FileIo& file) {
 std::unique_ptr<FileIo> publish(const QString& path, const QByteArray& bytes,
                                 const std::function<void()>& recover) {
     static int counter = 0;
-    const QString work = workPrefix(path) + QStringLiteral("%1-%2").arg(::getpid()).arg(++counter);
     const QString folder = QFileInfo(path).absolutePath();
     // A writer killed before naming its file left the work file; nothing else would ever remove it.
     removeAbandonedWork(folder, QFileInfo(path).fileName());
-    QString why;
-    std::unique_ptr<FileIo> file = openFile(work, OpenMode::CreateNew, &why);
+    QString work, why;
+    std::unique_ptr<FileIo> file;
     const auto fail = [&](const QString& reason) {
         file.reset();
         QFile::remove(work);
         throw DbError(QStringLiteral("Impossibile scrivere il file \"%1\": %2.")
                           .arg(QDir::toNativeSeparators(path), reason));
     };
-    if (!file) fail(why);
-    if (!file->tryLock(LockKind::Exclusive)) fail(QStringLiteral("il file è bloccato"));
+    // Until it is locked, another process's recovery may take the new work file for a dead
+    // writer's and remove it: then it is made again under another name.
+    for (int attempt = 1;; ++attempt) {
+        work = workPrefix(path) + QStringLiteral("%1-%2").arg(::getpid()).arg(++counter);
+        file = openFile(work, OpenMode::CreateNew, &why);
+        if (!file) fail(why);
+        if (file->tryLock(LockKind::Exclusive) && stampOf(work).sameFile(file->stamp())) break;
+        if (attempt == 10) fail(QStringLiteral("il file è bloccato"));
+        file.reset();
+    }
     if (!writeAll(*file, 0, bytes.constData(), bytes.size()) || !file->sync()) fail(file->errorText());
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWait());
@@ -118,7 +125,8 @@ void removeAbandonedWork(const QString& folder, const QString& name) {
     for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
         if (!entry.startsWith(prefix)) continue;
         const QString path = QDir(folder).filePath(entry);
-        if (takeIfAbandoned(path)) QFile::remove(path);
+        // Removed under its lock, so that a writer that locks it after that finds it gone.
+        if (const std::unique_ptr<FileIo> abandoned = takeIfAbandoned(path)) QFile::remove(path);
     }
 }
 

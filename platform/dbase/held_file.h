@@ -29,8 +29,9 @@ std::unique_ptr<FileIo> publish(const QString& path, const QByteArray& bytes,
 // The file at path opened and locked when it exists and no live process holds it; null otherwise.
 std::unique_ptr<FileIo> takeIfAbandoned(const QString& path);
 
-// Waits for the file's exclusive lock at most the lock wait; false when it stays held.
-bool lockWithin(FileIo& file);
+// Waits for the file's lock (exclusive unless told) at most the lock wait; false when another
+// process keeps a lock that conflicts.
+bool lockWithin(FileIo& file, LockKind kind = LockKind::Exclusive);
 
 // The whole file's bytes (empty when it cannot be read).
 QByteArray readWhole(FileIo& file);

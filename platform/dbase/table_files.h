@@ -10,4 +10,8 @@ namespace vestaro::dbase {
 // ".." or NUL), so that no table name reaches a file outside its folder.
 QString findTableFile(const QString& folder, const QString& table);
 
+// The key of a file in the engine's registers: its canonical path, or its absolute one while it is
+// missing.
+QString fileKey(const QString& path);
+
 }  // namespace vestaro::dbase

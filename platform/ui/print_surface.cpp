@@ -38,6 +38,12 @@ QStringList PrintedPage::texts() const {
     return all;
 }
 
+PageGeometry PrintDevice::pageGeometry(const QString& printer, PageOrientation orientation) const {
+    QSizeF area = printableArea(printer);
+    if (orientation == PageOrientation::Landscape) area.transpose();
+    return {area, QPointF(0, 0), area};
+}
+
 PrintDevice& PrintSurface::device() const { return device_ ? *device_ : systemDevice(); }
 
 void PrintSurface::setDevice(PrintDevice* device) {
@@ -48,6 +54,7 @@ void PrintSurface::setDevice(PrintDevice* device) {
     y_ = 0;
     job_.reset();
     outcome_ = {};
+    orientation_ = PageOrientation::Portrait;
 }
 
 QStringList PrintSurface::printers() const { return device().printers(); }
@@ -63,8 +70,12 @@ bool PrintSurface::choosePrinter(const QString& name) {
     return true;
 }
 
-double PrintSurface::scaleWidth() const { return device().printableArea(currentPrinter()).width(); }
-double PrintSurface::scaleHeight() const { return device().printableArea(currentPrinter()).height(); }
+double PrintSurface::scaleWidth() const { return pageGeometry().printable.width(); }
+double PrintSurface::scaleHeight() const { return pageGeometry().printable.height(); }
+
+PageGeometry PrintSurface::pageGeometry() const {
+    return device().pageGeometry(currentPrinter(), orientation_);
+}
 
 double PrintSurface::textHeight(const QString& text) const {
     const qsizetype lines = text.split(QStringLiteral("\r\n")).size();
@@ -73,7 +84,7 @@ double PrintSurface::textHeight(const QString& text) const {
 
 void PrintSurface::open() {
     if (job_) return;
-    job_ = PrintJob{currentPrinter(), document_, {PrintedPage{}}};
+    job_ = PrintJob{currentPrinter(), document_, {PrintedPage{}}, orientation_};
 }
 
 void PrintSurface::print(const QString& text) {
@@ -107,6 +118,11 @@ void PrintSurface::drawPicture(const QSizeF& twips, const Drawing& drawing) {
         drawing(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
     job_->pages.back().pictures.push_back({QRectF(QPointF(0, 0), twips), image});
+}
+
+void PrintSurface::printRichText(PrintedRichText part) {
+    open();
+    job_->pages.back().richText.push_back(std::move(part));
 }
 
 void PrintSurface::endDoc() {

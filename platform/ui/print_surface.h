@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,11 +41,39 @@ struct PrintedPicture {
     QImage image;
 };
 
+class RichTextLayout;
+
+// One line of a rich text on a page, where it stands.
+struct PrintedTextLine {
+    QString text;  // the line's characters, without the blanks at its end
+    QRectF rect;   // twips in the printable area: from its first character, its text's width, its height
+};
+
+// Part of a rich text (a letter) printed on a page: whole lines of the text laid out for the printer.
+struct PrintedRichText {
+    std::shared_ptr<const RichTextLayout> layout;  // the text, laid out at the rectangle's width
+    QRectF rect;                                   // where it is printed, twips in the printable area
+    double from = 0;                               // the part's top in the laid-out text, twips
+    double to = 0;                                 // the part's bottom
+    std::vector<PrintedTextLine> lines;            // the part's lines, in order
+};
+
 struct PrintedPage {
     std::vector<PrintedLine> lines;
     std::vector<PrintedPicture> pictures;
+    std::vector<PrintedRichText> richText = {};  // parts of a letter
     // The texts of the lines, in order.
     QStringList texts() const;
+};
+
+// Which way the paper is turned, with the numbers the program keeps for it.
+enum class PageOrientation { Portrait = 1, Landscape = 2 };
+
+// A sheet in a printer, in twips.
+struct PageGeometry {
+    QSizeF paper;      // the whole sheet
+    QPointF offset;    // the printable area's top-left corner, from the sheet's
+    QSizeF printable;  // the printable area
 };
 
 // One print job, from its first output to its end.
@@ -52,6 +81,7 @@ struct PrintJob {
     QString printer;   // the printer it went to
     QString document;  // the document name (the PDF file's name, the job's name)
     std::vector<PrintedPage> pages;
+    PageOrientation orientation = PageOrientation::Portrait;
 };
 
 // What a device made of a job it was given.
@@ -78,6 +108,10 @@ public:
         (void)printer;
         return {};
     }
+
+    // A printer's sheet turned one way. Unless a device knows better, the printable area is the whole
+    // sheet, and landscape swaps its sides.
+    virtual PageGeometry pageGeometry(const QString& printer, PageOrientation orientation) const;
 };
 
 // Why a printer gives no page, as the user reads it: its queue refuses jobs; it cannot be reached.
@@ -136,8 +170,17 @@ public:
 
     PrintOutcome takeOutcome();
 
+    // Which way the paper is turned for what is printed from now on, on every printer; it stays until
+    // it is set again.
+    void setOrientation(PageOrientation orientation) { orientation_ = orientation; }
+    PageOrientation orientation() const { return orientation_; }
+    // The current printer's sheet, turned as set.
+    PageGeometry pageGeometry() const;
+    // Prints part of a rich text on the current page (formatRange in rich_text_print.h lays it out).
+    void printRichText(PrintedRichText part);
+
     // Puts a device behind the surface, back in the state at start: its default printer, the default
-    // font, no job, nothing to take.
+    // font, portrait, no job, nothing to take.
     void setDevice(PrintDevice* device);
 
 private:
@@ -151,6 +194,7 @@ private:
     double y_ = 0;
     std::optional<PrintJob> job_;
     PrintOutcome outcome_;
+    PageOrientation orientation_ = PageOrientation::Portrait;
 };
 
 // The surface in use. Never null.

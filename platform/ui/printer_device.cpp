@@ -14,6 +14,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/print_queue.h"
+#include "platform/ui/rich_text_print.h"
 
 namespace vestaro {
 
@@ -63,6 +64,10 @@ QString newFile(const QString& folder, const QString& document) {
         if (!file.exists()) return {};
     }
     return {};
+}
+
+QPageLayout::Orientation pageOrientation(PageOrientation orientation) {
+    return orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 }  // namespace
@@ -115,11 +120,20 @@ double PrinterDevice::lineHeight(const QString& printer, const PrintFont& font) 
     return height;
 }
 
+PageGeometry PrinterDevice::pageGeometry(const QString& printer, PageOrientation orientation) const {
+    QPageLayout layout = measured(printer).pageLayout();
+    layout.setOrientation(pageOrientation(orientation));
+    const QRectF paint = layout.paintRect(QPageLayout::Inch);
+    return {layout.fullRect(QPageLayout::Inch).size() * kTwipsPerInch, paint.topLeft() * kTwipsPerInch,
+            paint.size() * kTwipsPerInch};
+}
+
 Delivery PrinterDevice::deliver(const PrintJob& job) {
     Delivery delivery;
     const bool pdf = job.printer == kPdfPrinter;
     std::unique_ptr<QPrinter> printer = setUp(job.printer);
     printer->setDocName(job.document);
+    printer->setPageOrientation(pageOrientation(job.orientation));
     std::unique_ptr<QTemporaryFile> spool;
     if (pdf) {
         delivery.file = newFile(pdfFolder(), job.document);
@@ -174,6 +188,7 @@ Delivery PrinterDevice::deliver(const PrintJob& job) {
             const QFontMetricsF metrics(font, printer.get());
             painter.drawText(QPointF(0, line.top * down + metrics.ascent()), line.text);
         }
+        for (const PrintedRichText& part : page.richText) drawRichText(painter, part, across, down);
     }
     if (!painter.end()) {
         delivery.error = pdf ? QStringLiteral("Impossibile scrivere il file PDF ") +

@@ -27,6 +27,7 @@ public:
     // is a failure with the reason.
     Delivery deliver(const PrintJob& job) override;
     QString refusal(const QString& printer) const override;
+    PageGeometry pageGeometry(const QString& printer, PageOrientation orientation) const override;
 
     // The folder the PDF printer writes into.
     QString pdfFolder() const;

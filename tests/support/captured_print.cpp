@@ -25,4 +25,14 @@ Delivery CapturedPrint::deliver(const PrintJob& job) {
     return {};
 }
 
+PageGeometry CapturedPrint::pageGeometry(const QString&, PageOrientation orientation) const {
+    PageGeometry sheet{area + 2 * QSizeF(offset.x(), offset.y()), offset, area};
+    if (orientation == PageOrientation::Landscape) {
+        sheet.paper.transpose();
+        sheet.offset = sheet.offset.transposed();
+        sheet.printable.transpose();
+    }
+    return sheet;
+}
+
 }  // namespace vestaro::test

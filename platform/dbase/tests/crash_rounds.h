@@ -6,18 +6,21 @@
 // all. crash_test runs a few hundred kills; bench/crash_bench runs as many as asked.
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <cstdio>
+#include <functional>
 #include <random>
 
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
-#include "platform/dbase/file_replace.h"
 #include "platform/dbase/folder_recovery.h"
+#include "platform/dbase/table_access.h"
 #include "platform/dbase/tests/crash_support.h"
 #include "platform/dbase/transaction.h"
 
@@ -184,6 +187,50 @@ inline int appendForever(const QString& folder, const QString& name, int from, C
     }
 }
 
+// The checks after a kill of a child appending rows 1, 2, ... to the table at path, the parent
+// having heard of those up to row heard: the table opens and holds those rows exact, or one more
+// whose statement ended unheard; nothing is left half done; dbfread, every dbfreadEvery kills,
+// reads the same rows. Returns the rows found, or -1 after a problem that ends the round.
+inline int checkAppendedRows(const QString& path, int heard, const Plan& plan, Tally& tally) {
+    const QString where = QStringLiteral("kill %1 after row %2: ").arg(tally.kills).arg(heard);
+    const bool cut = cutShort(path, path.left(path.size() - 4) + QStringLiteral(".dbt"));
+    if (cut) ++tally.cutShort;
+    QStringList found;
+    try {
+        found = engineRows(path);
+    } catch (const DbError& error) {
+        tally.problems << where + error.message();
+        return -1;
+    }
+    if (found.size() < heard) {
+        tally.problems << where + QStringLiteral("%1 rows lost").arg(heard - found.size());
+        return -1;
+    }
+    if (found.size() > heard + 1) {
+        tally.problems << where + QStringLiteral("%1 rows").arg(found.size());
+        return -1;
+    }
+    if (found.size() == heard + 1) ++tally.unheard;
+    for (int n = 1; n <= found.size(); ++n)
+        if (found[n - 1] != rowOf(n))
+            tally.problems << where + QStringLiteral("row %1 reads %2").arg(n).arg(found[n - 1].left(60));
+    if (const QStringList left = operationFilesOf(QFileInfo(path).absolutePath()); !left.isEmpty())
+        tally.problems << where + QStringLiteral("left behind: ") + left.join(u' ');
+    if (plan.dbfreadEvery > 0 && tally.kills % plan.dbfreadEvery == 0) {
+        ++tally.dbfread;
+        // dbfread reads up to the end-of-file mark, not the count: a statement cut short after
+        // writing its record shows it that record.
+        QStringList theirs = dbfreadRows(plan.dbfreadScript, path, &tally.problems);
+        if (cut && theirs.size() == found.size() + 1 && theirs.last() == rowOf(int(found.size()) + 1)) {
+            theirs.removeLast();
+            ++tally.dbfreadAhead;
+        }
+        if (const QString differs = firstDifference(theirs, found); !differs.isEmpty())
+            tally.problems << where + QStringLiteral("dbfread reads ") + differs;
+    }
+    return int(found.size());
+}
+
 inline Tally appendRounds(const QString& folder, const Plan& plan) {
     Tally tally;
     Aim aim(plan.seed);
@@ -217,38 +264,10 @@ inline Tally appendRounds(const QString& folder, const Plan& plan) {
         child.kill();
         ++tally.kills;
         while (const std::optional<qint64> n = child.hear(0)) heard = int(*n);
-
-        const QString where = QStringLiteral("kill %1 after row %2: ").arg(tally.kills).arg(heard);
-        const bool cut = cutShort(path, QDir(folder).filePath(name + QStringLiteral(".dbt")));
-        if (cut) ++tally.cutShort;
-        QStringList found;
-        try {
-            found = engineRows(path);
-        } catch (const DbError& error) {
-            tally.problems << where + error.message();
-            break;
-        }
-        if (found.size() != heard && found.size() != heard + 1) {
-            tally.problems << where + QStringLiteral("%1 rows").arg(found.size());
-            break;
-        }
-        if (found.size() == heard + 1) ++tally.unheard;
-        for (int n = 1; n <= found.size(); ++n)
-            if (found[n - 1] != rowOf(n))
-                tally.problems << where + QStringLiteral("row %1 reads %2").arg(n).arg(found[n - 1].left(60));
-        rows = int(found.size());
-        if (plan.dbfreadEvery > 0 && tally.kills % plan.dbfreadEvery == 0) {
-            ++tally.dbfread;
-            // dbfread reads up to the end-of-file mark, not the count: a statement cut short after
-            // writing its record shows it that record.
-            QStringList theirs = dbfreadRows(plan.dbfreadScript, path, &tally.problems);
-            if (cut && theirs.size() == found.size() + 1 && theirs.last() == rowOf(rows + 1)) {
-                theirs.removeLast();
-                ++tally.dbfreadAhead;
-            }
-            if (const QString differs = firstDifference(theirs, found); !differs.isEmpty())
-                tally.problems << where + QStringLiteral("dbfread reads ") + differs;
-        }
+        if (child.finish() != -SIGKILL)
+            tally.problems << QStringLiteral("kill %1: the child had stopped").arg(tally.kills);
+        rows = checkAppendedRows(path, heard, plan, tally);
+        if (rows < 0) break;
     }
     return tally;
 }
@@ -257,20 +276,11 @@ inline Tally appendRounds(const QString& folder, const Plan& plan) {
 
 inline const FieldList& packFields() { return appendFields(); }
 
-// The program's pack of table t: an empty copy, every live record copied into it on an exclusive
-// connection, then both files put in place together.
+// The program's pack of table t.
 inline void packTable(const QString& folder) {
     const QDir dir(folder);
-    QFile::remove(dir.filePath(QStringLiteral("pack.dbf")));
-    QFile::remove(dir.filePath(QStringLiteral("pack.DBT")));
-    DbfTable::createEmptyCopy(dir.filePath(QStringLiteral("t.dbf")), dir.filePath(QStringLiteral("pack.dbf")),
-                              dir.filePath(QStringLiteral("pack.DBT")));
-    auto connection = Connection::open(folder, Connection::Mode::Exclusive);
-    connection->execute(QStringLiteral("INSERT INTO pack SELECT * FROM t"));
-    connection->close();
-    replaceFiles(
-        {{dir.filePath(QStringLiteral("t.dbf")), dir.filePath(QStringLiteral("pack.dbf")), true, {}},
-         {dir.filePath(QStringLiteral("t.dbt")), dir.filePath(QStringLiteral("pack.DBT")), true, {}}});
+    DbfTable::pack(dir.filePath(QStringLiteral("t.dbf")), dir.filePath(QStringLiteral("pack.dbf")),
+                   dir.filePath(QStringLiteral("pack.DBT")));
 }
 
 constexpr qint64 kPack = -2;  // the parent's word for "pack now"
@@ -393,6 +403,111 @@ inline Tally packRounds(const QString& folder, const Plan& plan) {
         }
     }
     if (child) child->say(-1);
+    return tally;
+}
+
+// ---- packing a table while another process appends to it ----
+
+// A child's work that runs until killed; an error that stops it goes to stderr, for the test's log.
+inline int saying(const char* who, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const DbError& error) {
+        std::fprintf(stderr, "%s: %s\n", who, qPrintable(error.message()));
+    }
+    return 97;
+}
+
+// Child: appends rows to table t from `from` on, each by an INSERT, telling the parent each row whose
+// statement returned. Waits as long as a pack takes.
+inline int insertForever(const QString& folder, int from, Child& self) {
+    setLockWait(30000);
+    return saying("writer", [&] {
+        auto connection = Connection::open(folder);
+        for (int n = from;; ++n) {
+            connection->execute(QStringLiteral("INSERT INTO t (n, t, m) VALUES (?, ?, ?)"),
+                                {double(n), textOf(n), memoOf(n)});
+            self.tell(n);
+        }
+    });
+}
+
+// Child: packs table t at each word of the parent, telling it the word when done.
+inline int packOnWord(const QString& folder, Child& self) {
+    setLockWait(30000);
+    return saying("packer", [&] {
+        for (qint64 word; (word = self.wait()) > 0;) {
+            packTable(folder);
+            self.tell(word);
+        }
+    });
+}
+
+// Rounds of a packer beside a writer, both killed at a random point of a pack: every row whose
+// INSERT returned is there, exact and once, and nothing of the pack is left half done.
+inline Tally packBesideWriterRounds(const QString& folder, const Plan& plan) {
+    Tally tally;
+    const QDir dir(folder);
+    const QString path = dir.filePath(QStringLiteral("t.dbf"));
+    Aim aim(plan.seed);
+    int rows = 0;
+    QElapsedTimer budget;
+    budget.start();
+    while (tally.kills < plan.kills && tally.problems.size() < 10 && !plan.overTime(budget)) {
+        // A table every 10 kills keeps each pack and each check short.
+        if (tally.kills % 10 == 0) {
+            QFile::remove(path);
+            QFile::remove(dir.filePath(QStringLiteral("t.dbt")));
+            DbfTable::create(path, appendFields());
+            rows = 0;
+        }
+        Child writer([&](Child& self) { return insertForever(folder, rows + 1, self); });
+        Child packer([&](Child& self) { return packOnWord(folder, self); });
+        int heard = rows;
+        // The latest row the writer says it added, waiting at most timeoutMs for one; false when none came.
+        const auto newRow = [&](int timeoutMs) {
+            bool any = false;
+            for (std::optional<qint64> n; (n = writer.hear(any ? 0 : timeoutMs));) {
+                heard = int(*n);
+                any = true;
+            }
+            return any;
+        };
+        // A pack or two, then a kill somewhere within the next; the first packs run whole, to learn
+        // how long one takes. Each pack begins once the writer added a row, so that rows go in
+        // between packs and wait on them.
+        const int packs = aim.learning() ? 3 : std::uniform_int_distribution<int>(0, 2)(aim.random());
+        QString stopped;
+        for (int p = 1; p <= packs + 1 && stopped.isEmpty(); ++p) {
+            if (!newRow(10000)) {
+                stopped = QStringLiteral("the writer added no row");
+                break;
+            }
+            QElapsedTimer clock;
+            clock.start();
+            packer.say(p);
+            if (p > packs) break;
+            if (packer.hear(30000) != p) stopped = QStringLiteral("the packer stopped");
+            aim.took(clock.nsecsElapsed() / 1000);
+        }
+        if (!stopped.isEmpty()) {
+            tally.problems << QStringLiteral("round %1: %2").arg(tally.kills + 1).arg(stopped);
+            break;
+        }
+        ::usleep(useconds_t(aim.next()));
+        packer.kill();
+        writer.kill();
+        ++tally.kills;
+        while (const std::optional<qint64> n = writer.hear(0)) heard = int(*n);
+        // Killed, not ended by a statement or a pack refused.
+        for (auto [who, child] : {std::pair{"writer", &writer}, std::pair{"packer", &packer}})
+            if (child->finish() != -SIGKILL)
+                tally.problems << QStringLiteral("kill %1: the %2 had stopped").arg(tally.kills).arg(who);
+
+        if (mayNeedRecovery(folder)) ++tally.recovered;
+        rows = checkAppendedRows(path, heard, plan, tally);
+        if (rows < 0) break;
+    }
     return tally;
 }
 

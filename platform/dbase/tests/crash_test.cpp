@@ -1,8 +1,10 @@
-// A child process killed at random points while it appends rows with memos, packs a table, or runs
-// transactions over two tables: after each kill the tables open and hold exactly what was done.
+// A child process killed at random points while it appends rows with memos, packs a table (alone, or
+// beside another appending to it), or runs transactions over two tables: after each kill the tables
+// open and hold exactly what was done.
 // bench/crash_bench runs the same rounds by the thousand.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <random>
 
@@ -44,34 +46,36 @@ std::string report(const crash::Plan& plan, const crash::Tally& tally) {
     return QStringList(QStringList{counts} + tally.problems).join(u'\n').toStdString();
 }
 
+// Runs a round and checks what it found: no problem, and enough kills to count.
+void expectSound(const crash::Plan& rounds,
+                 const std::function<crash::Tally(const QString&, const crash::Plan&)>& round) {
+    vestaro::test::TempFolder folder;
+    const crash::Tally tally = round(folder.path(), rounds);
+    EXPECT_TRUE(tally.problems.isEmpty()) << report(rounds, tally);
+    EXPECT_GE(tally.kills, rounds.kills / 3) << report(rounds, tally);
+    if (rounds.dbfreadEvery > 0 && tally.kills >= rounds.dbfreadEvery) {
+        EXPECT_GT(tally.dbfread, 0);
+    }
+    std::cout << report(rounds, tally) << std::endl;
+}
+
 }  // namespace
 
 TEST(Crash, RowsAppendedOneStatementAtATimeSurviveAKillAtAnyPoint) {
-    vestaro::test::TempFolder folder;
-    const crash::Plan rounds = plan(150, 10);
-    const crash::Tally tally = crash::appendRounds(folder.path(), rounds);
-    EXPECT_TRUE(tally.problems.isEmpty()) << report(rounds, tally);
-    EXPECT_GE(tally.kills, rounds.kills / 3) << report(rounds, tally);
-    EXPECT_GT(tally.dbfread, 0);
-    std::cout << report(rounds, tally) << std::endl;
+    expectSound(plan(150, 10), crash::appendRounds);
 }
 
 TEST(Crash, APackKilledAtAnyPointLeavesTheOldTableOrThePackedOne) {
     // The empty copy's files, written beside the targets before the replacement began, stayed
     // behind after a kill.
-    vestaro::test::TempFolder folder;
-    const crash::Plan rounds = plan(120, 20);
-    const crash::Tally tally = crash::packRounds(folder.path(), rounds);
-    EXPECT_TRUE(tally.problems.isEmpty()) << report(rounds, tally);
-    EXPECT_GE(tally.kills, rounds.kills / 3) << report(rounds, tally);
-    std::cout << report(rounds, tally) << std::endl;
+    expectSound(plan(120, 20), crash::packRounds);
+}
+
+// Regression: a row another process appended between the copy and the renames was lost.
+TEST(Crash, APackBesideAWriterLosesNoRowAtAKillAtAnyPoint) {
+    expectSound(plan(60, 20), crash::packBesideWriterRounds);
 }
 
 TEST(Crash, ATransactionKilledAtAnyPointLeavesTheTablesAsBeforeOrHoldsAllOfIt) {
-    vestaro::test::TempFolder folder;
-    const crash::Plan rounds = plan(120, 20);
-    const crash::Tally tally = crash::transactionRounds(folder.path(), rounds);
-    EXPECT_TRUE(tally.problems.isEmpty()) << report(rounds, tally);
-    EXPECT_GE(tally.kills, rounds.kills / 3) << report(rounds, tally);
-    std::cout << report(rounds, tally) << std::endl;
+    expectSound(plan(120, 20), crash::transactionRounds);
 }

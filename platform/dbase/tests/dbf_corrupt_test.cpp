@@ -1,6 +1,7 @@
 // Damaged and unusual files: every fault is a DbError naming the file, never a crash.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 
@@ -188,6 +189,33 @@ TEST(DbfCorrupt, EveryDamageIsAnErrorNamingTheFile) {
             EXPECT_TRUE(error.message().contains("rotto.db")) << error.message().toStdString();
         }
     }
+}
+
+// A dBASE III memo whose terminator and padding were overwritten, so that it runs on into the block
+// where the next record's memo starts (fixtures/README): damage naming the memo file, never the text
+// of the next memo; the other memos read as they are.
+TEST(DbfCorrupt, ADbaseThreeMemoRunningIntoTheNextMemoIsDamage) {
+    test::TempFolder folder;
+    for (const char* suffix : {".dbf", ".dbt"})
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(VESTARO_SOURCE_DIR "/platform/dbase/tests/fixtures/memo_run_on") + suffix,
+            folder.file(QStringLiteral("memo_run_on") + suffix)));
+    auto table = DbfTable::open(folder.file("memo_run_on.dbf"));
+    ASSERT_EQ(table->recordCount(), 3u);
+    const int note = table->fieldIndex("note");
+    try {
+        const QString text = table->value(1, note).toString();
+        ADD_FAILURE() << "read " << text.right(40).toStdString();
+    } catch (const DbError& error) {
+        const QString memoFile = QDir::toNativeSeparators(folder.file("memo_run_on.dbt"));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Il file \"%1\" è danneggiato: il memo del blocco 1 non ha il terminatore "
+                                 "e invade il memo del blocco 2.")
+                      .arg(memoFile));
+    }
+    EXPECT_EQ(table->value(2, note), QVariant("seconda nota"));
+    EXPECT_EQ(table->value(3, note), QVariant("terza nota"));
+    EXPECT_EQ(table->value(1, 0), QVariant("uno"));
 }
 
 TEST(DbfCorrupt, FilesOfOtherWritersThatAreSoundOpen) {

@@ -78,13 +78,13 @@ QStringList rowsChecked(const QString& path) {
     return rows;
 }
 
-// A short lock wait for a test's length.
-class ShortLockWait {
+// A lock wait of its own (short unless told) for a test's length.
+class LockWaitFor {
 public:
-    ShortLockWait() { setLockWait(300); }
-    ~ShortLockWait() { setLockWait(before_); }
-    ShortLockWait(const ShortLockWait&) = delete;
-    ShortLockWait& operator=(const ShortLockWait&) = delete;
+    explicit LockWaitFor(int milliseconds = 300) { setLockWait(milliseconds); }
+    ~LockWaitFor() { setLockWait(before_); }
+    LockWaitFor(const LockWaitFor&) = delete;
+    LockWaitFor& operator=(const LockWaitFor&) = delete;
 
 private:
     int before_ = lockWait();
@@ -174,6 +174,122 @@ TEST(Processes, TwoWritersAtFullSpeedKeepEveryRowAndMemo) {
     }
 }
 
+// A file that hands every call to the real one; the wrappers below change one thing each.
+class ForwardingFile : public FileIo {
+public:
+    explicit ForwardingFile(std::unique_ptr<FileIo> real) : real_(std::move(real)) {}
+    qint64 size() override { return real_->size(); }
+    qint64 read(qint64 offset, char* data, qint64 length) override {
+        return real_->read(offset, data, length);
+    }
+    qint64 write(qint64 offset, const char* data, qint64 length) override {
+        return real_->write(offset, data, length);
+    }
+    bool truncate(qint64 length) override { return real_->truncate(length); }
+    bool sync() override { return real_->sync(); }
+    bool tryLock(LockKind kind) override { return real_->tryLock(kind); }
+    bool setModified(qint64 nanoseconds) override { return real_->setModified(nanoseconds); }
+    FileStamp stamp() override { return real_->stamp(); }
+    QString errorText() const override { return real_->errorText(); }
+
+protected:
+    std::unique_ptr<FileIo> real_;
+};
+
+// Every file this process opens from now on goes through a Wrapper.
+template <typename Wrapper>
+void wrapFiles() {
+    setFileOpener([](const QString& path, OpenMode mode, QString* error) -> std::unique_ptr<FileIo> {
+        auto real = openPosixFile(path, mode, error);
+        return real ? std::make_unique<Wrapper>(std::move(real)) : nullptr;
+    });
+}
+
+// A file each look at which takes a little time, as on a slow share: what another process writes
+// meanwhile falls between two looks.
+class SlowFile final : public ForwardingFile {
+public:
+    using ForwardingFile::ForwardingFile;
+    qint64 size() override {
+        ::usleep(300);
+        return real_->size();
+    }
+    qint64 read(qint64 offset, char* data, qint64 length) override {
+        ::usleep(300);
+        return real_->read(offset, data, length);
+    }
+};
+
+// What this process's reads, on a slow share, say while another process writes the table over and
+// over (write(db, n) for n = 1, 2, ...) for up to three seconds: the errors of the reads refused, and
+// how many reads there were.
+std::pair<QStringList, int> refusedWhileAnotherWrites(const ContiFolder& folder,
+                                                      const std::function<void(Connection&, int)>& write,
+                                                      const std::function<void()>& read) {
+    ChildProcess writer([&](ChildProcess& self) {
+        setLockWait(30000);
+        auto db = folder.connect();
+        self.send('r');
+        for (int n = 1; self.receive(0) != 's'; ++n) write(*db, n);
+    });
+    if (!writer.started() || writer.receive() != 'r') return {{"no writer"}, 0};
+    const LockWaitFor longWait(30000);
+    wrapFiles<SlowFile>();
+    QStringList refused;
+    int reads = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (; reads < 1000 && clock.elapsed() < 3000; ++reads)
+        if (const QString error = errorOf(read); !error.isEmpty()) refused << error;
+    setFileOpener({});
+    writer.send('s');
+    expectEnded(writer);
+    return {refused, reads};
+}
+
+// Another process appends while this one opens the table afresh and reads it, again and again.
+// Regression: the size was read before the header, so a count grown in between made a healthy file
+// "danneggiato".
+TEST(Processes, ATableOpenedWhileAnotherProcessAppendsIsNeverCalledDamaged) {
+    ContiFolder folder;
+    int statement = 0;
+    const auto [refused, reads] = refusedWhileAnotherWrites(
+        folder, [](Connection& db, int n) { insert(db, 'B', n % 50); },
+        [&] {
+            auto db = folder.connect();
+            Dynaset::open(db, ++statement % 2 ? "select count(*) as n from conti" : "conti")->recordCount();
+        });
+    EXPECT_TRUE(refused.isEmpty()) << refused.size() << " of " << reads
+                                   << " statements refused, first: " << refused.value(0).toStdString();
+    EXPECT_GT(reads, 10);
+}
+
+// Another process rewrites memos while this one walks a dynaset reading them. Regression: a record
+// rewritten after the memo file's size was taken named a memo "oltre la fine del file".
+TEST(Processes, MemosReadWhileAnotherProcessRewritesThemAreNeverCalledDamaged) {
+    ContiFolder folder;
+    {
+        auto db = folder.connect();
+        for (int n = 1; n <= 20; ++n) insert(*db, 'A', n);
+    }
+    std::shared_ptr<Connection> db;
+    std::shared_ptr<Dynaset> rows;
+    const auto [refused, reads] = refusedWhileAnotherWrites(
+        folder,
+        [](Connection& other, int n) {
+            other.execute("update conti set note = ? where n = ?", {memoOf('A', n % 20 + 1), n % 20 + 1});
+        },
+        [&] {
+            if (!rows) rows = Dynaset::open(db = folder.connect(), "conti");
+            for (rows->moveFirst(); !rows->eof(); rows->moveNext())
+                if (rows->value("note") != memoOf('A', rows->value("n").toInt()))
+                    throw DbError(QStringLiteral("row %1 reads another memo").arg(rows->value("n").toInt()));
+        });
+    EXPECT_TRUE(refused.isEmpty()) << refused.size() << " of " << reads
+                                   << " walks refused, first: " << refused.value(0).toStdString();
+    EXPECT_GT(reads, 10);
+}
+
 // A process whose transaction writes the table holds it: another's statements are refused after the
 // lock wait, with the engine's message, and go through once the transaction ends.
 TEST(Processes, ATableInAnotherProcesssTransactionIsRefusedUntilItEnds) {
@@ -198,7 +314,7 @@ TEST(Processes, ATableInAnotherProcesssTransactionIsRefusedUntilItEnds) {
         ASSERT_TRUE(holder.started());
         ASSERT_EQ(holder.receive(), 'h');
 
-        ShortLockWait shortWait;
+        LockWaitFor shortWait;
         auto db = folder.connect();
         for (const auto& [what, statement] :
              std::initializer_list<std::pair<const char*, std::function<void()>>>{
@@ -229,13 +345,9 @@ TEST(Processes, ATableInAnotherProcesssTransactionIsRefusedUntilItEnds) {
 
 // A file whose time does not move when written, as when two writes fall within one tick of the clock
 // that stamps files: only the engine's own push of the time tells other processes of the change.
-class StillClockFile final : public FileIo {
+class StillClockFile final : public ForwardingFile {
 public:
-    explicit StillClockFile(std::unique_ptr<FileIo> real) : real_(std::move(real)) {}
-    qint64 size() override { return real_->size(); }
-    qint64 read(qint64 offset, char* data, qint64 length) override {
-        return real_->read(offset, data, length);
-    }
+    using ForwardingFile::ForwardingFile;
     qint64 write(qint64 offset, const char* data, qint64 length) override {
         const qint64 time = real_->stamp().modified;
         const qint64 n = real_->write(offset, data, length);
@@ -248,14 +360,6 @@ public:
         real_->setModified(time);
         return ok;
     }
-    bool sync() override { return real_->sync(); }
-    bool tryLock(LockKind kind) override { return real_->tryLock(kind); }
-    bool setModified(qint64 nanoseconds) override { return real_->setModified(nanoseconds); }
-    FileStamp stamp() override { return real_->stamp(); }
-    QString errorText() const override { return real_->errorText(); }
-
-private:
-    std::unique_ptr<FileIo> real_;
 };
 
 // Another process's committed UPDATE, of the same size and within the same tick, is seen by this one's
@@ -263,10 +367,7 @@ private:
 TEST(Processes, AnUpdateInAnotherProcessIsSeenAtTheNextStatementAndMove) {
     EngineFolder folder;
     ChildProcess writer([&](ChildProcess& self) {
-        setFileOpener([](const QString& path, OpenMode mode, QString* error) -> std::unique_ptr<FileIo> {
-            auto real = openPosixFile(path, mode, error);
-            return real ? std::make_unique<StillClockFile>(std::move(real)) : nullptr;
-        });
+        wrapFiles<StillClockFile>();
         auto db = Connection::open(folder.folder());
         for (const char* statement : {"update piano set vox = 'Casa nuova' where vox = 'Casa'",
                                       "update piano set vox = 'Luce nuova' where vox = 'Luce'"}) {
@@ -347,7 +448,7 @@ TEST(Processes, AnExclusiveConnectionWaitsForAnotherProcesssReaderThenGivesUp) {
     ASSERT_TRUE(reader.started());
     ASSERT_EQ(reader.receiveLine(), "5");
 
-    ShortLockWait shortWait;
+    LockWaitFor shortWait;
     auto exclusive = folder.connect(Connection::Mode::Exclusive);
     EXPECT_EQ(Dynaset::open(exclusive, "piano")->recordCount(), 5);
     const std::string inUse = "Impossibile utilizzare \"piano\": file già in uso.";

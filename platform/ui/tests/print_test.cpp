@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -16,6 +18,7 @@
 #include "tests/support/application.h"
 #include "tests/support/captured_print.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/temp_folder.h"
 
 namespace vestaro {
 namespace {
@@ -95,6 +98,71 @@ TEST(PrinterDevice, PdfPrinterIsListedLastAndMeasuresAnA4Page) {
     const double line = device.lineHeight(kPdfPrinter, {"Courier", 12, false});
     EXPECT_GE(line, 240);  // 12 points
     EXPECT_LE(line, 320);
+}
+
+TEST(PrinterDevice, PdfSheetTurnsForLandscapeAndTheFileIsWrittenSo) {
+    test::application();
+    test::TempFolder folder;
+    PrinterDevice device(folder.path());
+    const PageGeometry verticale = device.pageGeometry(kPdfPrinter, PageOrientation::Portrait);
+    EXPECT_NEAR(verticale.paper.width(), 210.0 / 25.4 * 1440, 10);
+    EXPECT_NEAR(verticale.paper.height(), 297.0 / 25.4 * 1440, 10);
+    EXPECT_NEAR(verticale.offset.x(), 360, 1);
+    EXPECT_NEAR(verticale.offset.y(), 360, 1);
+    EXPECT_EQ(verticale.printable, device.printableArea(kPdfPrinter));
+    const PageGeometry orizzontale = device.pageGeometry(kPdfPrinter, PageOrientation::Landscape);
+    EXPECT_EQ(orizzontale.paper, verticale.paper.transposed());
+    EXPECT_EQ(orizzontale.printable, verticale.printable.transposed());
+
+    PrintJob job{kPdfPrinter, "Orizzontale", {PrintedPage{{{"riga", {"Courier", 12, false}, 0}}, {}}}};
+    job.orientation = PageOrientation::Landscape;
+    const Delivery delivery = device.deliver(job);
+    ASSERT_TRUE(delivery.error.isEmpty()) << delivery.error.toStdString();
+    QProcess pdfinfo;
+    pdfinfo.start("/usr/bin/pdfinfo", {delivery.file});
+    ASSERT_TRUE(pdfinfo.waitForFinished(30000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.[0-9]+)? x 595(\\.[0-9]+)? pts")))
+        << info.toStdString();
+}
+
+TEST(PrintSurface, OrientationLastsForEveryJobUntilTheDeviceChanges) {
+    test::CapturedPrint printer;
+    PrintSurface& surface = printSurface();
+    EXPECT_EQ(surface.orientation(), PageOrientation::Portrait);
+    EXPECT_EQ(surface.scaleWidth(), 11520);
+    surface.setOrientation(PageOrientation::Landscape);
+    const PageGeometry foglio = surface.pageGeometry();
+    EXPECT_EQ(foglio.paper, QSizeF(15120, 12240));
+    EXPECT_EQ(foglio.offset, QPointF(360, 360));
+    EXPECT_EQ(surface.scaleWidth(), 14400);
+    EXPECT_EQ(surface.scaleHeight(), 11520);
+    surface.print("uno");
+    surface.endDoc();
+    surface.choosePrinter(kPdfPrinter);
+    surface.print("due");
+    surface.endDoc();
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    EXPECT_EQ(printer.jobs[0].orientation, PageOrientation::Landscape);
+    EXPECT_EQ(printer.jobs[1].orientation, PageOrientation::Landscape);
+    {
+        test::CapturedPrint another;
+        EXPECT_EQ(surface.orientation(), PageOrientation::Portrait);
+    }
+}
+
+// A device that knows only its printable area: the sheet is that area, and landscape turns it.
+TEST(PrintDevice, SheetOfADeviceThatKnowsOnlyItsPrintableArea) {
+    struct Area : test::CapturedPrint {
+        PageGeometry pageGeometry(const QString& printer, PageOrientation orientation) const override {
+            return PrintDevice::pageGeometry(printer, orientation);
+        }
+    } device;
+    device.area = QSizeF(1000, 2000);
+    const PageGeometry foglio = device.pageGeometry("Laser", PageOrientation::Landscape);
+    EXPECT_EQ(foglio.paper, QSizeF(2000, 1000));
+    EXPECT_EQ(foglio.offset, QPointF(0, 0));
+    EXPECT_EQ(foglio.printable, QSizeF(2000, 1000));
 }
 
 // What the user does in the printer dialog once it is open.
