@@ -37,7 +37,10 @@ public:
         for (const auto& ended : std::exchange(held, {})) ended();
     }
 
+    void beep() override { ++beeps; }
+
     QStringList played;       // the paths, in order (an empty one only stopped the sound)
+    int beeps = 0;            // the warning beeps
     QVector<unsigned> flags;  // the flags of each, snd::Async...
     bool hold_ends = false;   // the ends waited for are held until end_held()
     QVector<std::function<void()>> held;
