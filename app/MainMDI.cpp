@@ -653,16 +653,6 @@ void suono_uscita(std::function<void()> then) {
         then();
 }
 
-// Deletes every file of a folder of the installation; false when one could not be deleted.
-bool elimina_file(const QString& folder, const QString& installation) {
-    if (!inside_installation(folder, installation)) return false;
-    bool all = true;
-    const QDir dir(folder);
-    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        all = QFile::remove(info.absoluteFilePath()) && all;
-    return all;
-}
-
 // Deletes the files a completed series holds, each only while it is as it was copied and inside the
 // installation; the folder's other files stay. False when one of them stays.
 bool elimina_salvati(const Salvataggio& saved, const QString& installation) {
@@ -685,8 +675,7 @@ void chiudi_media_e_storico(const QString& installation) {
         if (device->mode() != MediaDevice::kNotOpen) device->command(QStringLiteral("Close"));
     }
     const QString history = installation + QStringLiteral("/storico_dati");
-    if (!installation.isEmpty() && QFileInfo(history).isDir() && elimina_file(history, installation))
-        QDir().rmdir(history);
+    if (!installation.isEmpty()) elimina_cartella(history, installation);
 }
 
 }  // namespace
