@@ -629,8 +629,9 @@ void Agenda::nota_della_riga(int riga) {
     try {
         if (const std::optional<QString> nota = nota_scadenza(tabelle().db_agesca3, *record))
             Note->setPlainText(*nota);
-    } catch (const dbase::DbError&) {
-        // The box stays empty.
+    } catch (const dbase::DbError& error) {
+        // A note that cannot be read is no empty one: the user is told why, as for the memos.
+        avvisa_errore(error);
     }
     Note->setReadOnly(true);
 }

@@ -177,6 +177,7 @@ bool svuota_cartella(const QString& folder, const QString& installation) {
     try {
         require_inside_installation(folder, installation);
     } catch (const dbase::DbError&) {
+        // A folder outside the installation is refused, not emptied: false, and the caller tells.
         return false;
     }
     bool all = true;
