@@ -22,6 +22,7 @@
 
 #include "app/MainMDI.h"
 #include "app/busy_pointer.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
 #include "app/families/chiudi_finestre.h"
@@ -33,6 +34,7 @@
 #include "app/families/menu_musica.h"
 #include "app/families/pannello_immagine.h"
 #include "app/media_device.h"
+#include "app/passo_lungo.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
@@ -288,7 +290,7 @@ void AreaWindow::Load() {
     passo_ = 0;
     avanzaCaricamento();
     // The bar shows before the tables are opened.
-    QCoreApplication::processEvents();
+    pausa_eventi();
     // Through the effects player: the next effect cuts it.
     suona_file(musica_area(area_));
     if (QAction* music = menuItem(QStringLiteral("SoundOut"))) {
@@ -367,7 +369,7 @@ void AreaWindow::changeEvent(QEvent* event) {
         // The desktop picture stays behind the other windows.
         if (MainMDI* main = MainMDI::instance(); main && main->filtro()) {
             main->filtro()->showMaximized();
-            QCoreApplication::processEvents();
+            pausa_eventi();
         }
     }
 }
@@ -388,11 +390,11 @@ void AreaWindow::closeEvent(QCloseEvent* event) {
             main->showIndicator(area_, false);
         }
         stato().segnale = 1;
-        QCoreApplication::processEvents();
+        pausa_eventi();
         closeOwnWindows();
     } catch (const std::exception& error) {
-        qWarning().noquote()
-            << QStringLiteral("Chiusura di %1: %2").arg(objectName(), QString::fromUtf8(error.what()));
+        // The window closes whatever a step of its closing met; the user is told what failed.
+        avvisa_errore(error);
     }
     if (aperte()[area_] == this) aperte()[area_] = nullptr;
     QMdiSubWindow::closeEvent(event);
@@ -547,47 +549,39 @@ void cambio_area(int area) {
             puntatore_normale();
             return;
         }
-        // A window that did not load is not shown, and the user is told why.
-        QString failure;
+        // A window that did not load is not shown, and the user is told why, under its name.
+        const auto scarta = [&] {
+            delete window;
+            if (main) main->prgbar()->setVisible(false);
+            puntatore_normale();
+        };
         try {
             if (main) main->mdiArea()->addSubWindow(window);
             window->Load();
         } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
-        } catch (...) {
-            failure = QStringLiteral("errore sconosciuto");
-        }
-        if (!failure.isNull()) {
-            delete window;
-            if (main) main->prgbar()->setVisible(false);
-            puntatore_normale();
-            msgBox(
-                QStringList{QString::fromUtf8("La finestra \"%1\" non si è aperta:").arg(caption_area(area)),
-                            failure},
-                msg::Critical);
+            scarta();
+            avvisa_errore(error,
+                          QString::fromUtf8("La finestra \"%1\" non si è aperta").arg(caption_area(area)));
             return;
+        } catch (...) {
+            scarta();
+            throw;
         }
         aperte()[area] = window;
     }
-    if (area == kAgenda) QCoreApplication::processEvents();
+    if (area == kAgenda) pausa_eventi();
 
-    try {
-        window->showMaximized();
-        if (main) main->mdiArea()->setActiveSubWindow(window);
-        if (area != kAgenda) QCoreApplication::processEvents();
-        if (main) {
-            main->prgbar()->setValue(0);
-            main->prgbar()->setVisible(false);
-            main->showIndicator(area, true);
-            main->raiseIndicator(area);
-            // While the area is open its main button and item stay disabled.
-            if (QAction* button = main->toolbarButton(tasto_area(area))) button->setEnabled(false);
-            if (QAction* item = main->menuItem(voce_area(area))) item->setEnabled(false);
-        }
-    } catch (const std::exception& error) {
-        // The window is open and usable: what failed is only the frame's show of it.
-        qWarning().noquote()
-            << QStringLiteral("Apertura di %1: %2").arg(nome_finestra(area), QString::fromUtf8(error.what()));
+    window->showMaximized();
+    if (main) main->mdiArea()->setActiveSubWindow(window);
+    if (area != kAgenda) pausa_eventi();
+    if (main) {
+        main->prgbar()->setValue(0);
+        main->prgbar()->setVisible(false);
+        main->showIndicator(area, true);
+        main->raiseIndicator(area);
+        // While the area is open its main button and item stay disabled.
+        if (QAction* button = main->toolbarButton(tasto_area(area))) button->setEnabled(false);
+        if (QAction* item = main->menuItem(voce_area(area))) item->setEnabled(false);
     }
     puntatore_normale();
 }

@@ -19,6 +19,7 @@
 #include "app/controlli.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/pannello_immagine.h"
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/table_handles.h"
 #include "budget/PanVociCap.h"
@@ -352,7 +353,7 @@ void budget::BudAnalisi_Click() {
     analisi_ = window;
     // A report with nothing to show closes the window again at once.
     if (!window->Load()) analisi_ = nullptr;
-    QCoreApplication::processEvents();
+    pausa_eventi();
 }
 
 void budget::Toolbar1_ButtonClick(const QString& key) {

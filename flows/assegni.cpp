@@ -27,6 +27,7 @@
 #include "app/families/pannello_periodo.h"
 #include "app/finestre_collegate.h"
 #include "app/nomi.h"
+#include "app/passo_lungo.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -119,7 +120,7 @@ void assegni::createMenus() {
                 apri_collegata(nome, *this);
             else
                 mostra_segnaposto(caption);
-            QCoreApplication::processEvents();
+            pausa_eventi();
         };
     };
 
@@ -251,7 +252,7 @@ void assegni::layOut() {
 void assegni::caricaArea() {
     sfondo_spostato = false;
     // The window repaints before the tables are opened.
-    QCoreApplication::processEvents();
+    pausa_eventi();
     suggerimenti_mov_ = {QStringLiteral(" Registra l'Operazione "), QStringLiteral(" Cancella l'Operazione "),
                          QStringLiteral(" Annulla "), QStringLiteral(" Saldaconto "),
                          QStringLiteral(" Nuova Registrazione ")};

@@ -26,6 +26,7 @@
 #include "app/families/pannello_periodo.h"
 #include "app/families/pannello_titolare.h"
 #include "app/nomi.h"
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
@@ -475,14 +476,14 @@ void Home::Toolbar1_ButtonClick(const QString& key) {
         inc_cmd_Click();
     } else if (key == QLatin1String("anteprima")) {
         apri_prthome(*this);
-        QCoreApplication::processEvents();
+        pausa_eventi();
     } else if (key == QLatin1String("capitoli")) {
         MCapord_Click();
     } else if (key == QLatin1String("voci")) {
         MVoxOrd_Click();
     } else if (key == QLatin1String("bilancino")) {
         apri_prtbook1(*this);
-        QCoreApplication::processEvents();
+        pausa_eventi();
     } else {
         AreaWindow::Toolbar1_ButtonClick(key);
     }

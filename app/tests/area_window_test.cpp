@@ -94,8 +94,8 @@ TEST_F(AreaScaffolding, TheLoadTakesTheLayoutsStepsAroundTheAreasOwn) {
 
 TEST_F(AreaScaffolding, AWindowThatFailsToLoadIsNotShownAndSaysWhy) {
     EXPECT_EQ(apri(true), nullptr);
-    EXPECT_EQ(messages.last().text,
-              QString::fromUtf8("La finestra \"Agenda\" non si è aperta:\ntabella illeggibile"));
+    EXPECT_EQ(messages.last().text, "tabella illeggibile");
+    EXPECT_EQ(messages.last().title, QString::fromUtf8("La finestra \"Agenda\" non si è aperta"));
     EXPECT_EQ(messages.last().style, msg::Critical);
     EXPECT_FALSE(window->prgbar()->isVisible());
     EXPECT_FALSE(window->indicatorVisible(kAgenda));
