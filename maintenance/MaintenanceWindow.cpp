@@ -1,4 +1,4 @@
-#include "app/MaintenanceWindow.h"
+#include "maintenance/MaintenanceWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>

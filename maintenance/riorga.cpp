@@ -1,4 +1,4 @@
-#include "app/riorga.h"
+#include "maintenance/riorga.h"
 
 namespace vestaro {
 

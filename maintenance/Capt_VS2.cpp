@@ -1,4 +1,4 @@
-#include "app/Capt_VS2.h"
+#include "maintenance/Capt_VS2.h"
 
 namespace vestaro {
 
