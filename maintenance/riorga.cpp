@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTimer>
@@ -208,7 +209,9 @@ QAction* riorga::button(const QString& key) const {
 
 void riorga::altezza(int twips) {
     // Below the strip the information text shows as far as the height reaches.
+    Text1->setVisible(twips > kAltezzaStriscia);
     setFixedHeight(std::max(px(twips), SSPanel1->height()));
+    if (layout()) layout()->activate();
 }
 
 bool riorga::eventFilter(QObject* watched, QEvent* event) {
