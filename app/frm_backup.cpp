@@ -34,8 +34,8 @@ constexpr int kDiscesa = 80;
 constexpr int kFondo = 560;
 constexpr int kRipartenza = 3840;
 
-// The timer of the original asked for 1 ms and got the system's tick, about 55 ms: the pace the
-// picture was seen at.
+// A tick every millisecond is more than a screen shows; the system timer's 55 ms gives the steady
+// pace the slide is meant to be seen at.
 constexpr int kIntervalloMs = 55;
 
 }  // namespace
