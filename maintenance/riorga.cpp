@@ -151,6 +151,10 @@ void riorga::createStrip() {
         std::max(px(kLatoData),
                  pnl_adata->fontMetrics().horizontalAdvance(QStringLiteral("00-mmm-0000")) + 12),
         std::max(px(kAltezzaData), pnl_adata->fontMetrics().height() + 6));
+    // Fixed once a reorganisation starts, and still read: greyed, never faded into the panel.
+    QPalette fissa = pnl_adata->palette();
+    fissa.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+    pnl_adata->setPalette(fissa);
     // The picker opens at the main window's corner moved by the press point.
     pnl_adata->setPlacement([](const QPoint& press) {
         const MainMDI* main = MainMDI::instance();

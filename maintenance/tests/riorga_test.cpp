@@ -105,6 +105,11 @@ TEST_F(FinestraRiorga, AReorganisationAllowsOneUndoAndTheUndoOneReorganisation) 
     EXPECT_FALSE(window->button("Riorga")->isEnabled());
     EXPECT_TRUE(window->button("Restor_in")->isEnabled());
     EXPECT_FALSE(window->pnl_adata->isEnabled());
+    // The fixed date stays readable.
+    EXPECT_EQ(window->pnl_adata->date(), QDate(2026, 3, 2));
+    const QPalette colori = window->pnl_adata->palette();
+    EXPECT_NE(colori.color(QPalette::Disabled, QPalette::WindowText),
+              colori.color(QPalette::Disabled, QPalette::Window));
 
     click("Restor_in");
     EXPECT_EQ(messages.texts(),
