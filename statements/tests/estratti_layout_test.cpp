@@ -8,10 +8,14 @@
 #include <QChartView>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
+#include "app/Form1.h"
 #include "app/date_picker.h"
 #include "statements/PrtBanco.h"
 #include "statements/PrtCards.h"
@@ -154,6 +158,67 @@ TEST_F(Disposizione, InterestStatementKeepsItsPageButtonsAfterAToDateChange) {
         expectBarWhole(scalare->visore());
         close(scalare);
     }
+}
+
+// Where the picker opens for a right press on a panel: its frame on the screen, and the place asked
+// for in pos.
+QRect pickerAt(DatePanel* panel, const QPoint& at = QPoint(10, 5), QPoint* pos = nullptr) {
+    QRect placed;
+    QTimer::singleShot(0, [&placed, pos] {
+        auto* picker = qobject_cast<Form1*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        // The window system's answers to the picker's show and move.
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        placed = picker->frameGeometry() | picker->geometry();
+        if (pos) *pos = picker->pos();
+        picker->reject();
+    });
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(at), panel->mapToGlobal(QPointF(at)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &event);
+    return placed;
+}
+
+// Regression: the pickers opened at the pointer, and with the main window at the screen's foot the
+// interest statement's day grid lay below the screen's edge, where no day could be chosen.
+TEST_F(Disposizione, DatePickersOpenAboveTheBottomPanelAndInsideTheScreen) {
+    const QRect screen = window->screen()->availableGeometry();
+    window->move(screen.topLeft());
+    settle();
+    auto* scalare = apri<prtmov2>("prtmov2");
+    ASSERT_NE(scalare, nullptr);
+    settle();
+    const int barra = scalare->visore().SSPanel1()->mapToGlobal(QPoint(0, 0)).y();
+    for (DatePanel* panel : {scalare->pnl_dadata, scalare->pnl_adata, scalare->pnl_dataint}) {
+        SCOPED_TRACE(panel->objectName().toStdString());
+        QPoint pos;
+        const QRect placed = pickerAt(panel, QPoint(10, 5), &pos);
+        EXPECT_EQ(pos.y(), barra - 40);
+        // At the press, unless the screen's edge is nearer.
+        if (placed.right() < screen.right()) EXPECT_EQ(pos.x(), panel->mapToGlobal(QPoint(10, 0)).x());
+    }
+    // The main window at the screen's foot: the picker moves up onto the screen.
+    window->move(screen.left(), screen.bottom() - window->frameGeometry().height() + 1);
+    settle();
+    for (DatePanel* panel : {scalare->pnl_adata, scalare->pnl_dataint}) {
+        SCOPED_TRACE(panel->objectName().toStdString());
+        const QRect placed = pickerAt(panel);
+        EXPECT_TRUE(screen.contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    }
+    close(scalare);
+    auto* banco = apri<PrtBanco>("PrtBanco");
+    ASSERT_NE(banco, nullptr);
+    settle();
+    EXPECT_TRUE(screen.contains(pickerAt(banco->pnl_adata)));
+    window->move(screen.topLeft());
+    settle();
+    QPoint pos;
+    const QRect placed = pickerAt(banco->pnl_adata, QPoint(60, 8), &pos);
+    if (placed.right() < screen.right())
+        EXPECT_EQ(pos.x(), banco->pnl_adata->mapToGlobal(QPoint(60, 0)).x() - 53);
+    EXPECT_EQ(pos.y(), banco->visore().SSPanel1()->mapToGlobal(QPoint(0, 8)).y() - 67);
+    close(banco);
 }
 
 }  // namespace
