@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -89,7 +90,13 @@ void pick(QComboBox* combo, const QString& text) {
         press(Qt::Key_Up);
         --at;
     }
+    const QPointer<QWidget> window = combo->window();
     press(Qt::Key_Return);
+    // The list's popup goes and the window system hands the activation back to the combo's window
+    // (the offscreen platform leaves it on the closed popup).
+    if (QWidget* active = QApplication::activeWindow();
+        window && window->isVisible() && active && active != window && !active->isVisible())
+        QApplication::setActiveWindow(window);
 }
 
 }  // namespace vestaro::test
