@@ -369,6 +369,10 @@ void MainMDI::subWindowActivated(QMdiSubWindow* window) {
         }
     }
     if (filtro_) filtro_->lower();
+    // A child that comes forward when the window that had the activation has gone (a closed report,
+    // a list that closed) brings the main window up with it.
+    if (window && isVisible())
+        if (QWidget* active = QApplication::activeWindow(); !active || !active->isVisible()) activateWindow();
     menu_figlia_attiva();
     if (auto* area = qobject_cast<AreaWindow*>(window)) area->Activate();
 }
