@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QResizeEvent>
@@ -262,6 +263,12 @@ void MainMDI::createStatusStrip() {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(align | Qt::AlignVCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The panels keep their texts readable while the main window is disabled (a maintenance
+        // or configuration window open over it).
+        QPalette readable = label->palette();
+        readable.setColor(QPalette::Disabled, QPalette::WindowText,
+                          readable.color(QPalette::Active, QPalette::WindowText));
+        label->setPalette(readable);
         // The fixed panels fit their text, so that the date line keeps the room the bar has.
         if (width > 0)
             label->setFixedWidth(

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
@@ -131,6 +133,55 @@ TEST_F(ChildWindows, TheDesktopPictureStaysBehindWhenAWindowCloses) {
     // A click on the picture brings nothing forward and takes no menus.
     QTest::mouseClick(window->mdiArea()->viewport(), Qt::LeftButton);
     EXPECT_EQ(mainBar(), mainMenus) << mainBar().join(' ').toStdString();
+}
+
+TEST_F(ChildWindows, CloseAllWritesTheDateLineAgainAtOnce) {
+    window->Activate();
+    const QString line = window->panelText("general");
+    ASSERT_FALSE(line.isEmpty());
+    apri_agenda();
+    QCoreApplication::processEvents();
+    chiudi_tutte_le_finestre();
+    EXPECT_EQ(window->panelText("general"), line);
+}
+
+TEST_F(ChildWindows, TheStatusPanelsStayReadableWhileTheMainWindowIsDisabled) {
+    show(false);
+    window->Activate();
+    // The dark pixels of each panel: its text.
+    const auto ink = [this] {
+        QList<int> counts;
+        for (const char* key : {"time", "ins", "caps", "num"}) {
+            const QImage seen = window->findChild<QLabel*>(key)->grab().toImage();
+            int dark = 0;
+            for (int y = 0; y < seen.height(); ++y)
+                for (int x = 0; x < seen.width(); ++x) dark += qGray(seen.pixel(x, y)) < 96;
+            counts.append(dark);
+        }
+        return counts;
+    };
+    const QList<int> enabled = ink();
+    ASSERT_FALSE(enabled.contains(0));
+    window->setEnabled(false);
+    EXPECT_EQ(ink(), enabled);
+}
+
+TEST_F(ChildWindows, TheStartUpBlockWaitsWhileAnotherWindowIsOpenOverTheMainWindow) {
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(showActive(window.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stato().segnale, 0);
+    EXPECT_TRUE(window->panelText("general").isEmpty());
+
+    other.close();
+    ASSERT_TRUE(showActive(&other));
+    other.hide();
+    ASSERT_TRUE(showActive(window.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stato().segnale, 1);
+    EXPECT_FALSE(window->panelText("general").isEmpty());
 }
 
 }  // namespace
