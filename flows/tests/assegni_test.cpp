@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include "app/families/calcolatrice.h"
 #include "app/families/guida_video.h"
 #include "app/families/pannello_immagine.h"
+#include "app/table_handles.h"
 #include "flows/pagina_carta.h"
 #include "flows/pagina_cassa.h"
 #include "flows/pagina_conto.h"
@@ -523,6 +526,28 @@ TEST_F(Assegni, AnAccountIsRefusedUntilComplete) {
     EXPECT_EQ(w.conto().numerocc->currentText(), kConto);
     EXPECT_EQ(w.conto().Titolare->text(), "Rossi Mario");
     EXPECT_EQ(rows("select numerocc, ccban from tr9fig"), QStringList{"IT001|C"});
+}
+
+TEST_F(Assegni, AnAccountWhoseLookUpFailsOpensNoPanelForANewOne) {
+    // Regression: the failed look-up read as "not registered", and the panel opened empty for a new
+    // account under the number shown.
+    account(kConto);
+    settings({{data::kTr9figNumerocc, kConto}});
+    assegni& w = open();
+    w.banca_menu_Click();
+    ASSERT_EQ(w.conto().numerocc->currentText(), kConto);
+    tabelle().db_infocc->close();
+    ASSERT_TRUE(QFile::remove(table(data::kInfoccFile)));
+    ASSERT_TRUE(QDir().mkdir(table(data::kInfoccFile)));
+    apri_connessione(tabelle().db_infocc);
+    messages.clear();
+    w.apricc(0)->click();
+    EXPECT_TRUE(w.conto().PanCC->isHidden());
+    EXPECT_TRUE(w.SSTab1->isEnabled());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().style, msg::Critical);
+    EXPECT_TRUE(messages.last().text.contains("infocc", Qt::CaseInsensitive))
+        << messages.last().text.toStdString();
 }
 
 TEST_F(Assegni, AnAccountIsChangedByItsRecordAndANumberTakenIsRefused) {
