@@ -58,4 +58,18 @@ bool deleteBudgetRow(const Db& budget, dbase::Dynaset::Bookmark record);
 int addMissingBudgetChapters(const Db& budget, int anno, int mese, BudgetSide side,
                              const QStringList& chapters);
 
+// A budget row of an earlier edition, its values as they come: text cut to its field, a row with a
+// value a field cannot hold left out whole (none, nothing written). budget is a dynaset for appending
+// (forAppending). Throws dbase::DbError when the write fails.
+struct EarlierBudgetRow {
+    QVariant anno;
+    QVariant mese;
+    QVariant capitolo;
+    QVariant segno;
+    QVariant prevent;
+    QVariant consunt;
+};
+std::optional<dbase::Dynaset::Bookmark> addEarlierBudgetRow(dbase::Dynaset& budget,
+                                                            const EarlierBudgetRow& row);
+
 }  // namespace vestaro::data

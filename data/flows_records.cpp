@@ -303,4 +303,55 @@ void setLastShown(const Db& tr9fig, LastShown which, const QString& numero) {
     row->update();
 }
 
+std::optional<Record> addEarlierMovement(Dynaset& t96mov, const EarlierMovement& m) {
+    return appendWhole(t96mov, {{"conto", m.conto},
+                                {"datareg", m.datareg},
+                                {"dataval", m.dataval},
+                                {"causale", m.causale},
+                                {"importo", m.importo},
+                                {"daravere", m.daravere},
+                                {"assegni", m.assegni},
+                                {"estremi", m.estremi},
+                                {"note", m.note},
+                                {"saldacc", m.saldacc}});
+}
+
+std::optional<Record> addEarlierAccount(Dynaset& infocc, const EarlierAccount& a) {
+    return appendWhole(infocc, {{"conto", a.conto},
+                                {"titolare", a.titolare},
+                                {"istituto", a.istituto},
+                                {"firme", a.firme},
+                                {"agenzia", a.agenzia},
+                                {"note", a.note},
+                                {"abi", a.abi},
+                                {"cab", a.cab}});
+}
+
+std::optional<Record> addEarlierDebitCard(Dynaset& infoban, const EarlierDebitCard& c) {
+    return appendWhole(
+        infoban,
+        {{"numbanco", c.numbanco}, {"numerocc", c.numerocc}, {"attiva", c.attiva}, {"note", c.note}});
+}
+
+std::optional<Record> addEarlierReason(Dynaset& caucc, const QVariant& causale, const QVariant& tipoc) {
+    return appendWhole(caucc, {{"causale", causale}, {"tipoc", tipoc}});
+}
+
+std::optional<Record> addEarlierRateCondition(Dynaset& open1, const EarlierRateCondition& c) {
+    return appendWhole(open1, {{"conto", c.conto},
+                               {"tipo", c.tipo},
+                               {"data", c.data},
+                               {"massimo", c.massimo},
+                               {"tasso", c.tasso},
+                               {"riten", c.riten}});
+}
+
+std::optional<Record> addEarlierValueDayCondition(Dynaset& open2, const EarlierValueDayCondition& c) {
+    return appendWhole(open2, {{"conto", c.conto},
+                               {"tipo", c.tipo},
+                               {"data", c.data},
+                               {"causale", c.causale},
+                               {"giorni", c.giorni}});
+}
+
 }  // namespace vestaro::data

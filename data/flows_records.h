@@ -164,4 +164,68 @@ QString lastShown(const Db& tr9fig, LastShown which);
 // the row is missing. Throws dbase::DbError.
 void setLastShown(const Db& tr9fig, LastShown which, const QString& numero);
 
+// --- Records of earlier editions (the capture) ---------------------------------------------------
+
+// As for the journal (ledger_records.h): the values as they come, text cut to its field, a record
+// with a value a field cannot hold left out whole (none, nothing written); rs is a dynaset for
+// appending (forAppending); dbase::DbError when the write fails. The settings row is never touched.
+
+struct EarlierMovement {
+    QVariant conto;
+    QVariant datareg;
+    QVariant dataval;
+    QVariant causale;
+    QVariant importo;
+    QVariant daravere;
+    QVariant assegni;
+    QVariant estremi;
+    QVariant note;
+    QVariant saldacc;  // the posting mark, kept
+};
+std::optional<Record> addEarlierMovement(dbase::Dynaset& t96mov, const EarlierMovement& movement);
+
+// An account; the caller has looked its number up (findAccount).
+struct EarlierAccount {
+    QVariant conto;
+    QVariant titolare;
+    QVariant istituto;
+    QVariant firme;
+    QVariant agenzia;
+    QVariant note;
+    QVariant abi;
+    QVariant cab;
+};
+std::optional<Record> addEarlierAccount(dbase::Dynaset& infocc, const EarlierAccount& account);
+
+// A debit card; the caller has looked its number up (findCard).
+struct EarlierDebitCard {
+    QVariant numbanco;
+    QVariant numerocc;
+    QVariant attiva;
+    QVariant note;
+};
+std::optional<Record> addEarlierDebitCard(dbase::Dynaset& infoban, const EarlierDebitCard& card);
+
+std::optional<Record> addEarlierReason(dbase::Dynaset& caucc, const QVariant& causale, const QVariant& tipoc);
+
+struct EarlierRateCondition {
+    QVariant conto;
+    QVariant tipo;
+    QVariant data;
+    QVariant massimo;
+    QVariant tasso;
+    QVariant riten;
+};
+std::optional<Record> addEarlierRateCondition(dbase::Dynaset& open1, const EarlierRateCondition& condition);
+
+struct EarlierValueDayCondition {
+    QVariant conto;
+    QVariant tipo;
+    QVariant data;
+    QVariant causale;
+    QVariant giorni;
+};
+std::optional<Record> addEarlierValueDayCondition(dbase::Dynaset& open2,
+                                                  const EarlierValueDayCondition& condition);
+
 }  // namespace vestaro::data

@@ -168,6 +168,16 @@ Contact addContact(const Db& rubrica, const ContactCard& card) {
     return write(*rs);
 }
 
+std::optional<Contact> addEarlierContact(Dynaset& rubrica, const EarlierContact& c) {
+    return appendWhole(rubrica, {{"titolo", c.titolo},
+                                 {"nome", c.nome},
+                                 {"wind", c.wind},
+                                 {"wcitta", c.wcitta},
+                                 {"wcap", c.wcap},
+                                 {"wphone1", c.wphone1},
+                                 {"wfax", c.wfax}});
+}
+
 bool editContact(const Db& rubrica, Contact record, const ContactCard& card) {
     const auto rs = recordAt(rubrica, kRubricaTable, record);
     if (!rs) return false;

@@ -22,6 +22,8 @@ struct Avanzamento {
     std::function<void(const Avviso& avviso)> avviso;
     // Between steps and every kRighePerPausa rows of a long loop: the window lets its events run.
     std::function<void()> eventi;
+    // A later caption of the progress window, set at a phase after its line.
+    std::function<void(const QString& titolo)> didascalia;
 
     static constexpr int kRighePerPausa = 512;
 
@@ -39,6 +41,9 @@ struct Avanzamento {
             avviso(a);
         else
             mostra_avviso(a);
+    }
+    void intitola(const QString& titolo) const {
+        if (didascalia) didascalia(titolo);
     }
     void pausa() const {
         if (eventi) eventi();

@@ -231,6 +231,20 @@ void encode(const FieldDef& field, const QVariant& value, char* out, const QStri
     }
 }
 
+bool holds(const FieldDef& field, const QVariant& value) {
+    try {
+        if (field.type == FieldType::Memo) {
+            memoBytes(field, value, QString());
+        } else {
+            QByteArray bytes(qsizetype(std::max(field.width, 1)), ' ');
+            encode(field, value, bytes.data(), QString());
+        }
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
+}
+
 MemoLayout memoLayout(const char* header, qint64 headerLength, qint64 fileSize, bool dbase4,
                       const QString& path) {
     if (headerLength < 4 || fileSize < 4)
