@@ -114,11 +114,11 @@ bool rewriteDeadline(const Db& agesca3, AgendaRecord record, const QDate& day, c
 
 bool deleteDeadline(const Db& agesca3, AgendaRecord record) { return remove(agesca3, kAgesca3Table, record); }
 
-std::optional<AgendaRecord> addEarlierDeadline(Dynaset& agesca3, const EarlierDeadline& deadline) {
-    return appendWhole(agesca3, {{"scadenza", deadline.scadenza},
-                                 {"argom", deadline.argom},
-                                 {"note", deadline.note},
-                                 {"spunta", spuntaOf(true)}});
+std::optional<AgendaRecord> addEarlierDeadline(WholeAppender& agesca3, const EarlierDeadline& deadline) {
+    return agesca3.append({{"scadenza", deadline.scadenza},
+                           {"argom", deadline.argom},
+                           {"note", deadline.note},
+                           {"spunta", spuntaOf(true)}});
 }
 
 std::optional<DeadlineOfDay> firstDeadlineOfDay(const Db& agesca3, const QDate& day) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "data/record_at.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dynaset.h"
 
@@ -79,9 +80,9 @@ struct EarlierDeadline {
     QVariant argom;
     QVariant note;
 };
-// Adds it as happened (spunta "1") through agesca3, a dynaset for appending (forAppending). None,
+// Adds it as happened (spunta "1") through agesca3's appender. None,
 // writing nothing, when a field cannot hold its value. Throws dbase::DbError when the write fails.
-std::optional<AgendaRecord> addEarlierDeadline(dbase::Dynaset& agesca3, const EarlierDeadline& deadline);
+std::optional<AgendaRecord> addEarlierDeadline(WholeAppender& agesca3, const EarlierDeadline& deadline);
 
 // The first deadline of a day in record order (the date bound as a date), and whether it has a note.
 struct DeadlineOfDay {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "data/record_at.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dynaset.h"
 
@@ -59,8 +60,8 @@ int addMissingBudgetChapters(const Db& budget, int anno, int mese, BudgetSide si
                              const QStringList& chapters);
 
 // A budget row of an earlier edition, its values as they come: text cut to its field, a row with a
-// value a field cannot hold left out whole (none, nothing written). budget is a dynaset for appending
-// (forAppending). Throws dbase::DbError when the write fails.
+// value a field cannot hold left out whole (none, nothing written). budget is the table's appender. Throws
+// dbase::DbError when the write fails.
 struct EarlierBudgetRow {
     QVariant anno;
     QVariant mese;
@@ -69,7 +70,7 @@ struct EarlierBudgetRow {
     QVariant prevent;
     QVariant consunt;
 };
-std::optional<dbase::Dynaset::Bookmark> addEarlierBudgetRow(dbase::Dynaset& budget,
+std::optional<dbase::Dynaset::Bookmark> addEarlierBudgetRow(WholeAppender& budget,
                                                             const EarlierBudgetRow& row);
 
 }  // namespace vestaro::data

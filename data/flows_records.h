@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "data/ledger_records.h"
+#include "data/record_at.h"
 #include "platform/dbase/dynaset.h"
 
 namespace vestaro::data {
@@ -167,8 +168,8 @@ void setLastShown(const Db& tr9fig, LastShown which, const QString& numero);
 // --- Records of earlier editions (the capture) ---------------------------------------------------
 
 // As for the journal (ledger_records.h): the values as they come, text cut to its field, a record
-// with a value a field cannot hold left out whole (none, nothing written); rs is a dynaset for
-// appending (forAppending); dbase::DbError when the write fails. The settings row is never touched.
+// with a value a field cannot hold left out whole (none, nothing written); each writes through the table's
+// appender (WholeAppender); dbase::DbError when the write fails. The settings row is never touched.
 
 struct EarlierMovement {
     QVariant conto;
@@ -182,7 +183,7 @@ struct EarlierMovement {
     QVariant note;
     QVariant saldacc;  // the posting mark, kept
 };
-std::optional<Record> addEarlierMovement(dbase::Dynaset& t96mov, const EarlierMovement& movement);
+std::optional<Record> addEarlierMovement(WholeAppender& t96mov, const EarlierMovement& movement);
 
 // An account; the caller has looked its number up (findAccount).
 struct EarlierAccount {
@@ -195,7 +196,7 @@ struct EarlierAccount {
     QVariant abi;
     QVariant cab;
 };
-std::optional<Record> addEarlierAccount(dbase::Dynaset& infocc, const EarlierAccount& account);
+std::optional<Record> addEarlierAccount(WholeAppender& infocc, const EarlierAccount& account);
 
 // A debit card; the caller has looked its number up (findCard).
 struct EarlierDebitCard {
@@ -204,9 +205,9 @@ struct EarlierDebitCard {
     QVariant attiva;
     QVariant note;
 };
-std::optional<Record> addEarlierDebitCard(dbase::Dynaset& infoban, const EarlierDebitCard& card);
+std::optional<Record> addEarlierDebitCard(WholeAppender& infoban, const EarlierDebitCard& card);
 
-std::optional<Record> addEarlierReason(dbase::Dynaset& caucc, const QVariant& causale, const QVariant& tipoc);
+std::optional<Record> addEarlierReason(WholeAppender& caucc, const QVariant& causale, const QVariant& tipoc);
 
 struct EarlierRateCondition {
     QVariant conto;
@@ -216,7 +217,7 @@ struct EarlierRateCondition {
     QVariant tasso;
     QVariant riten;
 };
-std::optional<Record> addEarlierRateCondition(dbase::Dynaset& open1, const EarlierRateCondition& condition);
+std::optional<Record> addEarlierRateCondition(WholeAppender& open1, const EarlierRateCondition& condition);
 
 struct EarlierValueDayCondition {
     QVariant conto;
@@ -225,7 +226,7 @@ struct EarlierValueDayCondition {
     QVariant causale;
     QVariant giorni;
 };
-std::optional<Record> addEarlierValueDayCondition(dbase::Dynaset& open2,
+std::optional<Record> addEarlierValueDayCondition(WholeAppender& open2,
                                                   const EarlierValueDayCondition& condition);
 
 }  // namespace vestaro::data

@@ -161,21 +161,21 @@ bool deleteHolder(const Db& titcosto, const Db& tr9fig, double code) {
     return true;
 }
 
-std::optional<Dynaset::Bookmark> addEarlierEntry(Dynaset& homebil, const EarlierEntry& entry) {
-    return appendWhole(homebil, {{"datareg", entry.datareg},
-                                 {"importo", entry.importo},
-                                 {"daravere", entry.daravere},
-                                 {"capitolo", entry.capitolo},
-                                 {"voce", entry.voce},
-                                 {"note", entry.note},
-                                 {"fatto", entry.fatto},
-                                 {"saldacc", entry.saldacc},
-                                 {"tit", entry.tit}});
+std::optional<Dynaset::Bookmark> addEarlierEntry(WholeAppender& homebil, const EarlierEntry& entry) {
+    return homebil.append({{"datareg", entry.datareg},
+                           {"importo", entry.importo},
+                           {"daravere", entry.daravere},
+                           {"capitolo", entry.capitolo},
+                           {"voce", entry.voce},
+                           {"note", entry.note},
+                           {"fatto", entry.fatto},
+                           {"saldacc", entry.saldacc},
+                           {"tit", entry.tit}});
 }
 
-std::optional<Dynaset::Bookmark> addEarlierChartName(Dynaset& piano, const QVariant& vox,
+std::optional<Dynaset::Bookmark> addEarlierChartName(WholeAppender& piano, const QVariant& vox,
                                                      const QVariant& tipo) {
-    return appendWhole(piano, {{"vox", vox}, {"tipo", tipo}});
+    return piano.append({{"vox", vox}, {"tipo", tipo}});
 }
 
 bool setEarlierSettings(const Db& tr9fig, std::optional<double> holder,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "data/record_at.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dynaset.h"
 
@@ -97,8 +98,8 @@ bool deleteHolder(const Db& titcosto, const Db& tr9fig, double code);
 
 // An earlier edition's values go in as they come: a text longer than its field is cut as the engine
 // writes it, and a record with a value a field cannot hold (a number too large, a value of another
-// kind, text Windows-1252 cannot hold) is left out whole. The adds write through rs, a dynaset for
-// appending (forAppending), return none, writing nothing, when a value cannot be held, and throw
+// kind, text Windows-1252 cannot hold) is left out whole. The adds write through the table's appender
+// (WholeAppender), return none, writing nothing, when a value cannot be held, and throw
 // dbase::DbError when the write fails.
 
 // A journal entry of an earlier edition, given to a holder; residuo stays empty.
@@ -113,9 +114,9 @@ struct EarlierEntry {
     QVariant saldacc;  // "X" keeps it out of every list and total, as for the system's own
     double tit = 0;
 };
-std::optional<dbase::Dynaset::Bookmark> addEarlierEntry(dbase::Dynaset& homebil, const EarlierEntry& entry);
+std::optional<dbase::Dynaset::Bookmark> addEarlierEntry(WholeAppender& homebil, const EarlierEntry& entry);
 // A chapter or item of an earlier chart, its kind as it comes.
-std::optional<dbase::Dynaset::Bookmark> addEarlierChartName(dbase::Dynaset& piano, const QVariant& vox,
+std::optional<dbase::Dynaset::Bookmark> addEarlierChartName(WholeAppender& piano, const QVariant& vox,
                                                             const QVariant& tipo);
 
 // The last choices of an earlier edition's settings row.

@@ -168,14 +168,14 @@ Contact addContact(const Db& rubrica, const ContactCard& card) {
     return write(*rs);
 }
 
-std::optional<Contact> addEarlierContact(Dynaset& rubrica, const EarlierContact& c) {
-    return appendWhole(rubrica, {{"titolo", c.titolo},
-                                 {"nome", c.nome},
-                                 {"wind", c.wind},
-                                 {"wcitta", c.wcitta},
-                                 {"wcap", c.wcap},
-                                 {"wphone1", c.wphone1},
-                                 {"wfax", c.wfax}});
+std::optional<Contact> addEarlierContact(WholeAppender& rubrica, const EarlierContact& c) {
+    return rubrica.append({{"titolo", c.titolo},
+                           {"nome", c.nome},
+                           {"wind", c.wind},
+                           {"wcitta", c.wcitta},
+                           {"wcap", c.wcap},
+                           {"wphone1", c.wphone1},
+                           {"wfax", c.wfax}});
 }
 
 bool editContact(const Db& rubrica, Contact record, const ContactCard& card) {

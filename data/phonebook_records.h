@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "data/record_at.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dynaset.h"
 
@@ -118,8 +119,8 @@ Contact saveNote(const Db& rubrica, const QString& titolo, const QString& nome, 
 Contact addContact(const Db& rubrica, const ContactCard& card);
 
 // A contact of an earlier edition: its names, its work address and its work phone and fax, the values
-// as they come (text cut to its field). Added through rubrica, a dynaset for appending
-// (forAppending), without looking its name up; none, writing nothing, when a field cannot hold its
+// as they come (text cut to its field). Added through rubrica's appender
+// (WholeAppender), without looking its name up; none, writing nothing, when a field cannot hold its
 // value (text Windows-1252 cannot hold). The home block and the notes stay without value.
 struct EarlierContact {
     QVariant titolo;
@@ -130,7 +131,7 @@ struct EarlierContact {
     QVariant wphone1;
     QVariant wfax;
 };
-std::optional<Contact> addEarlierContact(dbase::Dynaset& rubrica, const EarlierContact& contact);
+std::optional<Contact> addEarlierContact(WholeAppender& rubrica, const EarlierContact& contact);
 // Rewrites every field of the contact with that record number but codice. False, writing nothing,
 // when it is no longer there.
 bool editContact(const Db& rubrica, Contact record, const ContactCard& card);

@@ -39,18 +39,27 @@ bool holdsAll(const dbase::Dynaset& rs, const FieldValues& values) {
     return true;
 }
 
-std::optional<dbase::Dynaset::Bookmark> appendWhole(dbase::Dynaset& rs, const FieldValues& values) {
-    if (!holdsAll(rs, values)) return std::nullopt;
-    rs.addNew();
+WholeAppender::WholeAppender(const Db& db, const char* table) : rs_(forAppending(db, table)) {}
+
+int WholeAppender::field(const char* name) {
+    auto it = fields_.find(name);
+    if (it == fields_.end()) it = fields_.insert(name, fieldOf(*rs_, name));
+    return *it;
+}
+
+std::optional<dbase::Dynaset::Bookmark> WholeAppender::append(const FieldValues& values) {
+    for (const auto& [name, value] : values)
+        if (!dbase::values::holds(rs_->field(field(name)), value)) return std::nullopt;
+    rs_->addNew();
     try {
-        setAll(rs, values);
-        rs.update();
+        for (const auto& [name, value] : values) rs_->setValue(field(name), value);
+        rs_->update();
     } catch (...) {
         // The dynaset stays usable for the next record.
-        if (rs.editing()) rs.cancelUpdate();
+        if (rs_->editing()) rs_->cancelUpdate();
         throw;
     }
-    return rs.lastModified();
+    return rs_->lastModified();
 }
 
 bool rewriteWhole(const Db& db, const char* table, dbase::Dynaset::Bookmark record,

@@ -83,18 +83,30 @@ public:
     void per_ogni(Fatto fatto) {
         qint64 n = 0;
         for (leggi([this] { rs_->moveFirst(); }); !leggi([this] { return rs_->eof(); });
-             leggi([this] { rs_->moveNext(); }))
+             leggi([this] { rs_->moveNext(); })) {
+            letti_.fill(false);
             fatto(++n);
+        }
     }
 
+    // Each field is read once a record, however often a conversion asks for it.
     QVariant operator[](const char* campo) const {
         auto it = indici_.find(campo);
         if (it == indici_.end()) it = indici_.insert(campo, rs_->fieldIndex(QLatin1String(campo)));
-        if (*it < 0) return {};
-        const QVariant valore = leggi([this, it] { return rs_->value(*it); });
-        // An empty memo is no value, as a blank field is.
-        if (valore.typeId() == QMetaType::QString && valore.toString().isEmpty()) return {};
-        return valore;
+        const int i = *it;
+        if (i < 0) return {};
+        if (letti_.size() <= i) {
+            letti_.resize(rs_->fieldCount(), false);
+            riga_.resize(rs_->fieldCount());
+        }
+        if (!letti_[i]) {
+            QVariant valore = leggi([this, i] { return rs_->value(i); });
+            // An empty memo is no value, as a blank field is.
+            if (valore.typeId() == QMetaType::QString && valore.toString().isEmpty()) valore = QVariant();
+            riga_[i] = std::move(valore);
+            letti_[i] = true;
+        }
+        return riga_[i];
     }
     // The field's value as a date when it holds one; else no value.
     QVariant data(const char* campo) const {
@@ -107,6 +119,8 @@ private:
 
     std::unique_ptr<Dynaset> rs_;
     mutable QHash<const char*, int> indici_;
+    mutable QList<bool> letti_;  // of the current record, by field
+    mutable QList<QVariant> riga_;
 };
 
 // --- The run ---------------------------------------------------------------------------------------
@@ -134,23 +148,19 @@ void ogni_record(Precedenti& prec, Cattura& c, Converti converti) {
     });
 }
 
-std::unique_ptr<Dynaset> accoda(const Cattura& c, const char* tabella) {
-    return data::forAppending(c.lavoro, tabella);
-}
-
 void fromagesca(Precedenti& p, Cattura& c) {
-    const auto agesca3 = accoda(c, data::kAgesca3Table);
+    data::WholeAppender agesca3(c.lavoro, data::kAgesca3Table);
     ogni_record(p, c, [&] {
         const QVariant scadenza = p.data("scadenza");
         if (!scadenza.isValid() || !p["argom"].isValid()) return;
-        conta(c, data::addEarlierDeadline(*agesca3, {scadenza, p["argom"], {}}).has_value());
+        conta(c, data::addEarlierDeadline(agesca3, {scadenza, p["argom"], {}}).has_value());
     });
 }
 
 // A note goes to the first deadline of its day only while that one has none: a note never replaces a
 // note. Otherwise, and on a table without deadlines, it becomes a deadline of its own.
 void fromagenda(Precedenti& p, Cattura& c) {
-    const auto agesca3 = accoda(c, data::kAgesca3Table);
+    data::WholeAppender agesca3(c.lavoro, data::kAgesca3Table);
     ogni_record(p, c, [&] {
         const QVariant giorno = p.data("data");
         const QVariant nota = p["note"];
@@ -160,7 +170,7 @@ void fromagenda(Precedenti& p, Cattura& c) {
             conta(c, data::setDeadlineNote(c.lavoro, prima->record, nota));
             return;
         }
-        conta(c, data::addEarlierDeadline(*agesca3, {giorno, p["argom"], nota}).has_value());
+        conta(c, data::addEarlierDeadline(agesca3, {giorno, p["argom"], nota}).has_value());
     });
 }
 
@@ -176,12 +186,12 @@ void fromhome(Precedenti& p, Cattura& c) {
         c.tit_creato = true;
     }
     c.tit = tit;
-    const auto homebil = accoda(c, data::kHomebilTable);
+    data::WholeAppender homebil(c.lavoro, data::kHomebilTable);
     ogni_record(p, c, [&] {
         const QVariant datareg = p.data("datareg");
         if (!datareg.isValid() || !p["importo"].isValid()) return;
-        conta(c, data::addEarlierEntry(*homebil, {datareg, p["importo"], p["daravere"], p["capitolo"],
-                                                  p["voce"], p["note"], p["fatto"], p["saldacc"], tit})
+        conta(c, data::addEarlierEntry(homebil, {datareg, p["importo"], p["daravere"], p["capitolo"],
+                                                 p["voce"], p["note"], p["fatto"], p["saldacc"], tit})
                      .has_value());
     });
 }
@@ -194,12 +204,12 @@ QVariant telefono(const QVariant& prefisso, const QVariant& numero) {
 }
 
 void fromrubr(Precedenti& p, Cattura& c) {
-    const auto rubrica = accoda(c, data::kRubricaTable);
+    data::WholeAppender rubrica(c.lavoro, data::kRubricaTable);
     ogni_record(p, c, [&] {
         if (!p["nome"].isValid()) return;
         conta(c, data::addEarlierContact(
-                     *rubrica, {p["titolo"], p["nome"], p["indirizzo"], p["citta"], p["cap"],
-                                telefono(p["prefisso"], p["telefono"]), telefono(p["prefisso"], p["fax"])})
+                     rubrica, {p["titolo"], p["nome"], p["indirizzo"], p["citta"], p["cap"],
+                               telefono(p["prefisso"], p["telefono"]), telefono(p["prefisso"], p["fax"])})
                      .has_value());
     });
 }
@@ -208,58 +218,58 @@ void fromrubr(Precedenti& p, Cattura& c) {
 const QString kCodiceIgnoto = QStringLiteral("99999");
 
 void frominfo(Precedenti& p, Cattura& c) {
-    const auto infocc = accoda(c, data::kInfoccTable);
+    data::WholeAppender infocc(c.lavoro, data::kInfoccTable);
     ogni_record(p, c, [&] {
         const QVariant conto = p["conto"];
         if (!conto.isValid() || data::findAccount(c.lavoro, conto.toString())) return;
-        conta(c, data::addEarlierAccount(*infocc, {conto, p["titolare"], p["istituto"], p["firme"],
-                                                   p["agenzia"], p["note"], kCodiceIgnoto, kCodiceIgnoto})
+        conta(c, data::addEarlierAccount(infocc, {conto, p["titolare"], p["istituto"], p["firme"],
+                                                  p["agenzia"], p["note"], kCodiceIgnoto, kCodiceIgnoto})
                      .has_value());
     });
 }
 
 void frominfoban(Precedenti& p, Cattura& c) {
-    const auto infoban = accoda(c, data::kInfobanTable);
+    data::WholeAppender infoban(c.lavoro, data::kInfobanTable);
     ogni_record(p, c, [&] {
         const QVariant numero = p["numbanco"];
         if (!numero.isValid() || data::findCard(c.lavoro, data::CardKind::Debit, numero.toString())) return;
         conta(
             c,
-            data::addEarlierDebitCard(*infoban, {numero, p["numerocc"], p["attiva"], p["note"]}).has_value());
+            data::addEarlierDebitCard(infoban, {numero, p["numerocc"], p["attiva"], p["note"]}).has_value());
     });
 }
 
 void fromcau(Precedenti& p, Cattura& c) {
-    const auto caucc = accoda(c, data::kCauccTable);
+    data::WholeAppender caucc(c.lavoro, data::kCauccTable);
     ogni_record(p, c, [&] {
         if (!p["causale"].isValid()) return;
-        conta(c, data::addEarlierReason(*caucc, p["causale"], p["tipoc"]).has_value());
+        conta(c, data::addEarlierReason(caucc, p["causale"], p["tipoc"]).has_value());
     });
 }
 
 void fromop1(Precedenti& p, Cattura& c) {
-    const auto open1 = accoda(c, data::kOpen1Table);
+    data::WholeAppender open1(c.lavoro, data::kOpen1Table);
     ogni_record(p, c, [&] {
         if (!p["conto"].isValid()) return;
         conta(c, data::addEarlierRateCondition(
-                     *open1, {p["conto"], p["tipo"], p["data"], p["massimo"], p["tasso"], p["riten"]})
+                     open1, {p["conto"], p["tipo"], p["data"], p["massimo"], p["tasso"], p["riten"]})
                      .has_value());
     });
 }
 
 void fromop2(Precedenti& p, Cattura& c) {
-    const auto open2 = accoda(c, data::kOpen2Table);
+    data::WholeAppender open2(c.lavoro, data::kOpen2Table);
     ogni_record(p, c, [&] {
         if (!p["conto"].isValid()) return;
         conta(c, data::addEarlierValueDayCondition(
-                     *open2, {p["conto"], p["tipo"], p["data"], p["causale"], p["giorni"]})
+                     open2, {p["conto"], p["tipo"], p["data"], p["causale"], p["giorni"]})
                      .has_value());
     });
 }
 
 // The value date defaults to the entry date, the amount to 1 and the direction to "D".
 void frommover(Precedenti& p, Cattura& c) {
-    const auto t96mov = accoda(c, data::kT96movTable);
+    data::WholeAppender t96mov(c.lavoro, data::kT96movTable);
     ogni_record(p, c, [&] {
         const QVariant datareg = p.data("datareg");
         if (!p["conto"].isValid() || !p["causale"].isValid() || !datareg.isValid()) return;
@@ -267,28 +277,28 @@ void frommover(Precedenti& p, Cattura& c) {
         const QVariant importo = p["importo"];
         const QVariant daravere = p["daravere"];
         conta(c,
-              data::addEarlierMovement(*t96mov, {p["conto"], datareg, dataval.isValid() ? dataval : datareg,
-                                                 p["causale"], importo.isValid() ? importo : QVariant(1.0),
-                                                 daravere.isValid() ? daravere : QVariant(data::kWithdrawal),
-                                                 p["assegni"], p["estremi"], p["note"], p["saldacc"]})
+              data::addEarlierMovement(t96mov, {p["conto"], datareg, dataval.isValid() ? dataval : datareg,
+                                                p["causale"], importo.isValid() ? importo : QVariant(1.0),
+                                                daravere.isValid() ? daravere : QVariant(data::kWithdrawal),
+                                                p["assegni"], p["estremi"], p["note"], p["saldacc"]})
                   .has_value());
     });
 }
 
 void frompiano(Precedenti& p, Cattura& c) {
-    const auto piano = accoda(c, data::kPianoTable);
+    data::WholeAppender piano(c.lavoro, data::kPianoTable);
     ogni_record(p, c, [&] {
         if (!p["vox"].isValid()) return;
-        conta(c, data::addEarlierChartName(*piano, p["vox"], p["tipo"]).has_value());
+        conta(c, data::addEarlierChartName(piano, p["vox"], p["tipo"]).has_value());
     });
 }
 
 void frombudget(Precedenti& p, Cattura& c) {
-    const auto budget = accoda(c, data::kBudgetTable);
+    data::WholeAppender budget(c.lavoro, data::kBudgetTable);
     ogni_record(p, c, [&] {
         if (!p["capitolo"].isValid() || !p["anno"].isValid() || !p["mese"].isValid()) return;
         conta(c, data::addEarlierBudgetRow(
-                     *budget, {p["anno"], p["mese"], p["capitolo"], p["segno"], p["prevent"], p["consunt"]})
+                     budget, {p["anno"], p["mese"], p["capitolo"], p["segno"], p["prevent"], p["consunt"]})
                      .has_value());
     });
 }
