@@ -6,7 +6,6 @@
 #include "agenda/Agenda.h"
 #include "app/MainMDI.h"
 #include "app/applicazione.h"
-#include "app/area_shells.h"
 #include "app/busy_pointer.h"
 #include "app/frm_pass.h"
 #include "app/instance_lock.h"
@@ -16,6 +15,8 @@
 #include "flows/assegni.h"
 #include "ledger/Home.h"
 #include "letters/frm_editor.h"
+#include "maintenance/manutenzione.h"
+#include "phonebook/Phone.h"
 #include "platform/ui/print_surface.h"
 #include "statements/estratti.h"
 
@@ -38,13 +39,15 @@ int main(int argc, char** argv) {
     vestaro::setSceltaStampante([](const QString& name) { vestaro::printSurface().choosePrinter(name); });
 
     // Every area's window, for the frame's openers.
-    vestaro::registra_aree_provvisorie();
     vestaro::registra_bilancio();
     vestaro::registra_banca();
     vestaro::registra_budget();
+    vestaro::registra_rubrica();
     vestaro::registra_posta();
     vestaro::registra_estratti();
     vestaro::registra_agenda();
+    // The maintenance windows the main window opens by name.
+    vestaro::registra_manutenzione();
 
     vestaro::puntatore_attesa();
     vestaro::MainMDI main;
