@@ -9,6 +9,7 @@
 #include "app/busy_pointer.h"
 #include "app/frm_pass.h"
 #include "app/instance_lock.h"
+#include "app/passo_lungo.h"
 #include "app/program_end.h"
 #include "app/settings.h"
 #include "budget/budget.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     });
     pass->show();
 
-    QCoreApplication::processEvents();
+    vestaro::pausa_eventi();
     vestaro::puntatore_normale();
     return app.exec();
 }

@@ -20,7 +20,8 @@ struct Avanzamento {
     std::function<void()> fine;
     // A message of the job, shown where it stands; empty: mostra_avviso shows it.
     std::function<void(const Avviso& avviso)> avviso;
-    // Between steps and every kRighePerPausa rows of a long loop: the window lets its events run.
+    // Between steps and every kRighePerPausa rows of a long loop: the window lets its events run,
+    // through a PassoLungo of its own (app/passo_lungo.h), so no click runs inside the job.
     std::function<void()> eventi;
     // A later caption of the progress window, set at a phase after its line.
     std::function<void(const QString& titolo)> didascalia;

@@ -21,6 +21,7 @@
 #include "app/families/aiuto_contestuale.h"
 #include "app/floppy.h"
 #include "app/frm_backup.h"
+#include "app/passo_lungo.h"
 #include "app/placeholders.h"
 #include "app/ripristino.h"
 #include "app/shared_state.h"
@@ -265,7 +266,7 @@ void riorga::closeEvent(QCloseEvent* event) {
     MaintenanceWindow::closeEvent(event);
 }
 
-void riorga::pausa() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void riorga::pausa() { pausa_eventi(); }
 
 Avanzamento riorga::avanzamento() {
     return finestra_avanzamento([this] { pausa(); });

@@ -27,9 +27,11 @@
 #include "app/MainMDI.h"
 #include "app/busy_pointer.h"
 #include "app/cp1252_validator.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/guida_video.h"
 #include "app/families/menu_musica.h"
+#include "app/passo_lungo.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -472,7 +474,10 @@ void Phone::Load() {
     apri_connessione(t.db_tabcat);
     try {
         t.rs_tabcat = dbase::Dynaset::open(t.db_tabcat, QStringLiteral("select * from tabCAT order by cat"));
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The card's lists offer "Nessuna" alone: told, or a contact saved from them would lose its
+        // categories without a word.
+        avvisa_errore(error);
         t.rs_tabcat.reset();
     }
     LoadCAT(scheda->Cat[0], scheda->Cat[1], t.rs_tabcat.get());
@@ -483,15 +488,19 @@ void Phone::Load() {
     std::vector<data::ContactCard> prima;
     try {
         const QScopedValueRollback<bool> lettura(in_lettura_, true);
+        PassoLungo passo(this);
         const auto rs = data::allContacts(t.db_rubrica);
         for (; !rs->eof(); rs->moveNext()) {
             const data::ContactCard contatto = data::readContact(*rs);
             if (!prima.empty() && data::contactInitial(contatto.nome) != iniziale_cor_) break;
             if (prima.empty()) iniziale_cor_ = data::contactInitial(contatto.nome);
             prima.push_back(contatto);
-            lascia_eventi();
+            lascia_eventi(&passo);
         }
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // A book that cannot be read is no empty one: the user is told why, and no half list is shown.
+        avvisa_errore(error);
+        prima.clear();
     }
     if (!prima.empty()) {
         scheda->tFName->setText(data::cardName(prima.front().nome));
@@ -540,10 +549,13 @@ void Phone::closeOwnWindows() {
 
 void Phone::MOut_Click() { close(); }
 
-void Phone::lascia_eventi() {
+void Phone::lascia_eventi(PassoLungo* passo) {
     if (tra_contatti) tra_contatti();
     // User input waits for the end of the list: a click now would act on a result half read.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (passo)
+        passo->pausa();
+    else
+        pausa_eventi();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -709,9 +721,12 @@ void Phone::List1_Click() {
 std::vector<data::ContactCard> Phone::leggi(const std::function<std::unique_ptr<dbase::Dynaset>()>& query) {
     const QScopedValueRollback<bool> lettura(in_lettura_, true);
     try {
+        PassoLungo passo(this);
         const std::unique_ptr<dbase::Dynaset> rs = query();
-        return leggi_rubrica(*rs, [this] { lascia_eventi(); });
-    } catch (const dbase::DbError&) {
+        return leggi_rubrica(*rs, [this, &passo] { lascia_eventi(&passo); });
+    } catch (const dbase::DbError& error) {
+        // A list that cannot be read is no empty one ("not found", a new name): the user is told why.
+        avvisa_errore(error);
         return {};
     }
 }

@@ -25,6 +25,7 @@ class QToolBar;
 namespace vestaro {
 
 class ClipBox;
+class PassoLungo;
 class SchedaRubrica;
 class frm_scatti;
 class msgdlg1;
@@ -158,8 +159,9 @@ private:
     // A query's contacts, read from its first row with events let run between them. Empty when the
     // query cannot be run.
     std::vector<data::ContactCard> leggi(const std::function<std::unique_ptr<dbase::Dynaset>()>& query);
-    // Lets pending events run, user input excepted, between the records of a list.
-    void lascia_eventi();
+    // Lets pending events run, user input excepted, between the records of a list: through the
+    // list's long step (the window marked busy meanwhile), or as a one-off pause without one.
+    void lascia_eventi(PassoLungo* passo = nullptr);
 
     // What the save, the delete and the note save refuse or fail with.
     void rifiuta_nome(const QString& testo, const QString& titolo, bool suono);

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "app/MainMDI.h"
+#include "app/passo_lungo.h"
 #include "phonebook/tests/phone_fixture.h"
 #include "tests/support/scripted_help.h"
 
@@ -307,6 +308,35 @@ TEST_F(Contacts, AClickArrivingWhileAListFillsWaitsForTheListToEnd) {
     QCoreApplication::processEvents();
     EXPECT_EQ(w.Sletter->tabText(w.Sletter->currentIndex()), "C");
     EXPECT_EQ(listed(w), (QStringList{"CARLI", "COSTA"}));
+}
+
+TEST_F(Contacts, TheWindowIsBusyWhileAListFillsAndFreeAfter) {
+    Phone& w = open();
+    letter(w, 'M');
+    QList<bool> busy;
+    w.tra_contatti = [&] { busy << finestra_occupata(&w); };
+    search(w, "b");
+    w.tra_contatti = {};
+    ASSERT_FALSE(busy.isEmpty());
+    EXPECT_FALSE(busy.contains(false)) << "every pause of the fill runs with the window marked";
+    EXPECT_FALSE(finestra_occupata(&w));
+    EXPECT_EQ(listed(w), (QStringList{"BIANCHI", "BRUNO"}));
+}
+
+TEST_F(Contacts, ABookThatCannotBeReadIsToldRatherThanListedEmpty) {
+    // Regression: the failed read passed for a letter without names.
+    Phone& w = open();
+    tabelle().db_rubrica->close();
+    ASSERT_TRUE(QFile::remove(dbase.file(data::kRubricaFile)));
+    ASSERT_TRUE(QDir().mkdir(dbase.file(data::kRubricaFile)));
+    apri_connessione(tabelle().db_rubrica);
+    messages.clear();
+    search(w, "c");
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().front().style, msg::Critical);
+    EXPECT_TRUE(messages.shown().front().text.contains("rubrica", Qt::CaseInsensitive))
+        << messages.shown().front().text.toStdString();
+    EXPECT_TRUE(listed(w).isEmpty());
 }
 
 TEST_F(Contacts, TheSaveAndDeleteHintsShowOnlyWhileThePointerIsOverTheirButton) {
