@@ -772,10 +772,8 @@ bool MainMDI::fine_lavoro() {
             Salvataggio saved;
             PassoLungo passo(this);
             try {
-                saved = salva_floppy(s.dir_dbase, cartelle_floppy(), Clock::today(), [&] {
-                    animazione.mostra();
-                    passo.pausa();
-                });
+                saved = salva_floppy(s.dir_dbase, cartelle_floppy(), Clock::today(),
+                                     animazione.progresso([&passo] { passo.pausa(); }));
             } catch (const std::exception& error) {
                 // The save tells its own refusals; what else stops it is told here, and the save
                 // counts as not done: the question that follows offers it again.

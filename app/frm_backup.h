@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 class QLabel;
 class QTimer;
@@ -53,9 +54,12 @@ public:
 
     // Shows the window, loading it the first time.
     void mostra();
-    // What a save calls before each file: mostra.
-    std::function<void()> progresso() {
-        return [this] { mostra(); };
+    // What a save calls before each file: mostra, then the save's pause (where the slide moves).
+    std::function<void()> progresso(std::function<void()> pausa = {}) {
+        return [this, pausa = std::move(pausa)] {
+            mostra();
+            if (pausa) pausa();
+        };
     }
     // Unloads the window, when it is loaded.
     void scarica();

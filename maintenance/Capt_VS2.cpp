@@ -294,10 +294,10 @@ bool Capt_VS2::cattura() {
     {
         PassoLungo passo(this);
         AnimazioneBackup animazione(this);
-        esito_floppy = salva_floppy(stato().dir_dbase, cartelle_floppy(), Clock::today(), [&] {
-                           animazione.mostra();
-                           passo.pausa();
-                       }).completo;
+        esito_floppy =
+            salva_floppy(stato().dir_dbase, cartelle_floppy(), Clock::today(), animazione.progresso([&passo] {
+                passo.pausa();
+            })).completo;
         animazione.scarica();
     }
     if (!esito_floppy) {

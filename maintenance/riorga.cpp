@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -234,14 +233,20 @@ void riorga::Toolbar1_ButtonClick(const QString& key) {
     }
     bool chiudi = false;
     lavoro_ = true;
-    if (key == QLatin1String("Info"))
-        info();
-    else if (key == QLatin1String("Riorga"))
-        riorganizza();
-    else if (key == QLatin1String("Restor_in"))
-        ripristino();
-    else if (key == QLatin1String("Esci"))
-        chiudi = esci();
+    // The window is busy until the job ends: its pauses run no click, key or close.
+    {
+        PassoLungo passo(this);
+        passo_ = &passo;
+        if (key == QLatin1String("Info"))
+            info();
+        else if (key == QLatin1String("Riorga"))
+            riorganizza();
+        else if (key == QLatin1String("Restor_in"))
+            ripristino();
+        else if (key == QLatin1String("Esci"))
+            chiudi = esci();
+        passo_ = nullptr;
+    }
     lavoro_ = false;
     if (chiudi) {
         close();
@@ -266,7 +271,12 @@ void riorga::closeEvent(QCloseEvent* event) {
     MaintenanceWindow::closeEvent(event);
 }
 
-void riorga::pausa() { pausa_eventi(); }
+void riorga::pausa() {
+    if (passo_)
+        passo_->pausa();
+    else
+        pausa_eventi();
+}
 
 Avanzamento riorga::avanzamento() {
     return finestra_avanzamento([this] { pausa(); });
@@ -358,8 +368,8 @@ bool riorga::esci() {
     // backup folder for another "Esci".
     {
         AnimazioneBackup animazione(this);
-        const Salvataggio salvato =
-            salva_floppy(s.dir_backup, cartelle_floppy(), Clock::today(), animazione.progresso());
+        const Salvataggio salvato = salva_floppy(s.dir_backup, cartelle_floppy(), Clock::today(),
+                                                 animazione.progresso([this] { pausa(); }));
         animazione.scarica();
         if (!salvato.completo) {
             avviso_salvataggio_mancato(QStringLiteral("dei records eliminati"));
@@ -406,7 +416,7 @@ bool riorga::esci() {
     // The merged history is kept as a new series before the backup folder goes.
     {
         AnimazioneBackup animazione(this);
-        const Salvataggio storia = salva_storico(animazione.progresso());
+        const Salvataggio storia = salva_storico(animazione.progresso([this] { pausa(); }));
         animazione.scarica();
         if (!storia.completo) {
             avviso_salvataggio_mancato(QStringLiteral("del DataBase Storico aggiornato"));

@@ -15,6 +15,7 @@ class QToolBar;
 namespace vestaro {
 
 class DatePanel;
+class PassoLungo;
 
 // The history-database update: the user picks a limit date, the window copies the working database
 // into its work folders and reorganises it up to that date, offers one undo, and at its exit saves
@@ -72,6 +73,7 @@ private:
 
     std::map<QString, QAction*> buttons_;
     bool lavoro_ = false;             // a job runs
+    PassoLungo* passo_ = nullptr;     // the running job's step, for its pauses
     bool backup_proprio_ = false;     // the backup folder was written by this window's back_park
     QStringList rinviati_;            // keys clicked while a job ran, in order
     bool chiusura_rinviata_ = false;  // the close box was pressed while a job ran

@@ -198,6 +198,8 @@ struct Uscita {
     QString ultimo;     // the last message
 };
 
+void PrintTo(const Uscita& u, std::ostream* os) { *os << u.nome; }
+
 class UscitaRiorga : public FinestraRiorga, public ::testing::WithParamInterface<Uscita> {};
 
 void caricamento(DiskScript& d, DiskBox& dischi) {
