@@ -1,7 +1,5 @@
 #include "maintenance/Capt_VS2.h"
 
-#include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -10,16 +8,13 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <algorithm>
-#include <utility>
 
 #include "app/avviso.h"
 #include "app/busy_pointer.h"
 #include "app/cp1252_validator.h"
 #include "app/floppy.h"
 #include "app/frm_backup.h"
-#include "app/passo_lungo.h"
 #include "app/placeholders.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
@@ -40,18 +35,6 @@ constexpr int kLarghezza = 4815;
 constexpr int kAltezzaStriscia = 975;
 constexpr int kAltezzaInfo = 960 + 2895;
 constexpr int kLunghezzaTitolare = 32;
-
-struct Pulsante {
-    const char* key;
-    const char* tip;
-    QStyle::StandardPixmap icon;
-};
-constexpr Pulsante kPulsanti[] = {
-    {"Info", "Informazioni", QStyle::SP_MessageBoxInformation},
-    {"Cattura", "Cattura i Dati", QStyle::SP_DialogSaveButton},
-    {"Undo_capt", "Ripristina Originali R7", QStyle::SP_ArrowBack},
-    {"Esci", "Esci", QStyle::SP_DialogCloseButton},
-};
 
 const QStringList& testo_informazioni() {
     static const QStringList righe{
@@ -90,7 +73,10 @@ Capt_VS2::Capt_VS2()
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     createStrip();
-    createToolbar();
+    Toolbar1 = creaToolbar(SSPanel1, {{"Info", "Informazioni", QStyle::SP_MessageBoxInformation},
+                                      {"Cattura", "Cattura i Dati", QStyle::SP_DialogSaveButton, true},
+                                      {"Undo_capt", "Ripristina Originali R7", QStyle::SP_ArrowBack},
+                                      {"Esci", "Esci", QStyle::SP_DialogCloseButton, true}});
     layOut();
 
     placeBesideMain();
@@ -139,23 +125,6 @@ void Capt_VS2::createStrip() {
     Titolare->setPalette(testo);
 }
 
-void Capt_VS2::createToolbar() {
-    Toolbar1 = new QToolBar(SSPanel1);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setMovable(false);
-    Toolbar1->setFloatable(false);
-    Toolbar1->setIconSize(QSize(20, 20));
-    for (const Pulsante& p : kPulsanti) {
-        if (&p == &kPulsanti[1] || &p == &kPulsanti[3]) Toolbar1->addSeparator();
-        const QString key = QString::fromUtf8(p.key);
-        QAction* action = Toolbar1->addAction(style()->standardIcon(p.icon), QString::fromUtf8(p.tip));
-        action->setObjectName(key);
-        action->setToolTip(QString::fromUtf8(p.tip));
-        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-        buttons_[key] = action;
-    }
-}
-
 void Capt_VS2::layOut() {
     auto* grid = new QGridLayout(SSPanel1);
     grid->setContentsMargins(8, 4, 4, 4);
@@ -169,72 +138,23 @@ void Capt_VS2::layOut() {
     grid->setColumnStretch(2, 1);
     SSPanel1->setFixedHeight(std::max(px(kAltezzaStriscia), SSPanel1->sizeHint().height()));
 
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette colori = Text1->palette();
-    colori.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE0));
-    colori.setColor(QPalette::Text, QColor(0x00, 0x00, 0xC0));
-    Text1->setPalette(colori);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(SSPanel1);
-    column->addWidget(Text1, 1);
-    setFixedWidth(std::max(px(kLarghezza), SSPanel1->sizeHint().width()));
+    Text1 = creaTesto(QColor(0xFF, 0xFF, 0xE0), QColor(0x00, 0x00, 0xC0));
+    impila(SSPanel1, Text1, kLarghezza);
     altezza(kAltezzaStriscia);
 }
 
-QAction* Capt_VS2::button(const QString& key) const {
-    const auto it = buttons_.find(key);
-    return it == buttons_.end() ? nullptr : it->second;
-}
+void Capt_VS2::altezza(int twips) { MaintenanceWindow::altezza(SSPanel1, Text1, twips, kAltezzaStriscia); }
 
-void Capt_VS2::altezza(int twips) {
-    Text1->setVisible(twips > kAltezzaStriscia);
-    setFixedHeight(std::max(px(twips), SSPanel1->height()));
-    if (layout()) layout()->activate();
-}
-
-void Capt_VS2::Toolbar1_ButtonClick(const QString& key) {
-    if (lavoro_) {
-        rinviati_ << key;
-        return;
-    }
-    bool chiudi = false;
-    lavoro_ = true;
+bool Capt_VS2::comando(const QString& key) {
     if (key == QLatin1String("Info"))
         info();
     else if (key == QLatin1String("Cattura"))
-        chiudi = !cattura();
+        return !cattura();
     else if (key == QLatin1String("Undo_capt"))
         undo_capt();
     else if (key == QLatin1String("Esci"))
-        chiudi = true;
-    lavoro_ = false;
-    if (chiudi) {
-        close();
-        return;
-    }
-    // What was asked meanwhile runs now, in order, each after the one before has ended.
-    const QStringList rinviati = std::exchange(rinviati_, {});
-    for (const QString& rinviato : rinviati)
-        QMetaObject::invokeMethod(
-            this, [this, rinviato] { Toolbar1_ButtonClick(rinviato); }, Qt::QueuedConnection);
-    if (std::exchange(chiusura_rinviata_, false))
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-void Capt_VS2::closeEvent(QCloseEvent* event) {
-    // The close box waits for the run: it must close every table it opened.
-    if (lavoro_) {
-        chiusura_rinviata_ = true;
-        event->ignore();
-        return;
-    }
-    MaintenanceWindow::closeEvent(event);
+        return true;
+    return false;
 }
 
 void Capt_VS2::info() {
@@ -292,11 +212,10 @@ bool Capt_VS2::cattura() {
     chiudi_db();
     esito_floppy = false;
     {
-        PassoLungo passo(this);
         AnimazioneBackup animazione(this);
         esito_floppy =
-            salva_floppy(stato().dir_dbase, cartelle_floppy(), Clock::today(), animazione.progresso([&passo] {
-                passo.pausa();
+            salva_floppy(stato().dir_dbase, cartelle_floppy(), Clock::today(), animazione.progresso([this] {
+                pausa();
             })).completo;
         animazione.scarica();
     }
@@ -305,11 +224,7 @@ bool Capt_VS2::cattura() {
         return true;
     }
 
-    EsitoCattura esito;
-    {
-        PassoLungo passo(this, 50);
-        esito = start_capture(dbase_prec, titolare, finestra_avanzamento([&passo] { passo.pausa(); }));
-    }
+    const EsitoCattura esito = start_capture(dbase_prec, titolare, finestra_avanzamento([this] { pausa(); }));
     puntatore_normale();
     mostra_avviso(esito.avviso_non_trasferiti);
     mostra_avviso(esito.completa ? avviso_cattura_ultimata() : esito.avviso_interrotta);
@@ -327,10 +242,7 @@ void Capt_VS2::undo_capt() {
     button(QStringLiteral("Undo_capt"))->setEnabled(true);
     chiudi_db();
     esito_floppy = false;
-    {
-        PassoLungo passo(this);
-        esito_floppy = carica_floppy(stato().dir_dbase, cartelle_floppy());
-    }
+    esito_floppy = carica_floppy(stato().dir_dbase, cartelle_floppy());
     if (esito_floppy) return;
     domanda({QStringLiteral("Il ripristino del DataBase originale di VESTARO R7 non è andato a buon fine."),
              QStringLiteral("[Si] per continuare, [No] per Annullare")},

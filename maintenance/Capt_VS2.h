@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <map>
 
 #include "maintenance/MaintenanceWindow.h"
 #include "maintenance/avanzamento.h"
@@ -25,12 +24,8 @@ class Capt_VS2 : public MaintenanceWindow {
 public:
     Capt_VS2();
 
-    // The toolbar's click, by key: "Info", "Cattura", "Undo_capt", "Esci". While the capture or the
-    // restore runs, a click waits for its end.
-    void Toolbar1_ButtonClick(const QString& key);
-
-    QAction* button(const QString& key) const;
-    bool al_lavoro() const { return lavoro_; }
+    // The toolbar's keys: "Info", "Cattura", "Undo_capt", "Esci" (Toolbar1_ButtonClick). While the
+    // capture or the restore runs, a click and the close box wait for its end.
 
     QWidget* SSPanel1 = nullptr;
     QComboBox* Versioni = nullptr;
@@ -51,11 +46,10 @@ public:
     QString dbase_prec;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    bool comando(const QString& key) override;
 
 private:
     void createStrip();
-    void createToolbar();
     void layOut();
 
     void info();
@@ -66,11 +60,6 @@ private:
     void altezza(int twips);
     // The holder box's refusal: its message, the box light cyan with the focus.
     void titolare_rifiutato(const QString& messaggio);
-
-    std::map<QString, QAction*> buttons_;
-    bool lavoro_ = false;
-    QStringList rinviati_;
-    bool chiusura_rinviata_ = false;
 };
 
 }  // namespace vestaro
