@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "app/shared_state.h"
+#include "bench/bench_database.h"
 #include "bench/bench_support.h"
 #include "data/tables.h"
 #include "maintenance/cattura.h"
@@ -30,6 +31,9 @@ using namespace vestaro;
 using namespace vestaro::dbase;
 using Clock = std::chrono::steady_clock;
 
+using bench::copyFolder;
+using bench::createAll;
+
 namespace {
 
 int gRows = 200000;
@@ -39,17 +43,6 @@ const QDate kFirstDay(1990, 1, 1);
 constexpr int kAccounts = 100;
 
 QString folder(const QString& name) { return QDir(gData).filePath(name); }
-
-class Silent : public MessageService {
-public:
-    int show(const QString&, int, const QString&) override { return msg::Ok; }
-};
-
-void createAll(const QString& dir) {
-    QDir().mkpath(dir);
-    for (const data::TableLayout& t : data::allTables())
-        DbfTable::create(QDir(dir).filePath(QLatin1String(t.file)), t.fields());
-}
 
 void generate() {
     if (QFileInfo::exists(folder("ready"))) return;
@@ -86,12 +79,6 @@ void generate() {
         table->flush();
     }
     QFile(folder("ready")).open(QIODevice::WriteOnly);
-}
-
-void copyFolder(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    for (const QString& f : QDir(from).entryList(QDir::Files))
-        QFile::copy(QDir(from).filePath(f), QDir(to).filePath(f));
 }
 
 // A fresh installation with the empty working database and its settings row.
@@ -164,7 +151,7 @@ BENCHMARK(BM_InsertSelect)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Silent messages;
+    bench::Silent messages;
     setMessageService(&messages);
     const int result =
         bench::run(argc, argv, gRows, gData, generate, [](const bench::RatioReporter& reporter) {
