@@ -128,12 +128,16 @@ void DbfTable::Impl::readHeaderOnce() {
         if (!header.fields.isEmpty()) ++layoutVersion;
         header = read;
         perPage = quint32(std::max<qint64>(1, kPageBytes / header.recordLength));
+        pages.clear();
+        memory.setPageBytes(size_t(perPage) * size_t(header.recordLength));
     }
     header.count = read.count;
     header.date = read.date;
     diskCount = count = read.count;
     spilled = 0;
     pages.clear();
+    // The room of the pages stays for reading them again, as far as the file now goes.
+    memory.releaseFrom((diskCount + perPage - 1) / perPage);
     memoStarts.reset();
     dbfStamp = stamp;
 
@@ -205,11 +209,10 @@ DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const {
         // Only the records on disk are read; records appended since are already in the page.
         const quint32 first = index * perPage + 1;
         const quint32 fromDisk = std::min(perPage, onDisk() - first + 1);
-        if (!page.bytes)
-            page.bytes = std::unique_ptr<char[]>(new char[size_t(perPage) * size_t(header.recordLength)]);
+        if (!page.bytes) page.bytes = pageBytes(index);
         const qint64 length = qint64(fromDisk) * header.recordLength;
         const qint64 n = readFully(*dbf, header.headerLength + qint64(first - 1) * header.recordLength,
-                                   page.bytes.get(), length);
+                                   page.bytes, length);
         if (n < 0) readFailed(path, dbf->errorText());
         page.records = std::max(page.records, quint32(n / header.recordLength));
     }
@@ -224,7 +227,11 @@ char* DbfTable::Impl::recordAt(quint32 recno) const {
     if (recno < 1 || recno > count)
         throw DbError(QStringLiteral("Il record %1 non esiste nel file \"%2\".").arg(recno).arg(shown(path)));
     Page& p = page(recno);
-    return p.bytes.get() + size_t((recno - 1) % perPage) * size_t(header.recordLength);
+    return p.bytes + size_t((recno - 1) % perPage) * size_t(header.recordLength);
+}
+
+char* DbfTable::Impl::pageBytes(quint32 index) const {
+    return memory.page(index, (onDisk() + perPage - 1) / perPage);
 }
 
 QString DbfTable::Impl::readMemo(const char* bytes) const {
@@ -328,11 +335,11 @@ char* DbfTable::Impl::newRecord() {
     Page& p = pages[index];
     // The page's records on disk come in first, so the new one joins them.
     if (recno > 1 && (recno - 1) % perPage != 0 && recno - 1 <= onDisk()) page(recno - 1);
-    if (!p.bytes) p.bytes = std::unique_ptr<char[]>(new char[size_t(perPage) * size_t(header.recordLength)]);
+    if (!p.bytes) p.bytes = pageBytes(index);
     ++count;
     memoStarts.reset();
     p.records = (recno - 1) % perPage + 1;
-    char* record = p.bytes.get() + size_t((recno - 1) % perPage) * size_t(header.recordLength);
+    char* record = p.bytes + size_t((recno - 1) % perPage) * size_t(header.recordLength);
     constexpr qint64 kSpillBytes = 8 << 20;
     if (!inTransaction && (recno - 1) % perPage == 0 &&
         qint64(count - onDisk()) * header.recordLength > kSpillBytes)
@@ -354,8 +361,10 @@ void DbfTable::Impl::spill() {
         recno = end + 1;
     }
     spilled = last;
-    for (quint32 index = (first - 1 + perPage - 1) / perPage; index < last / perPage; ++index)
-        if (qint64(index) * perPage >= qint64(diskCount)) pages[index] = Page{};
+    // Whole pages past the header's count let go of their memory.
+    const quint32 from = std::max((first - 1 + perPage - 1) / perPage, (diskCount + perPage - 1) / perPage);
+    for (quint32 index = from; index < last / perPage; ++index) pages[index] = Page{};
+    if (from < last / perPage) memory.release(from, last / perPage);
 }
 
 void DbfTable::Impl::encode(int index, const QVariant& value, char* out) {
