@@ -127,7 +127,10 @@ void DbfTable::Impl::readHeaderOnce() {
     if (!read.sameLayout(header)) {
         if (!header.fields.isEmpty()) ++layoutVersion;
         header = read;
-        perPage = quint32(std::max<qint64>(1, kPageBytes / header.recordLength));
+        // A power of two, so that finding a record's page takes no division.
+        pageShift = 0;
+        while ((qint64(2) << pageShift) * header.recordLength <= kPageBytes) ++pageShift;
+        perPage = quint32(1) << pageShift;
         pages.clear();
         memory.setPageBytes(size_t(perPage) * size_t(header.recordLength));
     }
@@ -201,10 +204,10 @@ void DbfTable::Impl::look() {
 }
 
 DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const {
-    const quint32 index = (recno - 1) / perPage;
+    const quint32 index = (recno - 1) >> pageShift;
     if (index >= pages.size()) pages.resize(index + 1);
     Page& page = pages[index];
-    const quint32 wanted = (recno - 1) % perPage + 1;
+    const quint32 wanted = ((recno - 1) & (perPage - 1)) + 1;
     if (page.records < wanted && recno <= onDisk()) {
         // Only the records on disk are read; records appended since are already in the page.
         const quint32 first = index * perPage + 1;
@@ -223,11 +226,22 @@ DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const {
     return page;
 }
 
+[[noreturn]] [[gnu::noinline]] void DbfTable::Impl::noRecord(quint32 recno) const {
+    throw DbError(QStringLiteral("Il record %1 non esiste nel file \"%2\".").arg(recno).arg(shown(path)));
+}
+
 char* DbfTable::Impl::recordAt(quint32 recno) const {
-    if (recno < 1 || recno > count)
-        throw DbError(QStringLiteral("Il record %1 non esiste nel file \"%2\".").arg(recno).arg(shown(path)));
-    Page& p = page(recno);
-    return p.bytes + size_t((recno - 1) % perPage) * size_t(header.recordLength);
+    if (recno < 1 || recno > count) [[unlikely]]
+        noRecord(recno);
+    const quint32 index = (recno - 1) >> pageShift;
+    const size_t at = size_t((recno - 1) & (perPage - 1)) * size_t(header.recordLength);
+    // Most reads find their page in memory.
+    if (index < pages.size()) {
+        const Page& p = pages[index];
+        if (((recno - 1) & (perPage - 1)) < p.records) [[likely]]
+            return p.bytes + at;
+    }
+    return page(recno).bytes + at;
 }
 
 char* DbfTable::Impl::pageBytes(quint32 index) const {
@@ -785,7 +799,7 @@ const FieldList& DbfTable::fields() const { return d->header.fields; }
 
 int DbfTable::fieldIndex(const QString& name) const {
     for (qsizetype i = 0; i < d->header.fields.size(); ++i)
-        if (d->header.fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (d->header.fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
@@ -816,15 +830,15 @@ QVariant DbfTable::value(quint32 recno, int field) const {
     if (field < 0 || field >= d->header.fields.size())
         throw DbError(
             QStringLiteral("Il campo %1 non esiste nel file \"%2\".").arg(field).arg(shown(d->path)));
-    return decode(field, d->recordAt(recno) + d->header.offsets[field]);
+    return decode(field, d->recordAt(recno) + d->header.offsets.at(field));
 }
 
 const char* DbfTable::record(quint32 recno) const { return d->recordAt(recno); }
 
-int DbfTable::fieldOffset(int field) const { return d->header.offsets[field]; }
+int DbfTable::fieldOffset(int field) const { return d->header.offsets.at(field); }
 
 QVariant DbfTable::decode(int field, const char* bytes) const {
-    const FieldDef& def = d->header.fields[field];
+    const FieldDef& def = d->header.fields.at(field);
     if (def.type != FieldType::Memo) return values::decode(def, bytes, d->path);
     QString text = d->readMemo(bytes);
     if (text.isNull()) return {};

@@ -50,7 +50,8 @@ struct DbfTable::Impl {
     format::TableHeader header;  // layout, and the count and date the file holds
     quint64 layoutVersion = 1;
     quint64 fileVersion = 1;
-    quint32 perPage = 1;          // records of a page
+    quint32 perPage = 1;          // records of a page: a power of two
+    int pageShift = 0;            // its exponent
     quint32 diskCount = 0;        // records the file's header counts
     quint32 spilled = 0;          // records appended past the header's count and already in the file
     quint32 count = 0;            // records, those appended and not yet written included
@@ -106,6 +107,8 @@ struct DbfTable::Impl {
     // The room of a page, made if need be.
     char* pageBytes(quint32 index) const;
     char* recordAt(quint32 recno) const;
+    // Throws the DbError of a record number the table does not have.
+    [[noreturn]] void noRecord(quint32 recno) const;
     QString readMemo(const char* fieldBytes) const;
     // The first block after block where a record's memo starts; 0 when none does.
     quint64 nextMemoStart(quint64 block) const;

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_format.h"
 #include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dbf_values.h"
 #include "platform/dbase/sql_functions.h"
 #include "platform/dbase/table_access.h"
 #include "platform/runtime/cp1252.h"
@@ -56,6 +58,19 @@ struct DbfVtab : sqlite3_vtab {
     std::unique_ptr<TableAccess> own;
 };
 
+// An equality of the WHERE clause between a field and a value, tested on the records' bytes while
+// scanning: a record that fails it is never handed to SQLite, which tests every record handed to it
+// again. So it only ever leaves out records SQLite would leave out: Null fields, numbers read plainly
+// that differ, texts whose characters fold apart as the collation folds them; bytes it does not read
+// so (a damaged field, an exponent) go to SQLite.
+struct Prefilter {
+    int offset = 0;  // of the field in the record
+    int width = 0;
+    bool text = false;
+    double number = 0;      // a number field's value
+    std::u32string folded;  // a text field's value, folded
+};
+
 // A scan over one table.
 struct DbfCursor : sqlite3_vtab_cursor {
     std::shared_ptr<DbfTable> table;  // the vtab's table
@@ -66,12 +81,15 @@ struct DbfCursor : sqlite3_vtab_cursor {
     bool grouped = false;
     std::vector<quint32> order;
     size_t at = 0;  // of the current record in order
+    std::vector<Prefilter> filters;
 };
 
 // The index numbers xBestIndex hands xFilter.
 constexpr int kScan = 0;         // every live record in record order
 constexpr int kOneRecord = 1;    // rowid = ?
 constexpr int kGroupedScan = 2;  // idxStr lists the columns whose equal values must come together
+// idxStr of a scan: the columns of the prefilters, in the order of their values in argv, then ";"
+// and, for a grouped scan, its columns: "3,5;2a,4d".
 
 DbfVtab* vtabOf(sqlite3_vtab_cursor* cursor) { return static_cast<DbfVtab*>(cursor->pVtab); }
 
@@ -196,28 +214,9 @@ bool resultNumeric(sqlite3_context* context, const char* bytes, int width) {
         sqlite3_result_null(context);
         return true;
     }
-    // Plain "-ddd.dd" figures: digits and the power of ten, divided once (exact as a parse is,
-    // below 2^53); anything else goes to the table's own decoding.
-    const bool negative = *begin == '-';
-    const char* p = negative ? begin + 1 : begin;
-    std::int64_t digits = 0;
-    int count = 0;
-    int decimals = -1;
-    for (; p < end; ++p) {
-        if (*p == '.' && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (*p < '0' || *p > '9' || ++count > 15) return false;
-        digits = digits * 10 + (*p - '0');
-        if (decimals >= 0) ++decimals;
-    }
-    if (count == 0) return false;
-    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double number = static_cast<double>(digits);
-    if (decimals > 0) number /= kPowers[decimals];
-    sqlite3_result_double(context, negative ? -number : number);
+    const std::optional<double> number = values::plainNumber(begin, end);
+    if (!number) return false;
+    sqlite3_result_double(context, *number);
     return true;
 }
 
@@ -374,26 +373,50 @@ int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
         }
         const double rows = vtab->table ? std::max<double>(vtab->table->recordCount(), 1) : 1000;
         info->idxNum = kScan;
+        // The cost of a whole scan whatever the prefilters: the plan stays the one SQLite would
+        // choose without them.
         info->estimatedCost = rows;
         info->estimatedRows = static_cast<sqlite3_int64>(rows);
+        QStringList filters;
+        for (int i = 0; i < info->nConstraint && i < 32; ++i) {
+            const auto& constraint = info->aConstraint[i];
+            if (!constraint.usable || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ || constraint.iColumn < 0 ||
+                constraint.iColumn >= vtab->fields.size())
+                continue;
+            // An IN list used so would come value by value, its records in the order of the list.
+            if (sqlite3_vtab_in(info, i, -1)) continue;
+            const FieldDef& field = vtab->fields[constraint.iColumn];
+            const bool number = field.type == FieldType::Numeric;
+            const bool text = field.type == FieldType::Character &&
+                              sqlite3_stricmp(sqlite3_vtab_collation(info, i), kTextCollation) == 0;
+            if (!number && !text) continue;
+            info->aConstraintUsage[i].argvIndex = int(filters.size()) + 1;
+            filters << QString::number(constraint.iColumn);
+        }
+        QStringList groups;
         if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc) {
             info->orderByConsumed = 1;
-            return SQLITE_OK;
-        }
-        // GROUP BY and DISTINCT need equal values next to each other: the module groups the records
-        // itself, by hashing, and puts the groups in the order asked, sparing SQLite the sort.
-        const int distinct = sqlite3_vtab_distinct(info);
-        if (info->nOrderBy > 0 && (distinct == 1 || distinct == 2)) {
-            QStringList columns;
+        } else if (const int distinct = sqlite3_vtab_distinct(info);
+                   info->nOrderBy > 0 && (distinct == 1 || distinct == 2)) {
+            // GROUP BY and DISTINCT need equal values next to each other: the module groups the
+            // records itself, by hashing, and puts the groups in the order asked, sparing SQLite the
+            // sort.
             for (int i = 0; i < info->nOrderBy; ++i) {
-                if (info->aOrderBy[i].iColumn < 0) return SQLITE_OK;
-                columns << QString::number(info->aOrderBy[i].iColumn) +
-                               (info->aOrderBy[i].desc ? u'd' : u'a');
+                if (info->aOrderBy[i].iColumn < 0) {
+                    groups.clear();
+                    break;
+                }
+                groups << QString::number(info->aOrderBy[i].iColumn) + (info->aOrderBy[i].desc ? u'd' : u'a');
             }
-            info->idxNum = kGroupedScan;
-            info->idxStr = sqlite3_mprintf("%s", columns.join(u',').toUtf8().constData());
+            if (!groups.isEmpty()) {
+                info->idxNum = kGroupedScan;
+                info->orderByConsumed = 1;
+            }
+        }
+        if (!filters.isEmpty() || !groups.isEmpty()) {
+            const QString spec = filters.join(u',') + u';' + groups.join(u',');
+            info->idxStr = sqlite3_mprintf("%s", spec.toUtf8().constData());
             info->needToFreeIdxStr = 1;
-            info->orderByConsumed = 1;
         }
         return SQLITE_OK;
     });
@@ -419,10 +442,89 @@ int dbfOpen(sqlite3_vtab* base, sqlite3_vtab_cursor** result) {
     });
 }
 
-// Moves to the first live record from cursor->recno on.
+bool passes(const Prefilter& filter, const char* record);
+const std::array<char16_t, 256>& foldedBytes();
+
+// Whether a live record passes every prefilter.
+bool passesAll(const std::vector<Prefilter>& filters, const char* record) {
+    for (const Prefilter& filter : filters)
+        if (!passes(filter, record)) return false;
+    return true;
+}
+
+// Moves to the first live record from cursor->recno on that passes the prefilters.
 void skipDeleted(DbfCursor* cursor) {
-    while (cursor->recno <= cursor->last && cursor->table->record(cursor->recno)[0] == kDeletedMark)
-        ++cursor->recno;
+    const DbfTable& table = *cursor->table;
+    for (; cursor->recno <= cursor->last; ++cursor->recno) {
+        const char* record = table.record(cursor->recno);
+        if (record[0] != kDeletedMark && (cursor->filters.empty() || passesAll(cursor->filters, record)))
+            return;
+    }
+}
+
+// The record's field as SQLite would be handed it compared with the prefilter's value; false only
+// when SQLite would find them different (see Prefilter).
+bool passes(const Prefilter& filter, const char* record) {
+    const char* bytes = record + filter.offset;
+    if (!filter.text) {
+        // As resultNumeric reads the field.
+        const char* begin = bytes;
+        const char* end = bytes + filter.width;
+        while (begin < end && *begin == ' ') ++begin;
+        while (end > begin && (end[-1] == ' ' || end[-1] == '\0')) --end;
+        if (begin == end) return false;  // Null equals nothing
+        const std::optional<double> number = values::plainNumber(begin, end);
+        return !number || *number == filter.number;
+    }
+    // As resultCharacter reads it: trailing blanks away, the text up to its first NUL.
+    int width = filter.width;
+    while (width > 0 && (bytes[width - 1] == ' ' || bytes[width - 1] == '\0')) --width;
+    if (width == 0) return false;
+    if (const void* nul = std::memchr(bytes, '\0', size_t(width)))
+        width = int(static_cast<const char*>(nul) - bytes);
+    // Each byte is one character.
+    if (size_t(width) != filter.folded.size()) return false;
+    const auto& folded = foldedBytes();
+    for (int i = 0; i < width; ++i)
+        if (char32_t(folded[static_cast<unsigned char>(bytes[i])]) != filter.folded[size_t(i)]) return false;
+    return true;
+}
+
+// The prefilters of a scan from the columns idxStr lists and the values SQLite hands xFilter; a value
+// that the field's equality would convert first (a text for a number, a number for a text) or that no
+// double holds exactly gets none.
+std::vector<Prefilter> prefilters(const DbfVtab* vtab, const QString& columns, int argc,
+                                  sqlite3_value** argv) {
+    std::vector<Prefilter> filters;
+    int index = 0;
+    for (const QString& column : columns.split(u',', Qt::SkipEmptyParts)) {
+        if (index >= argc) break;
+        sqlite3_value* value = argv[index++];
+        const int c = column.toInt();
+        if (c < 0 || c >= vtab->fields.size()) continue;
+        const FieldDef& field = vtab->fields[c];
+        Prefilter filter;
+        filter.offset = vtab->offsets[size_t(c)];
+        filter.width = field.width;
+        filter.text = field.type == FieldType::Character;
+        const int type = sqlite3_value_type(value);
+        if (filter.text) {
+            if (type != SQLITE_TEXT) continue;
+            filter.folded = foldedText(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                       sqlite3_value_bytes(value));
+        } else if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 integer = sqlite3_value_int64(value);
+            constexpr sqlite3_int64 kExact = sqlite3_int64(1) << 53;
+            if (integer > kExact || integer < -kExact) continue;
+            filter.number = double(integer);
+        } else if (type == SQLITE_FLOAT) {
+            filter.number = sqlite3_value_double(value);
+        } else {
+            continue;
+        }
+        filters.push_back(std::move(filter));
+    }
+    return filters;
 }
 
 // One column of a grouped scan, and whether its groups come in descending order.
@@ -495,7 +597,8 @@ GroupValue groupValue(const DbfVtab* vtab, const DbfTable& table, const char* re
 // groups in the order of their values (as SQL orders them: see GroupValue), records in record order
 // within a group.
 std::vector<quint32> groupedRecords(const DbfVtab* vtab, const DbfTable& table,
-                                    const QList<GroupColumn>& columns) {
+                                    const QList<GroupColumn>& columns,
+                                    const std::vector<Prefilter>& filters) {
     std::unordered_map<std::string, quint32> groups;
     std::vector<std::vector<GroupValue>> values;  // of each group, by column
     std::vector<quint32> groupOf;                 // of each live record, in record order
@@ -504,7 +607,7 @@ std::vector<quint32> groupedRecords(const DbfVtab* vtab, const DbfTable& table,
     const quint32 count = table.recordCount();
     for (quint32 recno = 1; recno <= count; ++recno) {
         const char* record = table.record(recno);
-        if (record[0] == kDeletedMark) continue;
+        if (record[0] == kDeletedMark || !passesAll(filters, record)) continue;
         key.clear();
         std::vector<GroupValue> row;
         for (const GroupColumn& c : columns) {
@@ -548,12 +651,17 @@ int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char* indexText,
         auto* cursor = static_cast<DbfCursor*>(base);
         const quint32 count = cursor->table->recordCount();
         cursor->grouped = false;
-        if (indexNumber == kGroupedScan && indexText) {
+        cursor->filters.clear();
+        const QString spec = indexText ? QString::fromUtf8(indexText) : QString();
+        const qsizetype split = spec.indexOf(u';');
+        if (indexNumber != kOneRecord && split >= 0)
+            cursor->filters = prefilters(vtabOf(base), spec.left(split), argc, argv);
+        if (indexNumber == kGroupedScan && split >= 0) {
             QList<GroupColumn> columns;
-            for (const QString& column : QString::fromUtf8(indexText).split(u','))
+            for (const QString& column : spec.mid(split + 1).split(u','))
                 columns.append({column.chopped(1).toInt(), column.endsWith(u'd')});
             cursor->grouped = true;
-            cursor->order = groupedRecords(vtabOf(base), *cursor->table, columns);
+            cursor->order = groupedRecords(vtabOf(base), *cursor->table, columns, cursor->filters);
             cursor->at = 0;
             cursor->recno = cursor->order.empty() ? 0 : cursor->order.front();
             return SQLITE_OK;
