@@ -21,9 +21,11 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -77,7 +79,8 @@ struct DbfCursor : sqlite3_vtab_cursor {
     quint32 recno = 0;                // current record; past `last` at EOF
     quint32 last = 0;                 // last record of the scan
     std::string text;                 // conversion buffer for C fields
-    // A grouped scan (GROUP BY, DISTINCT): the live records, those of one group next to each other.
+    // A grouped scan (GROUP BY, DISTINCT: the live records, those of one group next to each other)
+    // or a sorted one (ORDER BY): the records in `order` rather than by number.
     bool grouped = false;
     std::vector<quint32> order;
     size_t at = 0;  // of the current record in order
@@ -88,8 +91,9 @@ struct DbfCursor : sqlite3_vtab_cursor {
 constexpr int kScan = 0;         // every live record in record order
 constexpr int kOneRecord = 1;    // rowid = ?
 constexpr int kGroupedScan = 2;  // idxStr lists the columns whose equal values must come together
+constexpr int kSortedScan = 3;   // idxStr lists the columns of the ORDER BY, which the module sorts
 // idxStr of a scan: the columns of the prefilters, in the order of their values in argv, then ";"
-// and, for a grouped scan, its columns: "3,5;2a,4d".
+// and, for a grouped or sorted scan, its columns (-1 for the record number): "3,5;2a,4d".
 
 DbfVtab* vtabOf(sqlite3_vtab_cursor* cursor) { return static_cast<DbfVtab*>(cursor->pVtab); }
 
@@ -394,10 +398,27 @@ int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
             filters << QString::number(constraint.iColumn);
         }
         QStringList groups;
+        const int distinct = sqlite3_vtab_distinct(info);
         if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc) {
             info->orderByConsumed = 1;
-        } else if (const int distinct = sqlite3_vtab_distinct(info);
-                   info->nOrderBy > 0 && (distinct == 1 || distinct == 2)) {
+        } else if (info->nOrderBy > 0 && (distinct == 0 || distinct == 3)) {
+            // The rows in the order asked (a DISTINCT may keep its duplicates): the module sorts the
+            // records on their bytes, as SQLite would order the values it is handed (see SortKey),
+            // sparing SQLite the copying of every row into its sorter. Not for memos.
+            for (int i = 0; i < info->nOrderBy; ++i) {
+                const int column = info->aOrderBy[i].iColumn;
+                if (column >= int(vtab->fields.size()) ||
+                    (column >= 0 && vtab->fields[column].type == FieldType::Memo)) {
+                    groups.clear();
+                    break;
+                }
+                groups << QString::number(column) + (info->aOrderBy[i].desc ? u'd' : u'a');
+            }
+            if (!groups.isEmpty()) {
+                info->idxNum = kSortedScan;
+                info->orderByConsumed = 1;
+            }
+        } else if (info->nOrderBy > 0 && (distinct == 1 || distinct == 2)) {
             // GROUP BY and DISTINCT need equal values next to each other: the module groups the
             // records itself, by hashing, and puts the groups in the order asked, sparing SQLite the
             // sort.
@@ -645,6 +666,189 @@ std::vector<quint32> groupedRecords(const DbfVtab* vtab, const DbfTable& table,
     return order;
 }
 
+// The rank of each byte's folded character among the folded characters of all bytes, from 1 (NUL,
+// which ends a text, never needs one): texts of ranks compare byte by byte as the collation compares
+// the texts.
+const std::array<unsigned char, 256>& foldedRanks() {
+    static const std::array<unsigned char, 256> ranks = [] {
+        const auto& folded = foldedBytes();
+        std::vector<char16_t> distinct(folded.begin() + 1, folded.end());
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        std::array<unsigned char, 256> table{};
+        for (int b = 1; b < 256; ++b)
+            table[size_t(b)] = static_cast<unsigned char>(
+                1 +
+                (std::lower_bound(distinct.begin(), distinct.end(), folded[size_t(b)]) - distinct.begin()));
+        return table;
+    }();
+    return ranks;
+}
+
+// Appends the bytes that order a record's column as SQLite orders the value dbfColumn hands it:
+// Null (0), then numbers by value (1 and the double's bits made to order as bytes), then texts (2
+// and their characters, then 0: a text before those it begins); texts of character fields as the
+// collation compares them, dates by their digits. A descending column's bytes are inverted. Throws
+// DbError for a field dbfColumn would report as damaged.
+void appendSortKey(std::string& key, const DbfVtab* vtab, const DbfTable& table, quint32 recno,
+                   const char* record, const GroupColumn& column) {
+    const size_t from = key.size();
+    const auto number = [&](double value) {
+        std::uint64_t bits = 0;
+        const double positiveZero = value == 0 ? 0.0 : value;  // -0 equals 0
+        std::memcpy(&bits, &positiveZero, sizeof bits);
+        bits = (bits >> 63) ? ~bits : bits | (std::uint64_t(1) << 63);
+        key.push_back('\1');
+        for (int shift = 56; shift >= 0; shift -= 8) key.push_back(static_cast<char>((bits >> shift) & 0xFF));
+    };
+    const FieldDef* field = column.column >= 0 ? &vtab->fields[column.column] : nullptr;
+    const char* bytes = field ? record + vtab->offsets[size_t(column.column)] : nullptr;
+    if (!field) {
+        number(double(recno));
+    } else {
+        switch (field->type) {
+            case FieldType::Character: {
+                int width = field->width;
+                while (width > 0 && (bytes[width - 1] == ' ' || bytes[width - 1] == '\0')) --width;
+                if (width == 0) {
+                    key.push_back('\0');
+                    break;
+                }
+                // The text up to its first NUL, as SQLite takes a terminated text.
+                if (const void* nul = std::memchr(bytes, '\0', size_t(width)))
+                    width = int(static_cast<const char*>(nul) - bytes);
+                const auto& ranks = foldedRanks();
+                key.push_back('\2');
+                for (int i = 0; i < width; ++i)
+                    key.push_back(static_cast<char>(ranks[static_cast<unsigned char>(bytes[i])]));
+                key.push_back('\0');
+                break;
+            }
+            case FieldType::Date: {
+                bool blank = true;
+                bool digits = field->width == kDateWidth;
+                for (int i = 0; i < field->width; ++i) {
+                    blank = blank && (bytes[i] == ' ' || bytes[i] == '\0');
+                    digits = digits && isDigit(bytes[i]);
+                }
+                if (blank) {
+                    key.push_back('\0');
+                    break;
+                }
+                QByteArray decoded;
+                if (!digits || !QDate::isValid((bytes[0] - '0') * 1000 + (bytes[1] - '0') * 100 +
+                                                   (bytes[2] - '0') * 10 + (bytes[3] - '0'),
+                                               (bytes[4] - '0') * 10 + (bytes[5] - '0'),
+                                               (bytes[6] - '0') * 10 + (bytes[7] - '0'))) {
+                    const QVariant value = table.decode(column.column, bytes);
+                    if (value.isNull()) {
+                        key.push_back('\0');
+                        break;
+                    }
+                    decoded = value.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                    bytes = decoded.constData();
+                }
+                // 'yyyy-mm-dd' texts order as their digits do.
+                key.push_back('\2');
+                key.append(bytes, kDateWidth);
+                key.push_back('\0');
+                break;
+            }
+            case FieldType::Numeric: {
+                const char* begin = bytes;
+                const char* end = bytes + field->width;
+                while (begin < end && *begin == ' ') ++begin;
+                while (end > begin && (end[-1] == ' ' || end[-1] == '\0')) --end;
+                std::optional<double> value;
+                if (begin != end) value = values::plainNumber(begin, end);
+                if (begin != end && !value) {
+                    const QVariant decoded = table.decode(column.column, bytes);
+                    if (!decoded.isNull()) value = decoded.toDouble();
+                }
+                if (value)
+                    number(*value);
+                else
+                    key.push_back('\0');
+                break;
+            }
+            case FieldType::Logical:
+                switch (bytes[0]) {
+                    case 'T':
+                    case 't':
+                    case 'Y':
+                    case 'y':
+                        number(1);
+                        break;
+                    case 'F':
+                    case 'f':
+                    case 'N':
+                    case 'n':
+                        number(0);
+                        break;
+                    case ' ':
+                    case '?':
+                    case '\0':
+                        key.push_back('\0');
+                        break;
+                    default:
+                        table.decode(column.column, bytes);  // reports the damage
+                        key.push_back('\0');
+                        break;
+                }
+                break;
+            case FieldType::Memo:
+                key.push_back('\0');
+                break;
+        }
+    }
+    if (column.descending)
+        for (size_t i = from; i < key.size(); ++i) key[i] = static_cast<char>(~key[i]);
+}
+
+// The live records that pass the prefilters, in the order of the columns, record order among equal
+// ones (as SQLite's sorter keeps the order it is fed): each record's key bytes, its number last, in one
+// buffer; the first eight bytes of each beside it, so that most comparisons read no further.
+std::vector<quint32> sortedRecords(const DbfVtab* vtab, const DbfTable& table,
+                                   const QList<GroupColumn>& columns, const std::vector<Prefilter>& filters) {
+    struct Entry {
+        std::uint64_t prefix;  // the key's first eight bytes, the first in the highest
+        quint32 at;            // where the key starts in the buffer
+        quint32 length;
+    };
+    std::string keys;
+    std::vector<Entry> entries;
+    const quint32 count = table.recordCount();
+    for (quint32 recno = 1; recno <= count; ++recno) {
+        const char* record = table.record(recno);
+        if (record[0] == kDeletedMark || !passesAll(filters, record)) continue;
+        const size_t at = keys.size();
+        for (const GroupColumn& column : columns) appendSortKey(keys, vtab, table, recno, record, column);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            keys.push_back(static_cast<char>((recno >> shift) & 0xFF));
+        if (keys.size() > std::numeric_limits<quint32>::max()) throw std::bad_alloc();
+        entries.push_back({0, quint32(at), quint32(keys.size() - at)});
+    }
+    for (Entry& entry : entries) {
+        const auto* key = reinterpret_cast<const unsigned char*>(keys.data() + entry.at);
+        for (quint32 i = 0; i < 8; ++i) entry.prefix = (entry.prefix << 8) | (i < entry.length ? key[i] : 0);
+    }
+    // Every key ends in its record's number, so no two are equal.
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        const quint32 shorter = std::min(a.length, b.length);
+        if (shorter <= 8) return a.length < b.length;
+        const int order = std::memcmp(keys.data() + a.at + 8, keys.data() + b.at + 8, shorter - 8);
+        return order != 0 ? order < 0 : a.length < b.length;
+    });
+    std::vector<quint32> order;
+    order.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        const auto* key = reinterpret_cast<const unsigned char*>(keys.data() + entry.at + entry.length - 4);
+        order.push_back((quint32(key[0]) << 24) | (quint32(key[1]) << 16) | (quint32(key[2]) << 8) | key[3]);
+    }
+    return order;
+}
+
 int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char* indexText, int argc,
               sqlite3_value** argv) {
     return guarded(base->pVtab, [&] {
@@ -656,12 +860,14 @@ int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char* indexText,
         const qsizetype split = spec.indexOf(u';');
         if (indexNumber != kOneRecord && split >= 0)
             cursor->filters = prefilters(vtabOf(base), spec.left(split), argc, argv);
-        if (indexNumber == kGroupedScan && split >= 0) {
+        if ((indexNumber == kGroupedScan || indexNumber == kSortedScan) && split >= 0) {
             QList<GroupColumn> columns;
             for (const QString& column : spec.mid(split + 1).split(u','))
                 columns.append({column.chopped(1).toInt(), column.endsWith(u'd')});
             cursor->grouped = true;
-            cursor->order = groupedRecords(vtabOf(base), *cursor->table, columns, cursor->filters);
+            cursor->order = indexNumber == kSortedScan
+                                ? sortedRecords(vtabOf(base), *cursor->table, columns, cursor->filters)
+                                : groupedRecords(vtabOf(base), *cursor->table, columns, cursor->filters);
             cursor->at = 0;
             cursor->recno = cursor->order.empty() ? 0 : cursor->order.front();
             return SQLITE_OK;
