@@ -835,6 +835,18 @@ QVariant DbfTable::value(quint32 recno, int field) const {
 
 const char* DbfTable::record(quint32 recno) const { return d->recordAt(recno); }
 
+void DbfTable::prefetch(quint32 recno) const {
+    if (recno < 1 || recno > d->count) return;
+    const quint32 index = (recno - 1) >> d->pageShift;
+    if (index >= d->pages.size()) return;
+    const Impl::Page& page = d->pages[index];
+    const quint32 slot = (recno - 1) & (d->perPage - 1);
+    if (slot >= page.records) return;
+    const char* record = page.bytes + size_t(slot) * size_t(d->header.recordLength);
+    for (int at = 0; at < d->header.recordLength; at += 64) __builtin_prefetch(record + at);
+    __builtin_prefetch(record + d->header.recordLength - 1);
+}
+
 int DbfTable::fieldOffset(int field) const { return d->header.offsets.at(field); }
 
 QVariant DbfTable::decode(int field, const char* bytes) const {

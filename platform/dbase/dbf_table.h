@@ -92,6 +92,9 @@ public:
     // Fast path for scans: the raw bytes of a record (deleted mark first, then the fields at
     // fieldOffset), valid until the next read or write of this table. Throws past the last record.
     const char* record(quint32 recno) const;
+    // Asks the processor to bring a record's bytes near, when they are in memory: a reader going
+    // through records out of file order (a sorted result) says so one record ahead.
+    void prefetch(quint32 recno) const;
     int fieldOffset(int field) const;
     // The value of one field's raw bytes (memo fields: the text of the memo block they name).
     QVariant decode(int field, const char* fieldBytes) const;

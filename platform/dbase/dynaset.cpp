@@ -191,7 +191,12 @@ struct Dynaset::Impl {
         return recno <= table->recordCount() && !table->isDeleted(recno);
     }
 
-    void setCurrent(qsizetype row) { at = Position{row, true, false, false, false}; }
+    void setCurrent(qsizetype row) {
+        at = Position{row, true, false, false, false};
+        // A result in another order than the file's reads its records here and there: the next
+        // one is asked for now, while this one is read.
+        if (kind == Kind::Keyset && row + 1 < rowCount()) table->prefetch(keys[size_t(row) + 1]);
+    }
 
     void dropBuffer() {
         editMode = EditMode::None;
