@@ -139,6 +139,7 @@ void DbfTable::Impl::readHeaderOnce() {
     diskCount = count = read.count;
     spilled = 0;
     pages.clear();
+    ++pagesGeneration;
     // The room of the pages stays for reading them again, as far as the file now goes.
     memory.releaseFrom((diskCount + perPage - 1) / perPage);
     memoStarts.reset();
@@ -589,6 +590,7 @@ void DbfTable::Impl::discard() {
     count = diskCount;
     spilled = 0;
     pages.clear();
+    ++pagesGeneration;
     memoStarts.reset();
     // The header is read again at the next look.
     dbfStamp.modified = -1;
@@ -834,6 +836,34 @@ QVariant DbfTable::value(quint32 recno, int field) const {
 }
 
 const char* DbfTable::record(quint32 recno) const { return d->recordAt(recno); }
+
+const char* DbfTable::passRecord(quint32 recno, Pass& pass) const {
+    const Impl& t = *d;
+    if (recno < 1 || recno > t.count) [[unlikely]]
+        t.noRecord(recno);
+    const quint32 index = (recno - 1) >> t.pageShift;
+    const quint32 slot = (recno - 1) & (t.perPage - 1);
+    const size_t length = size_t(t.header.recordLength);
+    if (index < t.pages.size() && slot < t.pages[index].records) return t.pages[index].bytes + slot * length;
+    if (pass.generation == t.pagesGeneration && recno >= pass.first && recno - pass.first < pass.records)
+        return pass.room.get() + size_t(recno - pass.first) * length;
+    // Only records on disk are missing from the pages (see page()).
+    if (recno > t.onDisk()) return t.recordAt(recno);
+    if (!pass.room) pass.room = std::unique_ptr<char[]>(new char[size_t(t.perPage) * length]);
+    const quint32 first = index * t.perPage + 1;
+    const quint32 fromDisk = std::min(t.perPage, t.onDisk() - first + 1);
+    const qint64 n = readFully(*t.dbf, t.header.headerLength + qint64(first - 1) * t.header.recordLength,
+                               pass.room.get(), qint64(fromDisk) * t.header.recordLength);
+    if (n < 0) readFailed(t.path, t.dbf->errorText());
+    pass.first = first;
+    pass.records = quint32(n / t.header.recordLength);
+    pass.generation = t.pagesGeneration;
+    if (recno - first >= pass.records)
+        throw DbError(QStringLiteral("Il file \"%1\" è più corto di quanto dice: manca il record %2.")
+                          .arg(shown(t.path))
+                          .arg(recno));
+    return pass.room.get() + size_t(recno - first) * length;
+}
 
 void DbfTable::prefetch(quint32 recno) const {
     if (recno < 1 || recno > d->count) return;

@@ -62,7 +62,8 @@ struct DbfTable::Impl {
     FileStamp dbfStamp;           // of the table file after our last look or write
     FileStamp dbtStamp;           // of the memo file likewise
     mutable std::vector<Page> pages;
-    mutable PageMemory memory;  // the pages' room
+    mutable PageMemory memory;    // the pages' room
+    quint64 pagesGeneration = 1;  // rises each time the pages are dropped (see Pass)
     // The blocks where the records' memos start, in order; gathered when first needed (a memo of
     // more than a block), forgotten when records change.
     mutable std::optional<std::vector<quint64>> memoStarts;

@@ -85,6 +85,11 @@ struct DbfCursor : sqlite3_vtab_cursor {
     std::vector<quint32> order;
     size_t at = 0;  // of the current record in order
     std::vector<Prefilter> filters;
+    // A scan in file order reads the records it finds on disk through a room of its own.
+    bool inFileOrder = false;
+    DbfTable::Pass pass;
+
+    const char* record() { return inFileOrder ? table->passRecord(recno, pass) : table->record(recno); }
 };
 
 // The index numbers xBestIndex hands xFilter.
@@ -475,9 +480,8 @@ bool passesAll(const std::vector<Prefilter>& filters, const char* record) {
 
 // Moves to the first live record from cursor->recno on that passes the prefilters.
 void skipDeleted(DbfCursor* cursor) {
-    const DbfTable& table = *cursor->table;
     for (; cursor->recno <= cursor->last; ++cursor->recno) {
-        const char* record = table.record(cursor->recno);
+        const char* record = cursor->record();
         if (record[0] != kDeletedMark && (cursor->filters.empty() || passesAll(cursor->filters, record)))
             return;
     }
@@ -855,6 +859,7 @@ int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char* indexText,
         auto* cursor = static_cast<DbfCursor*>(base);
         const quint32 count = cursor->table->recordCount();
         cursor->grouped = false;
+        cursor->inFileOrder = false;
         cursor->filters.clear();
         const QString spec = indexText ? QString::fromUtf8(indexText) : QString();
         const qsizetype split = spec.indexOf(u';');
@@ -886,6 +891,7 @@ int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char* indexText,
         }
         cursor->recno = 1;
         cursor->last = count;  // rows appended by the statement itself are not read again
+        cursor->inFileOrder = true;
         skipDeleted(cursor);
         return SQLITE_OK;
     });
@@ -918,7 +924,7 @@ int dbfColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int column) {
     try {
         const DbfTable& table = *cursor->table;
         const FieldDef& field = vtab->fields[column];
-        const char* bytes = table.record(cursor->recno) + vtab->offsets[column];
+        const char* bytes = cursor->record() + vtab->offsets[column];
         bool done = false;
         switch (field.type) {
             case FieldType::Character:

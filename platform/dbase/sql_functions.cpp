@@ -26,6 +26,9 @@ namespace {
 // ("Ａ" -> "A"); repeatedly. Other decompositions (Hangul syllables, ligatures) keep the character.
 char32_t baseOf(char32_t c) {
     for (int depth = 0; depth < 4; ++depth) {
+        // Most characters have none: asked without building a text, which the whole table would
+        // otherwise pay at every start.
+        if (QChar::decompositionTag(c) == QChar::NoDecomposition) break;
         const QString decomposition = QChar::decomposition(c);
         if (decomposition.isEmpty()) break;
         const QList<uint> chars = decomposition.toUcs4();
