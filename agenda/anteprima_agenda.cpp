@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/families/visore_pagine.h"
+#include "app/righe_agenda.h"
 #include "app/righe_report.h"
 #include "app/shared_state.h"
 #include "app/stampa.h"
@@ -19,24 +20,7 @@ constexpr int kTwipsRiga = 220;  // a page box's line, in twips
 const QString kCourier = QStringLiteral("Courier");
 const QString kTimes = QStringLiteral("Times New Roman");
 
-// The pages' and the heading's dates: "05/mar/97".
-QString data_breve(const QDate& giorno) {
-    return giorno.isValid() ? basic::Format(giorno, QStringLiteral("dd/mmm/yy")) : QString();
-}
-
 QString rientro(int blanks) { return QString(blanks, QLatin1Char(' ')); }
-
-// A memo cut into pieces behind an indent (a_capo), and the number of pieces; none for an empty memo.
-struct Pezzi {
-    QString testo;
-    int righe = 0;
-};
-Pezzi a_pezzi(const QString& memo, int larghezza, int indent) {
-    if (memo.isEmpty()) return {};
-    double righe = 0;
-    a_capo(memo, larghezza, indent, righe);
-    return {stato().testo_a_capo, int(righe)};
-}
 
 // The pages being filled: the counted lines of the page and its text; a full page is closed with 80
 // blanks after it.
@@ -79,22 +63,6 @@ bool per_ogni_record(Dynaset& rs, const Prosegui& prosegui, Record record) {
     return true;
 }
 
-// The appointments' dates: each one's first line shows it on the first appointment and whenever it
-// differs from the appointment's before.
-class DateAppuntamenti {
-public:
-    bool mostra(const QDate& giorno) {
-        const bool cambia = primo_ || giorno != ultimo_;
-        primo_ = false;
-        ultimo_ = giorno;
-        return cambia;
-    }
-
-private:
-    bool primo_ = true;
-    QDate ultimo_;
-};
-
 QString titolo_stampa(ModoAgenda tipo) {
     return tipo == ModoAgenda::Scadenze ? QStringLiteral("SCADENZE SELEZIONATE")
                                         : QStringLiteral("APPUNTAMENTI SELEZIONATI");
@@ -107,13 +75,13 @@ IntestazioneAgenda intestazione(const SelezioneAgenda& s, const QDate& oggi, boo
     h.data = QStringLiteral("Stampato  ") + basic::Format(oggi, QStringLiteral("Short Date"));
     h.titolo = titolo_stampa(scadenze ? ModoAgenda::Scadenze : ModoAgenda::Appuntamenti);
     if (!s.periodo)
-        h.periodo = QStringLiteral(" in data ") + data_breve(s.giorno);
+        h.periodo = QStringLiteral(" in data ") + data_agenda(s.giorno);
     else if (scadenze)
-        h.periodo = QStringLiteral(" dalla data ") + data_breve(s.periodo->dal) +
-                    QStringLiteral("  alla data ") + data_breve(s.periodo->al);
+        h.periodo = QStringLiteral(" dalla data ") + data_agenda(s.periodo->dal) +
+                    QStringLiteral("  alla data ") + data_agenda(s.periodo->al);
     else
-        h.periodo = QStringLiteral("in data ") + data_breve(s.periodo->dal) + QStringLiteral(" - ") +
-                    data_breve(s.periodo->al);
+        h.periodo = QStringLiteral("in data ") + data_agenda(s.periodo->dal) + QStringLiteral(" - ") +
+                    data_agenda(s.periodo->al);
     h.colonne =
         (scadenze ? QStringLiteral("SCADENZA ") : QStringLiteral("DATA      ORA    ")) + testo_filtro(s);
     return h;
@@ -134,39 +102,6 @@ IntestazioneAgenda header_vidap(const SelezioneAgenda& selezione, const QDate& o
     return intestazione(selezione, oggi, false);
 }
 
-QString riga_scadenza(const data::Deadline& d) {
-    RigaReport riga;
-    if (d.happened) riga.scrivi(1, data::happenedMark());
-    riga.scrivi(3, data_breve(d.day));
-    riga.a_sinistra(13, 80, d.text);
-    return riga;
-}
-
-QString prima_riga_appuntamento(const data::Appointment& a, bool con_data) {
-    RigaReport riga;
-    if (a.held) riga.scrivi(1, data::happenedMark());
-    if (con_data) riga.scrivi(3, data_breve(a.day));
-    if (const std::optional<QTime> ora = basic::timeValue(a.time))
-        riga.a_sinistra(13, 20, basic::Format(*ora, QStringLiteral("hh:mmAM/PM")));
-    if (!a.subject.isEmpty())
-        riga.a_sinistra(21, 62, QStringLiteral("ARGOMENTO : ") + a.subject.leftJustified(30));
-    return riga;
-}
-
-QString riga_luogo(const data::Appointment& a) {
-    RigaReport riga;
-    if (!a.place.isEmpty())
-        riga.a_sinistra(21, 62, QStringLiteral("LUOGO/SOCIETA' : ") + a.place.leftJustified(25));
-    return riga;
-}
-
-QString riga_persona(const data::Appointment& a) {
-    RigaReport riga;
-    if (!a.person.isEmpty())
-        riga.a_sinistra(21, 55, QStringLiteral("INCONTRO CON : ") + a.person.leftJustified(20));
-    return riga;
-}
-
 int righe_per_pagina(int altezza_twips) { return int(std::lround(double(altezza_twips) / kTwipsRiga)); }
 
 std::optional<std::vector<QString>> schedavid(std::shared_ptr<Dynaset> selezione, int righe_pagina,
@@ -176,7 +111,7 @@ std::optional<std::vector<QString>> schedavid(std::shared_ptr<Dynaset> selezione
         const data::Deadline d = data::readDeadline(rs);
         pagine.conta(1);
         pagine.aggiungi(riga_scadenza(d));
-        if (const Pezzi nota = a_pezzi(d.note, 69, 12); nota.righe > 0) {
+        if (const PezziMemo nota = pezzi_memo(d.note, 69, 12); nota.righe > 0) {
             pagine.aggiungi(kCrLf + nota.testo);
             pagine.conta(nota.righe);
         }
@@ -195,7 +130,7 @@ std::optional<std::vector<QString>> schedapvid(std::shared_ptr<Dynaset> selezion
     DateAppuntamenti date;
     // A memo's pieces and their lines, then the page-full test.
     const auto memo = [&pagine](const QString& testo) {
-        if (const Pezzi pezzi = a_pezzi(testo, 59, 20); pezzi.righe > 0) {
+        if (const PezziMemo pezzi = pezzi_memo(testo, 59, 20); pezzi.righe > 0) {
             pagine.aggiungi(pezzi.testo + kCrLf);
             pagine.conta(pezzi.righe);
         }
@@ -246,7 +181,7 @@ std::vector<PassoStampa> passi_stampa_agenda(Dynaset& rs, const SelezioneAgenda&
     const QString periodo =
         s.periodo ? QStringLiteral("dalla data ") + s.periodo->dal.toString(QStringLiteral("dd/MM/yyyy")) +
                         QStringLiteral("  alla data ") + s.periodo->al.toString(QStringLiteral("dd/MM/yyyy"))
-                  : QStringLiteral(" in data ") + data_breve(s.giorno);
+                  : QStringLiteral(" in data ") + data_agenda(s.giorno);
     riga(riga_titolo(periodo), kTimes, true);
     if (!scadenze) {
         if (!s.luogo.isEmpty()) riga(riga_titolo(QStringLiteral("Luogo/Società ") + s.luogo), kCourier, true);
@@ -254,30 +189,14 @@ std::vector<PassoStampa> passi_stampa_agenda(Dynaset& rs, const SelezioneAgenda&
     }
     riga(intestazione, kCourier, true);
 
-    // Each piece of a memo is a line of its own, so that a page never ends inside a memo.
-    const auto memo = [&riga](const QString& testo, int larghezza, int indent) {
-        const Pezzi pezzi = a_pezzi(testo, larghezza, indent);
-        if (pezzi.righe == 0) return;
-        for (const QString& pezzo : pezzi.testo.split(kCrLf)) riga(pezzo, kCourier, false);
-    };
-    const QString sette = rientro(7);
     DateAppuntamenti date;
     per_ogni_record(rs, prosegui, [&](const Dynaset& record) {
         if (scadenze) {
-            const data::Deadline d = data::readDeadline(record);
-            riga(sette + riga_scadenza(d), kCourier, false);
-            memo(d.note, 68, 19);
-            riga(QString(), kCourier, false);
+            passi_scadenza(passi, data::readDeadline(record), intestazione);
             return;
         }
         const data::Appointment a = data::readAppointment(record);
-        riga(sette + prima_riga_appuntamento(a, date.mostra(a.day)), kCourier, true);
-        memo(a.note, 57, 29);
-        riga(sette + riga_luogo(a), kCourier, true);
-        memo(a.address, 57, 29);
-        riga(sette + riga_persona(a), kCourier, true);
-        memo(a.personInfo, 57, 29);
-        riga(QString(), kCourier, true);
+        passi_appuntamento(passi, a, date.mostra(a.day), intestazione);
     });
     riga(QString(), kCourier, !scadenze, true);
     return passi;

@@ -22,6 +22,7 @@
 #include "agenda/elenchi_agenda.h"
 #include "agenda/selezione_agenda.h"
 #include "app/passi_stampa.h"
+#include "app/righe_agenda.h"
 #include "data/agenda_records.h"
 #include "platform/dbase/dynaset.h"
 
@@ -41,19 +42,6 @@ struct IntestazioneAgenda {
 // The heading of a deadline and of an appointment selection (the filter's name is the selection's).
 IntestazioneAgenda header_vid(const SelezioneAgenda& selezione, const QDate& oggi);
 IntestazioneAgenda header_vidap(const SelezioneAgenda& selezione, const QDate& oggi);
-
-// --- Report lines --------------------------------------------------------------------------------
-
-// A deadline's line: the mark in column 1, the date as "dd/mmm/yy" from column 3, the first 68
-// characters of the text in columns 13 to 80.
-QString riga_scadenza(const data::Deadline& d);
-// An appointment's first line: the mark in column 1, the date from column 3 when con_data, the time
-// as "hh:mmAM/PM" in columns 13 to 20, "ARGOMENTO : " and the subject in columns 21 to 62.
-QString prima_riga_appuntamento(const data::Appointment& a, bool con_data);
-// Its second line: "LUOGO/SOCIETA' : " and the place in columns 21 to 62; blank without a place.
-QString riga_luogo(const data::Appointment& a);
-// Its third line: "INCONTRO CON : " and the person in columns 21 to 55; blank without a person.
-QString riga_persona(const data::Appointment& a);
 
 // --- Pages ---------------------------------------------------------------------------------------
 

@@ -634,16 +634,6 @@ void suono_uscita() {
     if (stato().segnale == 1) suona_file(stato().suono_uscita, snd::Sync);
 }
 
-// Deletes every file of a folder of the installation; false when one could not be deleted.
-bool elimina_file(const QString& folder, const QString& installation) {
-    if (!inside_installation(folder, installation)) return false;
-    bool all = true;
-    const QDir dir(folder);
-    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        all = QFile::remove(info.absoluteFilePath()) && all;
-    return all;
-}
-
 // Deletes the files a completed series holds, each only while it is as it was copied and inside the
 // installation; the folder's other files stay. False when one of them stays.
 bool elimina_salvati(const Salvataggio& saved, const QString& installation) {
@@ -749,8 +739,7 @@ bool MainMDI::fine_lavoro() {
         if (device->mode() != MediaDevice::kNotOpen) device->command(QStringLiteral("Close"));
     }
     const QString history = s.dir_root + QStringLiteral("/storico_dati");
-    if (!s.dir_root.isEmpty() && QFileInfo(history).isDir() && elimina_file(history, s.dir_root))
-        QDir().rmdir(history);
+    if (!s.dir_root.isEmpty()) elimina_cartella(history, s.dir_root);
     return true;
 }
 

@@ -7,4 +7,13 @@ namespace vestaro {
 void puntatore_attesa();
 void puntatore_normale();
 
+// The hourglass for a scope: the default pointer again when it ends, however it ends.
+class PuntatoreAttesa {
+public:
+    PuntatoreAttesa() { puntatore_attesa(); }
+    ~PuntatoreAttesa() { puntatore_normale(); }
+    PuntatoreAttesa(const PuntatoreAttesa&) = delete;
+    PuntatoreAttesa& operator=(const PuntatoreAttesa&) = delete;
+};
+
 }  // namespace vestaro

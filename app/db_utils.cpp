@@ -172,4 +172,22 @@ void require_inside_installation(const QString& path, const QString& installatio
         fail(QStringLiteral("Percorso fuori dalla cartella di installazione: %1").arg(path));
 }
 
+bool svuota_cartella(const QString& folder, const QString& installation) {
+    try {
+        require_inside_installation(folder, installation);
+    } catch (const dbase::DbError&) {
+        return false;
+    }
+    bool all = true;
+    const QDir dir(folder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        all = QFile::remove(info.absoluteFilePath()) && all;
+    return all;
+}
+
+bool elimina_cartella(const QString& folder, const QString& installation) {
+    if (!QFileInfo(folder).isDir()) return !QFileInfo::exists(folder);
+    return svuota_cartella(folder, installation) && QDir().rmdir(folder);
+}
+
 }  // namespace vestaro

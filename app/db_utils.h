@@ -60,4 +60,12 @@ bool inside_installation(const QString& path, const QString& installation);
 // Throws dbase::DbError naming the path when it is not inside_installation.
 void require_inside_installation(const QString& path, const QString& installation);
 
+// Deletes every file of a folder of the installation, hidden ones too; its sub-folders stay. Nothing
+// is deleted unless require_inside_installation passes the folder. A missing folder holds nothing.
+// False when the folder lies outside the installation or a file could not be deleted (the others are
+// deleted all the same).
+bool svuota_cartella(const QString& folder, const QString& installation);
+// svuota_cartella, then removes the folder. True when the folder is gone (a missing one included).
+bool elimina_cartella(const QString& folder, const QString& installation);
+
 }  // namespace vestaro

@@ -159,14 +159,23 @@ enum class Disk {
     Foreign,     // its label is none of ours: nothing may be removed
     OldSeries,   // its label lists no files (an earlier edition's): which are the series' is unknown
     ThisSeries,  // it carries a disk this save wrote earlier
+    Kept,        // it carries a series the caller keeps (OpzioniSalvataggio::serie_rifiutate)
     Failed,      // a file could not be removed
 };
 
 // Places the files of one series on the disks, in turn.
 class SeriesWriter {
 public:
-    SeriesWriter(const FloppyDrive& drive, const QDate& date, int count)
-        : drive_(drive), date_(date), count_(count), series_(QUuid::createUuid().toString(QUuid::Id128)) {}
+    SeriesWriter(const FloppyDrive& drive, const QDate& date, int count, const QStringList& kept)
+        : drive_(drive),
+          date_(date),
+          count_(count),
+          series_(QUuid::createUuid().toString(QUuid::Id128)),
+          kept_(kept) {}
+
+    const QString& series() const { return series_; }
+    // A disk carries this series' label.
+    bool written() const { return finished_ > 0 || labelled_; }
 
     // Copies one file onto the disk in the drive, or onto another one the user inserts.
     Step place(const QFileInfo& file) {
@@ -206,6 +215,7 @@ private:
         if (readLabel(drive_, label) != ReadError::None || !labelDate(label.date).isValid() || label.disk < 1)
             return Disk::Foreign;
         if (label.series == series_) return Disk::ThisSeries;
+        if (!label.series.isEmpty() && kept_.contains(label.series)) return Disk::Kept;
         if (label.names.isEmpty()) return Disk::OldSeries;
         for (const QString& name : label.names) {
             if (!drive_.remove(name)) return Disk::Failed;
@@ -223,6 +233,10 @@ private:
                 return {QStringLiteral("Il disco floppy inserito contiene un salvataggio di una versione "
                                        "precedente, che non elenca i propri file."),
                         QStringLiteral("Svuotarlo o inserire un altro disco floppy formattato")};
+            case Disk::Kept:
+                return {QStringLiteral("Il disco floppy inserito contiene un salvataggio eseguito in questa "
+                                       "sessione, che va conservato."),
+                        kAnotherDisk};
             default:
                 return {QStringLiteral("Il disco floppy inserito fa già parte di questo salvataggio."),
                         kAnotherDisk};
@@ -260,11 +274,18 @@ private:
     QDate date_;
     int count_;
     QString series_;         // the identifier every disk of this series carries
+    QStringList kept_;       // series whose disks are refused
     int finished_ = 0;       // the disks completed
     bool labelled_ = false;  // the disk in the drive carries this series' label
     QByteArray lastLabel_;   // that label
     QStringList onDisk_;     // the files it lists
 };
+
+// The series written since the program started.
+QStringList& sessionSeries() {
+    static QStringList series;
+    return series;
+}
 
 // --- Restore ---------------------------------------------------------------------------------------
 
@@ -361,17 +382,25 @@ bool salvataggio_possibile(const QString& folder, const CartelleFloppy& cartelle
     return false;
 }
 
+QStringList serie_della_sessione() { return sessionSeries(); }
+
 Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, const QDate& label,
-                         const std::function<void()>& progress) {
+                         const std::function<void()>& progress, const OpzioniSalvataggio& opzioni) {
     if (!salvataggio_possibile(folder, cartelle)) return {};
     const FloppyDrive drive(cartelle.drive);
     const QFileInfoList files = tableFiles(folder);
 
     effetto_sonoro(QStringLiteral("Pausa"));
-    msgBox(QStringLiteral("Prego inserire il disco floppy non protetto da scrittura"), msg::Exclamation,
-           QStringLiteral("Salvataggio Database"));
+    QString prompt = QStringLiteral("Prego inserire il disco floppy non protetto da scrittura");
+    if (!opzioni.archivio.isEmpty()) prompt += QStringLiteral(" per l'") + opzioni.archivio;
+    msgBox(prompt, msg::Exclamation, QStringLiteral("Salvataggio Database"));
 
-    SeriesWriter writer(drive, label, int(files.size()));
+    SeriesWriter writer(drive, label, int(files.size()), opzioni.serie_rifiutate);
+    // Registered before its first disk, so that a later save can keep away from every disk of it.
+    sessionSeries().append(writer.series());
+    const auto failed = [&writer] {
+        return Salvataggio{false, {}, writer.written() ? writer.series() : QString()};
+    };
     QList<FileSalvato> saved;
     for (const QFileInfo& listed : files) {
         letEventsRun();
@@ -393,11 +422,11 @@ Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, 
                 }
             }
             puntatore_normale();
-            return {};
+            return failed();
         }
     }
     puntatore_normale();
-    return {true, saved};
+    return {true, saved, writer.series()};
 }
 
 bool carica_floppy(const QString& folder, const CartelleFloppy& cartelle) {

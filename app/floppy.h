@@ -37,7 +37,21 @@ struct FileSalvato {
 struct Salvataggio {
     bool completo = false;    // every table file of the folder is on the series
     QList<FileSalvato> file;  // the files the series holds; empty unless completo
+    QString serie;            // the identifier its disks carry; empty when no disk was written
 };
+
+// How a save names and guards its series.
+struct OpzioniSalvataggio {
+    // Named in the first prompt ("archivio storico"): "Prego inserire il disco floppy non protetto da
+    // scrittura per l'" and the name; empty: the plain prompt.
+    QString archivio;
+    // Disks that carry one of these series are refused, so that a series is never written over by
+    // the next one (serie_della_sessione: those written since the program started).
+    QStringList serie_rifiutate;
+};
+
+// The series this run of the program began to save, in order (a cancelled save's included).
+QStringList serie_della_sessione();
 
 // The number of 1.44 Mb disks a folder's files fill, counted as the shut-down estimates them:
 // files in directory order, a new disk whenever the running sum passes 1,429,999 bytes. 1 for an
@@ -55,12 +69,12 @@ bool salvataggio_possibile(const QString& folder, const CartelleFloppy& cartelle
 // folder saved or one of cartelle.dati. A disk about to receive the series loses only what an
 // earlier series of ours wrote there: the files its label lists, and the label. A disk is refused,
 // with a message, when its label lists no files (an earlier edition's), is none of ours, or is one
-// this save wrote already; a file of another program is never replaced. progress runs before each
-// file (the caller's progress window). Not completo when the user cancelled, or the folder was
-// refused by salvataggio_possibile (a folder without tables saves nothing: no series, no success);
-// the disks written so far stay written.
+// this save wrote already or that carries a series opzioni refuses; a file of another program is never
+// replaced. progress runs before each file (the caller's progress window). Not completo when the user
+// cancelled, or the folder was refused by salvataggio_possibile (a folder without tables saves nothing: no
+// series, no success); the disks written so far stay written.
 Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, const QDate& label,
-                         const std::function<void()>& progress = {});
+                         const std::function<void()>& progress = {}, const OpzioniSalvataggio& opzioni = {});
 
 // Restores a series from the floppy drive into folder, replacing files of the same names, asking
 // for each disk and checking that it belongs to the series (the same date and identifier, none on an

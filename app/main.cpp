@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "agenda/Agenda.h"
 #include "app/MainMDI.h"
 #include "app/applicazione.h"
 #include "app/area_shells.h"
@@ -14,6 +15,7 @@
 #include "budget/budget.h"
 #include "flows/assegni.h"
 #include "ledger/Home.h"
+#include "letters/frm_editor.h"
 #include "platform/ui/print_surface.h"
 #include "statements/estratti.h"
 
@@ -40,7 +42,9 @@ int main(int argc, char** argv) {
     vestaro::registra_bilancio();
     vestaro::registra_banca();
     vestaro::registra_budget();
+    vestaro::registra_posta();
     vestaro::registra_estratti();
+    vestaro::registra_agenda();
 
     vestaro::puntatore_attesa();
     vestaro::MainMDI main;

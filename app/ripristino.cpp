@@ -30,26 +30,14 @@ bool carica(const QString& folder) {
     return done;
 }
 
-// Empties the history folder of older files; only inside the installation.
-void svuota(const QString& folder, const QString& installation) {
-    if (!inside_installation(folder, installation)) return;
-    QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) dir.remove(name);
-}
-
 bool storico() {
     const QString folder = cartella_storico();
-    QDir().mkpath(folder);
-    svuota(folder, stato().dir_root);
-    if (!carica(folder)) {
-        effetto_sonoro(QStringLiteral("MsgInfo"));
-        msgBox(QStringLiteral("Non è stata ultimata la copia del DataBase storico"), msg::Exclamation,
-               kTitoloStorico);
+    if (!carica_storico({{},
+                         kTitoloStorico,
+                         QStringLiteral("Il DataBase storico è stato copiato correttamente"),
+                         kTitoloStorico,
+                         {QStringLiteral("Non è stata ultimata la copia del DataBase storico")}}))
         return false;
-    }
-    effetto_sonoro(QStringLiteral("Pausa"));
-    msgBox(QStringLiteral("Il DataBase storico è stato copiato correttamente"), msg::Exclamation,
-           kTitoloStorico);
     stato().dir_dbase = folder;
     stato().storico_attivo = true;
     return true;
@@ -86,6 +74,25 @@ bool lavoro() {
 }
 
 }  // namespace
+
+bool carica_storico(const TestiStorico& testi) {
+    const QString folder = cartella_storico();
+    QDir().mkpath(folder);
+    bool caricato = svuota_cartella(folder, stato().dir_root);
+    if (caricato) {
+        if (!testi.preparazione.isEmpty())
+            msgBox(testi.preparazione, msg::Exclamation, QStringLiteral("Attenzione"));
+        caricato = carica(folder);
+    }
+    if (!caricato) {
+        effetto_sonoro(QStringLiteral("MsgInfo"));
+        msgBox(testi.fallito, msg::Exclamation, testi.titolo_fallito);
+        return false;
+    }
+    effetto_sonoro(QStringLiteral("Pausa"));
+    msgBox(testi.riuscito, msg::Exclamation, testi.titolo);
+    return true;
+}
 
 QString cartella_storico() { return stato().dir_root + QStringLiteral("/storico_dati"); }
 

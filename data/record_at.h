@@ -12,16 +12,20 @@ namespace vestaro::data {
 
 using Db = std::shared_ptr<dbase::Connection>;
 
-// A dynaset over the whole table with the record of that number current, ready to be read, edited or
-// deleted; null when the record is no longer there (deleted, or never written). Throws dbase::DbError
-// when the table cannot be read.
+// A dynaset over the table's record of that number, current, ready to be read, edited or deleted;
+// null when the record is no longer there (deleted, or never written). Throws dbase::DbError when the
+// table cannot be read. The record is reached by its number, without reading the others.
 std::unique_ptr<dbase::Dynaset> recordAt(const Db& db, const char* table, dbase::Dynaset::Bookmark record);
+
+// An updatable dynaset over the table that holds no row, for appending without reading the table's
+// records first (a dynaset over the whole table takes in every record number when it opens).
+std::unique_ptr<dbase::Dynaset> forAppending(const Db& db, const char* table);
 
 // A new record of a table, its fields set by write, then written; returns its record number. Throws
 // dbase::DbError (from write too): nothing is then written.
 template <typename Write>
 dbase::Dynaset::Bookmark append(const Db& db, const char* table, Write write) {
-    auto rs = dbase::Dynaset::open(db, QLatin1String(table));
+    auto rs = forAppending(db, table);
     rs->addNew();
     write(*rs);
     rs->update();

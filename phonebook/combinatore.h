@@ -12,8 +12,8 @@
 #include <chrono>
 #include <memory>
 
+#include "app/avviso.h"
 #include "app/shared_state.h"
-#include "phonebook/avviso.h"
 #include "platform/serial/serial_link.h"
 
 namespace vestaro {

@@ -8,8 +8,8 @@
 #include <QString>
 #include <memory>
 
+#include "app/avviso.h"
 #include "app/tariffe.h"
-#include "phonebook/avviso.h"
 
 namespace vestaro {
 

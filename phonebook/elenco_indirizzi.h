@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/avviso.h"
 #include "app/passi_stampa.h"
 #include "data/phonebook_records.h"
-#include "phonebook/avviso.h"
 
 namespace vestaro {
 

@@ -124,6 +124,30 @@ TEST_F(InstallationFiles, CopyReportsItsFailure) {
     EXPECT_FALSE(QFile::exists(temp.file("fuori.dbf")));
 }
 
+TEST_F(InstallationFiles, AFolderIsEmptiedOnlyInsideTheInstallation) {
+    temp.write("inst/park/a.dbf", "a");
+    temp.write("inst/park/.nascosto", "h");
+    temp.write("inst/park/sotto/b.dbf", "b");
+    temp.write("fuori/c.dbf", "c");
+    ASSERT_TRUE(QFile::link(temp.file("fuori"), inst("collegata")));
+    // Outside, also behind a link: nothing deleted.
+    EXPECT_FALSE(svuota_cartella(temp.file("fuori"), root()));
+    EXPECT_FALSE(svuota_cartella(inst("collegata"), root()));
+    EXPECT_FALSE(elimina_cartella(inst("collegata"), root()));
+    EXPECT_EQ(temp.read("fuori/c.dbf"), "c");
+    // Its files go, hidden ones too; a sub-folder stays, and so the folder.
+    EXPECT_TRUE(svuota_cartella(inst("park"), root()));
+    EXPECT_EQ(QDir(inst("park")).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_FALSE(elimina_cartella(inst("park"), root()));
+    EXPECT_TRUE(QFileInfo(inst("park/sotto/b.dbf")).exists());
+    QDir(inst("park/sotto")).removeRecursively();
+    EXPECT_TRUE(elimina_cartella(inst("park"), root()));
+    EXPECT_FALSE(QFileInfo::exists(inst("park")));
+    // A folder that is not there is gone already; an empty one empties.
+    EXPECT_TRUE(elimina_cartella(inst("park"), root()));
+    EXPECT_TRUE(svuota_cartella(inst("manca"), root()));
+}
+
 // A table header as dBASE writes it: version, date, count, lengths, reserved bytes, descriptors.
 QByteArray header(char version, const QList<QPair<QByteArray, char>>& fields, int extra) {
     QByteArray h(32, '\0');

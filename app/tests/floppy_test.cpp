@@ -449,6 +449,32 @@ TEST_F(FloppySeries, ADiskOfThisSeriesInsertedAgainIsNotReused) {
     EXPECT_EQ(labelOf(3), "#2026-06-07#\r\n3\r\n3\r\nc.dbf\r\n");
 }
 
+TEST_F(FloppySeries, ASaveThatKeepsTheSeriesOfThisRunNamesItsArchiveAndRefusesTheirDisks) {
+    writeFile(dbase("c.dbf"), "backup");
+    DiskScript script;
+    script.expect(kFirstPrompt, [this] { insert(1); });
+    const Salvataggio first = salva_floppy(dbase(), cartelle_floppy(), QDate(2026, 6, 7));
+    ASSERT_TRUE(first.completo);
+    EXPECT_EQ(seriesOf(1), "serie=" + first.serie.toLatin1() + "\r\n");
+    EXPECT_TRUE(serie_della_sessione().contains(first.serie));
+
+    writeFile(dbase("c.dbf"), "storico");
+    const QString kept =
+        "Il disco floppy inserito contiene un salvataggio eseguito in questa sessione, che va "
+        "conservato.\n" +
+        kAnotherDisk;
+    script.expect(kFirstPrompt + " per l'archivio storico");
+    script.expect(kept, [this] { insert(2); });
+    const Salvataggio second = salva_floppy(dbase(), cartelle_floppy(), QDate(2026, 6, 7), {},
+                                            {"archivio storico", serie_della_sessione()});
+    insert(0);
+    ASSERT_TRUE(second.completo);
+    EXPECT_NE(second.serie, first.serie);
+    EXPECT_EQ(onDisk(1, "c.dbf"), "backup");
+    EXPECT_EQ(onDisk(2, "c.dbf"), "storico");
+    EXPECT_EQ(script.texts(), QStringList({kFirstPrompt, kFirstPrompt + " per l'archivio storico", kept}));
+}
+
 TEST_F(FloppySeries, EveryTableFileIsSavedAndReturned) {
     // Regression: only the first 60 files were saved, and the save still reported success.
     for (int i = 0; i < 61; ++i) writeFile(dbase(QString("t%1.dbf").arg(i, 2, 10, QChar('0'))), "x");

@@ -622,14 +622,6 @@ Qt::Alignment toQt(Alignment alignment) {
     return Qt::AlignLeft;
 }
 
-Alignment fromQt(Qt::Alignment alignment) {
-    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
-    if (horizontal & Qt::AlignHCenter) return Alignment::Centre;
-    if (horizontal & (Qt::AlignRight | Qt::AlignTrailing)) return Alignment::Right;
-    if (horizontal & Qt::AlignJustify) return Alignment::Justify;
-    return Alignment::Left;
-}
-
 QTextCharFormat toQt(const Format& format) {
     QTextCharFormat qt;
     if (!format.font.isEmpty()) qt.setFontFamilies(QStringList{format.font});
@@ -639,8 +631,17 @@ QTextCharFormat toQt(const Format& format) {
     qt.setFontUnderline(format.underline);
     return qt;
 }
+}  // namespace
 
-Format fromQt(const QTextCharFormat& qt, const QFont& fallback) {
+Alignment alignmentOf(Qt::Alignment alignment) {
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    if (horizontal & Qt::AlignHCenter) return Alignment::Centre;
+    if (horizontal & (Qt::AlignRight | Qt::AlignTrailing)) return Alignment::Right;
+    if (horizontal & Qt::AlignJustify) return Alignment::Justify;
+    return Alignment::Left;
+}
+
+Format formatOf(const QTextCharFormat& qt, const QFont& fallback) {
     Format format;
     const QStringList families = qt.fontFamilies().toStringList();
     format.font = (families.isEmpty() ? fallback.family() : families.front()).trimmed();
@@ -658,8 +659,6 @@ Format fromQt(const QTextCharFormat& qt, const QFont& fallback) {
             qt.hasProperty(QTextFormat::FontUnderline) ? qt.fontUnderline() : fallback.underline();
     return format;
 }
-
-}  // namespace
 
 RtfError::RtfError(Operation operation, QString file, QString reason)
     : std::runtime_error(
@@ -744,7 +743,7 @@ Letter fromDocument(const QTextDocument& document) {
     if (tab > 0) letter.defaultTabTwips = std::clamp(int(std::lround(tab * kTwipsPerPixel)), 0, kMaxTabTwips);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         Paragraph paragraph;
-        paragraph.alignment = fromQt(block.blockFormat().alignment());
+        paragraph.alignment = alignmentOf(block.blockFormat().alignment());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;
@@ -752,7 +751,7 @@ Letter fromDocument(const QTextDocument& document) {
             for (const QChar c : fragment.text())
                 if (kept(c)) text += c;
             if (text.isEmpty()) continue;
-            const Format format = fromQt(fragment.charFormat(), fallback);
+            const Format format = formatOf(fragment.charFormat(), fallback);
             if (!paragraph.runs.empty() && paragraph.runs.back().format == format)
                 paragraph.runs.back().text += text;
             else
@@ -760,7 +759,7 @@ Letter fromDocument(const QTextDocument& document) {
         }
         for (Run& run : paragraph.runs) pairSurrogates(run.text);
         paragraph.mark =
-            paragraph.runs.empty() ? fromQt(block.charFormat(), fallback) : paragraph.runs.back().format;
+            paragraph.runs.empty() ? formatOf(block.charFormat(), fallback) : paragraph.runs.back().format;
         letter.paragraphs.push_back(std::move(paragraph));
     }
     return letter;

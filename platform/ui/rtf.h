@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <Qt>
 #include <stdexcept>
 #include <vector>
 
+class QFont;
+class QTextCharFormat;
 class QTextDocument;
 
 // Letters in Rich Text Format, read and written by our own code:
@@ -108,6 +111,12 @@ Letter parse(const QByteArray& bytes);
 
 // Writes a letter as rich text that parse reads back equal, and that other word processors open.
 QByteArray format(const Letter& letter);
+
+// The format of a run of a document: what the run leaves unset is the fallback's (the document's
+// default font); the size in whole half points, within kMinHalfPoints and kMaxHalfPoints.
+Format formatOf(const QTextCharFormat& format, const QFont& fallback);
+// The alignment of a paragraph of a document.
+Alignment alignmentOf(Qt::Alignment alignment);
 
 // The letter held by a document, and a document made to hold a letter (its contents replaced).
 // Formats a document leaves unset take its default font.

@@ -1,5 +1,6 @@
 #include "platform/ui/sound.h"
 
+#include <QApplication>
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
@@ -77,6 +78,8 @@ SoundService*& installed() {
 }
 
 }  // namespace
+
+void SoundService::beep() { QApplication::beep(); }
 
 SoundService& soundService() {
     static EffectPlayer player;

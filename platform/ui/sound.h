@@ -23,6 +23,8 @@ public:
     virtual void play(const QString& path, unsigned flags) = 0;
     // Starts a wave file without waiting.
     void play(const QString& path) { play(path, snd::Async); }
+    // The system's warning beep, which a control gives instead of a message (a value at its bound).
+    virtual void beep();
 };
 
 // The service in use (the QSoundEffect one unless a test installed another). Never null.

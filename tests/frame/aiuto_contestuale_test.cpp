@@ -53,7 +53,7 @@ protected:
     QWidget* target(const QString& name) {
         if (name == "MainMDI") return window->findChild<QWidget*>("Toolbar1");
         for (int area = 0; area < kAree; ++area)
-            if (nome_finestra(area) == name && area != kPosta) {
+            if (nome_finestra(area) == name) {
                 apri_area(area);
                 return finestra_area(area)->findChild<QWidget*>("Toolbar1");
             }

@@ -19,13 +19,14 @@
 namespace vestaro::test {
 namespace {
 
-// The items of a window's "&Info" menu: "Minfo: MLex=&Leggimi, ..., MAbout=Informazioni &su ...".
+// The items a window's "&Info" menu shows: "Minfo: MLex=&Leggimi, ..., MAbout=Informazioni &su ...".
 QString infoMenu(QMenuBar* bar) {
     for (QAction* top : bar->actions())
         if (top->text() == "&Info" && top->menu()) {
             QStringList items;
             for (QAction* item : top->menu()->actions())
-                if (!item->isSeparator()) items << item->objectName() + "=" + item->text();
+                if (!item->isSeparator() && item->isVisible())
+                    items << item->objectName() + "=" + item->text();
             return top->menu()->objectName() + ": " + items.join(", ");
         }
     return {};
@@ -64,9 +65,8 @@ TEST_F(InfoMenu, EveryOpenWindowsItemsOpenTheReadMeAndItsOwnPage) {
          "MAbout=Informazioni &su ...",
          60},
         {kPosta,
-         "Menu_info: HelpLex=&Leggimi, MHelpVid=&Guida Multimediale, HelpMan=&Istruzioni in Linea, "
-         "MAbout=Informazioni &su ...",
-         77},
+         // The letters have no guide clip.
+         "Menu_info: HelpLex=&Leggimi, HelpMan=&Istruzioni in Linea, MAbout=Informazioni &su ...", 77},
         {kAgenda,
          "Minfo: MLex=&Leggimi, MHelpVid=&Guida Multimediale, MHelp=&Istruzioni in linea ..., "
          "MAbout=Informazioni &su ...",

@@ -1,12 +1,14 @@
 #pragma once
 
-// The Frame fixture in a test program that links the ledger, the money flows and the budget: every
-// Frame test opens their real windows, registered as the program registers them at start. Included
-// by the frame tests and by the areas' own window tests; a program that links no area includes
-// frame_fixture.h alone.
+// The Frame fixture in a test program that links the ledger, the money flows, the budget, the
+// letters and the agenda: every Frame test opens their real windows, registered as the program
+// registers them at start. Included by the frame tests and by the areas' own window tests; a program
+// that links no area includes frame_fixture.h alone.
+#include "agenda/Agenda.h"
 #include "budget/budget.h"
 #include "flows/assegni.h"
 #include "ledger/Home.h"
+#include "letters/frm_editor.h"
 #include "tests/support/frame_fixture.h"
 
 namespace vestaro::test {
@@ -16,6 +18,8 @@ inline const bool kAreeRegistrate = [] {
         registra_bilancio();
         registra_banca();
         registra_budget();
+        registra_posta();
+        registra_agenda();
     };
     return true;
 }();

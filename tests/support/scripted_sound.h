@@ -21,7 +21,10 @@ public:
         flags.append(how);
     }
 
+    void beep() override { ++beeps; }
+
     QStringList played;       // the paths, in order (an empty one only stopped the sound)
+    int beeps = 0;            // the warning beeps
     QVector<unsigned> flags;  // the flags of each, snd::Async...
 };
 

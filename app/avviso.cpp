@@ -1,4 +1,4 @@
-#include "phonebook/avviso.h"
+#include "app/avviso.h"
 
 #include "app/sound_effects.h"
 

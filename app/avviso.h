@@ -7,7 +7,7 @@
 
 namespace vestaro {
 
-// A message a phone-book command ends with, as plain code decides it: its sound effect, then a modal
+// A message a command ends with, as plain code decides it: its sound effect, then a modal
 // box. The window only shows it.
 struct Avviso {
     QString suono;  // the effect played first ("MsgInfo", "soundba"); empty for none

@@ -1,0 +1,146 @@
+#include "agenda/controlli_agenda.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <algorithm>
+
+namespace vestaro {
+
+namespace {
+
+constexpr double kPunti = 8.25;
+const char* const kRifiutato = "rifiutato";
+
+}  // namespace
+
+QFont carattere_agenda(const QFont& base) {
+    QFont bold = base;
+    // A sans serif as narrow as the one the windows were drawn for, when installed.
+    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+        bold.setFamily(QStringLiteral("Liberation Sans"));
+    bold.setBold(true);
+    bold.setPointSizeF(kPunti);
+    return bold;
+}
+
+void carattere_a_tutti(QWidget* window) {
+    for (QWidget* child : window->findChildren<QWidget*>()) child->setFont(window->font());
+}
+
+QFrame* pannello(const QString& name, QWidget* parent, QFrame::Shadow shadow) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameStyle(QFrame::Panel | shadow);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QLabel* suggerimento(const QString& name, QWidget* parent) {
+    auto* hint = new QLabel(parent);
+    hint->setObjectName(name);
+    hint->setFrameStyle(QFrame::Box | QFrame::Plain);
+    hint->setAutoFillBackground(true);
+    hint->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint->hide();
+    return hint;
+}
+
+void mostra_suggerimento(QLabel* hint, const QString& text, QPoint at) {
+    if (!hint || text.isEmpty()) return;
+    hint->setText(text);
+    hint->adjustSize();
+    if (const QWidget* parent = hint->parentWidget()) {
+        at.setX(std::clamp(at.x(), 0, std::max(0, parent->width() - hint->width())));
+        at.setY(std::clamp(at.y(), 0, std::max(0, parent->height() - hint->height())));
+    }
+    hint->move(at);
+    hint->show();
+    hint->raise();
+}
+
+void suggerimento_su(QLabel* hint, const QWidget* control, const QString& text) {
+    if (!hint || !control || text.isEmpty()) return;
+    hint->setText(text);
+    hint->adjustSize();
+    const QWidget* parent = hint->parentWidget();
+    const QPoint corner = parent ? control->mapTo(parent, QPoint(0, 0)) : control->pos();
+    int top = corner.y() - hint->height() - 1;
+    if (top < 0) top = corner.y() + control->height() + 1;
+    mostra_suggerimento(hint, text, QPoint(corner.x(), top));
+}
+
+QString a_righe(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    const auto add = [&](const QString& piece) {
+        const QString joined = line.isEmpty() ? piece : line + QLatin1Char(' ') + piece;
+        if (line.isEmpty() || metrics.horizontalAdvance(joined) <= width) {
+            line = joined;
+            return;
+        }
+        lines << line;
+        line = piece;
+    };
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        QString rest = word;
+        // A word wider than the line is cut into pieces that fit.
+        while (metrics.horizontalAdvance(rest) > width && rest.size() > 1) {
+            int fit = 1;
+            while (fit < rest.size() && metrics.horizontalAdvance(rest.left(fit + 1)) <= width) ++fit;
+            if (!line.isEmpty()) {
+                lines << line;
+                line.clear();
+            }
+            lines << rest.left(fit);
+            rest = rest.mid(fit);
+        }
+        add(rest);
+    }
+    if (!line.isEmpty() || lines.isEmpty()) lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool sopra_pulsanti(const QObject* watched, const QEvent* event,
+                    std::initializer_list<const QWidget*> buttons) {
+    const auto* panel = qobject_cast<const QWidget*>(watched);
+    if (!panel || event->type() != QEvent::MouseMove) return false;
+    const QPoint at = static_cast<const QMouseEvent*>(event)->position().toPoint();
+    for (const QWidget* button : buttons)
+        if (button && button->isVisible() &&
+            QRect(button->mapTo(panel, QPoint(0, 0)), button->size()).contains(at))
+            return true;
+    return false;
+}
+
+QPushButton* pulsante(const QString& name, const QIcon& icon, const QString& hint, QWidget* parent) {
+    auto* button = new QPushButton(icon, QString(), parent);
+    button->setObjectName(name);
+    button->setAccessibleName(hint.trimmed());
+    button->setFixedSize(25, 25);
+    button->setIconSize(QSize(16, 16));
+    button->setMouseTracking(true);
+    return button;
+}
+
+void rifiuta_campo(QWidget* field, bool focus) {
+    if (!field) return;
+    QPalette colours = field->palette();
+    colours.setColor(QPalette::Base, kCampoRifiutato);
+    colours.setColor(QPalette::Button, kCampoRifiutato);
+    field->setPalette(colours);
+    field->setProperty(kRifiutato, true);
+    if (focus) field->setFocus();
+}
+
+void ripristina_campo(QWidget* field) {
+    if (!field || !campo_rifiutato(field)) return;
+    field->setPalette(QPalette());
+    field->setProperty(kRifiutato, false);
+}
+
+bool campo_rifiutato(const QWidget* field) { return field && field->property(kRifiutato).toBool(); }
+
+}  // namespace vestaro
