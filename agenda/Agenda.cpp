@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -32,10 +30,12 @@
 #include "app/busy_pointer.h"
 #include "app/date_picker.h"
 #include "app/dates.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
 #include "app/families/guida_video.h"
 #include "app/families/menu_musica.h"
+#include "app/passo_lungo.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -72,7 +72,7 @@ constexpr int kOpenButtons[] = {4680, 5160};
 constexpr int kOpenButtonTop = 75;
 constexpr int kHintShift = 60;  // the header hint stands this far right of its button
 // The page the list reads events at most every so often while it fills.
-constexpr qint64 kEventiOgniMs = 10;
+constexpr int kEventiOgniMs = 10;
 
 AreaLayout areaLayout() {
     AreaLayout l;
@@ -366,7 +366,7 @@ void Agenda::createHints() {
 void Agenda::Load() {
     SharedState& s = stato();
     setProgress(20);
-    QCoreApplication::processEvents();
+    pausa_eventi();
     suona_file(s.suono_agenda);
     if (QAction* music = menuItem(QStringLiteral("SoundOut"))) {
         music->setEnabled(s.suoni_configurati != 0);
@@ -455,14 +455,11 @@ Agenda::Lavoro::~Lavoro() {
 }
 
 Prosegui Agenda::prosegui() {
-    auto orologio = std::make_shared<QElapsedTimer>();
+    auto passo = std::make_shared<PassoLungo>(this, kEventiOgniMs);
     QPointer<Agenda> self(this);
-    return [orologio, self] {
+    return [passo, self] {
         if (!self || self->chiusura_) return false;
-        if (!orologio->isValid() || orologio->elapsed() >= kEventiOgniMs) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            orologio->start();
-        }
+        passo->pausa();
         return self && !self->chiusura_;
     };
 }
@@ -632,8 +629,9 @@ void Agenda::nota_della_riga(int riga) {
     try {
         if (const std::optional<QString> nota = nota_scadenza(tabelle().db_agesca3, *record))
             Note->setPlainText(*nota);
-    } catch (const dbase::DbError&) {
-        // The box stays empty.
+    } catch (const dbase::DbError& error) {
+        // A note that cannot be read is no empty one: the user is told why, as for the memos.
+        avvisa_errore(error);
     }
     Note->setReadOnly(true);
 }
@@ -650,7 +648,9 @@ void Agenda::memo_della_riga(int riga) {
             memo_ = *memo;
             Note->setPlainText(memo_.pagina(memo_pag));
         }
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // A memo that cannot be read is no empty one: the user is told why.
+        avvisa_errore(error);
     }
 }
 

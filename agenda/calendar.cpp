@@ -18,6 +18,7 @@
 #include "app/busy_pointer.h"
 #include "app/cp1252_validator.h"
 #include "app/dates.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
@@ -173,7 +174,8 @@ void calendar::layOut() {
 void calendar::rigastart() {
     try {
         griglia_->loadcal(tabelle().db_callday);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
         return;
     }
     // A day the table lacks leaves the row as it was.
@@ -226,7 +228,9 @@ void calendar::salva_Click() {
                msg::Exclamation);
         try {
             griglia_->loadcal(tabelle().db_callday);
-        } catch (const dbase::DbError&) {
+        } catch (const dbase::DbError& error) {
+            // The grid is not read again: the user is told why it still shows the day.
+            avvisa_errore(error);
         }
     }
     modifica(false);

@@ -148,6 +148,7 @@ void meeting::loadrifpers() {
     try {
         riempi(Testo_cmb[1], persone_appuntamenti(tabelle().db_ageapp));
     } catch (const dbase::DbError&) {
+        // As for the places: the list stays as it was, and the box still takes a typed name.
     }
 }
 

@@ -576,6 +576,7 @@ void Inizio::Form_Unload() {
     s.da_config = false;
     s.config_chiusa = 1;
     if (inizioAperto() == this) inizioAperto() = nullptr;
+    emit chiusa();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,6 +33,11 @@ public:
     // The music and picture boxes from the area variables (after the area dialog's OK).
     void aggiorna_percorsi();
 
+signals:
+    // The window has closed: its unload ran (config_chiusa is 1).
+    void chiusa();
+
+public:
     // --- Handlers ----------------------------------------------------------------------------------
 
     void Gen_Click(int index);

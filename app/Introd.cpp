@@ -52,16 +52,14 @@ void Introd::layOut() {
 }
 
 void Introd::Load() {
-    try {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-        }
-        const QPixmap picture = carica_immagine(stato().dir_picture + QStringLiteral("/vtr9.dib"));
-        if (!picture.isNull()) imgback_->setPixmap(picture);
-        check1_->setChecked(!stato().intro_attiva);
-    } catch (...) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
+    // A missing or unreadable picture leaves the box empty.
+    const QPixmap picture = carica_immagine(stato().dir_picture + QStringLiteral("/vtr9.dib"));
+    if (!picture.isNull()) imgback_->setPixmap(picture);
+    check1_->setChecked(!stato().intro_attiva);
 
     // The introduction takes the one video device from whichever window had it.
     if (mmvideo().mode() != MediaDevice::kNotOpen) mmvideo().command(QStringLiteral("Close"));

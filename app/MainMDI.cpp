@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -24,6 +25,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app/Capt_VS2.h"
@@ -34,6 +36,7 @@
 #include "app/busy_pointer.h"
 #include "app/dates.h"
 #include "app/db_utils.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
@@ -43,6 +46,7 @@
 #include "app/floppy.h"
 #include "app/frm_backup.h"
 #include "app/media_device.h"
+#include "app/passo_lungo.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/program_end.h"
@@ -110,6 +114,17 @@ QPixmap areaPicture(const QString& key) {
         if (!picture.isNull()) return picture;
     }
     return {};
+}
+
+// The first run goes on when the configuration window has closed. It is waited for as a modal window
+// is: the main window stays disabled meanwhile (the window's load disables it), and the wait ends on
+// the window's own closing, or on its end should it go without closing.
+void attendi_configurazione(Inizio* configurazione) {
+    if (stato().config_chiusa != 0) return;
+    QEventLoop attesa;
+    QObject::connect(configurazione, &Inizio::chiusa, &attesa, &QEventLoop::quit);
+    QObject::connect(configurazione, &QObject::destroyed, &attesa, &QEventLoop::quit);
+    attesa.exec();
 }
 
 }  // namespace
@@ -450,21 +465,19 @@ void MainMDI::Form_Resize() {
     if (isMinimized()) return;
     const bool sounds = stato().segnale == 1;
     QAction* size = menuItem(QStringLiteral("switch_size"));
-    try {
-        if (isMaximized()) {
-            if (size) size->setText(QStringLiteral("&640x480 pixel"));
-            if (sounds) effetto_sonoro(QStringLiteral("Soundfd"));
-            stato().stato_finestra = 2;
-        } else {
-            resize(twips(kNormalWidth), twips(kNormalHeight));
-            if (size) size->setText(QStringLiteral("&A tutto schermo"));
-            if (sounds) effetto_sonoro(QStringLiteral("Sound8b"));
-            stato().stato_finestra = 0;
-        }
-        layIndicators();
-        if (servizi_.salva_stato_finestra) servizi_.salva_stato_finestra();
-    } catch (...) {
+    if (isMaximized()) {
+        if (size) size->setText(QStringLiteral("&640x480 pixel"));
+        if (sounds) effetto_sonoro(QStringLiteral("Soundfd"));
+        stato().stato_finestra = 2;
+    } else {
+        resize(twips(kNormalWidth), twips(kNormalHeight));
+        if (size) size->setText(QStringLiteral("&A tutto schermo"));
+        if (sounds) effetto_sonoro(QStringLiteral("Sound8b"));
+        stato().stato_finestra = 0;
     }
+    layIndicators();
+    // A settings file that cannot be written is told there.
+    if (servizi_.salva_stato_finestra) servizi_.salva_stato_finestra();
 }
 
 void MainMDI::default_sizing() {
@@ -475,7 +488,7 @@ void MainMDI::default_sizing() {
 }
 
 void MainMDI::MInizio_Click() {
-    QCoreApplication::processEvents();
+    pausa_eventi();
     stato().segnale = 0;
     (new Inizio)->show();
 }
@@ -541,7 +554,7 @@ bool MainMDI::event(QEvent* event) {
 // The Load, the start-up block and the minute timer
 
 bool MainMDI::Load() {
-    QCoreApplication::processEvents();
+    pausa_eventi();
     puntatore_attesa();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -593,9 +606,10 @@ void MainMDI::Activate() {
     if (s.setup_qset.endsWith(QLatin1Char('*'))) {
         s.config_chiusa = 0;
         puntatore_attesa();
-        (new Inizio)->show();
+        auto* configurazione = new Inizio;
+        configurazione->show();
         puntatore_normale();
-        while (s.config_chiusa == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        attendi_configurazione(configurazione);
     }
     if (s.intro_attiva) {
         puntatore_attesa();
@@ -621,6 +635,7 @@ void MainMDI::tmr_time_Timer() {
     try {
         aggiorna_data_stato();
     } catch (...) {
+        // The date line stays as it was until the next minute: a box a minute would bury the screen.
     }
 }
 
@@ -629,9 +644,13 @@ void MainMDI::tmr_time_Timer() {
 
 namespace {
 
-void suono_uscita() {
-    // Played to its end, so that it is heard before the program ends.
-    if (stato().segnale == 1) suona_file(stato().suono_uscita, snd::Sync);
+// The exit sound, played to its end so that it is heard before the program ends: then runs when it
+// has ended (at once without one). Nothing waits for it: the end of the sound continues the shut-down.
+void suono_uscita(std::function<void()> then) {
+    if (stato().segnale == 1)
+        suona_file_poi(stato().suono_uscita, std::move(then));
+    else
+        then();
 }
 
 // Deletes the files a completed series holds, each only while it is as it was copied and inside the
@@ -648,6 +667,17 @@ bool elimina_salvati(const Salvataggio& saved, const QString& installation) {
     return all;
 }
 
+// The last steps of a shut-down that did not end at once: the media closed and the history folder
+// of a restored database removed.
+void chiudi_media_e_storico(const QString& installation) {
+    for (MediaDevice* device : {&mmcontrol1(), &mmcontrol2()}) {
+        device->command(QStringLiteral("Stop"));
+        if (device->mode() != MediaDevice::kNotOpen) device->command(QStringLiteral("Close"));
+    }
+    const QString history = installation + QStringLiteral("/storico_dati");
+    if (!installation.isEmpty()) elimina_cartella(history, installation);
+}
+
 }  // namespace
 
 void MainMDI::closeEvent(QCloseEvent* event) {
@@ -661,26 +691,25 @@ void MainMDI::closeEvent(QCloseEvent* event) {
         return;
     }
     chiusura_in_corso_ = true;
-    fine_lavoro();
     event->accept();
-    if (servizi_.fine_programma) servizi_.fine_programma();
+    const bool completa = fine_lavoro();
+    // The program ends when the exit sound has: the window is gone meanwhile, and nothing waits.
+    suono_uscita([completa, installation = stato().dir_root, fine = servizi_.fine_programma] {
+        if (completa) chiudi_media_e_storico(installation);
+        if (fine) fine();
+    });
 }
 
 bool MainMDI::fine_lavoro() {
     SharedState& s = stato();
     chiudi_tutte_le_finestre();
-    QCoreApplication::processEvents();
+    pausa_eventi();
 
-    try {
-        chiudi_db();
-    } catch (...) {
-    }
-    try {
-        if (servizi_.file_impostazioni)
-            writeProfileString(servizi_.file_impostazioni(), QStringLiteral("Setup"), QStringLiteral("intro"),
-                               s.intro_attiva ? QStringLiteral("1") : QStringLiteral("0"));
-    } catch (...) {
-    }
+    chiudi_db();
+    // A settings file that cannot be written is told, and the shut-down goes on.
+    if (servizi_.file_impostazioni)
+        scrivi_impostazione(servizi_.file_impostazioni(), QStringLiteral("Setup"), QStringLiteral("intro"),
+                            s.intro_attiva ? QStringLiteral("1") : QStringLiteral("0"));
     timer_->stop();
     timer_->setInterval(0);
 
@@ -696,17 +725,19 @@ bool MainMDI::fine_lavoro() {
             if (msgBox(QStringList{QStringLiteral("Preparare n° ") + QString::number(disks) +
                                        QStringLiteral(" dischi floppy formattati a 1.44Mb."),
                                    QStringLiteral("Vuoi proseguire ?")},
-                       msg::YesNo + msg::Question, QStringLiteral("Attenzione")) != msg::Yes) {
-                suono_uscita();
+                       msg::YesNo + msg::Question, QStringLiteral("Attenzione")) != msg::Yes)
                 return false;
-            }
             auto progress = std::make_unique<frm_backup>(this);
             progress->show();
             Salvataggio saved;
+            PassoLungo passo(this);
             try {
-                saved = salva_floppy(s.dir_dbase, cartelle_floppy(), Clock::today(),
-                                     [] { QCoreApplication::processEvents(); });
-            } catch (...) {
+                saved =
+                    salva_floppy(s.dir_dbase, cartelle_floppy(), Clock::today(), [&passo] { passo.pausa(); });
+            } catch (const std::exception& error) {
+                // The save tells its own refusals; what else stops it is told here, and the save
+                // counts as not done: the question that follows offers it again.
+                avvisa_errore(error);
             }
             if (saved.completo) {
                 progress.reset();
@@ -732,14 +763,6 @@ bool MainMDI::fine_lavoro() {
             if (again != msg::Yes) break;
         }
     }
-
-    suono_uscita();
-    for (MediaDevice* device : {&mmcontrol1(), &mmcontrol2()}) {
-        device->command(QStringLiteral("Stop"));
-        if (device->mode() != MediaDevice::kNotOpen) device->command(QStringLiteral("Close"));
-    }
-    const QString history = s.dir_root + QStringLiteral("/storico_dati");
-    if (!s.dir_root.isEmpty()) elimina_cartella(history, s.dir_root);
     return true;
 }
 

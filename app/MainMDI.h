@@ -109,7 +109,8 @@ private:
     void MHelpVid_Click();
     void stato_MouseDown(Qt::MouseButton button);
 
-    // The shut-down after the confirmation; false when it ended at once (declined disks).
+    // The shut-down after the confirmation, up to its exit sound; false when it ends at once (declined
+    // disks), without the closing of the media and the history folder that follow the sound.
     bool fine_lavoro();
 
     ServiziPrincipali servizi_;

@@ -19,6 +19,7 @@
 
 #include "app/MainMDI.h"
 #include "app/busy_pointer.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
 #include "app/families/chiudi_finestre.h"
@@ -29,6 +30,7 @@
 #include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
 #include "app/media_device.h"
+#include "app/passo_lungo.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
@@ -319,7 +321,7 @@ void AreaWindow::changeEvent(QEvent* event) {
         // The desktop picture stays behind the other windows.
         if (MainMDI* main = MainMDI::instance(); main && main->filtro()) {
             main->filtro()->showMaximized();
-            QCoreApplication::processEvents();
+            pausa_eventi();
         }
     }
 }
@@ -340,7 +342,9 @@ void AreaWindow::closeEvent(QCloseEvent* event) {
         }
         stato().segnale = 1;
         closeOwnWindows();
-    } catch (...) {
+    } catch (const std::exception& error) {
+        // The window closes whatever a step of its closing met; the user is told what failed.
+        avvisa_errore(error);
     }
     if (aperte()[area_] == this) aperte()[area_] = nullptr;
     QMdiSubWindow::closeEvent(event);
@@ -438,30 +442,29 @@ void cambio_area(int area) {
         try {
             if (main) main->mdiArea()->addSubWindow(window);
             window->Load();
-        } catch (...) {
+        } catch (const std::exception& error) {
+            // A window that could not load is not shown, and the user is told why.
             delete window;
             if (main) main->prgbar()->setVisible(false);
             puntatore_normale();
+            avvisa_errore(error);
             return;
         }
         aperte()[area] = window;
     }
-    if (area == kAgenda) QCoreApplication::processEvents();
+    if (area == kAgenda) pausa_eventi();
 
-    try {
-        window->showMaximized();
-        if (main) main->mdiArea()->setActiveSubWindow(window);
-        if (area != kAgenda) QCoreApplication::processEvents();
-        if (main) {
-            main->prgbar()->setValue(0);
-            main->prgbar()->setVisible(false);
-            main->showIndicator(area, true);
-            main->raiseIndicator(area);
-            // While the area is open its main button and item stay disabled.
-            if (QAction* button = main->toolbarButton(tasto_area(area))) button->setEnabled(false);
-            if (QAction* item = main->menuItem(voce_area(area))) item->setEnabled(false);
-        }
-    } catch (...) {
+    window->showMaximized();
+    if (main) main->mdiArea()->setActiveSubWindow(window);
+    if (area != kAgenda) pausa_eventi();
+    if (main) {
+        main->prgbar()->setValue(0);
+        main->prgbar()->setVisible(false);
+        main->showIndicator(area, true);
+        main->raiseIndicator(area);
+        // While the area is open its main button and item stay disabled.
+        if (QAction* button = main->toolbarButton(tasto_area(area))) button->setEnabled(false);
+        if (QAction* item = main->menuItem(voce_area(area))) item->setEnabled(false);
     }
     puntatore_normale();
 }

@@ -20,6 +20,7 @@ QString codice_registrato() {
     try {
         return profileString(file_impostazioni(), kSetup, kPass);
     } catch (const IniError&) {
+        // No code matches an empty one: an unreadable file lets nobody in.
         return {};
     }
 }

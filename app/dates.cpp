@@ -1,8 +1,8 @@
 #include "app/dates.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/table_handles.h"
 #include "data/agenda_tables.h"
@@ -37,6 +37,8 @@ bool readable(const std::unique_ptr<dbase::Dynaset>& days) {
     try {
         return days && days->isOpen() && days->recordCount() > 0;
     } catch (...) {
+        // A holiday table that cannot be read names no feast, as a missing one (the date line
+        // and the tariffs go on without it).
         return false;
     }
 }
@@ -59,6 +61,7 @@ void cerca_festivo() {
         s.festivo_oggi = holiday ? 1 : 0;
         s.ricorrenza_oggi = feast;
     } catch (...) {
+        // As a missing table: the day names no feast.
     }
 }
 
@@ -101,6 +104,7 @@ void conta_giorni_festivi() {
         day = basic::dateValue(movements->value(QStringLiteral("datareg"))).value_or(QDate());
         end = basic::dateValue(movements->value(QStringLiteral("dataval"))).value_or(QDate());
     } catch (...) {
+        // A row that cannot be read counts nothing, as its header says.
         return;
     }
     if (!day.isValid() || !end.isValid()) return;
@@ -108,8 +112,9 @@ void conta_giorni_festivi() {
     auto& days = tabelle().rs_callday;
     const bool lookUp = readable(days);
     const int step = end < day ? -1 : 1;
+    PassoLungo passo;
     for (;;) {
-        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        passo.pausa();
         s.chiave_ggmm = chiave_festivo(day);
         if (lookUp) {
             try {
@@ -117,6 +122,7 @@ void conta_giorni_festivi() {
                 QString feast;
                 if (findHoliday(*days, s.chiave_ggmm, holiday, feast) && holiday) ++s.festivo_oggi;
             } catch (...) {
+                // As a missing table: the day counts as no feast.
             }
         }
         if (day == end) break;

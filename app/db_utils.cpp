@@ -102,6 +102,7 @@ bool copia_file(const QString& source, const QString& target, const QString& ins
             dbase::replaceFiles({{to, trova_file(source), false, {}}});
             ok = true;
         } catch (const dbase::DbError&) {
+            // Told below: the copy is refused as a database in use, and the files stay as they were.
         }
     }
     if (!ok)
@@ -176,6 +177,7 @@ bool svuota_cartella(const QString& folder, const QString& installation) {
     try {
         require_inside_installation(folder, installation);
     } catch (const dbase::DbError&) {
+        // A folder outside the installation is refused, not emptied: false, and the caller tells.
         return false;
     }
     bool all = true;

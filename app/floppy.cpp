@@ -1,6 +1,5 @@
 #include "app/floppy.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +10,8 @@
 
 #include "app/busy_pointer.h"
 #include "app/db_utils.h"
+#include "app/errori.h"
+#include "app/passo_lungo.h"
 #include "app/ripristino.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
@@ -30,10 +31,6 @@ const QString kAttention = QStringLiteral("Attenzione");
 const QString kAnotherDisk = QStringLiteral("Prego inserire un altro disco floppy formattato");
 // A disk is counted full when its running sum passes this many bytes.
 constexpr qint64 kDiskLimit = 1429999;
-
-void letEventsRun() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
 
 bool isTableName(const QString& name) {
     static const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(kTablePattern),
@@ -295,7 +292,7 @@ bool retryAfter(ReadError error) {
                              ? QStringLiteral("Il disco floppy inserito non è utilizzato da VESTARO R7")
                              : QStringLiteral("Inserire il disco floppy di Salvataggio");
     if (msgBox(text, msg::Critical | msg::OkCancel, kAttention) == msg::Cancel) return false;
-    letEventsRun();
+    pausa_eventi();
     return true;
 }
 
@@ -338,7 +335,9 @@ bool moveIntoPlace(const QString& staging, const QString& folder, const QString&
     // Every table of the series takes its place, or none does.
     try {
         dbase::replaceFiles(files);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The folder is as it was; the user is told why before the restore is reported undone.
+        avvisa_errore(error);
         return false;
     }
     return true;
@@ -403,7 +402,7 @@ Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, 
     };
     QList<FileSalvato> saved;
     for (const QFileInfo& listed : files) {
-        letEventsRun();
+        pausa_eventi();
         for (;;) {
             if (progress) progress();
             puntatore_attesa();
@@ -417,7 +416,7 @@ Salvataggio salva_floppy(const QString& folder, const CartelleFloppy& cartelle, 
                 effetto_sonoro(QStringLiteral("MsgInfo"));
                 if (msgBox(QStringLiteral("inserisci il disco floppy nel Drive"),
                            msg::Critical | msg::OkCancel, kAttention) == msg::Ok) {
-                    letEventsRun();
+                    pausa_eventi();
                     continue;
                 }
             }

@@ -1,10 +1,10 @@
 #include "app/frm_filtro.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
 
+#include "app/passo_lungo.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
 
@@ -32,7 +32,7 @@ frm_filtro::frm_filtro(QWidget* parent) : QMdiSubWindow(parent, Qt::FramelessWin
     img_filtro_->setScaledContents(true);
     if (const QPixmap picture = carica_immagine(stato().file_desktop); !picture.isNull())
         img_filtro_->setPixmap(picture);
-    QCoreApplication::processEvents();
+    pausa_eventi();
 }
 
 void frm_filtro::Form_Resize() {

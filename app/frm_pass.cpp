@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "app/codice_accesso.h"
+#include "app/passo_lungo.h"
 #include "app/pictures.h"
 #include "app/program_end.h"
 #include "app/ripristino.h"
@@ -42,7 +43,7 @@ frm_pass::frm_pass(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     centreOnScreen();
     // This sound plays even with the sounds off.
     effetto_sonoro_sempre(QStringLiteral("\\Start"));
-    QCoreApplication::processEvents();
+    pausa_eventi();
 }
 
 void frm_pass::layOut() {

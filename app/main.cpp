@@ -6,16 +6,17 @@
 #include "agenda/Agenda.h"
 #include "app/MainMDI.h"
 #include "app/applicazione.h"
-#include "app/area_shells.h"
 #include "app/busy_pointer.h"
 #include "app/frm_pass.h"
 #include "app/instance_lock.h"
+#include "app/passo_lungo.h"
 #include "app/program_end.h"
 #include "app/settings.h"
 #include "budget/budget.h"
 #include "flows/assegni.h"
 #include "ledger/Home.h"
 #include "letters/frm_editor.h"
+#include "phonebook/Phone.h"
 #include "platform/ui/print_surface.h"
 #include "statements/estratti.h"
 
@@ -38,10 +39,10 @@ int main(int argc, char** argv) {
     vestaro::setSceltaStampante([](const QString& name) { vestaro::printSurface().choosePrinter(name); });
 
     // Every area's window, for the frame's openers.
-    vestaro::registra_aree_provvisorie();
     vestaro::registra_bilancio();
     vestaro::registra_banca();
     vestaro::registra_budget();
+    vestaro::registra_rubrica();
     vestaro::registra_posta();
     vestaro::registra_estratti();
     vestaro::registra_agenda();
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     });
     pass->show();
 
-    QCoreApplication::processEvents();
+    vestaro::pausa_eventi();
     vestaro::puntatore_normale();
     return app.exec();
 }

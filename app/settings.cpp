@@ -164,6 +164,7 @@ QString cartella_installazione_impostata() {
         const Reader ini(file_impostazioni());
         return rootFolder(ini, floppyFolder(ini));
     } catch (const ConfigError&) {
+        // Read before anything is loaded: loadconfig tells an unreadable file when it runs.
         return {};
     }
 }
@@ -212,8 +213,13 @@ void salva_stato_finestra() {
 }
 
 bool scrivi_impostazione(const QString& section, const QString& key, const QString& value) {
+    return scrivi_impostazione(file_impostazioni(), section, key, value);
+}
+
+bool scrivi_impostazione(const QString& file, const QString& section, const QString& key,
+                         const QString& value) {
     try {
-        writeProfileString(file_impostazioni(), section, key, value);
+        writeProfileString(file, section, key, value);
         return true;
     } catch (const IniError& e) {
         effetto_sonoro(QStringLiteral("MsgInfo"));

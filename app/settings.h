@@ -52,6 +52,9 @@ void salva_stato_finestra();
 // break) or a file that cannot be written is told to the user with the reason, and the value before
 // stays in force; returns false then.
 bool scrivi_impostazione(const QString& section, const QString& key, const QString& value);
+// The same in the settings file given.
+bool scrivi_impostazione(const QString& file, const QString& section, const QString& key,
+                         const QString& value);
 // Writes several keys in one replacement of the file: all of them, or, when one value cannot be held
 // or the file cannot be written, none (the user is told why, as above); returns false then.
 bool scrivi_impostazioni(const QList<ProfileEntry>& entries);

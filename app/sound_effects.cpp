@@ -28,6 +28,13 @@ void suona_file(const QString& path, unsigned flags) {
     if (suoni_accesi() && !path.isEmpty()) soundService().play(path, flags);
 }
 
+void suona_file_poi(const QString& path, std::function<void()> poi) {
+    if (suoni_accesi() && !path.isEmpty())
+        soundService().play(path, snd::Sync, std::move(poi));
+    else if (poi)
+        poi();
+}
+
 void silenzia_suoni() { soundService().play(QString(), snd::Async | snd::NoDefault); }
 
 }  // namespace vestaro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/ui/sound.h"
 
@@ -21,6 +22,11 @@ void effetto_sonoro_sempre(const QString& name);
 // A full path (area music, the start and exit sounds, a file under test), played as it stands when
 // sounds are on, as the flags say.
 void suona_file(const QString& path, unsigned flags = snd::Async);
+
+// A full path played to its end when sounds are on, then poi runs; without a sound to play (sounds
+// off, no path, no file, no device) poi runs at once. Nothing waits meanwhile: poi runs from the
+// sound's end, so the caller's own work goes on in poi.
+void suona_file_poi(const QString& path, std::function<void()> poi);
 
 // Silences whatever sound is playing (the empty name, without a default sound).
 void silenzia_suoni();

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 
 #include "app/busy_pointer.h"
+#include "app/errori.h"
 #include "app/righe_report.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -103,18 +104,27 @@ bool stampa_report(const QString& documento, const std::function<void()>& stampa
         QString(90, QLatin1Char(' ')) +
         (QStringLiteral("Stampato  ") + Clock::today().toString(QStringLiteral("dd/MM/yyyy")))
             .leftJustified(kLarghezzaRiga, QLatin1Char(' '));
-    for (int copia = 0; copia < scelta.copies; ++copia) {
+    bool riuscita = true;
+    for (int copia = 0; copia < scelta.copies && riuscita; ++copia) {
         stato().pagina_stampa = 1;
         try {
             stampa_riga(data, QStringLiteral("Courier New"), 8, false, QString(), false);
             stampa_copia();
-        } catch (...) {
+            printer.endDoc();
+        } catch (const std::exception& error) {
+            copia_non_riuscita(error);
+            riuscita = false;
         }
-        printer.endDoc();
     }
     puntatore_normale();
     avvisa_esito();
-    return true;
+    return riuscita;
+}
+
+void copia_non_riuscita(const std::exception& error) {
+    printSurface().killDoc();
+    puntatore_normale();
+    avvisa_errore(error, QStringLiteral("Stampa"));
 }
 
 void avvisa_esito_stampa() { avvisa_esito(); }

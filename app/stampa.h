@@ -3,6 +3,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <exception>
 #include <functional>
 
 #include "platform/ui/print_surface.h"
@@ -40,7 +41,13 @@ void piede_in_fondo();
 // where the PDF files went, or why a job failed. A printer that takes no jobs now is told before
 // anything is printed (stampante_pronta), and false is returned as for a cancel. documento names the
 // job and the PDF file.
+// A copy whose lines fail (a table that cannot be read) is thrown away, as copia_non_riuscita says,
+// and no copy after it is printed; false then.
 bool stampa_report(const QString& documento, const std::function<void()>& stampa_copia);
+
+// A copy that failed half-way: its job is thrown away, since a cut report would pass for a whole
+// one, and the user is told why. For prints that run their own copies.
+void copia_non_riuscita(const std::exception& error);
 
 // Tells the user where the PDF files of the print jobs ended since the last print went, or why a job
 // failed; nothing when there is nothing to tell. For prints that run their own copies.

@@ -1,6 +1,5 @@
 #include "app/tab_comunicazioni.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -17,6 +16,8 @@
 #include "app/busy_pointer.h"
 #include "app/colori_piattaforma.h"
 #include "app/cp1252_validator.h"
+#include "app/errori.h"
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
@@ -80,6 +81,8 @@ const Tabella& tabella(TabellaTariffe table) {
 TableHandles::Rs& dynaset(TabellaTariffe table) { return tabelle().*(tabella(table).rs); }
 TableHandles::Db& connessione(TabellaTariffe table) { return tabelle().*(tabella(table).db); }
 
+// The two tests below only guard a step: a result that cannot be read has no record to show or
+// edit, and the step that reads it tells why.
 bool ha_record(const TableHandles::Rs& rs) {
     try {
         return rs && rs->isOpen() && rs->recordCount() > 0;
@@ -312,7 +315,8 @@ void TabComunicazioni::apri_tabelle() {
             dynaset(table) = std::move(rows);
             connessione(table) = std::move(db);
         } catch (const dbase::DbError&) {
-            // The tab then shows an empty grid for this table.
+            // The configuration window opens whatever the working folder holds: it is where a wrong
+            // folder is set right. The tab then shows an empty grid for this table.
         }
     }
 }
@@ -321,8 +325,9 @@ void TabComunicazioni::riapri(TabellaTariffe table) {
     try {
         if (connessione(table))
             dynaset(table) = dbase::Dynaset::open(connessione(table), query_tariffe(table));
-    } catch (const dbase::DbError&) {
-        // The previous result stays.
+    } catch (const dbase::DbError& error) {
+        // The previous result stays, and the user is told that it is not read again.
+        avvisa_errore(error);
     }
 }
 
@@ -373,6 +378,7 @@ void TabComunicazioni::riempi_griglia(TabellaTariffe table) {
     auto& rs = dynaset(table);
     if (!ha_record(rs)) return;
     const Tabella& info = tabella(table);
+    PassoLungo passo(this);
     try {
         rs->moveFirst();
         for (int row = 0; row < kRighe && !rs->eof(); ++row) {
@@ -383,18 +389,19 @@ void TabComunicazioni::riempi_griglia(TabellaTariffe table) {
                 item->setTextAlignment(info.align[size_t(c)] | Qt::AlignVCenter);
                 Grid1->setItem(row, c, item);
             }
-            QCoreApplication::processEvents();
+            passo.pausa();
             rs->moveNext();
         }
-    } catch (const dbase::DbError&) {
-        // The rows read so far stay shown.
+    } catch (const dbase::DbError& error) {
+        // The rows read so far stay shown, and the user is told that the list stops there.
+        avvisa_errore(error);
     }
     Grid1->verticalScrollBar()->setValue(riga_);
 }
 
-void TabComunicazioni::posiziona(TabellaTariffe table) {
+bool TabComunicazioni::posiziona(TabellaTariffe table) {
     auto& rs = dynaset(table);
-    if (!rs) return;
+    if (!rs) return false;
     try {
         rs->moveFirst();
         int count = 0;
@@ -403,7 +410,11 @@ void TabComunicazioni::posiziona(TabellaTariffe table) {
             ++count;
         }
         if (rs->eof()) riga_ = 0;
-    } catch (const dbase::DbError&) {
+        return true;
+    } catch (const dbase::DbError& error) {
+        // The current record is then some other row's: nothing may be read or written through it.
+        avvisa_errore(error);
+        return false;
     }
 }
 
@@ -419,15 +430,17 @@ void TabComunicazioni::Grid1_DblClick(int row, int column) {
         riga_ = row;
         stato().modo_lavoro = 2;
         auto& rs = dynaset(table);
-        if (!ha_record(rs)) return;
-        posiziona(table);
+        if (!ha_record(rs) || !posiziona(table)) return;
         for (QLineEdit* box : e.boxes) box->clear();
         if (ha_record_corrente(rs)) {
-            for (size_t i = 0; i < e.boxes.size(); ++i) {
-                try {
+            try {
+                for (size_t i = 0; i < e.boxes.size(); ++i)
                     e.boxes[i]->setText(rs->value(e.fields[i]).toString());
-                } catch (const dbase::DbError&) {
-                }
+            } catch (const dbase::DbError& error) {
+                // An editor with a box left empty would write the empty value over the stored one.
+                for (QLineEdit* box : e.boxes) box->clear();
+                avvisa_errore(error);
+                return;
             }
         }
     }
@@ -472,6 +485,7 @@ void TabComunicazioni::Registra_Click() {
         try {
             if (rs->editing()) rs->cancelUpdate();
         } catch (const dbase::DbError&) {
+            // Only the edit buffer is dropped here; the write's own error is the one told.
         }
         segnala_errore(error);
         return;

@@ -93,7 +93,8 @@ private:
     void creaEditore(TabellaTariffe table, const QString& name, const QString& buttons, const QString& hint,
                      const std::vector<Casella>& boxes, const std::vector<QString>& writeOrder);
     void riempi_griglia(TabellaTariffe table);
-    void posiziona(TabellaTariffe table);
+    // Makes the record of row riga_ current; false, told, when the table cannot be read.
+    bool posiziona(TabellaTariffe table);
     void riapri(TabellaTariffe table);
     void disponi_titoli();
     std::vector<QLabel*> titoli(int table) const;

@@ -3,6 +3,7 @@
 #include <array>
 #include <variant>
 
+#include "app/errori.h"
 #include "app/shared_state.h"
 #include "platform/dbase/db_error.h"
 
@@ -52,6 +53,8 @@ void closeQuietly(Handle& handle) {
     try {
         handle->close();
     } catch (...) {
+        // Every write reached its file when it was made: a close that fails only drops the handle,
+        // and the handles after it still close.
     }
     handle.reset();
 }
@@ -70,13 +73,22 @@ void chiudi_db() {
     }
 }
 
-void apri_connessione(TableHandles::Db& db) {
+bool apri_connessione(TableHandles::Db& db) {
     const QString& folder = stato().dir_dbase;
-    if (db && db->isOpen() && db->folder() == folder) return;
+    if (db && db->isOpen() && db->folder() == folder) return true;
     try {
         db = dbase::Connection::open(folder);
-    } catch (const dbase::DbError&) {
+        return true;
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
+        return false;
     }
+}
+
+bool apri_connessioni(std::initializer_list<TableHandles::Db*> dbs) {
+    for (TableHandles::Db* db : dbs)
+        if (!apri_connessione(*db)) return false;
+    return true;
 }
 
 }  // namespace vestaro

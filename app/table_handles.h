@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "platform/dbase/connection.h"
@@ -81,9 +82,11 @@ struct TableHandles {
 // The one set of shared handles.
 TableHandles& tabelle();
 
-// A table connection on the working folder, opened when it is not open there already; a folder
-// that cannot be opened leaves it as it was.
-void apri_connessione(TableHandles::Db& db);
+// A table connection on the working folder, opened when it is not open there already. A folder
+// that cannot be opened leaves it as it was: the user is told why, and false is returned.
+bool apri_connessione(TableHandles::Db& db);
+// The same for several, in order, stopping at the first that cannot be opened (told once).
+bool apri_connessioni(std::initializer_list<TableHandles::Db*> dbs);
 
 // Closes every shared handle, each query result before its connection, and empties them.
 // A handle never opened or already closed is passed over; a failing close is skipped.

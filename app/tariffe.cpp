@@ -48,6 +48,7 @@ std::optional<double> importo_tariffa(const QVariant& value) {
     try {
         return basic::CDbl(value.toString());
     } catch (const basic::BasicError&) {
+        // A text that is no number is no amount, as its header says.
         return std::nullopt;
     }
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/cp1252_validator.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/visore_pagine.h"
 #include "app/sound_effects.h"
@@ -112,7 +113,9 @@ void PanVociCap::loadvox() {
     try {
         for (const QString& name : nomi_piano(tabelle().db_piano, modo_piano_ == 1))
             if (!name.isEmpty()) ListVox->addItem(name);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // A chart that cannot be read is no empty one: the user is told why.
+        avvisa_errore(error);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,12 +15,14 @@
 #include "app/MainMDI.h"
 #include "app/areas.h"
 #include "app/busy_pointer.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
 #include "app/families/menu_report.h"
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
@@ -153,7 +154,11 @@ bool budprt::Load() {
     if (!db || !db->isOpen()) {
         try {
             db = dbase::Connection::open(stato().dir_dbase);
-        } catch (const dbase::DbError&) {
+        } catch (const dbase::DbError& error) {
+            // Without the working folder there is nothing to analyse: the window closes at once.
+            avvisa_errore(error);
+            close();
+            return false;
         }
     }
     richiesta_ = situazione();
@@ -169,7 +174,7 @@ bool budprt::Load() {
     } else {
         show();
     }
-    QCoreApplication::processEvents();
+    pausa_eventi();
     if (budget_) budget_->hide();
     caricamento_ = false;
     return true;
@@ -239,11 +244,8 @@ bool budprt::scheda() {
     }
     puntatore_attesa();
     const int altezza = v.editor1(0)->height() * kTwipsPerPixel;
-    int righe = 0;
-    try {
-        righe = basic::CInt(double(altezza) / kDivisore);
-    } catch (const basic::BasicError&) {
-    }
+    // A page box is never so tall that its line count leaves the 16-bit range.
+    const int righe = basic::CInt(double(altezza) / kDivisore);
     const QStringList pagine = pagine_analisi(voci, richiesta_, righe);
     for (qsizetype i = 0; i + 1 < pagine.size(); ++i) {
         int riga = 0;

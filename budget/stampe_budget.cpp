@@ -84,26 +84,26 @@ bool stampa_copie(const QString& nome, const std::function<DocumentoBudget()>& d
     printer.choosePrinter(scelta.printer);
     printer.setDocumentName(nome);
     printer.endDoc();
-    for (int copia = 0; copia < scelta.copies; ++copia) {
+    bool riuscita = true;
+    for (int copia = 0; copia < scelta.copies && riuscita; ++copia) {
         try {
             stampa_documento(documento());
-        } catch (...) {
+            printer.endDoc();
+        } catch (const std::exception& error) {
+            copia_non_riuscita(error);
+            riuscita = false;
         }
-        printer.endDoc();
     }
     puntatore_normale();
     avvisa_esito_stampa();
-    return true;
+    return riuscita;
 }
 
+// Throws dbase::DbError: the copy that reads it is then not printed.
 std::vector<VoceBudget> voci_lato(const data::Db& budget, data::BudgetSide side, int anno, int mese) {
-    try {
-        const QueryBudget query = query_vista(side, anno, mese);
-        const auto rs = dbase::Dynaset::open(budget, query.testo, query.parametri);
-        return leggi_voci(*rs, std::numeric_limits<int>::max());
-    } catch (const dbase::DbError&) {
-        return {};
-    }
+    const QueryBudget query = query_vista(side, anno, mese);
+    const auto rs = dbase::Dynaset::open(budget, query.testo, query.parametri);
+    return leggi_voci(*rs, std::numeric_limits<int>::max());
 }
 
 }  // namespace
@@ -205,17 +205,8 @@ bool schedabud(const data::Db& budget, int anno, int mese) {
 
 bool schedaconti(const data::Db& piano) {
     return stampa_copie(QStringLiteral("Capitoli e Voci"), [&piano] {
-        QStringList capitoli;
-        QStringList voci;
-        try {
-            capitoli = nomi_piano(piano, true);
-        } catch (const dbase::DbError&) {
-        }
-        try {
-            voci = nomi_piano(piano, false);
-        } catch (const dbase::DbError&) {
-        }
-        return documento_piano(Clock::today(), capitoli, voci);
+        // A chart that cannot be read throws: the copy is then not printed.
+        return documento_piano(Clock::today(), nomi_piano(piano, true), nomi_piano(piano, false));
     });
 }
 

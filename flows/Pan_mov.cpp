@@ -19,6 +19,7 @@
 #include "app/cp1252_validator.h"
 #include "app/date_picker.h"
 #include "app/db_utils.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/nomi.h"
 #include "app/shared_state.h"
@@ -26,6 +27,7 @@
 #include "app/table_handles.h"
 #include "data/flows_tables.h"
 #include "data/ledger_tables.h"
+#include "data/record_at.h"
 #include "flows/assegni.h"
 #include "flows/gridfut.h"
 #include "flows/suggerimento.h"
@@ -76,13 +78,7 @@ QStringList elenco(const data::Db& db, const QString& sql, const QVariantList& p
 // The record of a table made current; null when it is no longer there.
 std::unique_ptr<Dynaset> al_record(const data::Db& db, const char* table, data::Record record) {
     if (!db || record == 0) return nullptr;
-    auto rs = Dynaset::open(db, QLatin1String(table));
-    try {
-        rs->setBookmark(record);
-    } catch (const dbase::DbError&) {
-        return nullptr;
-    }
-    return rs;
+    return data::recordAt(db, table, record);
 }
 
 QString testo(const Dynaset& rs, const char* field) { return rs.value(QLatin1String(field)).toString(); }
@@ -359,6 +355,7 @@ double RegistraMovimento::massimo(const char* table, const char* field) const {
         if (!path.isEmpty())
             if (const auto found = from(dbase::DbfTable::open(path)->fields())) return *found;
     } catch (const dbase::DbError&) {
+        // Our own layout's width then: the write itself refuses a figure the file's field cannot hold.
     }
     const dbase::FieldList& layout = file == QLatin1String(data::kT96movFile)  ? data::t96movFields()
                                      : file == QLatin1String(data::kCardsFile) ? data::cardsFields()
@@ -380,7 +377,8 @@ void RegistraMovimento::carica_causali_conto(const QString& tipoc) {
     QStringList causali;
     try {
         causali = causali_conto(tabelle().db_caucc, tipoc);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
         return;
     }
     causali_ = causali;
@@ -392,7 +390,8 @@ void RegistraMovimento::loadcau_cassa() {
     QStringList causali;
     try {
         causali = causali_cassa(tabelle().db_cassa, w_.titolare_corrente(), w_.pnl_adata->date());
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
         return;
     }
     loadcausali(causali);
@@ -402,7 +401,8 @@ void RegistraMovimento::loadcau_cards() {
     QStringList causali;
     try {
         causali = causali_carta(tabelle().db_cards, w_.carta_corrente(), w_.pnl_adata->date());
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
         return;
     }
     loadcausali(causali);
@@ -412,7 +412,9 @@ void RegistraMovimento::proponi_valuta_bancomat() {
     std::optional<double> giorni;
     try {
         giorni = giorni_bancomat(tabelle().db_open2, w_.conto_corrente(), w_.pnl_adata->date());
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The value date proposed would not follow the account's conditions: the user is told.
+        avvisa_errore(error);
         return;
     }
     if (!giorni) return;

@@ -13,6 +13,7 @@
 #include "app/MainMDI.h"
 #include "app/busy_pointer.h"
 #include "app/date_picker.h"
+#include "app/errori.h"
 #include "app/righe_report.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -231,7 +232,8 @@ void SaldaCarta::load_numcarta() {
             Carta_add->setCurrentIndex(index);
             Carta_add_Click();
         }
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
     }
 }
 
@@ -253,7 +255,11 @@ void SaldaCarta::Tit_reach() {
         cc_lab->setText(card->value.conto);
         const auto account = data::findAccount(t.db_infocc, card->value.conto);
         Tit_lab->setText(account ? account->value.titolare : QString());
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The labels must not keep the account of the card chosen before: the debit goes to it.
+        cc_lab->clear();
+        Tit_lab->clear();
+        avvisa_errore(error);
     }
 }
 
@@ -262,7 +268,8 @@ void SaldaCarta::loadlist() {
     operazioni_.clear();
     try {
         operazioni_ = operazioni_carta(tabelle().db_cards, Carta_add->currentText());
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
         return;
     }
     for (int i = 0; i < operazioni_.size(); ++i) {
@@ -312,7 +319,10 @@ bool SaldaCarta::addebita() {
     bool registered = false;
     try {
         registered = !conto.isEmpty() && data::findAccount(t.db_infocc, conto).has_value();
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // A look-up that failed is no missing account: the debit is refused with the reason.
+        avvisa_errore(error, kRefusedTitle);
+        return false;
     }
     if (!registered) {
         effetto_sonoro(QStringLiteral("Soundba"));

@@ -18,6 +18,7 @@
 #include "app/cp1252_validator.h"
 #include "app/date_picker.h"
 #include "app/db_utils.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/nomi.h"
 #include "app/pictures.h"
@@ -25,6 +26,7 @@
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
 #include "data/flows_tables.h"
+#include "data/record_at.h"
 #include "flows/assegni.h"
 #include "flows/suggerimento.h"
 #include "platform/dbase/db_error.h"
@@ -106,13 +108,7 @@ std::optional<double> numero_iniziale(const QString& text) {
 
 // The record of a condition table made current; null when it is no longer there.
 std::unique_ptr<Dynaset> al_record(const data::Db& db, const char* table, data::Record record) {
-    auto rs = Dynaset::open(db, QLatin1String(table));
-    try {
-        rs->setBookmark(record);
-    } catch (const dbase::DbError&) {
-        return nullptr;
-    }
-    return rs;
+    return data::recordAt(db, table, record);
 }
 
 template <typename Write>
@@ -469,7 +465,8 @@ void Condizioni::carica_causali() {
     Causale->clear();
     try {
         Causale->addItems(causali(tabelle().db_caucc, tipo_condizione(tabella())));
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
     }
     Causale->setCurrentIndex(-1);
 }
@@ -478,7 +475,12 @@ void Condizioni::carica_griglia() {
     const QString conto = window_.numerocc->currentText();
     try {
         righe_ = leggi_condizioni_conto(db(), tabella(), conto, window_.pnl_adata->date(), kGridRows);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The grid must not show the conditions of the account chosen before under this one.
+        righe_.clear();
+        conto_ = conto;
+        Grid1->clearContents();
+        avvisa_errore(error);
         return;
     }
     conto_ = conto;

@@ -15,6 +15,7 @@
 #include "app/cp1252_validator.h"
 #include "app/date_picker.h"
 #include "app/db_utils.h"
+#include "app/errori.h"
 #include "app/nomi.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -245,7 +246,8 @@ void giro::loadnum_cc() {
             list->addItems(accounts);
             list->setCurrentIndex(-1);
         }
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
     }
 }
 
@@ -258,7 +260,8 @@ void giro::load_cassa() {
             for (const TitolareCosto& holder : holders) list->addItem(holder.nometit, holder.tit);
             list->setCurrentIndex(-1);
         }
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
     }
 }
 
@@ -276,7 +279,10 @@ void giro::Conto_cc_Click(int side) {
     try {
         if (const auto found = data::findAccount(tabelle().db_infocc, Conto_cc[size_t(side)]->currentText()))
             Tit_cc[size_t(side)]->setText(found->value.titolare);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The label must not name the holder of the account chosen before.
+        Tit_cc[size_t(side)]->clear();
+        avvisa_errore(error);
     }
 }
 
@@ -284,7 +290,11 @@ void giro::Tit_cassa_Click(int side) {
     try {
         if (const auto found = cerca_titolare(tabelle().db_titcosto, Tit_cassa[size_t(side)]->currentText()))
             (side == 0 ? tit_da : tit_a) = found->tit;
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The holder chosen before must not receive this one's movement: the side is chosen again.
+        (side == 0 ? tit_da : tit_a) = 0;
+        Tit_cassa[size_t(side)]->setCurrentIndex(-1);
+        avvisa_errore(error);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "app/cifre_griglia.h"
 #include "app/cp1252_validator.h"
 #include "app/date_picker.h"
+#include "app/errori.h"
 #include "app/nomi.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
@@ -364,7 +365,8 @@ void gridfut::load_titolare() {
     try {
         current = data::currentHolder(t.db_tr9fig);
         holders = elenco_titolari(t.db_titcosto);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
         return;
     }
     if (holders.isEmpty()) return;
@@ -393,7 +395,8 @@ void gridfut::loadvox() {
             (rs->value(QStringLiteral("tipo")).toString() == QLatin1String("c") ? chapters : items)
                 << vox.toString();
         }
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
         return;
     }
     for (QComboBox* box : {Capitolo, Voce}) {
@@ -418,7 +421,9 @@ void gridfut::loadgrid() {
         const QueryFlussi query = query_preventivi(stato().tit_corrente, periodo_);
         auto rs = Dynaset::open(tabelle().db_homebil, query.testo, query.parametri);
         preventivi_ = leggi_preventivi(*rs);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The grid stays empty, and the user is told why rather than shown no forecast.
+        avvisa_errore(error);
         return;
     }
     for (int row = 0; row < preventivi_.size(); ++row) {

@@ -11,6 +11,7 @@
 
 #include "app/MainMDI.h"
 #include "app/areas.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
@@ -53,7 +54,8 @@ void SelettoreTitolare::OpenTIT() {
                 stato().tit_corrente = current;
                 break;
             }
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
     }
 }
 
@@ -78,7 +80,9 @@ bool SelettoreTitolare::scelta() {
         if (!holder) return false;
         data::setCurrentHolder(t.db_tr9fig, holder->tit);
         s.tit_corrente = holder->tit;
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The holder stays the one before, and the user is told why the choice did not take.
+        avvisa_errore(error);
         return false;
     }
     return true;

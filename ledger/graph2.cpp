@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHorizontalStackedBarSeries>
@@ -29,10 +28,12 @@
 
 #include "app/areas.h"
 #include "app/date_picker.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/menu_report.h"
 #include "app/families/visore_pagine.h"
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
@@ -58,6 +59,7 @@ QString quota(double valore, double totale) {
     try {
         return basic::Format(valore / totale, QStringLiteral("Percent"));
     } catch (const basic::BasicError&) {
+        // A share the format cannot write (beyond any number) shows no percentage.
         return {};
     }
 }
@@ -66,6 +68,7 @@ QString legenda(const QString& nome, double somma) {
     try {
         return nome + QStringLiteral(" Lit.") + basic::Str(somma);
     } catch (const basic::BasicError&) {
+        // A sum Str cannot write leaves the legend its name alone.
         return nome;
     }
 }
@@ -336,7 +339,9 @@ void graph2::costruisci(bool voci) {
         auto rs = dbase::Dynaset::open(tabelle().db_homebil, query_grafico(r));
         for (; !rs->eof(); rs->moveNext())
             gruppi.push_back({rs->value(0).toString(), rs->value(1).toDouble()});
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The chart is not redrawn, and the user is told why it still shows the request before.
+        avvisa_errore(error);
         return;
     }
     PuntiGrafico punti = punti_grafico(gruppi);
@@ -496,7 +501,9 @@ void graph2::quay_Click(int indice) {
             default:
                 break;
         }
-    } catch (...) {
+    } catch (const std::exception& error) {
+        // A print or a redraw that failed: the chart stays as it was, and the user is told why.
+        avvisa_errore(error);
     }
 }
 
@@ -548,7 +555,7 @@ graph2* apri_graph2(prtbook1& bilancino) {
     mostra_finestra_report(finestra);
     bilancino.hide();
     finestra->Load();
-    QCoreApplication::processEvents();
+    pausa_eventi();
     return finestra;
 }
 

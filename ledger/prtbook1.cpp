@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,10 +14,12 @@
 #include <cmath>
 
 #include "app/date_picker.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/menu_report.h"
 #include "app/impaginazione_report.h"
+#include "app/passo_lungo.h"
 #include "app/righe_report.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -405,15 +406,17 @@ void prtbook1::Load() {
     imposta_periodo();
     testo_selezione_ = testo_selezione_bilancino(false, false);
     TableHandles& t = tabelle();
-    apri_connessione(t.db_titcosto);
-    apri_connessione(t.db_tr9fig);
+    // Without the working folder there is nothing to review: the window closes at once.
+    if (!apri_connessioni({&t.db_titcosto, &t.db_tr9fig, &t.db_piano, &t.db_homebil})) {
+        close();
+        return;
+    }
     OpenTIT();
-    apri_connessione(t.db_piano);
     loadvox(QStringLiteral("c"));
     per_capitoli_ = 1;
-    apri_connessione(t.db_homebil);
-    interroga(filtro());
+    const bool letto = interroga(filtro());
     header_vid();
+    if (!letto) return;
     // The first build reports an empty result itself; a request made while it runs queries again.
     {
         const Lavoro lavoro = inizia_lavoro();
@@ -446,7 +449,8 @@ void prtbook1::loadvox(const QString& tipo) {
         }
         vox->setCurrentIndex(-1);
         vox->setEditText(QString());
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
     }
 }
 
@@ -477,13 +481,18 @@ FiltroBilancino prtbook1::filtro() const {
     return f;
 }
 
-void prtbook1::interroga(const FiltroBilancino& f) {
+bool prtbook1::interroga(const FiltroBilancino& f) {
     QVariantList parametri;
     if (!f.selettore.isEmpty()) parametri << f.selettore;
     try {
         auto rs = Dynaset::open(tabelle().db_homebil, query_bilancino(f), parametri);
         rs_ = std::move(rs);
-    } catch (const dbase::DbError&) {
+        return true;
+    } catch (const dbase::DbError& error) {
+        // The entries of the request before must not be reviewed, nor printed, under this one.
+        rs_.reset();
+        avvisa_errore(error);
+        return false;
     }
 }
 
@@ -496,7 +505,7 @@ void prtbook1::filtra_cmd() {
     if (!lavoro) return;
     for (;;) {
         rifare_ = false;
-        interroga(filtro());
+        if (!interroga(filtro())) return;
         if (!rs_ || rs_->recordCount() == 0) {
             effetto_sonoro(QStringLiteral("Soundba"));
             msgBox(QString::fromUtf8("Il Bilancino di Verifica è vuoto!"), msg::Critical,
@@ -518,8 +527,10 @@ bool prtbook1::scheda() {
     RegistrazioniDynaset registrazioni(*rs_);
     try {
         return scheda_bilancino(visore(), registrazioni, per_capitoli(),
-                                lascia_eventi([this] { return !rifare_ && !interrompi_; }));
-    } catch (const dbase::DbError&) {
+                                lascia_eventi([this] { return !rifare_ && !interrompi_; }, this));
+    } catch (const dbase::DbError& error) {
+        // The build ends; the user is told that the pages stop where the entries could not be read.
+        avvisa_errore(error);
         return true;
     }
 }
@@ -615,7 +626,7 @@ prtbook1* apri_prtbook1(Home& home) {
     mostra_finestra_report(finestra);
     home.hide();
     finestra->Load();
-    QCoreApplication::processEvents();
+    pausa_eventi();
     return finestra;
 }
 

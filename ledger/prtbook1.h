@@ -145,7 +145,8 @@ private:
     void imposta_periodo();
     FiltroBilancino filtro() const;
     // Opens the query into the current result; a query the engine refuses leaves the one before.
-    void interroga(const FiltroBilancino& filtro);
+    // The entries of the filter into rs_; false, told and with no entries, when they cannot be read.
+    bool interroga(const FiltroBilancino& filtro);
     // Builds the pages of the current result: false when a request or the closing stopped it.
     bool scheda();
     void selezione_cambiata();

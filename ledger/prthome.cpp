@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
@@ -13,10 +12,12 @@
 #include <cmath>
 
 #include "app/date_picker.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/menu_report.h"
 #include "app/impaginazione_report.h"
+#include "app/passo_lungo.h"
 #include "app/righe_report.h"
 #include "app/shared_state.h"
 #include "app/stampa.h"
@@ -469,15 +470,19 @@ bool prthome::costruisci() {
     try {
         saldate = query(false);
         impegni = query(true);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The build ends, and the user is told why the pages were not built again.
+        avvisa_errore(error);
         return true;
     }
     RegistrazioniDynaset s(*saldate);
     RegistrazioniDynaset i(*impegni);
     try {
         return scheda_spunta(visore(), s, i, giornalieri(),
-                             lascia_eventi([this] { return !rifare_ && !interrompi_; }));
-    } catch (const dbase::DbError&) {
+                             lascia_eventi([this] { return !rifare_ && !interrompi_; }, this));
+    } catch (const dbase::DbError& error) {
+        // The build ends; the user is told that the pages stop where the entries could not be read.
+        avvisa_errore(error);
         return true;
     }
 }
@@ -494,7 +499,10 @@ void prthome::schedaprt() {
         try {
             saldate = query(false);
             impegni = query(true);
-        } catch (const dbase::DbError&) {
+        } catch (const dbase::DbError& error) {
+            // Entries that cannot be read are no empty review: nothing is printed.
+            avvisa_errore(error);
+            return;
         }
         RegistrazioniElenco nessuna({});
         std::unique_ptr<RegistrazioniDynaset> s;
@@ -549,7 +557,7 @@ prthome* apri_prthome(Home& home) {
     mostra_finestra_report(finestra);
     home.hide();
     finestra->Load();
-    QCoreApplication::processEvents();
+    pausa_eventi();
     return finestra;
 }
 

@@ -22,6 +22,7 @@
 #include "app/busy_pointer.h"
 #include "app/date_picker.h"
 #include "app/db_utils.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/nomi.h"
 #include "app/pictures.h"
@@ -330,10 +331,15 @@ void Registrazione::seleziona(int row) {
     if (home_.FramReg->isHidden() && !apri()) return;
     const Bookmark mark = home_.griglia()->registrazione(row);
     CampiRegistrazione fields;
-    if (!leggi_selezionata(mark, fields)) {
-        effetto_sonoro(QStringLiteral("MsgInfo"));
-        msgBox(kScomparsa, msg::Exclamation);
-        return;
+    switch (leggi_selezionata(mark, fields)) {
+        case Lettura::Letta:
+            break;
+        case Lettura::Scomparsa:
+            effetto_sonoro(QStringLiteral("MsgInfo"));
+            msgBox(kScomparsa, msg::Exclamation);
+            return;
+        case Lettura::Illeggibile:
+            return;
     }
     SharedState& s = stato();
     s.riga_sel = qint16(row + 1);
@@ -345,17 +351,23 @@ void Registrazione::seleziona(int row) {
     importo->setFocus();
 }
 
-// The entry of that record number through the journal result the grid shows, which is left on it.
-bool Registrazione::leggi_selezionata(Bookmark mark, CampiRegistrazione& fields) {
+Registrazione::Lettura Registrazione::leggi_selezionata(Bookmark mark, CampiRegistrazione& fields) {
     dbase::Dynaset* rs = home_.rs_homebil();
-    if (!rs || mark == 0) return false;
+    if (!rs || mark == 0) return Lettura::Scomparsa;
     try {
         rs->setBookmark(mark);
-        fields = campi_registrazione(*rs, Clock::today());
     } catch (const DbError&) {
-        return false;
+        // No record of that number any more.
+        return Lettura::Scomparsa;
     }
-    return true;
+    try {
+        fields = campi_registrazione(*rs, Clock::today());
+    } catch (const DbError& error) {
+        // An entry that cannot be read is not gone: the frame stays as it was, and the user is told why.
+        avvisa_errore(error);
+        return Lettura::Illeggibile;
+    }
+    return Lettura::Letta;
 }
 
 void Registrazione::mostra_campi(const CampiRegistrazione& fields) {
@@ -371,7 +383,9 @@ void Registrazione::mostra_campi(const CampiRegistrazione& fields) {
 
 void Registrazione::mostra_nota(int row) {
     CampiRegistrazione fields;
-    if (!leggi_selezionata(home_.griglia()->registrazione(row), fields) || fields.note.isEmpty()) return;
+    if (leggi_selezionata(home_.griglia()->registrazione(row), fields) != Lettura::Letta ||
+        fields.note.isEmpty())
+        return;
     stato().campo1 = QStringLiteral("Note");
     stato().campo2 = fields.note;
     desk2 nota(&home_);

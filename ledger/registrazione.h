@@ -137,7 +137,10 @@ private:
     void mostra_campi(const CampiRegistrazione& campi);
     void rifiuta(QWidget* field, const QString& message, const QString& title);
     void registrazione_scomparsa();
-    bool leggi_selezionata(dbase::Dynaset::Bookmark mark, CampiRegistrazione& campi);
+    // The entry of that record number through the journal result the grid shows, which is left on it:
+    // read, gone (deleted meanwhile), or unreadable (the user has been told why).
+    enum class Lettura { Letta, Scomparsa, Illeggibile };
+    Lettura leggi_selezionata(dbase::Dynaset::Bookmark mark, CampiRegistrazione& campi);
     double massimo() const;
     // The frame shows a selected entry: a save edits it.
     bool in_modifica() const;

@@ -1,8 +1,6 @@
 #include "ledger/registrazioni_report.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
+#include "app/passo_lungo.h"
 #include "data/ledger_records.h"
 #include "platform/runtime/basic.h"
 
@@ -66,14 +64,11 @@ std::optional<RegistrazioneReport> RegistrazioniElenco::prossima() {
     return voci_[prossima_++];
 }
 
-Prosegui lascia_eventi(std::function<bool()> continua) {
-    constexpr qint64 kIntervallo = 10;  // milliseconds
-    auto orologio = std::make_shared<QElapsedTimer>();
-    return [orologio, continua = std::move(continua)] {
-        if (!orologio->isValid() || orologio->elapsed() >= kIntervallo) {
-            QCoreApplication::processEvents();
-            orologio->start();
-        }
+Prosegui lascia_eventi(std::function<bool()> continua, QWidget* finestra) {
+    constexpr int kIntervallo = 10;  // milliseconds
+    auto passo = std::make_shared<PassoLungo>(finestra, kIntervallo);
+    return [passo, continua = std::move(continua)] {
+        passo->pausa();
         return continua();
     };
 }

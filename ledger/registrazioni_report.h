@@ -9,6 +9,8 @@
 
 #include "platform/dbase/dynaset.h"
 
+class QWidget;
+
 namespace vestaro {
 
 // One journal entry as the ledger's reports read it; a Null field stays empty.
@@ -68,11 +70,11 @@ private:
 // Asked before each entry while a screen build lets events run: false stops the build.
 using Prosegui = std::function<bool()>;
 
-// What a report window's build asks before each entry: pending events run (the window repaints and
-// takes requests while the pointer is busy), then continua tells whether to go on. Events run at the
+// What a report window's build asks before each entry: pending events run (the window repaints; user
+// input waits for the end of the build), then continua tells whether to go on. Events run at the
 // first entry and then every few milliseconds: letting them run at every one of 100,000 entries
-// would cost more than the entries.
-Prosegui lascia_eventi(std::function<bool()> continua);
+// would cost more than the entries. finestra is marked busy while the returned step lives.
+Prosegui lascia_eventi(std::function<bool()> continua, QWidget* finestra = nullptr);
 
 // A date as "dd/mm/yyyy", or "dd/mm/yy" (the short date), as Format writes it; empty for a null
 // date. Built straight: a report writes one per entry.

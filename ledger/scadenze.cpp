@@ -1,10 +1,10 @@
 #include "ledger/scadenze.h"
 
-#include <QCoreApplication>
 #include <QTableWidget>
 #include <QWidget>
 
 #include "app/busy_pointer.h"
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
@@ -115,6 +115,7 @@ void Scadenze::loadgrid2() {
     pannello_->svuota();
     righe_.clear();
     Dynaset* rs = elenco_.get();
+    PassoLungo passo(grid);
     try {
         if (rs && rs->recordCount() > 0) {
             rs->moveFirst();
@@ -126,7 +127,7 @@ void Scadenze::loadgrid2() {
                 if (argom.isValid()) grid->item(row, 1)->setText(argom.toString());
                 righe_.append(rs->bookmark());
                 // User input waits for the end of the fill: a click now would act on a half-built list.
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                passo.pausa();
                 if (elenco_.get() != rs) break;  // read again meanwhile: this one is gone
                 rs->moveNext();
             }

@@ -20,7 +20,8 @@ struct Avanzamento {
     std::function<void()> fine;
     // A message of the job, shown where it stands; empty: mostra_avviso shows it.
     std::function<void(const Avviso& avviso)> avviso;
-    // Between steps and every kRighePerPausa rows of a long loop: the window lets its events run.
+    // Between steps and every kRighePerPausa rows of a long loop: the window lets its events run,
+    // through a PassoLungo of its own (app/passo_lungo.h), so no click runs inside the job.
     std::function<void()> eventi;
 
     static constexpr int kRighePerPausa = 512;

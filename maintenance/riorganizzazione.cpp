@@ -141,7 +141,8 @@ public:
         try {
             titolari_ = elenco_titolari(Connessione(s.dir_dbase).db());
         } catch (const DbError&) {
-            // The lists head each holder's group by its code.
+            // Only the lists' headings need the names: without them each holder's group is headed by
+            // its code. The phases below read the tables themselves and tell their own failures.
         }
         avanzamento_.avvia(kTitoloRiorganizzazione, descrizione(Fase::Scadenze).riga);
         bool completa = true;

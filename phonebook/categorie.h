@@ -26,7 +26,8 @@ inline constexpr int kCategoryItemWidth = 40;
 // characters. A null result, or a table that cannot be read, gives "Nessuna" alone.
 QStringList voci_categoria(dbase::Dynaset* rs_tabcat);
 
-// Fills both lists with voci_categoria and selects "Nessuna" in each.
+// Fills both lists with voci_categoria and selects "Nessuna" in each; a table that cannot be read
+// is told in a critical box (its lists hold "Nessuna" alone).
 void LoadCAT(QComboBox* cat0, QComboBox* cat1, dbase::Dynaset* rs_tabcat);
 
 // The position of a stored category code among the items: the first item whose first two characters

@@ -1,6 +1,7 @@
 #include "statements/PrtBanco.h"
 
 #include "app/date_picker.h"
+#include "app/errori.h"
 #include "app/righe_report.h"
 #include "app/shared_state.h"
 #include "app/stampa.h"
@@ -37,8 +38,7 @@ PrtBanco::PrtBanco(QWidget* apertore) : EstrattoOperazioni(aspetto(), apertore) 
     crea_pulsanti(false);
     createMenu(QStringLiteral("&Estratto Bancomat"), QStringLiteral("MBPrint"), QStringLiteral("MExit_prt"));
     TableHandles& t = tabelle();
-    for (TableHandles::Db* db : {&t.db_infoban, &t.db_infocc, &t.db_t96mov, &t.db_tr9fig})
-        apri_connessione(*db);
+    archivi_aperti_ = apri_connessioni({&t.db_infoban, &t.db_infocc, &t.db_t96mov, &t.db_tr9fig});
 }
 
 QStringList PrtBanco::elenco() { return data::cardNumbers(tabelle().db_infoban, data::CardKind::Debit); }
@@ -52,7 +52,10 @@ bool PrtBanco::Tit_reach(const QString& numero) {
     try {
         carta = data::findCard(t.db_infoban, data::CardKind::Debit, numero);
         if (carta) conto = data::findAccount(t.db_infocc, carta->value.conto);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // A look-up that failed is no card without an account: the user is told why.
+        avvisa_errore(error);
+        return false;
     }
     if (!carta || !conto) return false;
     carta_ = numero;

@@ -1,6 +1,7 @@
 #include "statements/PrtCards.h"
 
 #include "app/date_picker.h"
+#include "app/errori.h"
 #include "app/righe_report.h"
 #include "app/shared_state.h"
 #include "app/stampa.h"
@@ -38,8 +39,7 @@ PrtCards::PrtCards(QWidget* apertore) : EstrattoOperazioni(aspetto(), apertore) 
     createMenu(QStringLiteral("&Estratto da Carta di Credito"), QStringLiteral("MCard_print"),
                QStringLiteral("MExit"));
     TableHandles& t = tabelle();
-    for (TableHandles::Db* db : {&t.db_infocard, &t.db_infocc, &t.db_cards, &t.db_tr9fig})
-        apri_connessione(*db);
+    archivi_aperti_ = apri_connessioni({&t.db_infocard, &t.db_infocc, &t.db_cards, &t.db_tr9fig});
 }
 
 QStringList PrtCards::elenco() { return data::cardNumbers(tabelle().db_infocard, data::CardKind::Credit); }
@@ -57,7 +57,10 @@ bool PrtCards::Tit_reach(const QString& numero) {
             conto_.conto = carta->value.conto;
             conto = data::findAccount(t.db_infocc, carta->value.conto);
         }
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // A look-up that failed is no card without an account: the user is told why.
+        avvisa_errore(error);
+        return false;
     }
     if (!carta || !conto) return false;
     carta_ = numero;

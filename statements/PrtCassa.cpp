@@ -41,7 +41,7 @@ PrtCassa::PrtCassa(QWidget* apertore) : EstrattoOperazioni(aspetto(), apertore) 
     createMenu(QStringLiteral("&Estratto di Cassa"), QStringLiteral("MCPrint"), QStringLiteral("MExit"),
                true);
     TableHandles& t = tabelle();
-    for (TableHandles::Db* db : {&t.db_titcosto, &t.db_cassa, &t.db_tr9fig}) apri_connessione(*db);
+    archivi_aperti_ = apri_connessioni({&t.db_titcosto, &t.db_cassa, &t.db_tr9fig});
 }
 
 QStringList PrtCassa::elenco() {

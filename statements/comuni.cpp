@@ -2,8 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -11,6 +9,7 @@
 
 #include "app/MainMDI.h"
 #include "app/areas.h"
+#include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/formato_finestra.h"
@@ -18,10 +17,12 @@
 #include "app/families/menu_musica.h"
 #include "app/families/menu_report.h"
 #include "app/families/visore_pagine.h"
+#include "app/passo_lungo.h"
 #include "app/placeholders.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
+#include "data/flows_records.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/basic.h"
 #include "platform/ui/messages.h"
@@ -32,12 +33,6 @@ namespace {
 
 const QColor kGialloChiaro(0xFF, 0xFF, 0xE0);  // &H00E0FFFF&
 const QColor kCianoChiaro(0x00, 0xFF, 0xFF);   // colour 11 of the 16-colour palette
-
-QElapsedTimer& orologio() {
-    static QElapsedTimer timer;
-    if (!timer.isValid()) timer.start();
-    return timer;
-}
 
 }  // namespace
 
@@ -68,24 +63,39 @@ QAction* menu_comuni_estratti(QMenuBar* barra, QMdiSubWindow* finestra) {
 
 void mostra_estratto(QMdiSubWindow* finestra, QWidget* apertore) {
     mostra_finestra_report(finestra);
-    QCoreApplication::processEvents();
+    pausa_eventi();
     if (apertore) apertore->hide();
 }
 
-PausaEventi::PausaEventi(std::function<bool()> prosegui) : prosegui_(std::move(prosegui)) {
-    ultimo_ = orologio().elapsed();
-}
+PausaEventi::PausaEventi(std::function<bool()> prosegui, QWidget* finestra)
+    : prosegui_(std::move(prosegui)), passo_(finestra, kMillisecondi) {}
 
 bool PausaEventi::passo() {
     constexpr int kRighe = 512;
-    constexpr qint64 kMillisecondi = 50;
     if (++contatore_ < kRighe) return true;
     contatore_ = 0;
-    const qint64 adesso = orologio().elapsed();
-    if (adesso - ultimo_ < kMillisecondi) return true;
-    ultimo_ = adesso;
-    QCoreApplication::processEvents();
+    passo_.pausa();
     return !prosegui_ || prosegui_();
+}
+
+void leggi_testate(IntestazioneConto& h, const QString& numero) {
+    SharedState& s = stato();
+    h.conto = numero;
+    try {
+        if (const auto found = data::findAccount(tabelle().db_infocc, numero)) {
+            s.testata2 = found->value.titolare;
+            s.testata3 = found->value.istituto;
+            s.testata1 = found->value.agenzia;
+        }
+    } catch (const dbase::DbError& error) {
+        s.testata1.clear();
+        s.testata2.clear();
+        s.testata3.clear();
+        avvisa_errore(error);
+    }
+    h.titolare = s.testata2;
+    h.istituto = s.testata3;
+    h.agenzia = s.testata1;
 }
 
 QString testo_periodo(const QDate& dadata, const QDate& adata) {

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 
+#include "app/passo_lungo.h"
 #include "app/table_handles.h"
 
 class QAction;
@@ -34,18 +35,20 @@ QAction* menu_comuni_estratti(QMenuBar* barra, QMdiSubWindow* finestra);
 void mostra_estratto(QMdiSubWindow* finestra, QWidget* apertore);
 
 // A long build lets the window's events run now and then, not at every row: every few hundred rows
-// and at least every 50 ms, so that the window repaints and takes input at a cost the rows do not
-// notice. prosegui() then answers whether the build goes on.
+// and at most every 50 ms, so that the window repaints at a cost the rows do not notice; user input
+// waits for the end of the build. prosegui() then answers whether the build goes on. finestra is
+// marked busy for the build's length.
 class PausaEventi {
 public:
-    explicit PausaEventi(std::function<bool()> prosegui = {});
+    explicit PausaEventi(std::function<bool()> prosegui = {}, QWidget* finestra = nullptr);
     // Called once per row; false when the build is to stop.
     bool passo();
 
 private:
+    static constexpr int kMillisecondi = 50;
     std::function<bool()> prosegui_;
+    PassoLungo passo_;
     int contatore_ = 0;
-    qint64 ultimo_ = 0;
 };
 
 // The heading of an account's statement: the account, its holder, bank and branch (testata2,
@@ -57,6 +60,10 @@ struct IntestazioneConto {
     QString agenzia;
     QString periodo;
 };
+// The headings of an account's statement: the number, and holder, bank and branch from its record
+// through stato().testata1..3, which keep what they held when the account is not registered. A record
+// that cannot be read is told and leaves them empty, never another account's.
+void leggi_testate(IntestazioneConto& h, const QString& numero);
 // The period text of the headings: "Movimenti dal " from-date " al " to-date, "Medium Date" forms.
 QString testo_periodo(const QDate& dadata, const QDate& adata);
 // The printed title block of an account's statement, after the print date: the title behind 40

@@ -11,6 +11,7 @@
 
 #include "app/busy_pointer.h"
 #include "app/date_picker.h"
+#include "app/errori.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/impaginazione_report.h"
 #include "app/righe_report.h"
@@ -177,6 +178,7 @@ void EstrattoOperazioni::createMenu(const QString& menu, const QString& stampa_n
 }
 
 bool EstrattoOperazioni::Load(const ContestoCollegata& contesto) {
+    if (!archivi_aperti_) return false;
     puntatore_attesa();
     // A statement opens on the period its opener (the money-flows window) shows.
     if (contesto.dadata.isValid() && contesto.adata.isValid()) {
@@ -189,7 +191,11 @@ bool EstrattoOperazioni::Load(const ContestoCollegata& contesto) {
     QStringList voci;
     try {
         voci = elenco();
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // A registry that cannot be read is no empty one: the user is told why, and the window stays shut.
+        puntatore_normale();
+        avvisa_errore(error);
+        return false;
     }
     if (voci.isEmpty()) {
         effetto_sonoro(aspetto_.suono_registro);
@@ -210,6 +216,8 @@ void EstrattoOperazioni::preseleziona() {
     try {
         voce = preselezione();
     } catch (const dbase::DbError&) {
+        // The entry shown last is only remembered for convenience: without it the window opens on
+        // none, and the user picks one.
     }
     const int indice = voce.isEmpty() ? -1 : scelta->findText(voce, Qt::MatchFixedString);
     if (indice < 0) {
@@ -272,7 +280,10 @@ void EstrattoOperazioni::leggi(const data::Db& db, const QString& sql, const QVa
         for (; !rs->eof(); rs->moveNext())
             righe.push_back({valore(indici[0]), valore(indici[1]), valore(indici[2]), valore(indici[3]),
                              valore(indici[4]), valore(indici[5]), valore(indici[6])});
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The rows of the entry shown before must not pass for this one's, nor a part for the whole.
+        operazioni_.clear();
+        avvisa_errore(error);
         return;
     }
     operazioni_ = std::move(righe);

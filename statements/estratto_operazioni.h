@@ -114,6 +114,10 @@ public:
 protected:
     EstrattoOperazioni(const Aspetto& aspetto, QWidget* apertore);
 
+    // Set by a window's constructor: false when its table connections could not be opened (the user
+    // was told why), and the window does not load.
+    bool archivi_aperti_ = true;
+
     // The registry's entries for the list; throws dbase::DbError.
     virtual QStringList elenco() = 0;
     // The entry selected at load; empty for none.

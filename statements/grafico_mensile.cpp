@@ -4,7 +4,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include "app/MainMDI.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/visore_pagine.h"
+#include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/stampa.h"
 #include "platform/runtime/clock.h"
@@ -167,7 +167,7 @@ void GraficoMensile::stampa() {
 
 void GraficoMensile::closeEvent(QCloseEvent* event) {
     if (apertore_) apertore_->show();
-    QCoreApplication::processEvents();
+    pausa_eventi();
     QMdiSubWindow::closeEvent(event);
 }
 
@@ -206,7 +206,7 @@ void mostra_grafico(GraficoMensile* finestra, QWidget* apertore) {
         finestra->show();
     }
     finestra->raise();
-    QCoreApplication::processEvents();
+    pausa_eventi();
     if (apertore) apertore->hide();
 }
 

@@ -8,6 +8,7 @@
 #include <QLineSeries>
 #include <QValueAxis>
 
+#include "app/errori.h"
 #include "app/shared_state.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/basic.h"
@@ -57,7 +58,9 @@ void graph1::grafico_cassa(const QDate& inizio) {
     SommeMesi somme;
     try {
         somme = somme_cassa(tabelle().db_cassa, tit_, inizio);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The chart then draws nothing for the year, and the user is told why.
+        avvisa_errore(error);
     }
     punti_ = punti_cassa(somme, inizio.month());
     linea_->clear();

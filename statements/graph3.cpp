@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QValueAxis>
 
+#include "app/errori.h"
 #include "app/shared_state.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
@@ -53,9 +54,14 @@ void graph3::grafico_conto(const QDate& inizio) {
         try {
             punti_ = punti_conto(somme_conto(appoggio, conto_, inizio), inizio.month());
         } catch (const dbase::DbError&) {
+            appoggio->close();
+            throw;
         }
         appoggio->close();
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The chart then draws nothing for the year, and the user is told why.
+        punti_ = {};
+        avvisa_errore(error);
     }
     versamenti_->remove(0, versamenti_->count());
     prelievi_->remove(0, prelievi_->count());

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 
 #include "app/busy_pointer.h"
 #include "app/date_picker.h"
+#include "app/errori.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/impaginazione_report.h"
 #include "app/shared_state.h"
@@ -102,14 +102,20 @@ void prtmov1::createMenus() {
 bool prtmov1::Load() {
     puntatore_attesa();
     TableHandles& t = tabelle();
-    for (TableHandles::Db* db : {&t.db_infocc, &t.db_t96mov, &t.db_open2, &t.db_caucc, &t.db_tr9fig})
-        apri_connessione(*db);
+    if (!apri_connessioni({&t.db_infocc, &t.db_t96mov, &t.db_open2, &t.db_caucc, &t.db_tr9fig})) {
+        puntatore_normale();
+        return false;
+    }
     const QDate oggi = Clock::today();
     pnl_adata->setDate(oggi);
     QStringList conti;
     try {
         conti = data::accountNumbers(t.db_infocc);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // A registry that cannot be read is no empty one: the user is told why, and the window stays shut.
+        puntatore_normale();
+        avvisa_errore(error);
+        return false;
     }
     if (conti.isEmpty()) {
         effetto_sonoro(QStringLiteral("Soundba"));
@@ -122,6 +128,7 @@ bool prtmov1::Load() {
     try {
         ultimo = data::lastShown(t.db_tr9fig, data::LastShown::Account);
     } catch (const dbase::DbError&) {
+        // The account shown last is only remembered for convenience: without it none is proposed.
     }
     QDate primo;
     try {
@@ -130,6 +137,7 @@ bool prtmov1::Load() {
                                 {ultimo});
         if (!rs->eof()) primo = rs->value(0).toDate();
     } catch (const dbase::DbError&) {
+        // Only the period proposed starts today then: the statement's own reading tells the failure.
     }
     pnl_dadata->setDate(primo.isValid() ? primo : oggi);
     carica_causali();
@@ -147,13 +155,15 @@ void prtmov1::carica_conti() {
     try {
         scelto = data::lastShown(t.db_tr9fig, data::LastShown::Account);
     } catch (const dbase::DbError&) {
+        // The account shown last is only remembered for convenience: without it none is proposed.
     }
     conto->clear();
     try {
         QStringList conti = data::accountNumbers(t.db_infocc);
         conti.sort();
         conto->addItems(conti);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
     }
     conto->setCurrentIndex(conto->findText(scelto, Qt::MatchExactly));
     conto->setEditText(scelto);
@@ -170,33 +180,22 @@ void prtmov1::carica_causali() {
             if (const QVariant v = rs->value(0); v.isValid()) causali << v.toString();
         causali.sort();
         causale->addItems(causali);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
     }
     causale->setCurrentIndex(-1);
     causale->setEditText(QString());
 }
 
-void prtmov1::testate(const QString& numero) {
-    intestazione_.conto = numero;
-    try {
-        if (const auto found = data::findAccount(tabelle().db_infocc, numero)) {
-            SharedState& s = stato();
-            s.testata2 = found->value.titolare;
-            s.testata3 = found->value.istituto;
-            s.testata1 = found->value.agenzia;
-        }
-    } catch (const dbase::DbError&) {
-    }
-    const SharedState& s = stato();
-    intestazione_.titolare = s.testata2;
-    intestazione_.istituto = s.testata3;
-    intestazione_.agenzia = s.testata1;
-}
+void prtmov1::testate(const QString& numero) { leggi_testate(intestazione_, numero); }
 
 void prtmov1::leggi_condizioni() {
     try {
         condizioni_ = leggi_condizioni_giorni(tabelle().db_open2, conto->currentText());
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The value dates must not follow the conditions of the account shown before.
+        condizioni_ = {};
+        avvisa_errore(error);
     }
 }
 
@@ -218,7 +217,9 @@ bool prtmov1::leggi(Estratto& e) {
         rs = Dynaset::open(
             tabelle().db_t96mov, query_estratto(!motivo.isEmpty()),
             parametri_estratto(conto->currentText(), pnl_dadata->date(), pnl_adata->date(), motivo));
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The build ends, and the user is told why the statement shows no movement.
+        avvisa_errore(error);
         return true;
     }
     const int datareg = rs->fieldIndex(QStringLiteral("datareg"));
@@ -226,7 +227,7 @@ bool prtmov1::leggi(Estratto& e) {
     const int motivo_i = rs->fieldIndex(QStringLiteral("causale"));
     const int importo = rs->fieldIndex(QStringLiteral("importo"));
     const int daravere = rs->fieldIndex(QStringLiteral("daravere"));
-    PausaEventi pausa([this] { return !interrompi_ && !rifare_; });
+    PausaEventi pausa([this] { return !interrompi_ && !rifare_; }, this);
     try {
         for (; !rs->eof(); rs->moveNext()) {
             if (!pausa.passo()) return false;
@@ -235,7 +236,9 @@ bool prtmov1::leggi(Estratto& e) {
                                 rs->value(importo), rs->value(daravere)},
                                condizioni_);
         }
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // The movements read so far are shown; the user is told that the statement stops there.
+        avvisa_errore(error);
     }
     return true;
 }

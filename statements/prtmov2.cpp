@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -11,6 +10,7 @@
 
 #include "app/busy_pointer.h"
 #include "app/date_picker.h"
+#include "app/errori.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/impaginazione_report.h"
 #include "app/shared_state.h"
@@ -89,15 +89,21 @@ void prtmov2::createMenus() {
 bool prtmov2::Load() {
     puntatore_attesa();
     TableHandles& t = tabelle();
-    for (TableHandles::Db* db : {&t.db_infocc, &t.db_t96mov, &t.db_open1, &t.db_tr9fig, &t.db_cre, &t.db_deb})
-        apri_connessione(*db);
+    if (!apri_connessioni({&t.db_infocc, &t.db_t96mov, &t.db_open1, &t.db_tr9fig, &t.db_cre, &t.db_deb})) {
+        puntatore_normale();
+        return false;
+    }
     const QDate oggi = Clock::today();
     pnl_adata->setDate(oggi);
     pnl_dataint->setDate(oggi);
     QStringList conti;
     try {
         conti = data::accountNumbers(t.db_infocc);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // A registry that cannot be read is no empty one: the user is told why, and the window stays shut.
+        puntatore_normale();
+        avvisa_errore(error);
+        return false;
     }
     if (conti.isEmpty()) {
         effetto_sonoro(QStringLiteral("Soundba"));
@@ -113,7 +119,11 @@ bool prtmov2::Load() {
                                                "where datevalue([dataval]) <= datevalue(?)"),
                                 {oggi});
         if (!rs->eof()) primo = rs->value(0).toDate();
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        // Movements that cannot be read are not missing ones: the user is told why.
+        puntatore_normale();
+        avvisa_errore(error);
+        return false;
     }
     if (!primo.isValid()) {
         effetto_sonoro(QStringLiteral("Soundba"));
@@ -135,6 +145,7 @@ void prtmov2::carica_conti() {
     try {
         conto->setEditText(data::lastShown(t.db_tr9fig, data::LastShown::Account));
     } catch (const dbase::DbError&) {
+        // The account shown last is only remembered for convenience: without it none is proposed.
     }
     const QString scelto = conto->currentText();
     conto->clear();
@@ -142,29 +153,15 @@ void prtmov2::carica_conti() {
         QStringList conti = data::accountNumbers(t.db_infocc);
         conti.sort();
         conto->addItems(conti);
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
     }
     conto->setCurrentIndex(conto->findText(scelto, Qt::MatchExactly));
     conto->setEditText(scelto);
     testate(scelto);
 }
 
-void prtmov2::testate(const QString& numero) {
-    intestazione_.conto = numero;
-    try {
-        if (const auto found = data::findAccount(tabelle().db_infocc, numero)) {
-            SharedState& s = stato();
-            s.testata2 = found->value.titolare;
-            s.testata3 = found->value.istituto;
-            s.testata1 = found->value.agenzia;
-        }
-    } catch (const dbase::DbError&) {
-    }
-    const SharedState& s = stato();
-    intestazione_.titolare = s.testata2;
-    intestazione_.istituto = s.testata3;
-    intestazione_.agenzia = s.testata1;
-}
+void prtmov2::testate(const QString& numero) { leggi_testate(intestazione_, numero); }
 
 void prtmov2::header_vid() {
     visore_pagine& v = visore();
@@ -211,19 +208,33 @@ std::optional<QVector<LineaScalare>> prtmov2::calcola(bool a_video) {
     const QString titolo = QStringLiteral(" Attenzione : C/C n° ") + numero;
     QVector<CondizioneTasso> credito;
     QVector<CondizioneTasso> debito;
+    // A count that cannot read every movement, condition and number is no count: interest worked out
+    // on a part would pass for the account's. The user is told, and nothing is shown or printed.
+    const auto non_completato = [&](const dbase::DbError& e) {
+        if (a_video) {
+            impaginazione_report vuota(visore(), 200);
+            vuota.fine();
+        }
+        puntatore_normale();
+        effetto_sonoro(QStringLiteral("Soundba"));
+        msgBox(
+            QStringList{QStringLiteral("Il conteggio degli interessi non è stato completato:"), e.message()},
+            msg::Critical, titolo);
+        return std::optional<QVector<LineaScalare>>();
+    };
     std::unique_ptr<Dynaset> rs;
     try {
         credito = leggi_condizioni_tasso(t.db_open1, numero, QStringLiteral("c"));
         debito = leggi_condizioni_tasso(t.db_open1, numero, QStringLiteral("d"));
         rs = Dynaset::open(t.db_t96mov, query_scalare(), parametri_scalare(numero, pnl_adata->date()));
-    } catch (const dbase::DbError&) {
-        return QVector<LineaScalare>();
+    } catch (const dbase::DbError& e) {
+        return non_completato(e);
     }
     CalcoloScalare calcolo(pnl_dadata->date(), pnl_dataint->date(), std::move(credito), std::move(debito));
     const int dataval = rs->fieldIndex(QStringLiteral("dataval"));
     const int daravere = rs->fieldIndex(QStringLiteral("daravere"));
     const int importo = rs->fieldIndex(QStringLiteral("importo"));
-    PausaEventi pausa([this, a_video] { return !interrompi_ && !(a_video && rifare_); });
+    PausaEventi pausa([this, a_video] { return !interrompi_ && !(a_video && rifare_); }, this);
     try {
         for (; !rs->eof(); rs->moveNext()) {
             if (!pausa.passo()) return std::nullopt;
@@ -231,7 +242,8 @@ std::optional<QVector<LineaScalare>> prtmov2::calcola(bool a_video) {
                               rs->value(daravere).toString() == data::kWithdrawal,
                               rs->value(importo).toDouble()});
         }
-    } catch (const dbase::DbError&) {
+    } catch (const dbase::DbError& e) {
+        return non_completato(e);
     }
     rs.reset();
     calcolo.chiudi();
@@ -243,16 +255,7 @@ std::optional<QVector<LineaScalare>> prtmov2::calcola(bool a_video) {
                                    leggi_numeri(t.db_deb, data::kDebTable), calcolo.ritenuta(),
                                    pnl_dataint->date());
     } catch (const dbase::DbError& e) {
-        if (a_video) {
-            impaginazione_report vuota(visore(), 200);
-            vuota.fine();
-        }
-        puntatore_normale();
-        effetto_sonoro(QStringLiteral("Soundba"));
-        msgBox(
-            QStringList{QStringLiteral("Il conteggio degli interessi non è stato completato:"), e.message()},
-            msg::Critical, titolo);
-        return std::nullopt;
+        return non_completato(e);
     }
     return righe;
 }

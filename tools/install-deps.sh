@@ -6,6 +6,8 @@ packages=(
   cmake g++ make
   qt6-base-dev qt6-multimedia-dev qt6-serialport-dev qt6-charts-dev qt6-translations-l10n
   libqt6opengl6-dev libxkbcommon-dev
+  # Qt's platform interface, through which the window tests queue input as the window system does
+  qt6-base-private-dev
   libsqlite3-dev libssl-dev libgtest-dev libbenchmark-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
   # Qt Multimedia plays through GStreamer: wave, AVI with MJPG and the audio sinks (base, good),

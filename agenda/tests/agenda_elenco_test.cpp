@@ -155,6 +155,25 @@ TEST_F(Elenco, ClicksAndArrowKeysOnADeadlineList) {
     EXPECT_EQ(agenda.registra()->ScadTxt->text(), "gas");
 }
 
+TEST_F(Elenco, ANoteThatCannotBeReadIsToldRatherThanShownEmpty) {
+    // Regression: the failed read left the box empty, as for a deadline without a note.
+    deadline(kDomani, "luce", false, "bolletta della luce");
+    deadline(kOggi, "gas", false, "bolletta del gas");
+    Agenda& agenda = openList();
+    ASSERT_EQ(agenda.Note->toPlainText(), "bolletta della luce");
+    tabelle().db_agesca3->close();
+    ASSERT_TRUE(QFile::remove(dbase.file(data::kAgesca3File)));
+    ASSERT_TRUE(QDir().mkdir(dbase.file(data::kAgesca3File)));
+    apri_connessione(tabelle().db_agesca3);
+    const size_t before = messages.shown().size();
+    clickCell(agenda, 1, 2);
+    EXPECT_EQ(agenda.Note->toPlainText(), "");
+    ASSERT_EQ(messages.shown().size(), before + 1);
+    EXPECT_EQ(messages.last().style, msg::Critical);
+    EXPECT_TRUE(messages.last().text.contains("agesca3", Qt::CaseInsensitive))
+        << messages.last().text.toStdString();
+}
+
 TEST_F(Elenco, TheAppointmentColumnsShowTheirMemos) {
     appointment(kOggi, "10:00:00", "Banca", "Rossi", "mutuo", false, "i documenti", "via Roma 1",
                 "direttore");

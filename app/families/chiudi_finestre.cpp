@@ -13,12 +13,10 @@ void chiudi_questa_finestra(QWidget* window) {
 
 void chiudi_tutte_le_finestre() {
     static constexpr std::array kOrder = {kRubrica, kPosta, kBilancio, kAgenda, kBudget, kBanca};
-    for (int area : kOrder) {
-        try {
-            if (AreaWindow* window = finestra_area(area)) window->close();
-        } catch (...) {
-        }
-    }
+    // A window's own closing runs through the error boundary, which tells what failed: the windows
+    // after it still close.
+    for (int area : kOrder)
+        if (AreaWindow* window = finestra_area(area)) window->close();
 }
 
 }  // namespace vestaro

@@ -78,12 +78,9 @@ bool suona_clip(const QString& clip, QWidget* display) {
 }
 
 void mmvideo_Done() {
-    try {
-        if (MainMDI* main = MainMDI::instance())
-            if (auto* area = qobject_cast<AreaWindow*>(main->mdiArea()->activeSubWindow()))
-                if (QWidget* box = area->clipBox()) box->hide();
-    } catch (...) {
-    }
+    if (MainMDI* main = MainMDI::instance())
+        if (auto* area = qobject_cast<AreaWindow*>(main->mdiArea()->activeSubWindow()))
+            if (QWidget* box = area->clipBox()) box->hide();
     MediaDevice& device = mmvideo();
     device.command(QStringLiteral("Stop"));
     device.command(QStringLiteral("Close"));

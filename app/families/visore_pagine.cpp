@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/MainMDI.h"
+#include "app/errori.h"
+#include "app/passo_lungo.h"
 #include "platform/runtime/basic.h"
 #include "platform/ui/fonts.h"
 
@@ -420,6 +422,8 @@ void visore_pagine::Comand_Click(int indice) {
                 break;
         }
     } catch (...) {
+        // The window's procedures tell their own failures (a print tells a copy that failed); what
+        // one lets out besides is passed over, and the viewer stays as it was.
     }
 }
 
@@ -638,15 +642,14 @@ void FinestraReport::closeEvent(QCloseEvent* event) {
         return;
     }
     visore_->in_chiusura = true;
+    // The window closes whatever a step of its closing met; the user is told what failed.
     try {
         chiudi_archivi();
-    } catch (...) {
+    } catch (const std::exception& error) {
+        avvisa_errore(error);
     }
-    try {
-        if (apertore_) apertore_->show();
-    } catch (...) {
-    }
-    QCoreApplication::processEvents();
+    if (apertore_) apertore_->show();
+    pausa_eventi();
     QMdiSubWindow::closeEvent(event);
 }
 

@@ -10,7 +10,7 @@
 namespace vestaro::test {
 namespace {
 
-// The frame's areas over its own shells; the real areas' windows are driven in tests/frame.
+// The frame's areas over stand-ins of their windows; the real areas' windows are driven in tests/frame.
 using Areas = Frame;
 
 TEST_F(Areas, OpeningAnOpenAreaBringsItForwardWithoutLoadingItAgain) {

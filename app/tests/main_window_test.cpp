@@ -178,6 +178,25 @@ TEST_F(ShutDown, NoToTheSaveEndsNormally) {
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(ShutDown, TheProgramEndsWhenTheExitSoundSignalsItsEndNotBefore) {
+    sounds.hold_ends = true;
+    music.commands.clear();
+    messages.answer(msg::Yes).answer(msg::No);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(soundNames(), QStringList{"Sttng"});
+    // Nothing waits for the sound meanwhile: events run as ever, and the program is still there.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(music.commands.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(history));
+
+    sounds.end_held();
+    EXPECT_EQ(music.commands, QStringList{"Stop"});
+    EXPECT_FALSE(QFileInfo::exists(history));
+    EXPECT_EQ(ended, 1);
+}
+
 TEST_F(ShutDown, DecliningTheDisksEndsAtOnceAndLeavesTheHistoryFolder) {
     messages.answer(msg::Yes).answer(msg::Yes).answer(msg::No);
     EXPECT_TRUE(window->close());

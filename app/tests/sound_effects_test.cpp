@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "app/shared_state.h"
 #include "platform/ui/sound.h"
@@ -83,6 +85,25 @@ TEST_F(SoundEffectsRules, FullPathsPlayAsTheyStandWithTheirFlags) {
                                                snd::Async | snd::NoDefault, snd::Async | snd::NoDefault}));
 }
 
+TEST_F(SoundEffectsRules, AFileToItsEndTellsItsEndAndWithoutASoundGoesOnAtOnce) {
+    int after = 0;
+    suona_file_poi("/inst/suoni/Sttng.Wav", [&] { ++after; });
+    EXPECT_EQ(sounds.flags, QVector<unsigned>{snd::Sync});
+    EXPECT_EQ(after, 1);
+    sounds.hold_ends = true;
+    suona_file_poi("/inst/suoni/Sttng.Wav", [&] { ++after; });
+    EXPECT_EQ(after, 1);
+    sounds.end_held();
+    EXPECT_EQ(after, 2);
+    // Sounds off, or no file: nothing plays and the caller goes on at once.
+    stato().suoni_attivi = 0;
+    suona_file_poi("/inst/suoni/Sttng.Wav", [&] { ++after; });
+    stato().suoni_attivi = 1;
+    suona_file_poi("", [&] { ++after; });
+    EXPECT_EQ(after, 4);
+    EXPECT_EQ(sounds.played.size(), 2);
+}
+
 // A short silent wave file: 8 kHz, 8 bits, mono.
 QByteArray silentWave(int samples) {
     QByteArray bytes;
@@ -110,6 +131,26 @@ TEST(SoundPlayer, MissingFilesAndAbsentDevicesFailQuietlyEvenWhenWaitedFor) {
     soundService().play(wave, snd::Async | snd::Loop);
     soundService().play(QString(), snd::Async | snd::NoDefault);
     EXPECT_LT(clock.elapsed(), 10000);
+}
+
+TEST(SoundPlayer, ASoundWaitedForRunsNoEventLoopAndTellsItsEndOnce) {
+    test::application();
+    test::TempFolder temp;
+    const QString wave = temp.write("Tada.wav", silentWave(800));
+    bool timer_ran = false;
+    QTimer::singleShot(0, [&] { timer_ran = true; });
+    int ends = 0;
+    soundService().play(wave, snd::Sync, [&] { ++ends; });
+    soundService().play(temp.file("nessuno.Wav"), snd::Sync, [&] { ++ends; });
+    // Nothing ran inside the calls: the timer waits for the event loop.
+    EXPECT_FALSE(timer_ran);
+    QElapsedTimer clock;
+    clock.start();
+    while (ends < 2 && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(ends, 2);
+    soundService().play(QString(), snd::Async | snd::NoDefault);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "app/shared_state.h"
+#include "platform/dbase/db_error.h"
 #include "platform/runtime/clock.h"
 #include "tests/support/application.h"
 #include "tests/support/captured_print.h"
@@ -158,6 +159,24 @@ TEST_F(Stampa, EachCopyIsAJobNumberedFromPageOne) {
         ASSERT_EQ(job.pages.size(), 1u);
         EXPECT_TRUE(footers(job.pages[0]).isEmpty());
     }
+}
+
+TEST_F(Stampa, ACopyWhoseLinesFailHalfWayIsNotPrintedAndTheFailureIsTold) {
+    // Regression: the lines read before the failure went to the printer as a whole report.
+    dialogs.print(2);
+    int copie = 0;
+    EXPECT_FALSE(stampa_report("Prova", [&] {
+        ++copie;
+        stampa_riga("       riga 1", "Courier", 12, false, kIntestazione, false);
+        throw dbase::DbError("Errore di lettura del file \"homebil.dbf\": disco illeggibile.");
+    }));
+    EXPECT_EQ(copie, 1);
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_FALSE(printSurface().jobOpen());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, "Errore di lettura del file \"homebil.dbf\": disco illeggibile.");
+    EXPECT_EQ(messages.last().style, msg::Critical);
+    EXPECT_EQ(messages.last().title, "Stampa");
 }
 
 TEST_F(Stampa, DialogOffersThePrintersWithTheCurrentOneAndTheChoiceStays) {

@@ -7,6 +7,7 @@
 #include "platform/dbase/dbf_table.h"
 #include "tests/support/failing_writes.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/rubrica_rows.h"
 #include "tests/support/temp_folder.h"
 
 namespace vestaro::data {
@@ -54,19 +55,7 @@ protected:
         return out;
     }
     // Every record: name, title, work address, home address and notes ("-" for Null).
-    QStringList rows() const {
-        QStringList out;
-        const auto rs = Dynaset::open(db, QStringLiteral("rubrica"));
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (const char* f : {"nome", "titolo", "wind", "hind", "note"}) {
-                const QVariant v = rs->value(QLatin1String(f));
-                fields << (v.isValid() ? v.toString() : QStringLiteral("-"));
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows() const { return test::righe_rubrica(db); }
 
     static ContactBlock block(const QString& address, const QString& phone = {}) {
         ContactBlock b;

@@ -155,6 +155,32 @@ TEST_F(Settlement, RefusedChargesWriteNothing) {
     EXPECT_EQ(rows("select rif from cards").size(), 2);
 }
 
+TEST_F(Settlement, ACardWhoseLookUpFailsKeepsNoAccountOfTheCardChosenBefore) {
+    // Regression: the labels kept the account of the card chosen before, and the charge went to it.
+    account(QStringLiteral("IT002"), QStringLiteral("Bianchi Anna"));
+    card(QStringLiteral("5000"), QStringLiteral("IT002"));
+    operation(QStringLiteral("5000"), QDate(2026, 11, 1), "Cena", 9000, 0, "R9");
+    settle([&](SaldaCarta& d) {
+        ASSERT_EQ(d.cc_lab->text(), kConto);
+        tabelle().db_infocard->close();
+        ASSERT_TRUE(QFile::remove(table(data::kInfocardFile)));
+        ASSERT_TRUE(QDir().mkdir(table(data::kInfocardFile)));
+        apri_connessione(tabelle().db_infocard);
+        const qsizetype before = messages.shown().size();
+        choose(d.Carta_add, QStringLiteral("5000"));
+        EXPECT_TRUE(d.cc_lab->text().isEmpty());
+        EXPECT_TRUE(d.Tit_lab->text().isEmpty());
+        ASSERT_GT(messages.shown().size(), before);
+        EXPECT_EQ(messages.shown()[size_t(before)].style, msg::Critical);
+        EXPECT_TRUE(messages.shown()[size_t(before)].text.contains("infocard", Qt::CaseInsensitive));
+        d.Carta_op_list_Click(0);
+        d.mov_Click(1);
+        EXPECT_EQ(messages.last().text, "Conto Corrente di addebito mancante o non registrato");
+    });
+    EXPECT_TRUE(rows("select * from t96mov").isEmpty());
+    EXPECT_EQ(rows("select rif from cards").size(), 1);
+}
+
 TEST_F(Settlement, AFailingWriteLeavesTheAccountAndTheCardAsTheyWere) {
     operation(kCarta, QDate(2026, 11, 1), "Libri", 50000, 100, "R1");
     open();

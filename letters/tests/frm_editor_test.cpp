@@ -14,6 +14,7 @@
 
 #include "letters/pulsante_formato.h"
 #include "letters/tests/letters_fixture.h"
+#include "phonebook/Phone.h"
 #include "platform/ui/rtf.h"
 #include "tests/support/user_input.h"
 
@@ -485,6 +486,8 @@ TEST_F(Editor, ItsShortcutsBelongToItsWindowOnly) {
     press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(text(w), "");
     typeText("abc");
+    // Another area's window: the phone book's, as the program registers it.
+    registra_rubrica();
     apri_rubrica();
     ASSERT_NE(finestra_area(kRubrica), nullptr);
     finestra_area(kRubrica)->setFocus();

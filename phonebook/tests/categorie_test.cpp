@@ -12,6 +12,7 @@
 #include "platform/dbase/dynaset.h"
 #include "tests/support/application.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/scripted_messages.h"
 #include "tests/support/temp_folder.h"
 
 namespace vestaro::test {
@@ -64,6 +65,23 @@ TEST_F(Categorie, AnEmptyOrUnreadableTableOffersOnlyNessuna) {
     const auto rs = Dynaset::open(db, QStringLiteral("select * from tabCAT order by cat"));
     rs->close();
     EXPECT_EQ(voci_categoria(rs.get()), QStringList{"Nessuna"});
+}
+
+TEST_F(Categorie, AnUnreadableTableIsToldWhenTheListsAreFilled) {
+    // Regression: the lists came up with "Nessuna" alone as for an empty table, and a contact saved
+    // from them lost its category without a word.
+    category("01", "Urbana");
+    ScriptedMessages messages;
+    const auto rs = Dynaset::open(db, QStringLiteral("select * from tabCAT order by cat"));
+    LoadCAT(&cat0, &cat1, rs.get());
+    EXPECT_TRUE(messages.shown().empty()) << "a table read whole is no failure";
+    rs->close();
+    LoadCAT(&cat0, &cat1, rs.get());
+    ASSERT_EQ(messages.shown().size(), 1U);
+    EXPECT_EQ(messages.last().style, msg::Critical);
+    EXPECT_FALSE(messages.last().text.isEmpty());
+    EXPECT_EQ(items(cat0), QStringList{"Nessuna"});
+    EXPECT_EQ(items(cat1), QStringList{"Nessuna"});
 }
 
 TEST_F(Categorie, ItemsAreTheCodeABlankAndTheDescriptionInFortyCharacters) {

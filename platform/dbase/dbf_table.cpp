@@ -609,6 +609,7 @@ void DbfTable::Impl::takeLock(LockKind kind) {
         try {
             applyLock();
         } catch (...) {
+            // The first failure is the one the caller hears of.
         }
         throw;
     }
@@ -693,6 +694,7 @@ DbfTable::DbfTable(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
 DbfTable::~DbfTable() {
     // Writes made outside a statement and never flushed still reach the file.
+    // A destructor reports nothing: a flush or an unlock that fails here cannot reach a caller.
     try {
         d->endStatement(true);
     } catch (...) {

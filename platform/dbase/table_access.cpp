@@ -22,6 +22,7 @@ TableAccess::~TableAccess() {
     try {
         end(false);
     } catch (...) {
+        // An access left without commit is undone; a destructor has no caller to tell.
     }
 }
 
@@ -69,6 +70,7 @@ void TableAccess::end(bool ok) {
             if (held.writing) held.table->d->dropLock(LockKind::Exclusive);
             if (held.reading) held.table->d->dropLock(LockKind::Shared);
         } catch (...) {
+            // Every lock is let go of; the statement's own failure is the one rethrown below.
         }
     }
     held_.clear();

@@ -45,6 +45,7 @@ Transaction::~Transaction() {
     try {
         rollback();
     } catch (...) {
+        // A transaction left without commit is undone; a destructor has no caller to tell.
     }
 }
 
@@ -128,6 +129,7 @@ void Transaction::commit() {
             for (const auto& j : journals) j->playBack(held);
             if (master) master->remove();
         } catch (...) {
+            // The journals stay, and the next open plays them back; the commit's failure is thrown.
         }
         rollback();
         throw;
@@ -154,6 +156,7 @@ void Transaction::finish() {
             if (member.writing) d.dropLock(LockKind::Exclusive);
             if (member.reading) d.dropLock(LockKind::Shared);
         } catch (...) {
+            // Every member's lock is let go of, whatever one of them met.
         }
     }
     members_.clear();

@@ -1079,6 +1079,7 @@ QString Format(const QVariant& value, const QString& pattern) {
             try {
                 return Format(CDbl(text), pattern);
             } catch (const BasicError&) {
+                // As BASIC's Format does: a text that is no number comes back as it is.
                 return text;
             }
         }

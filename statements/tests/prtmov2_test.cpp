@@ -155,6 +155,23 @@ TEST_F(Prtmov2, ScratchTableThatCannotBeFilledLeavesTheStatementEmptyWithAMessag
     EXPECT_EQ(w->visore().num_pagine, 1);
 }
 
+TEST_F(Prtmov2, ConditionsThatCannotBeReadGiveNoCountRatherThanNoMovement) {
+    // Regression: the failed read passed for an account without movements, and said so.
+    esempio();
+    prtmov2* w = apri<prtmov2>("prtmov2");
+    ASSERT_NE(w, nullptr);
+    tabelle().db_open1->close();
+    ASSERT_TRUE(QFile::remove(table(data::kOpen1File)));
+    ASSERT_TRUE(QDir().mkdir(table(data::kOpen1File)));
+    apri_connessione(tabelle().db_open1);
+    periodo(*w, QDate(2026, 3, 1));
+    EXPECT_TRUE(messages.last().text.startsWith("Il conteggio degli interessi non è stato completato:\n"));
+    EXPECT_FALSE(
+        messages.texts().contains("Nessun movimento di danaro è stato individuato nel periodo indicato"));
+    EXPECT_EQ(messages.last().style, msg::Critical);
+    EXPECT_EQ(w->visore().testo(0), "");
+}
+
 TEST_F(Prtmov2, InterestDateBeforeTheToDateIsRefused) {
     esempio();
     prtmov2* w = apri<prtmov2>("prtmov2");

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 
 #include "ledger/Home.h"
+#include "platform/dbase/db_error.h"
 #include "tests/support/frame_areas.h"
 #include "tests/support/seen_colours.h"
 
@@ -82,6 +83,23 @@ TEST_F(Areas, AnAreaWhoseWindowIsNotRegisteredOpensNothing) {
     EXPECT_FALSE(window->indicatorVisible(kBudget));
     EXPECT_TRUE(window->toolbarButton("budget")->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Areas, AnAreaWhoseLoadFailsIsNotShownAndTellsWhy) {
+    // Regression: the window was thrown away without a word.
+    struct Failing : AreaWindow {
+        Failing() : AreaWindow(kBudget, AreaLayout{}) {}
+        void Load() override { throw dbase::DbError("Il file \"budget.dbf\" è danneggiato: intestazione."); }
+    };
+    registra_finestra_area(kBudget, [] { return new Failing; });
+    apri_budget();
+    EXPECT_TRUE(openAreas().isEmpty());
+    EXPECT_FALSE(window->indicatorVisible(kBudget));
+    EXPECT_TRUE(window->toolbarButton("budget")->isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, "Il file \"budget.dbf\" è danneggiato: intestazione.");
+    EXPECT_EQ(messages.last().style, msg::Critical);
 }
 
 TEST_F(Areas, OwnAreaItemDoesNothing) {

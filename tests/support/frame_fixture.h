@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
@@ -12,7 +13,6 @@
 #include <memory>
 
 #include "app/MainMDI.h"
-#include "app/area_shells.h"
 #include "app/areas.h"
 #include "app/media_device.h"
 #include "app/shared_state.h"
@@ -64,11 +64,20 @@ inline const QString& installation() {
 }
 
 // The windows of the areas a test program links, registered again as each Frame test starts (a test
-// may replace one). Empty in a program that links no area: its tests open the frame's own shells and
-// the stand-ins they register. tests/support/frame_areas.h fills it with the real areas' windows.
+// may replace one). In a program that links no area it holds the stand-ins its tests register.
+// tests/support/frame_areas.h fills it with the real areas' windows.
 inline std::function<void()>& aree_del_programma() {
     static std::function<void()> registra;
     return registra;
+}
+
+// A working database of its own: the shared installation's tables copied into the folder.
+inline void copia_database(const TempFolder& dbase) {
+    const QDir source(installation() + QStringLiteral("/dbase"));
+    for (const QString& file : source.entryList(QDir::Files)) {
+        QFile::remove(dbase.file(file));
+        QFile::copy(source.filePath(file), dbase.file(file));
+    }
 }
 
 // The main window loaded on the shared installation with sounds on, pictures off and a fixed day,
@@ -78,7 +87,6 @@ protected:
     void SetUp() override {
         application();
         // The areas' windows, as the program registers them at start.
-        registra_aree_provvisorie();
         if (aree_del_programma()) aree_del_programma()();
         azzera_stato();
         Clock::set(QDateTime(QDate(2026, 12, 21), QTime(10, 30)));

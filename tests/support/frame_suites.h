@@ -1,7 +1,7 @@
 #pragma once
 
-// The fixtures of the frame's suites that run in two programs: the app's tests, over the frame's
-// own shells and stand-ins, and the frame tests, over the real areas' windows.
+// The fixtures of the frame's suites that run in two programs: the app's tests, over stand-ins of the
+// areas' windows, and the frame tests, over the real areas' windows.
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "tests/support/user_input.h"
 
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace vestaro::test {
 
@@ -62,6 +64,20 @@ void clickOn(QWidget* target, Qt::MouseButton button, QPoint at) {
     const QPoint global = target->mapToGlobal(point(target, at));
     QWidget* hit = widgetUnder(target, at);
     QTest::mouseClick(hit, button, Qt::NoModifier, hit->mapFromGlobal(global));
+}
+
+void clickQueued(QWidget* target, Qt::MouseButton button, QPoint at) {
+    EXPECT_TRUE(target->isVisible()) << target->objectName().toStdString() << " is not visible";
+    QWidget* window = target->window();
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr) << "the window has no native window";
+    const QPointF local = target->mapTo(window, point(target, at));
+    const QPointF global = target->mapToGlobal(point(target, at));
+    using Queue = QWindowSystemInterface::AsynchronousDelivery;
+    QWindowSystemInterface::handleMouseEvent<Queue>(handle, local, global, button, button,
+                                                    QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queue>(handle, local, global, Qt::NoButton, button,
+                                                    QEvent::MouseButtonRelease);
 }
 
 void pick(QComboBox* combo, const QString& text) {

@@ -30,6 +30,9 @@ QWidget* widgetUnder(QWidget* target, QPoint at = QPoint(-1, -1));
 // A click where the pointer lies over that point of `target` (its centre by default): the press and
 // the release go to whatever visible widget is there.
 void clickOn(QWidget* target, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint(-1, -1));
+// The same click as the window system hands it over while the program is busy: queued, not yet
+// delivered. It reaches the widget under the pointer when the event loop next takes user input.
+void clickQueued(QWidget* target, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint(-1, -1));
 
 // Chooses an entry of a combo's list as a user does: a click on the combo opens the list, the arrow
 // keys walk to the entry and Enter takes it. The test fails when the entry is not listed.

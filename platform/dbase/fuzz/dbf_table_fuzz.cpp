@@ -71,6 +71,8 @@ void exerciseTable(const QString& path) {
             }
         }
     } catch (const DbError&) {
+        // A damaged file refused with an error is the outcome wanted; only a crash or a wrong
+        // read-back is a fault.
     }
 }
 
