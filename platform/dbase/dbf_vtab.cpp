@@ -811,12 +811,15 @@ void appendSortKey(std::string& key, const DbfVtab* vtab, const DbfTable& table,
 
 // The live records that pass the prefilters, in the order of the columns, record order among equal
 // ones (as SQLite's sorter keeps the order it is fed): each record's key bytes, its number last, in one
-// buffer; the first eight bytes of each beside it, so that most comparisons read no further.
+// buffer; the first 24 bytes of each beside it, so that most comparisons (a date and a short text, say)
+// read no further and touch no key in the buffer.
 std::vector<quint32> sortedRecords(const DbfVtab* vtab, const DbfTable& table,
                                    const QList<GroupColumn>& columns, const std::vector<Prefilter>& filters) {
+    constexpr quint32 kWords = 3;
+    constexpr quint32 kPrefix = kWords * 8;
     struct Entry {
-        std::uint64_t prefix;  // the key's first eight bytes, the first in the highest
-        quint32 at;            // where the key starts in the buffer
+        std::uint64_t prefix[kWords];  // the key's first bytes, the first in the highest of the first word
+        quint32 at;                    // where the key starts in the buffer
         quint32 length;
     };
     std::string keys;
@@ -830,18 +833,21 @@ std::vector<quint32> sortedRecords(const DbfVtab* vtab, const DbfTable& table,
         for (int shift = 24; shift >= 0; shift -= 8)
             keys.push_back(static_cast<char>((recno >> shift) & 0xFF));
         if (keys.size() > std::numeric_limits<quint32>::max()) throw std::bad_alloc();
-        entries.push_back({0, quint32(at), quint32(keys.size() - at)});
+        entries.push_back({{}, quint32(at), quint32(keys.size() - at)});
     }
     for (Entry& entry : entries) {
         const auto* key = reinterpret_cast<const unsigned char*>(keys.data() + entry.at);
-        for (quint32 i = 0; i < 8; ++i) entry.prefix = (entry.prefix << 8) | (i < entry.length ? key[i] : 0);
+        for (quint32 i = 0; i < kPrefix; ++i)
+            entry.prefix[i / 8] = (entry.prefix[i / 8] << 8) | (i < entry.length ? key[i] : 0);
     }
     // Every key ends in its record's number, so no two are equal.
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        for (quint32 w = 0; w < kWords; ++w)
+            if (a.prefix[w] != b.prefix[w]) return a.prefix[w] < b.prefix[w];
         const quint32 shorter = std::min(a.length, b.length);
-        if (shorter <= 8) return a.length < b.length;
-        const int order = std::memcmp(keys.data() + a.at + 8, keys.data() + b.at + 8, shorter - 8);
+        if (shorter <= kPrefix) return a.length < b.length;
+        const int order =
+            std::memcmp(keys.data() + a.at + kPrefix, keys.data() + b.at + kPrefix, shorter - kPrefix);
         return order != 0 ? order < 0 : a.length < b.length;
     });
     std::vector<quint32> order;
