@@ -908,6 +908,9 @@ int dbfNext(sqlite3_vtab_cursor* base) {
         auto* cursor = static_cast<DbfCursor*>(base);
         if (cursor->grouped) {
             if (++cursor->at < cursor->order.size()) cursor->recno = cursor->order[cursor->at];
+            // Records in another order than the file's lie here and there in memory: the one after
+            // the next is asked for now, while SQLite reads this one.
+            if (cursor->at + 2 < cursor->order.size()) cursor->table->prefetch(cursor->order[cursor->at + 2]);
             return SQLITE_OK;
         }
         ++cursor->recno;
