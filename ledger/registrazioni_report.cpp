@@ -75,7 +75,8 @@ Prosegui lascia_eventi(std::function<bool()> continua, QWidget* finestra) {
 
 QString data_report(const QDate& data, bool anno_intero) {
     if (!data.isValid()) return {};
-    const int anno = data.year();
+    int anno = 0, mese = 0, giorno = 0;
+    data.getDate(&anno, &mese, &giorno);
     if (anno < 0 || anno > 9999)
         return basic::Format(data, anno_intero ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yy"));
     const auto due = [](QString& testo, int n) {
@@ -84,9 +85,9 @@ QString data_report(const QDate& data, bool anno_intero) {
     };
     QString testo;
     testo.reserve(10);
-    due(testo, data.day());
+    due(testo, giorno);
     testo += QLatin1Char('/');
-    due(testo, data.month());
+    due(testo, mese);
     testo += QLatin1Char('/');
     if (anno_intero) due(testo, anno / 100);
     due(testo, anno % 100);

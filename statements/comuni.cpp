@@ -39,9 +39,9 @@ const QColor kCianoChiaro(0x00, 0xFF, 0xFF);   // colour 11 of the 16-colour pal
 QString data_breve(const QDate& data) {
     if (!data.isValid()) return QString();
     // The "Short Date" form, written straight: the statements write one per line.
-    const int giorno = data.day();
-    const int mese = data.month();
-    const int anno = data.year() % 100;
+    int anno = 0, mese = 0, giorno = 0;
+    data.getDate(&anno, &mese, &giorno);
+    anno %= 100;
     const char testo[] = {char('0' + giorno / 10), char('0' + giorno % 10), '/',
                           char('0' + mese / 10),   char('0' + mese % 10),   '/',
                           char('0' + anno / 10),   char('0' + anno % 10)};

@@ -79,9 +79,9 @@ public:
 
     void data(const QDate& data) {
         if (!data.isValid()) return;
-        const int giorno = data.day();
-        const int mese = data.month();
-        const int anno = data.year() % 100;
+        int anno = 0, mese = 0, giorno = 0;
+        data.getDate(&anno, &mese, &giorno);
+        anno %= 100;
         const char cifre[] = {char('0' + giorno / 10), char('0' + giorno % 10), '/',
                               char('0' + mese / 10),   char('0' + mese % 10),   '/',
                               char('0' + anno / 10),   char('0' + anno % 10)};
