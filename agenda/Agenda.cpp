@@ -35,6 +35,7 @@
 #include "app/families/calcolatrice.h"
 #include "app/families/guida_video.h"
 #include "app/families/menu_musica.h"
+#include "app/families/pannello_immagine.h"
 #include "app/passo_lungo.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
@@ -88,22 +89,6 @@ AreaLayout areaLayout() {
     return l;
 }
 
-struct Pulsante {
-    const char* key;
-    const char* tip;
-    QStyle::StandardPixmap icon;
-};
-
-const Pulsante kPulsanti[] = {
-    {"agenda", "Apre Agenda", QStyle::SP_DirOpenIcon},
-    {"anteprima", "Agenda in Anteprima", QStyle::SP_FileDialogContentsView},
-    {"oggi", "Oggi", QStyle::SP_BrowserReload},
-    {"festivita", "Festività", QStyle::SP_FileDialogDetailedView},
-    {"calcola", "Calcolatrice", QStyle::SP_ComputerIcon},
-    {"guida", "Guida Multimediale", QStyle::SP_MediaPlay},
-    {"esci", "Esci", QStyle::SP_DialogCloseButton},
-};
-
 QRect design(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
 
 // The colours of a list or notes box. Under the main window's style sheet a palette alone does not
@@ -130,16 +115,11 @@ Agenda::Agenda(QWidget* parent) : AreaWindow(kArea, areaLayout(), parent) {
     createMenus();
     createToolbar();
     layOut();
-    // The toolbar is the window's help target.
-    installa_aiuto_contestuale(this);
 }
 
 Agenda::~Agenda() = default;
 
 void Agenda::createMenus() {
-    connect(addFileItem(QStringLiteral("calcola"), QStringLiteral("&Calcolatrice")), &QAction::triggered,
-            this, &Agenda::calcola_Click);
-
     QMenu* agenda = addAreaMenu(QStringLiteral("Agenda_menu"), QStringLiteral("&Agenda"));
     connect(addItem(agenda, QStringLiteral("OpenSca"), QStringLiteral("&Apre Agenda")), &QAction::triggered,
             this, &Agenda::OpenSca_Click);
@@ -165,83 +145,61 @@ void Agenda::createMenus() {
 }
 
 void Agenda::createToolbar() {
-    Toolbar1 = new QToolBar(body());
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setMovable(false);
-    Toolbar1->setFloatable(false);
-    Toolbar1->setIconSize(QSize(20, 20));
-    for (const Pulsante& p : kPulsanti) {
-        const QString key = QString::fromUtf8(p.key);
-        QAction* button = Toolbar1->addAction(style()->standardIcon(p.icon), QString::fromUtf8(p.tip));
-        button->setObjectName(key);
-        button->setToolTip(QString::fromUtf8(p.tip));
-        connect(button, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-        buttons_[key] = button;
-        if (key == QLatin1String("anteprima")) {
-            Toolbar1->addSeparator();
-            // The selected day and its spin button stand in the bar.
-            pnl_data = new DatePanel(Toolbar1);
-            pnl_data->setObjectName(QStringLiteral("pnl_data"));
-            pnl_data->setFixedSize(
-                std::max(px(1275),
-                         pnl_data->fontMetrics().horizontalAdvance(QStringLiteral("00-mmm-0000")) + 12),
-                px(315));
-            connect(pnl_data, &DatePanel::picked, this, &Agenda::pnl_data_Picked);
-            Toolbar1->addWidget(pnl_data);
-            spn_data = new QWidget(Toolbar1);
-            spn_data->setObjectName(QStringLiteral("spn_data"));
-            auto* arrows = new QVBoxLayout(spn_data);
-            arrows->setContentsMargins(2, 0, 2, 0);
-            arrows->setSpacing(0);
-            spn_su = new QToolButton(spn_data);
-            spn_su->setObjectName(QStringLiteral("spn_su"));
-            spn_su->setArrowType(Qt::UpArrow);
-            spn_giu = new QToolButton(spn_data);
-            spn_giu->setObjectName(QStringLiteral("spn_giu"));
-            spn_giu->setArrowType(Qt::DownArrow);
-            for (QToolButton* arrow : {spn_su, spn_giu}) {
-                arrow->setFixedSize(px(315), px(315) / 2);
-                arrows->addWidget(arrow);
-            }
-            connect(spn_su, &QToolButton::clicked, this, &Agenda::spn_data_Up);
-            connect(spn_giu, &QToolButton::clicked, this, &Agenda::spn_data_Down);
-            Toolbar1->addWidget(spn_data);
-            Toolbar1->addSeparator();
-        }
-        if (key == QLatin1String("festivita") || key == QLatin1String("guida")) Toolbar1->addSeparator();
+    QToolBar* toolbar = creaToolbar();
+    toolbar->setIconSize(QSize(20, 20));
+    aggiungiPulsanti({
+        {"agenda", "Apre Agenda", QStyle::SP_DirOpenIcon},
+        {"anteprima", "Agenda in Anteprima", QStyle::SP_FileDialogContentsView},
+        {nullptr, nullptr, {}},
+    });
+    // The selected day and its spin button stand in the bar.
+    pnl_data = new DatePanel(toolbar);
+    pnl_data->setObjectName(QStringLiteral("pnl_data"));
+    pnl_data->setFixedSize(
+        std::max(px(1275), pnl_data->fontMetrics().horizontalAdvance(QStringLiteral("00-mmm-0000")) + 12),
+        px(315));
+    connect(pnl_data, &DatePanel::picked, this, &Agenda::pnl_data_Picked);
+    toolbar->addWidget(pnl_data);
+    spn_data = new QWidget(toolbar);
+    spn_data->setObjectName(QStringLiteral("spn_data"));
+    auto* arrows = new QVBoxLayout(spn_data);
+    arrows->setContentsMargins(2, 0, 2, 0);
+    arrows->setSpacing(0);
+    spn_su = new QToolButton(spn_data);
+    spn_su->setObjectName(QStringLiteral("spn_su"));
+    spn_su->setArrowType(Qt::UpArrow);
+    spn_giu = new QToolButton(spn_data);
+    spn_giu->setObjectName(QStringLiteral("spn_giu"));
+    spn_giu->setArrowType(Qt::DownArrow);
+    for (QToolButton* arrow : {spn_su, spn_giu}) {
+        arrow->setFixedSize(px(315), px(315) / 2);
+        arrows->addWidget(arrow);
     }
+    connect(spn_su, &QToolButton::clicked, this, &Agenda::spn_data_Up);
+    connect(spn_giu, &QToolButton::clicked, this, &Agenda::spn_data_Down);
+    toolbar->addWidget(spn_data);
+    aggiungiPulsanti({
+        {nullptr, nullptr, {}},
+        {"oggi", "Oggi", QStyle::SP_BrowserReload},
+        {"festivita", "Festività", QStyle::SP_FileDialogDetailedView},
+        {nullptr, nullptr, {}},
+        {"calcola", "Calcolatrice", QStyle::SP_ComputerIcon},
+        {"guida", "Guida Multimediale", QStyle::SP_MediaPlay},
+        {nullptr, nullptr, {}},
+        {"esci", "Esci", QStyle::SP_DialogCloseButton},
+    });
     // The opening of the list enables these.
-    for (const char* key : {"anteprima", "calcola", "guida"})
-        buttons_[QString::fromUtf8(key)]->setEnabled(false);
-    // The right button serves the help mode, not a toolbar menu.
-    Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
-    Toolbar1->setMouseTracking(true);
-    Toolbar1->installEventFilter(this);
-    body()->addToolBar(Toolbar1);
+    abilitaPulsanti({"anteprima", "calcola", "guida"}, false);
+    toolbar->installEventFilter(this);
 }
 
 void Agenda::layOut() {
-    client_ = new QWidget;
-    client_->setObjectName(QStringLiteral("client"));
-    client_->setFont(carattere_agenda(client_->font()));
-    client_->setMouseTracking(true);
-    client_->installEventFilter(this);
-    imgback = qobject_cast<QLabel*>(body()->takeCentralWidget());
-    if (!imgback) imgback = new QLabel;
-    imgback->setParent(client_);
-    imgback->setObjectName(QStringLiteral("imgback"));
-    imgback->setScaledContents(true);
-    imgback->setMouseTracking(true);
-    imgback->installEventFilter(this);
-    // A window smaller than the panel scrolls rather than cutting it.
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(client_);
-    body()->setCentralWidget(scroll);
+    QWidget* client = creaVista();
+    client->setFont(carattere_agenda(client->font()));
+    client->setMouseTracking(true);
+    imgback()->installEventFilter(this);
 
-    argpanel = pannello(QStringLiteral("argpanel"), client_);
+    argpanel = pannello(QStringLiteral("argpanel"), client);
     argpanel->setFixedSize(px(kPanelWidth), px(kPanelHeight));
     argpanel->setMouseTracking(true);
     argpanel->installEventFilter(this);
@@ -255,6 +213,7 @@ void Agenda::layOut() {
     anteprima_ = new ModoAnteprima(*this, argpanel);
     for (QLabel* hint : {ipopen, ipertestgr, ipertesca, ipertesa}) hint->raise();
     argpanel->hide();
+    setPannelloPrincipale(argpanel);
 }
 
 void Agenda::createGridPanel() {
@@ -298,7 +257,7 @@ void Agenda::createGridPanel() {
     Note = new QPlainTextEdit(argpanel);
     Note->setObjectName(QStringLiteral("Note"));
     Note->setGeometry(design(kSideLeft, kNotesTop, kNotesWidth, kNotesHeight));
-    Note->setFont(client_->font());
+    Note->setFont(client()->font());
     Note->setReadOnly(true);
     Note->setMouseTracking(true);
     Note->viewport()->setMouseTracking(true);
@@ -326,32 +285,16 @@ void Agenda::createGridPanel() {
 }
 
 void Agenda::createSidePanel() {
-    VideoClip = pannello(QStringLiteral("VideoClip"), argpanel);
+    PannelloImmagine* VideoClip = creaPannelloImmagine(argpanel);
     VideoClip->setGeometry(design(kSideLeft, kHeaderTop, kVideoClipWidth, kVideoClipHeight));
-    auto* stack = new QGridLayout(VideoClip);
-    stack->setContentsMargins(2, 2, 2, 2);
-    img_sfondo = new QLabel(VideoClip);
-    img_sfondo->setObjectName(QStringLiteral("img_sfondo"));
-    img_sfondo->setScaledContents(true);
-    img_sfondo->setMinimumSize(1, 1);
-    // The guide clip plays here, over the area picture.
-    auto* clip = new ClipBox(VideoClip);
-    connect(clip, &ClipBox::clicked, this, [this] { pctVideo_Click(this); });
-    pctVideo = clip;
-    pctVideo->setObjectName(QStringLiteral("pctVideo"));
-    pctVideo->hide();
-    calcolatrice = crea_calcolatrice(QStringLiteral("Agenda"), VideoClip);
-    calcolatrice->hide();
-    stack->addWidget(img_sfondo, 0, 0);
-    stack->addWidget(calcolatrice, 0, 0);
-    stack->addWidget(pctVideo, 0, 0);
+    VideoClip->layout()->setContentsMargins(2, 2, 2, 2);
 }
 
 void Agenda::createHints() {
-    ipopen = suggerimento(QStringLiteral("ipopen"), argpanel);
-    ipertestgr = suggerimento(QStringLiteral("ipertestgr"), argpanel);
-    ipertesca = suggerimento(QStringLiteral("ipertesca"), argpanel);
-    ipertesa = suggerimento(QStringLiteral("ipertesa"), argpanel);
+    ipopen = etichetta_suggerimento(QStringLiteral("ipopen"), argpanel);
+    ipertestgr = etichetta_suggerimento(QStringLiteral("ipertestgr"), argpanel);
+    ipertesca = etichetta_suggerimento(QStringLiteral("ipertesca"), argpanel);
+    ipertesa = etichetta_suggerimento(QStringLiteral("ipertesa"), argpanel);
     new BersaglioAiuto(Pan_Open_cmd, [this] {
         apri_pagina_manuale(
             contesto_controllo(QStringLiteral("Agenda"), modo_ == ModoAgenda::Scadenze
@@ -363,60 +306,37 @@ void Agenda::createHints() {
 // ---------------------------------------------------------------------------------------------
 // Load, resize, unload
 
-void Agenda::Load() {
-    SharedState& s = stato();
-    setProgress(20);
-    pausa_eventi();
-    suona_file(s.suono_agenda);
-    if (QAction* music = menuItem(QStringLiteral("SoundOut"))) {
-        music->setEnabled(s.suoni_configurati != 0);
-        music->setText(s.suoni_attivi == 1 ? kMusicaOff : kMusicaOn);
-    }
+void Agenda::caricaArea() {
     filtro_sca = kEventiAttesi;
     filtro_app = kEventiAttesi;
-    setProgress(40);
     TableHandles& t = tabelle();
     apri_connessione(t.db_agesca3);
     apri_connessione(t.db_ageapp);
     giorno_ = Clock::today();
     pnl_data->setDate(giorno_);
-    setProgress(60);
-    immagine_area_ = carica_immagine(s.immagine_agenda);
-    immagine_desktop_ = carica_immagine(s.file_desktop);
-    if (s.immagini_desktop == 0) {
-        argpanel->show();
-        s.no_ridisegno = -1;
-    }
+    avanzaCaricamento();
+    // Pictures off: the window opens on its list, not on its picture.
+    if (stato().immagini_desktop == 0) argpanel->show();
     loaddata();
-    puntatore_normale();
-    setProgress(100);
-    markOwnItem(QStringLiteral("MAge"));
+    markOwnItem();
+}
+
+void Agenda::disponiVista(const QRect& area) {
+    // Centred, never pushed off the left or the top.
+    argpanel->move(std::max(0, (area.width() - argpanel->width()) / 2),
+                   std::max(0, (area.height() - argpanel->height()) / 2));
+    client()->setMinimumSize(argpanel->size());
 }
 
 void Agenda::Form_Resize() {
-    MainMDI* main = MainMDI::instance();
-    if (QAction* size = menuItem(QStringLiteral("switch_size")); size && main)
-        size->setText(main->isMaximized() ? QStringLiteral("&640x480 pixel")
-                                          : QStringLiteral("&A tutto schermo"));
-    if (!client_ || stato().no_ridisegno != 0 || isMinimized()) return;
-    const QRect area = client_->rect();
-    if (argpanel->isHidden()) {
-        if (!immagine_area_.isNull()) imgback->setPixmap(immagine_area_);
-    } else {
-        if (!immagine_desktop_.isNull()) imgback->setPixmap(immagine_desktop_);
-        if (!immagine_area_.isNull()) img_sfondo->setPixmap(immagine_area_);
-        // Centred, never pushed off the left or the top.
-        argpanel->move(std::max(0, (area.width() - argpanel->width()) / 2),
-                       std::max(0, (area.height() - argpanel->height()) / 2));
-        client_->setMinimumSize(argpanel->size());
-    }
+    AreaWindow::Form_Resize();
+    if (!client() || stato().no_ridisegno != 0 || isMinimized()) return;
     // The preview takes the list's place and the notes box's.
+    const QWidget* VideoClip = pannelloImmagine();
     anteprima_->disponi(QRect(Grid1->x(), GrdCom[1]->y(), Grid1->width(),
                               Pan_Open_cmd->geometry().bottom() - GrdCom[1]->y() + 1),
                         QRect(VideoClip->x(), VideoClip->y(), VideoClip->width(),
                               Note->geometry().bottom() - VideoClip->y() + 1));
-    imgback->setGeometry(area);
-    imgback->lower();
 }
 
 void Agenda::closeEvent(QCloseEvent* event) {
@@ -466,15 +386,6 @@ Prosegui Agenda::prosegui() {
 
 Eventi* Agenda::eventi() const { return eventi_.data(); }
 
-QWidget* Agenda::clipBox() const { return pctVideo; }
-
-QWidget* Agenda::areaPicture() const { return img_sfondo; }
-
-QAction* Agenda::toolbarButton(const QString& key) const {
-    const auto found = buttons_.find(key);
-    return found == buttons_.end() ? nullptr : found->second;
-}
-
 void Agenda::segnala_errore(const QString& cosa, const QString& perche) {
     effetto_sonoro(QStringLiteral("Soundba"));
     msgBox(QStringList{cosa, perche}, msg::Critical, QStringLiteral(" Attenzione "));
@@ -498,7 +409,7 @@ void Agenda::presentazione() {
 
 void Agenda::colonne_griglia() {
     griglia_->imposta_modo(modo_);
-    const QFontMetrics metrics(client_->font());
+    const QFontMetrics metrics(client()->font());
     const QFontMetrics cells(Grid1->font());
     const QStringList& campioni = aspetto_elenco(modo_).campioni;
     // The width of the sample in the window's font, and never less than the sample's text needs in
@@ -533,9 +444,8 @@ void Agenda::OpenSca_Click() {
     aperto_ = true;
     riga_cur = 0;
     SetGriglie();
-    buttons_[QStringLiteral("agenda")]->setEnabled(false);
-    for (const char* key : {"guida", "calcola", "anteprima"})
-        buttons_[QString::fromUtf8(key)]->setEnabled(true);
+    abilitaPulsanti({"agenda"}, false);
+    abilitaPulsanti({"guida", "calcola", "anteprima"}, true);
     for (const char* item : {"Anteprint", "OpenApp", "OpeNew", "OpeMod"})
         menuItem(QString::fromUtf8(item))->setEnabled(true);
     menuItem(QStringLiteral("OpenSca"))->setEnabled(false);
@@ -906,12 +816,8 @@ void Agenda::Toolbar1_ButtonClick(const QString& key) {
         Resetta_Click();
     else if (key == QLatin1String("festivita"))
         OpenCal_Click();
-    else if (key == QLatin1String("calcola"))
-        calcola_Click();
-    else if (key == QLatin1String("guida"))
-        guida_video(this);
-    else if (key == QLatin1String("esci"))
-        close();
+    else
+        AreaWindow::Toolbar1_ButtonClick(key);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -954,10 +860,6 @@ bool Agenda::eventFilter(QObject* watched, QEvent* event) {
     if (!anteprima_) return AreaWindow::eventFilter(watched, event);
     const QEvent::Type type = event->type();
 
-    if (watched == client_ && type == QEvent::Resize) {
-        Form_Resize();
-        return false;
-    }
     if (watched == Grid1->viewport() && type == QEvent::MouseButtonPress) {
         auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() != Qt::LeftButton) return false;
@@ -986,13 +888,13 @@ bool Agenda::eventFilter(QObject* watched, QEvent* event) {
             }
         if (watched == Grid1->viewport()) nascondi_suggerimenti();
         // The window's own moves reach it through its background picture, which covers it.
-        if (watched == Note->viewport() || watched == imgback ||
+        if (watched == Note->viewport() || watched == imgback() ||
             (watched == argpanel &&
              !sopra_pulsanti(argpanel, event, {GrdCom[0], GrdCom[1], GrdCom[2], GrdCom[3]})))
             ipertestgr->hide();
         if (watched == Pan_Open_cmd && !sopra_pulsanti(Pan_Open_cmd, event, {Open_cmd[0], Open_cmd[1]}))
             ipopen->hide();
-        if (watched == Toolbar1) ipertesca->hide();
+        if (watched == toolbar()) ipertesca->hide();
     }
     if (type == QEvent::Leave) {
         for (QPushButton* button : Open_cmd)

@@ -43,11 +43,7 @@ public:
     explicit Agenda(QWidget* parent = nullptr);
     ~Agenda() override;
 
-    void Load() override;
     void Form_Resize() override;
-    QWidget* clipBox() const override;
-    QWidget* areaPicture() const override;
-    Calcolatrice* tastiera() const override { return calcolatrice; }
 
     // --- Procedures ------------------------------------------------------------------------------
 
@@ -81,7 +77,7 @@ public:
     void Grid1_Click(int riga, int colonna);
     // An arrow key on the grid, before the grid moves its current cell.
     void Grid1_KeyDown(int key);
-    void Toolbar1_ButtonClick(const QString& key);
+    void Toolbar1_ButtonClick(const QString& key) override;
 
     // --- What the entry panels and the preview use ------------------------------------------------
 
@@ -122,29 +118,22 @@ public:
         QPointer<Agenda> agenda_;
     };
     bool in_chiusura() const { return chiusura_; }
-    QAction* toolbarButton(const QString& key) const;
     // The hints' texts, as the load fills them.
     const std::array<QString, 2>& tip_open() const { return tip_open_; }
     const std::array<QString, 5>& tip_ok() const { return tip_ok_; }
 
     // --- Controls --------------------------------------------------------------------------------
 
-    QToolBar* Toolbar1 = nullptr;
     DatePanel* pnl_data = nullptr;
     QWidget* spn_data = nullptr;
     QToolButton* spn_su = nullptr;   // the spin button's upper arrow
     QToolButton* spn_giu = nullptr;  // and its lower arrow
-    QLabel* imgback = nullptr;
     QFrame* argpanel = nullptr;
     QTableView* Grid1 = nullptr;
     std::array<QPushButton*, 4> GrdCom{};
     QPlainTextEdit* Note = nullptr;
     QFrame* Pan_Open_cmd = nullptr;
     std::array<QPushButton*, 2> Open_cmd{};
-    QFrame* VideoClip = nullptr;
-    QLabel* img_sfondo = nullptr;
-    QWidget* pctVideo = nullptr;
-    Calcolatrice* calcolatrice = nullptr;
     QLabel* ipopen = nullptr;
     QLabel* ipertestgr = nullptr;
     QLabel* ipertesca = nullptr;
@@ -171,6 +160,8 @@ public:
     void apri_eventi(ModoAgenda tipo, std::function<void()> dopo);
 
 protected:
+    void caricaArea() override;
+    void disponiVista(const QRect& area) override;
     void closeOwnWindows() override;
     void openView() override;
     void closeEvent(QCloseEvent* event) override;
@@ -196,10 +187,6 @@ private:
     void nascondi_suggerimenti();
     QString tip_grdcom(int index) const;
 
-    QWidget* client_ = nullptr;
-    std::map<QString, QAction*> buttons_;
-    QPixmap immagine_area_;
-    QPixmap immagine_desktop_;
     ModelloAgenda* griglia_ = nullptr;
     Registra* registra_ = nullptr;
     meeting* meeting_ = nullptr;

@@ -11,7 +11,6 @@ namespace vestaro {
 namespace {
 
 constexpr double kPunti = 8.25;
-const char* const kRifiutato = "rifiutato";
 
 }  // namespace
 
@@ -27,25 +26,6 @@ QFont carattere_agenda(const QFont& base) {
 
 void carattere_a_tutti(QWidget* window) {
     for (QWidget* child : window->findChildren<QWidget*>()) child->setFont(window->font());
-}
-
-QFrame* pannello(const QString& name, QWidget* parent, QFrame::Shadow shadow) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    panel->setFrameStyle(QFrame::Panel | shadow);
-    panel->setAutoFillBackground(true);
-    return panel;
-}
-
-QLabel* suggerimento(const QString& name, QWidget* parent) {
-    auto* hint = new QLabel(parent);
-    hint->setObjectName(name);
-    hint->setFrameStyle(QFrame::Box | QFrame::Plain);
-    hint->setAutoFillBackground(true);
-    hint->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
-    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    hint->hide();
-    return hint;
 }
 
 void mostra_suggerimento(QLabel* hint, const QString& text, QPoint at) {
@@ -124,23 +104,5 @@ QPushButton* pulsante(const QString& name, const QIcon& icon, const QString& hin
     button->setMouseTracking(true);
     return button;
 }
-
-void rifiuta_campo(QWidget* field, bool focus) {
-    if (!field) return;
-    QPalette colours = field->palette();
-    colours.setColor(QPalette::Base, kCampoRifiutato);
-    colours.setColor(QPalette::Button, kCampoRifiutato);
-    field->setPalette(colours);
-    field->setProperty(kRifiutato, true);
-    if (focus) field->setFocus();
-}
-
-void ripristina_campo(QWidget* field) {
-    if (!field || !campo_rifiutato(field)) return;
-    field->setPalette(QPalette());
-    field->setProperty(kRifiutato, false);
-}
-
-bool campo_rifiutato(const QWidget* field) { return field && field->property(kRifiutato).toBool(); }
 
 }  // namespace vestaro

@@ -29,7 +29,8 @@ constexpr int kAltezzaGriglia = 2380;    // the list's height while the panel is
 constexpr int kLunghezzaArgomento = 30;  // testapp
 constexpr int kPulsante = 22;            // the side of the panel's buttons
 
-void mostra_voce(QComboBox* combo, const QString& text) {
+// The typed text, with no item of the list chosen.
+void scrivi_voce(QComboBox* combo, const QString& text) {
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
 }
@@ -38,7 +39,7 @@ void riempi(QComboBox* combo, const QStringList& voci) {
     const QString typed = combo->currentText();
     combo->clear();
     combo->addItems(voci);
-    mostra_voce(combo, typed);
+    scrivi_voce(combo, typed);
 }
 
 }  // namespace
@@ -159,7 +160,7 @@ void meeting::nuova() {
     loadluogo();
     loadrifpers();
     for (QComboBox* combo : Testo_cmb) {
-        mostra_voce(combo, QString());
+        scrivi_voce(combo, QString());
         ripristina_campo(combo);
     }
     ChkTime->setChecked(false);
@@ -197,8 +198,8 @@ void meeting::modifica(data::AgendaRecord record) {
     ToDateApp->setDate(Clock::today());
     ToDateApp->setEnabled(true);
     Testo->setText(a->subject);
-    mostra_voce(Testo_cmb[0], a->place);
-    mostra_voce(Testo_cmb[1], a->person);
+    scrivi_voce(Testo_cmb[0], a->place);
+    scrivi_voce(Testo_cmb[1], a->person);
     ChkTime->setChecked(a->held);
     agenda_.memo() = {a->note, a->address, a->personInfo};
     agenda_.Note->setPlainText(agenda_.memo().pagina(agenda_.pagina_memo()));

@@ -20,6 +20,7 @@
 #include "app/busy_pointer.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/guida_video.h"
+#include "app/families/pannello_immagine.h"
 #include "app/families/visore_pagine.h"
 #include "app/sound_effects.h"
 #include "app/table_handles.h"
@@ -97,8 +98,8 @@ ModoAnteprima::ModoAnteprima(Agenda& agenda, QWidget* argpanel)
     createBar();
     createPanel();
     // Over the pages, just above the bar: there it covers none of the bar's buttons.
-    ipertesel = suggerimento(QStringLiteral("ipertesel"), visore);
-    ipertestok = suggerimento(QStringLiteral("ipertestok"), argpanel);
+    ipertesel = etichetta_suggerimento(QStringLiteral("ipertesel"), visore);
+    ipertestok = etichetta_suggerimento(QStringLiteral("ipertestok"), argpanel);
     colora_pagine();
     visore->hide();
     PanStmp->hide();
@@ -261,9 +262,9 @@ void ModoAnteprima::Anteprint_Click() {
     agenda_.Pan_Open_cmd->hide();
     // The selection panel takes the whole right column: the picture panel gives it its place, with
     // the calculator and the guide clip.
-    if (agenda_.pctVideo->isVisible()) pctVideo_Click(&agenda_);
+    if (agenda_.clipBox()->isVisible()) pctVideo_Click(&agenda_);
     agenda_.hideCalculator();
-    agenda_.VideoClip->hide();
+    agenda_.pannelloImmagine()->hide();
     for (const char* key : {"calcola", "guida"})
         agenda_.toolbarButton(QString::fromUtf8(key))->setEnabled(false);
     for (const char* item : {"calcola", "MHelpVid"})
@@ -352,7 +353,7 @@ void ModoAnteprima::OkSel_Click(int index) {
         agenda_.Grid1->show();
         agenda_.Note->show();
         agenda_.Pan_Open_cmd->show();
-        agenda_.VideoClip->show();
+        agenda_.pannelloImmagine()->show();
         for (const char* key : {"calcola", "guida"})
             agenda_.toolbarButton(QString::fromUtf8(key))->setEnabled(true);
         for (const char* item : {"calcola", "MHelpVid"})

@@ -28,7 +28,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/Capt_VS2.h"
 #include "app/Inizio.h"
 #include "app/Introd.h"
 #include "app/MusicPanel.h"
@@ -43,6 +42,7 @@
 #include "app/families/menu_immagini.h"
 #include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
+#include "app/finestre_frame.h"
 #include "app/floppy.h"
 #include "app/frm_backup.h"
 #include "app/media_device.h"
@@ -50,7 +50,6 @@
 #include "app/pictures.h"
 #include "app/placeholders.h"
 #include "app/program_end.h"
-#include "app/riorga.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -494,23 +493,56 @@ void MainMDI::MInizio_Click() {
 }
 
 void MainMDI::MRiorga_Click() {
+    // The history database restored at login is a simulation: nothing of it may reach the history.
+    if (stato().storico_attivo) {
+        effetto_sonoro(QStringLiteral("MsgInfo"));
+        msgBox(QStringLiteral("Funzione non disponibile durante il lavoro sul Database Storico."),
+               msg::Exclamation, QStringLiteral("Riorganizzazione DATABASE STORICO"));
+        return;
+    }
     effetto_sonoro(QStringLiteral("Sound14"));
     if (msgBox(QStringList{QStringLiteral("Avvio della procedura di riorganizzazione del Database Storico"),
                            QStringLiteral("Vuoi continuare?")},
                msg::YesNo + msg::Question, QStringLiteral("Riorganizzazione DATABASE STORICO")) != msg::Yes)
         return;
-    menuItem(QStringLiteral("MRiorga"))->setEnabled(false);
-    setEnabled(false);
-    radio_set_->hide();
-    (new riorga)->show();
+    apri_manutenzione(QStringLiteral("riorga"), QStringLiteral("MRiorga"));
 }
 
 void MainMDI::Mfrom_VS2_Click() {
     effetto_sonoro(QStringLiteral("Start2"));
-    menuItem(QStringLiteral("Mfrom_VS2"))->setEnabled(false);
+    apri_manutenzione(QStringLiteral("Capt_VS2"), QStringLiteral("Mfrom_VS2"));
+}
+
+bool MainMDI::apri_manutenzione(const QString& finestra, const QString& voce) {
+    // The maintenance closes every table connection and rewrites the tables: an area window left
+    // open would read closed result sets, or figures that are gone, once the main window is back.
+    chiudi_tutte_le_finestre();
+    for (int area = 0; area < kAree; ++area)
+        if (finestra_area(area)) {
+            effetto_sonoro(QStringLiteral("MsgInfo"));
+            msgBox(QStringList{QStringLiteral("Una finestra aperta non ha ancora terminato il suo lavoro."),
+                               QStringLiteral("Attenderne la fine e riprovare.")},
+                   msg::Exclamation, QStringLiteral("Attenzione"));
+            return false;
+        }
+    QAction* item = menuItem(voce);
+    if (item) item->setEnabled(false);
     setEnabled(false);
     radio_set_->hide();
-    (new Capt_VS2)->show();
+    if (apri_finestra_frame(finestra)) return true;
+    // Nothing registered under that name, or the window refused to open.
+    if (item) item->setEnabled(true);
+    setEnabled(true);
+    radio_set_->show();
+    return false;
+}
+
+void MainMDI::fine_manutenzione(const QString& voce) {
+    if (QAction* item = menuItem(voce)) item->setEnabled(true);
+    setEnabled(true);
+    radio_set_->show();
+    // The start-up block runs again at the next activation.
+    stato().segnale = 0;
 }
 
 void MainMDI::Soundout_Click() {
@@ -727,20 +759,19 @@ bool MainMDI::fine_lavoro() {
                                    QStringLiteral("Vuoi proseguire ?")},
                        msg::YesNo + msg::Question, QStringLiteral("Attenzione")) != msg::Yes)
                 return false;
-            auto progress = std::make_unique<frm_backup>(this);
-            progress->show();
+            AnimazioneBackup animazione(this);
             Salvataggio saved;
             PassoLungo passo(this);
             try {
-                saved =
-                    salva_floppy(s.dir_dbase, cartelle_floppy(), Clock::today(), [&passo] { passo.pausa(); });
+                saved = salva_floppy(s.dir_dbase, cartelle_floppy(), Clock::today(),
+                                     animazione.progresso([&passo] { passo.pausa(); }));
             } catch (const std::exception& error) {
                 // The save tells its own refusals; what else stops it is told here, and the save
                 // counts as not done: the question that follows offers it again.
                 avvisa_errore(error);
             }
+            animazione.scarica();
             if (saved.completo) {
-                progress.reset();
                 if (msgBox(
                         QStringList{QStringLiteral("Il salvataggio del DataBase di Lavoro è stato eseguito "
                                                    "correttamente"),
@@ -759,7 +790,6 @@ bool MainMDI::fine_lavoro() {
                                            "termine"),
                             QStringLiteral("Vuoi riprovare")},
                 msg::YesNo, QStringLiteral("Attenzione"));
-            progress.reset();
             if (again != msg::Yes) break;
         }
     }

@@ -82,6 +82,15 @@ public:
     // The toolbar's click: runs the action of the key; an unknown key does nothing.
     void Toolbar1_ButtonClick(const QString& key);
 
+    // The maintenance windows (the menu items MRiorga and Mfrom_VS2): opens the top-level window of
+    // that name (finestre_frame), after closing the area windows, with the item and the main window
+    // disabled and the music panel hidden until the window unloads. False when an area window stayed
+    // open (told) or no window opened.
+    bool apri_manutenzione(const QString& finestra, const QString& voce);
+    // A maintenance window's unload: its item and the main window enabled, the music panel shown,
+    // segnale = 0.
+    void fine_manutenzione(const QString& voce);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QFrame>
 #include <QGridLayout>
 #include <QIcon>
@@ -13,9 +14,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolBar>
 #include <array>
+#include <exception>
 
 #include "app/MainMDI.h"
 #include "app/busy_pointer.h"
@@ -29,6 +32,7 @@
 #include "app/families/menu_immagini.h"
 #include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
+#include "app/families/pannello_immagine.h"
 #include "app/media_device.h"
 #include "app/passo_lungo.h"
 #include "app/pictures.h"
@@ -265,8 +269,13 @@ void AreaWindow::setProgress(int value) {
     main->prgbar()->setVisible(true);
 }
 
-void AreaWindow::markOwnItem(const QString& name) {
-    if (QAction* own = menuItem(name)) {
+void AreaWindow::avanzaCaricamento() {
+    const std::vector<int>& steps = layout_.progress;
+    if (passo_ < steps.size()) setProgress(steps[passo_++]);
+}
+
+void AreaWindow::markOwnItem() {
+    if (QAction* own = menuItem(layout_.areaItems.at(size_t(area_)))) {
         own->setCheckable(true);
         own->setChecked(true);
         own->setEnabled(false);
@@ -274,13 +283,29 @@ void AreaWindow::markOwnItem(const QString& name) {
 }
 
 void AreaWindow::Load() {
-    const SharedState& s = stato();
-    const std::vector<int>& steps = layout_.progress;
-    if (!steps.empty()) setProgress(steps.front());
+    SharedState& s = stato();
+    // The toolbar is the window's help target, with the hint panel its family names, which the area
+    // has laid by now.
+    if (toolbar_ && !aiuto_) aiuto_ = installa_aiuto_contestuale(this);
+    passo_ = 0;
+    avanzaCaricamento();
+    // The bar shows before the tables are opened.
+    pausa_eventi();
     // Through the effects player: the next effect cuts it.
     suona_file(musica_area(area_));
-    if (usesNoRedraw() && s.immagini_desktop == 0) stato().no_ridisegno = -1;
-    for (std::size_t i = 1; i < steps.size(); ++i) setProgress(steps[i]);
+    if (QAction* music = menuItem(QStringLiteral("SoundOut"))) {
+        music->setEnabled(s.suoni_configurati != 0);
+        music->setText(s.suoni_attivi == 1 ? kMusicaOff : kMusicaOn);
+    }
+    avanzaCaricamento();
+    caricaArea();
+    // Every step but the last, whichever the area did not take.
+    while (passo_ + 1 < layout_.progress.size()) avanzaCaricamento();
+    if (usesNoRedraw() && s.immagini_desktop == 0) s.no_ridisegno = -1;
+    immagine_area_ = carica_immagine(immagine_area(area_));
+    immagine_desktop_ = carica_immagine(s.file_desktop);
+    puntatore_normale();
+    avanzaCaricamento();
 }
 
 void AreaWindow::Activate() {
@@ -290,9 +315,27 @@ void AreaWindow::Activate() {
 }
 
 void AreaWindow::Form_Resize() {
-    if (auto* back = qobject_cast<QLabel*>(body_->centralWidget());
-        back && back->objectName() == QLatin1String("imgback"))
-        disponi_immagini(back, nullptr, false);
+    if (!client_) {
+        if (auto* back = qobject_cast<QLabel*>(body_->centralWidget());
+            back && back->objectName() == QLatin1String("imgback"))
+            disponi_immagini(back, nullptr, false);
+        return;
+    }
+    MainMDI* main = MainMDI::instance();
+    if (QAction* size = menuItem(QStringLiteral("switch_size")); size && main)
+        size->setText(main->isMaximized() ? QStringLiteral("&640x480 pixel")
+                                          : QStringLiteral("&A tutto schermo"));
+    if (stato().no_ridisegno != 0 || isMinimized()) return;
+    const QRect area = client_->rect();
+    if (!principale_ || principale_->isHidden()) {
+        if (!immagine_area_.isNull()) imgback_->setPixmap(immagine_area_);
+    } else {
+        if (!immagine_desktop_.isNull()) imgback_->setPixmap(immagine_desktop_);
+        if (colonna_ && !immagine_area_.isNull()) colonna_->img_sfondo->setPixmap(immagine_area_);
+        disponiVista(area);
+    }
+    imgback_->setGeometry(area);
+    imgback_->lower();
 }
 
 void AreaWindow::disponi_immagini(QLabel* imgback, QLabel* img_sfondo, bool vistaAperta, const QRect& area) {
@@ -308,6 +351,11 @@ void AreaWindow::disponi_immagini(QLabel* imgback, QLabel* img_sfondo, bool vist
         img_sfondo->setPixmap(picture);
     }
     if (area.isValid()) imgback->setGeometry(area);
+}
+
+bool AreaWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (client_ && watched == client_ && event->type() == QEvent::Resize) Form_Resize();
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void AreaWindow::resizeEvent(QResizeEvent* event) {
@@ -332,6 +380,7 @@ void AreaWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     closed_ = true;
+    // The closing goes on whatever fails: a step left undone must not keep the window open.
     try {
         if (layout_.stopsVideo) ferma_dispositivo(mmvideo());
         effetto_sonoro(QStringLiteral("Beep2"));
@@ -341,6 +390,7 @@ void AreaWindow::closeEvent(QCloseEvent* event) {
             main->showIndicator(area_, false);
         }
         stato().segnale = 1;
+        pausa_eventi();
         closeOwnWindows();
     } catch (const std::exception& error) {
         // The window closes whatever a step of its closing met; the user is told what failed.
@@ -361,57 +411,117 @@ void AreaWindow::SoundOut_Click() {
 
 void AreaWindow::switch_img_Click() { menu_immagini(menuItem(QStringLiteral("switch_img"))); }
 
-void AreaWindow::creaPannelloImmagine() {
-    auto* toolbar = new QToolBar(body_);
-    toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    toolbar->setMovable(false);
-    toolbar->setFloatable(false);
-    toolbar->setIconSize(QSize(24, 24));
-    QAction* button =
-        toolbar->addAction(style()->standardIcon(QStyle::SP_ComputerIcon), QStringLiteral("Calcolatrice"));
-    button->setObjectName(QStringLiteral("calcola"));
-    button->setToolTip(QStringLiteral("Calcolatrice"));
-    connect(button, &QAction::triggered, this, &AreaWindow::calcola_Click);
-    body_->addToolBar(toolbar);
+// ---------------------------------------------------------------------------------------------
+// Toolbar, view and side column
 
+QToolBar* AreaWindow::creaToolbar() {
+    toolbar_ = new QToolBar(body_);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setMouseTracking(true);
+    // The right button serves the date panels and the help mode, not a toolbar menu.
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    body_->addToolBar(toolbar_);
+    return toolbar_;
+}
+
+void AreaWindow::aggiungiPulsanti(std::initializer_list<PulsanteArea> buttons) {
+    for (const PulsanteArea& p : buttons) {
+        if (!p.key) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromUtf8(p.key);
+        QAction* button = toolbar_->addAction(style()->standardIcon(p.icon), QString::fromUtf8(p.tip));
+        button->setObjectName(key);
+        button->setToolTip(QString::fromUtf8(p.tip));
+        connect(button, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        buttons_[key] = button;
+    }
+}
+
+void AreaWindow::abilitaPulsanti(std::initializer_list<const char*> keys, bool enabled) {
+    for (const char* key : keys)
+        if (QAction* button = toolbarButton(QString::fromUtf8(key))) button->setEnabled(enabled);
+}
+
+QAction* AreaWindow::toolbarButton(const QString& key) const {
+    const auto found = buttons_.find(key);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+void AreaWindow::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("calcola"))
+        calcola_Click();
+    else if (key == QLatin1String("guida"))
+        guida_video(this);
+    else if (key == QLatin1String("esci") || key == QLatin1String("uscita"))
+        close();
+}
+
+QWidget* AreaWindow::creaVista() {
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("client"));
+    imgback_ = qobject_cast<QLabel*>(body_->takeCentralWidget());
+    if (!imgback_) imgback_ = new QLabel;
+    imgback_->setParent(client_);
+    imgback_->setObjectName(QStringLiteral("imgback"));
+    imgback_->setScaledContents(true);
+    imgback_->setMouseTracking(true);
+    // A window smaller than the view scrolls rather than cutting it.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(client_);
+    body_->setCentralWidget(scroll);
+    client_->installEventFilter(this);
+    return client_;
+}
+
+PannelloImmagine* AreaWindow::creaPannelloImmagine(QWidget* parent) {
+    colonna_ = new PannelloImmagine(objectName(), parent);
+    connect(colonna_->pctVideo, &ClipBox::clicked, this, [this] { pctVideo_Click(this); });
+    // The clips play in the panel from now on.
+    delete pctVideo_;
+    pctVideo_ = nullptr;
     connect(addFileItem(QStringLiteral("calcola"), QStringLiteral("&Calcolatrice")), &QAction::triggered,
             this, &AreaWindow::calcola_Click);
+    return colonna_;
+}
+
+void AreaWindow::creaVistaProvvisoria() {
+    creaToolbar()->setIconSize(QSize(24, 24));
+    aggiungiPulsanti({{"calcola", "Calcolatrice", QStyle::SP_ComputerIcon}});
 
     // The picture panel at the top right of the area picture: the small area picture, or the keypad
-    // in its place; the frame's clip box plays over it.
+    // in its place, and the clip box over them.
     QWidget* picture = body_->centralWidget();
-    auto* VideoClip = new QFrame(picture);
-    VideoClip->setObjectName(QStringLiteral("VideoClip"));
-    VideoClip->setFixedSize(twips(kVideoClipWidth), twips(kVideoClipHeight));
-    auto* stack = new QGridLayout(VideoClip);
-    stack->setContentsMargins(0, 0, 0, 0);
-    img_sfondo_ = new QLabel(VideoClip);
-    img_sfondo_->setObjectName(QStringLiteral("img_sfondo"));
-    img_sfondo_->setScaledContents(true);
-    img_sfondo_->setAlignment(Qt::AlignCenter);
-    img_sfondo_->setStyleSheet(QStringLiteral("background-color: #000080; color: white;"));
-    if (const QPixmap image = carica_immagine(immagine_area(area_)); !image.isNull())
-        img_sfondo_->setPixmap(image);
-    else
-        img_sfondo_->setText(caption_area(area_));
-    calcolatrice_ = crea_calcolatrice(objectName(), VideoClip);
-    stack->addWidget(img_sfondo_, 0, 0);
-    stack->addWidget(calcolatrice_, 0, 0);
+    PannelloImmagine* panel = creaPannelloImmagine(picture);
+    panel->setFrameStyle(QFrame::NoFrame);
+    panel->setAutoFillBackground(false);
+    panel->layout()->setContentsMargins(0, 0, 0, 0);
+    panel->setFixedSize(twips(kVideoClipWidth), twips(kVideoClipHeight));
+    panel->immagine_o_titolo(carica_immagine(immagine_area(area_)), caption_area(area_));
     auto* corner = new QGridLayout(picture);
     const int margin = twips(kVideoClipMargin);
     corner->setContentsMargins(margin, margin, margin, margin);
-    corner->addWidget(VideoClip, 0, 0, Qt::AlignTop | Qt::AlignRight);
-
-    installa_aiuto_contestuale(this);
+    corner->addWidget(panel, 0, 0, Qt::AlignTop | Qt::AlignRight);
 }
 
-void AreaWindow::calcola_Click() { calcola(tastiera(), areaPicture(), clipBox()); }
+QWidget* AreaWindow::clipBox() const { return colonna_ ? colonna_->pctVideo : pctVideo_; }
 
-QWidget* AreaWindow::areaPicture() const { return img_sfondo_; }
+QWidget* AreaWindow::areaPicture() const { return colonna_ ? colonna_->img_sfondo : nullptr; }
+
+Calcolatrice* AreaWindow::tastiera() const { return colonna_ ? colonna_->calcolatrice : nullptr; }
+
+void AreaWindow::calcola_Click() {
+    if (colonna_) colonna_->calcola();
+}
 
 void AreaWindow::hideCalculator() {
-    Calcolatrice* keypad = tastiera();
-    if (keypad && !keypad->isHidden()) calcola(keypad, areaPicture(), nullptr);
+    if (colonna_) colonna_->nascondi_calcolatrice();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -439,16 +549,23 @@ void cambio_area(int area) {
             puntatore_normale();
             return;
         }
+        // A window that did not load is not shown, and the user is told why, under its name.
+        const auto scarta = [&] {
+            delete window;
+            if (main) main->prgbar()->setVisible(false);
+            puntatore_normale();
+        };
         try {
             if (main) main->mdiArea()->addSubWindow(window);
             window->Load();
         } catch (const std::exception& error) {
-            // A window that could not load is not shown, and the user is told why.
-            delete window;
-            if (main) main->prgbar()->setVisible(false);
-            puntatore_normale();
-            avvisa_errore(error);
+            scarta();
+            avvisa_errore(error,
+                          QString::fromUtf8("La finestra \"%1\" non si è aperta").arg(caption_area(area)));
             return;
+        } catch (...) {
+            scarta();
+            throw;
         }
         aperte()[area] = window;
     }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QString>
+#include <QStyle>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <vector>
 
 #include "app/finestre_collegate.h"
@@ -11,10 +15,12 @@ class QAction;
 class QLabel;
 class QMainWindow;
 class QMenu;
+class QToolBar;
 
 namespace vestaro {
 
 class Calcolatrice;
+class PannelloImmagine;
 
 // The six areas, by the index of their indicator in the main window.
 enum Area {
@@ -64,10 +70,30 @@ struct AreaLayout {
     bool stopsVideo = true;                        // the letters window has no video to stop
 };
 
-// An area window: a maximised child of the main window. Its Load advances the main window's
-// progress bar and starts the area music; its closing runs the protocol every area shares
-// (video clip stopped, "Beep2", the main button and item enabled again, indicator hidden,
-// segnale = 1) and then the area's own steps.
+// A button of an area window's toolbar: its key, its hover text and its picture. A null key stands
+// for a separator.
+struct PulsanteArea {
+    const char* key;
+    const char* tip;
+    QStyle::StandardPixmap icon;
+};
+
+// An area window: a maximised child of the main window, and the scaffolding every area builds on.
+//
+// - Menus: the constructor lays out the menus every area window carries (area jumps, options,
+//   windows, information, "&?") from the AreaLayout; addFileItem and addAreaMenu add the area's own.
+// - Toolbar: creaToolbar makes Toolbar1, the window's help target from its Load on; aggiungiPulsanti
+//   fills it, and a button's key goes to Toolbar1_ButtonClick, which answers "calcola", "guida", "esci"
+//   and "uscita".
+// - View: creaVista gives the client area over the background picture imgback, in a scroll area;
+//   setPannelloPrincipale names the panel whose being shown means the view is open; every resize then
+//   runs the area picture protocol and calls disponiVista to lay the open view out.
+// - Side column: creaPannelloImmagine lays the picture panel VideoClip (area picture, calculator, clip
+//   box) where the area wants it, with "&Calcolatrice" in the File menu.
+// - Load: progress steps, area music, the "Base Musicale" item, then caricaArea (the area's own steps,
+//   calling avanzaCaricamento at each of its progress steps), no_ridisegno, the pictures, progress 100.
+// - Closing: the protocol every area shares (video clip stopped, "Beep2", the main button and item
+//   enabled again, indicator hidden, segnale = 1, events run), then closeOwnWindows.
 class AreaWindow : public QMdiSubWindow {
     Q_OBJECT
 
@@ -75,13 +101,14 @@ public:
     ~AreaWindow() override;
 
     int area() const { return area_; }
-    // The window's Load: progress steps, music, the area's own first steps.
+    // The window's Load; an area gives its own steps in caricaArea.
     virtual void Load();
-    // The window's activation: takes the main window's picture check.
+    // The window's activation: takes the main window's picture check; with pictures off, opens the
+    // area's view.
     virtual void Activate();
-    // The window's Resize, run at every resize: the area picture protocol (disponi_immagini) over the
-    // window's background picture while it is still the body's central widget. An area that lays out
-    // a view of its own overrides it and calls disponi_immagini with its own pictures.
+    // The window's Resize, run at every resize: the area picture protocol. Over a view of the area's
+    // own (creaVista) it shows the desktop picture behind the open view and lays the view out
+    // (disponiVista); otherwise (disponi_immagini) the area picture over the whole window.
     virtual void Form_Resize();
     // What the window hands the windows it opens by name (apri_collegata): the account and period it
     // shows; nothing unless the area says.
@@ -90,24 +117,41 @@ public:
     // The window's own menu items by name (MPhone, Esce, switch_size, SoundOut...).
     QAction* menuItem(const QString& name) const;
     QMainWindow* body() const { return body_; }
+    // The toolbar Toolbar1 and its buttons by key; null before creaToolbar and for a key not on it.
+    QToolBar* toolbar() const { return toolbar_; }
+    QAction* toolbarButton(const QString& key) const;
+    // A toolbar button's key: the area's own keys, then the shared ones: "calcola" (the calculator),
+    // "guida" (the video guide), "esci" and "uscita" (the window closes).
+    virtual void Toolbar1_ButtonClick(const QString& key);
 
-    // The clip box the guide clips play in: the pctVideo of the area's VideoClip panel, over its area
-    // picture. Until the area gives its own, a clip box of the frame's stands at the window's top
-    // right; a clip box of the area's own is a ClipBox whose click calls pctVideo_Click.
-    virtual QWidget* clipBox() const { return pctVideo_; }
+    // The client area of the area's view and its background picture; null before creaVista.
+    QWidget* client() const { return client_; }
+    QLabel* imgback() const { return imgback_; }
+
+    // The side column's picture panel VideoClip; null before creaPannelloImmagine.
+    PannelloImmagine* pannelloImmagine() const { return colonna_; }
+    // The clip box the guide clips play in: the pctVideo of the side column's picture panel. Until
+    // the area lays one, a clip box of the frame's stands at the window's top right.
+    virtual QWidget* clipBox() const;
+    // The frame's own clip box at the top right; null once the area has its picture panel.
+    QWidget* clipBoxAngolo() const { return pctVideo_; }
     // The area picture under the clip box (img_sfondo); null where the window has none.
     virtual QWidget* areaPicture() const;
-    // Hides the calculator's display and keys when they are shown: a clip is starting.
+    // A clip is starting: the calculator's keypad gives the picture its place back.
     virtual void hideCalculator();
 
-    // The calculator over the area picture (family calcolatrice); null in a window without the
-    // frame's picture panel. "&Calcolatrice" and the toolbar key "calcola" show and hide it.
-    virtual Calcolatrice* tastiera() const { return calcolatrice_; }
+    // The calculator of the picture panel (family calcolatrice); null in a window without one.
+    // "&Calcolatrice" and the toolbar key "calcola" show and hide it.
+    virtual Calcolatrice* tastiera() const;
     void calcola_Click();
 
 protected:
     AreaWindow(int area, const AreaLayout& layout, QWidget* parent = nullptr);
 
+    // The area's own steps of the Load, between progress 40 and 100.
+    virtual void caricaArea() {}
+    // The next progress step of the layout's.
+    void avanzaCaricamento();
     // Steps of the area's own closing after the shared ones (its secondary windows...).
     virtual void closeOwnWindows() {}
     // The area's own item of its File menu (no action unless the area gives it one).
@@ -117,27 +161,37 @@ protected:
     // Whether the Load sets no_ridisegno (agenda, budget, ledger, money flows).
     virtual bool usesNoRedraw() const { return true; }
 
-    // The toolbar Toolbar1 with the key "calcola" (the window's help target), "&Calcolatrice" in the
-    // File menu, and the picture panel VideoClip at the top right of the area picture, where the
-    // frame's clip box plays, with the area picture img_sfondo and the keypad: what the areas with a
-    // picture panel show until their own view comes.
-    void creaPannelloImmagine();
+    QToolBar* creaToolbar();
+    void aggiungiPulsanti(std::initializer_list<PulsanteArea> buttons);
+    void abilitaPulsanti(std::initializer_list<const char*> keys, bool enabled);
+
+    QWidget* creaVista();
+    void setPannelloPrincipale(QWidget* panel) { principale_ = panel; }
+    // Lays the open view out over the client area (its whole rectangle) at each resize.
+    virtual void disponiVista(const QRect& area) { Q_UNUSED(area); }
+    PannelloImmagine* creaPannelloImmagine(QWidget* parent);
+
+    // The toolbar with the key "calcola" and the picture panel at the top right of the area picture:
+    // what the areas whose view is still to come show.
+    void creaVistaProvvisoria();
 
     void setProgress(int value);
     // The window's own area item carries its check mark and is disabled.
-    void markOwnItem(const QString& name);
+    void markOwnItem();
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
     // An item of the area's own in the File menu, after the area items and before "&Esci".
     QAction* addFileItem(const QString& name, const QString& caption);
     // A menu of the area's own, after the File menu.
     QMenu* addAreaMenu(const QString& name, const QString& caption);
 
-    // The area picture protocol: nothing while no_ridisegno is set (areas that use it); otherwise,
-    // with the view hidden the background shows the area picture, with the view shown it shows the
-    // desktop picture and img_sfondo the area picture; the background is stretched, over area when
-    // one is given. A picture that cannot be loaded leaves the one shown.
+    // The area picture protocol of a window without a view of its own: nothing while no_ridisegno is
+    // set (areas that use it); otherwise, with the view hidden the background shows the area picture,
+    // with the view shown it shows the desktop picture and img_sfondo the area picture; the
+    // background is stretched, over area when one is given. A picture that cannot be loaded leaves
+    // the one shown.
     void disponi_immagini(QLabel* imgback, QLabel* img_sfondo, bool vistaAperta, const QRect& area = {});
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -154,11 +208,19 @@ private:
     QAction* beforeEsci_ = nullptr;  // the separator before "&Esci"; null without one
     QAction* afterFile_ = nullptr;   // the menu that follows the File menu
     bool ownItems_ = false;          // the File menu holds items of the area's own
-    QWidget* pctVideo_ = nullptr;
+    QWidget* pctVideo_ = nullptr;    // the frame's clip box, until the area lays its picture panel
     std::vector<std::pair<QString, QAction*>> items_;
     bool closed_ = false;
-    QLabel* img_sfondo_ = nullptr;  // the frame's picture panel (creaPannelloImmagine), when there is one
-    Calcolatrice* calcolatrice_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    std::map<QString, QAction*> buttons_;
+    QWidget* client_ = nullptr;
+    QLabel* imgback_ = nullptr;
+    QWidget* principale_ = nullptr;
+    PannelloImmagine* colonna_ = nullptr;
+    std::size_t passo_ = 0;     // the progress steps the Load has taken
+    QObject* aiuto_ = nullptr;  // the toolbar's help handlers, once installed
+    QPixmap immagine_area_;
+    QPixmap immagine_desktop_;
 };
 
 // The open window of an area; null when the area is closed.

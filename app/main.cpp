@@ -16,6 +16,7 @@
 #include "flows/assegni.h"
 #include "ledger/Home.h"
 #include "letters/frm_editor.h"
+#include "maintenance/manutenzione.h"
 #include "phonebook/Phone.h"
 #include "platform/ui/print_surface.h"
 #include "statements/estratti.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     vestaro::registra_posta();
     vestaro::registra_estratti();
     vestaro::registra_agenda();
+    // The maintenance windows the main window opens by name.
+    vestaro::registra_manutenzione();
 
     vestaro::puntatore_attesa();
     vestaro::MainMDI main;

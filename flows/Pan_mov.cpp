@@ -30,7 +30,9 @@
 #include "data/record_at.h"
 #include "flows/assegni.h"
 #include "flows/gridfut.h"
+#include "flows/pagina_cassa.h"
 #include "flows/suggerimento.h"
+#include "flows/vista_giornale.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/sql_functions.h"
@@ -243,10 +245,10 @@ RegistraMovimento::RegistraMovimento(assegni& window) : QObject(nullptr), w_(win
 RegistraMovimento::~RegistraMovimento() = default;
 
 void RegistraMovimento::layOut() {
-    QFrame* panel = w_.Pan_mov;
+    QFrame* panel = w_.vista().Pan_mov;
     // The window's panel holds the value-date order box: it moves into the entry's grid.
     if (QLayout* old = panel->layout()) {
-        old->removeWidget(w_.ChkValuta);
+        old->removeWidget(w_.vista().ChkValuta);
         delete old;
     }
     auto* grid = new QGridLayout(panel);
@@ -302,7 +304,7 @@ void RegistraMovimento::layOut() {
         buttons->addWidget(button);
     }
     buttons->addStretch();
-    buttons->addWidget(w_.ChkValuta);
+    buttons->addWidget(w_.vista().ChkValuta);
 
     grid->addWidget(Label21, 0, 0);
     grid->addWidget(Label22, 0, 1);
@@ -327,8 +329,8 @@ void RegistraMovimento::layOut() {
         field->installEventFilter(this);
     panel->setMouseTracking(true);
     panel->installEventFilter(this);
-    w_.Gridmover->installEventFilter(this);
-    connect(w_.Gridmover, &QAbstractItemView::clicked, this,
+    w_.vista().Gridmover->installEventFilter(this);
+    connect(w_.vista().Gridmover, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { Gridmover_Click(index.row(), index.column()); });
     show_pan_mov();
 }
@@ -427,15 +429,15 @@ void RegistraMovimento::reimposta() {
     pnl_dataval->setDate(w_.ultima_dataval);
     Darave->setEnabled(true);
     for (QLineEdit* box : {importo, estremi, NoText, spese}) box->clear();
-    w_.ChkValuta->hide();
-    if (!w_.Movimenti->isHidden()) w_.SSTab1->setEnabled(false);
+    w_.vista().ChkValuta->hide();
+    if (!w_.vista().Movimenti->isHidden()) w_.SSTab1->setEnabled(false);
 }
 
 void RegistraMovimento::nuova() {
     reimposta();
     movimento_ = 0;
-    w_.tipo_mov = 1;
-    w_.modo_mov = 1;
+    w_.tipo_mov = TipoMov::Nuovo;
+    w_.modo_mov = ModoMov::Conto;
     switch (scheda()) {
         case Scheda::Conto:
             carica_causali_conto(QStringLiteral("v"));
@@ -453,12 +455,12 @@ void RegistraMovimento::nuova() {
             loadcau_cards();
             Darave->setText(kPreleva);
             Darave->setEnabled(false);
-            w_.modo_mov = 2;
+            w_.modo_mov = ModoMov::Carta;
             break;
         case Scheda::Cassa:
             // The direction keeps its caption: none before the first choice, which saves a deposit.
             loadcau_cassa();
-            w_.modo_mov = 3;
+            w_.modo_mov = ModoMov::Cassa;
             break;
     }
     // A new entry starts without a reason: the one of the entry before, on this tab or another, is
@@ -476,9 +478,9 @@ void RegistraMovimento::apri(int row) {
     SharedState& s = stato();
     const TableHandles& t = tabelle();
     s.riga_sel = row + 1;
-    w_.Gridmover->setCurrentIndex(w_.giornale()->index(row, 0));
-    w_.Gridmover->selectRow(row);
-    const data::Record record = w_.giornale()->movimento(row);
+    w_.vista().Gridmover->setCurrentIndex(w_.vista().giornale()->index(row, 0));
+    w_.vista().Gridmover->selectRow(row);
+    const data::Record record = w_.vista().giornale()->movimento(row);
     std::optional<data::AccountMovement> account;
     std::optional<data::CardOperation> card;
     std::optional<data::CashMovement> cash;
@@ -504,13 +506,13 @@ void RegistraMovimento::apri(int row) {
         movimento_scomparso();
         return;
     }
-    w_.tipo_mov = 2;
+    w_.tipo_mov = TipoMov::Scelto;
     movimento_ = record;
     const auto mostra_data = [](DatePanel* panel, const QDate& date) {
         if (date.isValid()) panel->setDate(date);
     };
     if (account) {
-        w_.modo_mov = 1;
+        w_.modo_mov = ModoMov::Conto;
         mostra_data(pnl_datareg, account->datareg);
         mostra_data(pnl_dataval, account->dataval);
         importo->setText(cifre(account->importo));
@@ -525,7 +527,7 @@ void RegistraMovimento::apri(int row) {
         }
         Cau_mov->setEditText(account->causale);
     } else if (card) {
-        w_.modo_mov = 2;
+        w_.modo_mov = ModoMov::Carta;
         loadcau_cards();
         Darave->setText(kPreleva);
         Darave->setEnabled(false);
@@ -536,7 +538,7 @@ void RegistraMovimento::apri(int row) {
         Cau_mov->setEditText(card->desc);
         estremi->setText(card->rif);
     } else {
-        w_.modo_mov = 3;
+        w_.modo_mov = ModoMov::Cassa;
         loadcau_cassa();
         mostra_data(pnl_datareg, cash->datareg);
         importo->setText(cifre(cash->importo));
@@ -548,28 +550,28 @@ void RegistraMovimento::apri(int row) {
 }
 
 void RegistraMovimento::show_pan_mov() {
-    const int mode = w_.modo_mov;
-    const bool open = mode != 0;
+    const ModoMov mode = w_.modo_mov;
+    const bool open = mode != ModoMov::Nessuno;
     for (QWidget* widget :
          {static_cast<QWidget*>(Darave), static_cast<QWidget*>(pnl_datareg), static_cast<QWidget*>(Cau_mov),
           static_cast<QWidget*>(Label21), static_cast<QWidget*>(Label24), static_cast<QWidget*>(importo),
           static_cast<QWidget*>(Label23), static_cast<QWidget*>(mov[kElimina]),
           static_cast<QWidget*>(mov[kSaldaconto])})
         widget->setVisible(open);
-    pnl_dataval->setVisible(mode == 1);
-    Label22->setVisible(mode == 1);
-    estremi->setVisible(mode == 1 || mode == 2);
-    Label25->setVisible(mode == 1 || mode == 2);
-    NoText->setVisible(mode == 1);
-    spese->setVisible(mode == 2);
-    Label26->setVisible(mode == 1 || mode == 2);
-    Label26->setText(mode == 2 ? QStringLiteral("Spese") : QStringLiteral("Note"));
+    pnl_dataval->setVisible(mode == ModoMov::Conto);
+    Label22->setVisible(mode == ModoMov::Conto);
+    estremi->setVisible(mode == ModoMov::Conto || mode == ModoMov::Carta);
+    Label25->setVisible(mode == ModoMov::Conto || mode == ModoMov::Carta);
+    NoText->setVisible(mode == ModoMov::Conto);
+    spese->setVisible(mode == ModoMov::Carta);
+    Label26->setVisible(mode == ModoMov::Conto || mode == ModoMov::Carta);
+    Label26->setText(mode == ModoMov::Carta ? QStringLiteral("Spese") : QStringLiteral("Note"));
     if (!open) {
-        w_.ChkValuta->setVisible(w_.giornale()->layout() == LayoutGiornale::Conto);
+        w_.vista().ChkValuta->setVisible(w_.vista().giornale()->layout() == LayoutGiornale::Conto);
         // The tab may change again only with no entry open: the journal reopened by a menu closes it.
         w_.SSTab1->setEnabled(true);
     }
-    w_.ipertemov->hide();
+    w_.vista().ipertemov->hide();
     // The fields shown or hidden change the panel's height: the window measures it again.
     if (!w_.pangrid->isHidden()) w_.Form_Resize();
 }
@@ -577,17 +579,18 @@ void RegistraMovimento::show_pan_mov() {
 void RegistraMovimento::mostra_suggerimento(int button) {
     const QStringList& hints = w_.suggerimenti_mov();
     // The first button opens a new entry while none is open, and saves one that is.
-    const QString text = button == kRegistra && w_.modo_mov == 0 ? hints.value(4) : hints.value(button);
-    vestaro::mostra_suggerimento(w_.ipertemov, text, {mov[0], mov[3]});
+    const QString text =
+        button == kRegistra && w_.modo_mov == ModoMov::Nessuno ? hints.value(4) : hints.value(button);
+    vestaro::mostra_suggerimento(w_.vista().ipertemov, text, {mov[0], mov[3]});
 }
 
 void RegistraMovimento::mov_Click(int index) {
     pnl_dataval->setBackColour(DatePanel::kPairColour);
-    w_.Gridmover->setCurrentIndex(QModelIndex());
-    w_.Gridmover->clearSelection();
+    w_.vista().Gridmover->setCurrentIndex(QModelIndex());
+    w_.vista().Gridmover->clearSelection();
     switch (index) {
         case kRegistra:
-            if (w_.modo_mov == 0) {
+            if (w_.modo_mov == ModoMov::Nessuno) {
                 nuova();
                 fine_pulsante();
             } else {
@@ -617,7 +620,7 @@ void RegistraMovimento::Darave_Click() {
         }
         case Scheda::Cassa:
             Darave->setText(Darave->text() == kVersa ? kPreleva : kVersa);
-            w_.modo_mov = 3;
+            w_.modo_mov = ModoMov::Cassa;
             break;
         case Scheda::Bancomat:
         case Scheda::Carta:
@@ -626,9 +629,9 @@ void RegistraMovimento::Darave_Click() {
 }
 
 void RegistraMovimento::Gridmover_Click(int row, int column) {
-    if (column != 0 || w_.Movimenti->isHidden()) return;
+    if (column != 0 || w_.vista().Movimenti->isHidden()) return;
     pnl_dataval->setBackColour(DatePanel::kPairColour);
-    if (w_.giornale()->movimento(row) == 0)
+    if (w_.vista().giornale()->movimento(row) == 0)
         nuova();
     else
         apri(row);
@@ -636,7 +639,7 @@ void RegistraMovimento::Gridmover_Click(int row, int column) {
 
 void RegistraMovimento::Gridmover_KeyDown(int key) {
     if (key != Qt::Key_Delete) return;
-    const QModelIndex current = w_.Gridmover->currentIndex();
+    const QModelIndex current = w_.vista().Gridmover->currentIndex();
     if (!current.isValid() || current.column() != kColonnaBil) return;
     if (scheda() != Scheda::Conto && scheda() != Scheda::Bancomat) return;
     cancella_segno();
@@ -724,7 +727,7 @@ bool RegistraMovimento::controlla(bool posting) {
 
 bool RegistraMovimento::scrivi(bool posted) {
     const TableHandles& t = tabelle();
-    const bool nuovo = w_.tipo_mov == 1 || movimento_ == 0;
+    const bool nuovo = w_.tipo_mov == TipoMov::Nuovo || movimento_ == 0;
     const double amount = basic::Val(importo->text());
     switch (scheda()) {
         case Scheda::Conto:
@@ -799,17 +802,17 @@ void RegistraMovimento::aggiorna_dopo_scrittura() {
     switch (scheda()) {
         case Scheda::Conto:
         case Scheda::Bancomat:
-            w_.sel_mover();
-            w_.totali_cc();
+            w_.vista().sel_mover();
+            w_.vista().totali_cc();
             break;
         case Scheda::Carta:
-            w_.sel_mover();
+            w_.vista().sel_mover();
             loadcau_cards();
-            w_.totali_cc();
+            w_.vista().totali_cc();
             break;
         case Scheda::Cassa:
-            w_.sel_mover();
-            w_.totale_cassa();
+            w_.vista().sel_mover();
+            w_.vista().totale_cassa();
             loadcau_cassa();
             break;
     }
@@ -830,8 +833,8 @@ void RegistraMovimento::saldaconto() {
     dialog.exec();
     // The dialog's holder is the current one now: the cash tab names whose cash it lists.
     if (scheda() == Scheda::Cassa)
-        if (const int shown = w_.Tit_cassa->findData(stato().tit_corrente); shown >= 0)
-            w_.Tit_cassa->setCurrentIndex(shown);
+        if (const int shown = w_.cassa().Tit_cassa->findData(stato().tit_corrente); shown >= 0)
+            w_.cassa().Tit_cassa->setCurrentIndex(shown);
     if (dialog.esito_fut == 1) {
         bool scomparso = false;
         try {
@@ -852,7 +855,7 @@ void RegistraMovimento::saldaconto() {
 }
 
 void RegistraMovimento::elimina() {
-    if (w_.tipo_mov == 1) return;
+    if (w_.tipo_mov == TipoMov::Nuovo) return;
     const Scheda tab = scheda();
     const QString title = tab == Scheda::Carta   ? QStringLiteral("Operazione di Carta di Credito")
                           : tab == Scheda::Cassa ? QStringLiteral("Operazione di Cassa")
@@ -875,21 +878,21 @@ void RegistraMovimento::elimina() {
     }
     stato().riga_sel = 1;
     if (tab == Scheda::Cassa) {
-        w_.totale_cassa();
-        w_.sel_mover();
+        w_.vista().totale_cassa();
+        w_.vista().sel_mover();
     } else {
-        w_.sel_mover();
-        w_.totali_cc();
+        w_.vista().sel_mover();
+        w_.vista().totali_cc();
     }
     annulla();
     fine_pulsante();
 }
 
 void RegistraMovimento::annulla() {
-    if (w_.modo_mov != 0) {
-        w_.modo_mov = 0;
+    if (w_.modo_mov != ModoMov::Nessuno) {
+        w_.modo_mov = ModoMov::Nessuno;
         movimento_ = 0;
-        w_.tipo_mov = 1;
+        w_.tipo_mov = TipoMov::Nuovo;
         w_.show_pan_mov();
     } else {
         w_.chiudi_giornale();
@@ -906,7 +909,7 @@ void RegistraMovimento::fine_pulsante() {
     // A panel without a date never empties the dates proposed to the next entry.
     if (pnl_datareg->date().isValid()) w_.ultima_datareg = pnl_datareg->date();
     if (pnl_dataval->date().isValid()) w_.ultima_dataval = pnl_dataval->date();
-    if (scheda() == Scheda::Conto || scheda() == Scheda::Bancomat) w_.ChkValuta->show();
+    if (scheda() == Scheda::Conto || scheda() == Scheda::Bancomat) w_.vista().ChkValuta->show();
 }
 
 void RegistraMovimento::cancella_segno() {
@@ -914,9 +917,9 @@ void RegistraMovimento::cancella_segno() {
                msg::YesNo | msg::Question, QStringLiteral(" Attenzione : Operazioni di Banca")) != msg::Yes)
         return;
     SharedState& s = stato();
-    const int row = w_.Gridmover->currentIndex().row();
+    const int row = w_.vista().Gridmover->currentIndex().row();
     s.riga_sel = row + 1;
-    if (const data::Record record = w_.giornale()->movimento(row)) {
+    if (const data::Record record = w_.vista().giornale()->movimento(row)) {
         try {
             if (!data::clearPostedMark(tabelle().db_t96mov, record)) movimento_scomparso();
         } catch (const dbase::DbError& error) {
@@ -924,13 +927,14 @@ void RegistraMovimento::cancella_segno() {
             return;
         }
     }
-    w_.giornale()->svuota();
-    w_.Gridmover->setFocus();
+    w_.vista().giornale()->svuota();
+    w_.vista().Gridmover->setFocus();
     // The row above the cleared movement comes to the top.
     const int top = std::max(1, s.riga_sel - 1);
-    w_.sel_mover();
+    w_.vista().sel_mover();
     s.riga_sel = top;
-    w_.Gridmover->scrollTo(w_.giornale()->index(top - 1, 0), QAbstractItemView::PositionAtTop);
+    w_.vista().Gridmover->scrollTo(w_.vista().giornale()->index(top - 1, 0),
+                                   QAbstractItemView::PositionAtTop);
 }
 
 void RegistraMovimento::errore_scrittura(const QString& message) {
@@ -942,31 +946,33 @@ void RegistraMovimento::movimento_scomparso() {
     effetto_sonoro(kMsgInfo);
     msgBox(QString::fromUtf8("Il movimento scelto non è più in archivio: nulla è stato registrato."),
            msg::Information, kAttenzione);
-    w_.sel_mover();
+    w_.vista().sel_mover();
 }
 
 bool RegistraMovimento::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Leave)
         for (QPushButton* button : mov)
-            if (watched == button) w_.ipertemov->hide();
+            if (watched == button) w_.vista().ipertemov->hide();
     if (type == QEvent::Enter || type == QEvent::MouseMove)
         for (int i = 0; i < 4; ++i)
             if (watched == mov[size_t(i)]) {
                 mostra_suggerimento(i);
                 return false;
             }
-    if (watched == w_.Pan_mov) {
+    if (watched == w_.vista().Pan_mov) {
         if (type == QEvent::MouseMove) {
-            w_.ipertemov->hide();
-            puntatore_aiuto(w_.Pan_mov);
+            w_.vista().ipertemov->hide();
+            puntatore_aiuto(w_.vista().Pan_mov);
         }
         if (type == QEvent::MouseButtonPress) {
-            const int context = w_.modo_mov == 1 ? kHelpConto : w_.modo_mov == 2 ? kHelpCarta : kHelpCassa;
+            const int context = w_.modo_mov == ModoMov::Conto   ? kHelpConto
+                                : w_.modo_mov == ModoMov::Carta ? kHelpCarta
+                                                                : kHelpCassa;
             if (aiuto_controllo(static_cast<QMouseEvent*>(event)->button(), context)) return true;
         }
     }
-    if (watched == w_.Gridmover && type == QEvent::KeyPress &&
+    if (watched == w_.vista().Gridmover && type == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         Gridmover_KeyDown(Qt::Key_Delete);
         return true;

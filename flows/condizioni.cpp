@@ -28,7 +28,9 @@
 #include "data/flows_tables.h"
 #include "data/record_at.h"
 #include "flows/assegni.h"
+#include "flows/pagina_conto.h"
 #include "flows/suggerimento.h"
+#include "flows/vista_giornale.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dynaset.h"
 #include "platform/dbase/transaction.h"
@@ -401,9 +403,9 @@ void Condizioni::Funz_con_Click(int index) {
     } else if (index == 4) {
         apri_pagina_manuale(kHelpContext);
     } else if (index == 5) {
-        stato().modo_lavoro = 0;
+        assegni::setModoLavoro(ModoLavoro::Semplice);
         window_.Pan_condiz->hide();
-        window_.setAltezzaTab(4815);
+        window_.setAltezzaTab(assegni::kTabDetails);
         condiz_aperta = 0;
         // The view that was there comes back, usable: the journal, or the account registry with its
         // buttons.
@@ -411,7 +413,7 @@ void Condizioni::Funz_con_Click(int index) {
         if (giornale_) {
             window_.Movim_cmd_Click();
         } else {
-            for (QPushButton* button : window_.apricc) button->show();
+            window_.mostra_apricc(true);
         }
     }
 }
@@ -422,7 +424,7 @@ void Condizioni::apri_pannello(bool giornale) {
 }
 
 void Condizioni::conto_cambiato() {
-    if (tab_condiz == 0 || conto_ == window_.numerocc->currentText()) return;
+    if (tab_condiz == 0 || conto_ == window_.conto().numerocc->currentText()) return;
     // The editor rewrites rows of the account listed: another account closes it, as another table does.
     chiudi_editor();
     if (Pan_Grid_Condiz->isHidden()) {
@@ -472,7 +474,7 @@ void Condizioni::carica_causali() {
 }
 
 void Condizioni::carica_griglia() {
-    const QString conto = window_.numerocc->currentText();
+    const QString conto = window_.conto().numerocc->currentText();
     try {
         righe_ = leggi_condizioni_conto(db(), tabella(), conto, window_.pnl_adata->date(), kGridRows);
     } catch (const dbase::DbError& error) {
@@ -762,22 +764,22 @@ bool Condizioni::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Contratto_cmd_Click(assegni& window) {
-    const bool giornale = window.Pan_condiz->isHidden() && !window.Movimenti->isHidden();
-    window.numerocc->setPalette(QPalette());
-    window.Movimenti->hide();
+    const bool giornale = window.Pan_condiz->isHidden() && !window.vista().Movimenti->isHidden();
+    window.conto().numerocc->setPalette(QPalette());
+    window.vista().Movimenti->hide();
     // An entry open in the journal is left unwritten: the conditions work on the account box.
-    window.modo_mov = 0;
-    window.tipo_mov = 1;
+    window.modo_mov = ModoMov::Nessuno;
+    window.tipo_mov = TipoMov::Nuovo;
     window.SSTab1->setEnabled(true);
     if (QAction* guide = window.toolbarButton(QStringLiteral("guida"))) guide->setEnabled(true);
-    stato().modo_lavoro = 1;
+    assegni::setModoLavoro(ModoLavoro::Conti);
     window.Conti_Cmd_Click();
-    if (window.numerocc->currentText().isEmpty()) {
+    if (window.conto().numerocc->currentText().isEmpty()) {
         effetto_sonoro(QStringLiteral("MsgInfo"));
         msgBox(QStringLiteral("Selezionare o Registrare un Conto Corrente"), msg::Information,
                QStringLiteral(" Attenzione "));
-        colore(window.numerocc, DatePanel::kRefusedColour);
-        window.numerocc->setFocus();
+        colore(window.conto().numerocc, DatePanel::kRefusedColour);
+        window.conto().numerocc->setFocus();
         return;
     }
     auto* panel = window.Pan_condiz->findChild<Condizioni*>();
@@ -793,7 +795,7 @@ void Contratto_cmd_Click(assegni& window) {
         panel->conto_cambiato();
     panel->Image_condiz->setPixmap(carica_immagine(stato().dir_picture + QStringLiteral("/condiz.bmp")));
     window.Pan_condiz->show();
-    window.setAltezzaPangrid(4815);
+    window.setAltezzaPangrid(assegni::kTabDetails);
     window.Form_Resize();
 }
 

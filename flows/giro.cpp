@@ -23,6 +23,10 @@
 #include "data/flows_tables.h"
 #include "data/titolari.h"
 #include "flows/assegni.h"
+#include "flows/pagina_carta.h"
+#include "flows/pagina_cassa.h"
+#include "flows/pagina_conto.h"
+#include "flows/vista_giornale.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/transaction.h"
 #include "platform/runtime/basic.h"
@@ -85,38 +89,38 @@ bool scelta_mancante(QComboBox* combo, const QString& message, int style, const 
 }  // namespace
 
 void MGiro_Click(assegni& window) {
-    for (QComboBox* combo : {window.numerocc, window.ccmat[0], window.ccmat[1], window.Tit_cassa})
+    for (QComboBox* combo :
+         {window.conto().numerocc, window.bancomat().ccmat, window.carta().ccmat, window.cassa().Tit_cassa})
         combo->setPalette(QPalette());
     const QString missingAccount = QStringLiteral("Conto Corrente correlato mancante");
     const QString info = QStringLiteral("MsgInfo");
     const QString error = QStringLiteral("Soundba");
     switch (window.scheda()) {
         case Scheda::Conto:
-            if (scelta_mancante(window.numerocc, QStringLiteral("Selezionare un Conto Corrente"),
+            if (scelta_mancante(window.conto().numerocc, QStringLiteral("Selezionare un Conto Corrente"),
                                 msg::Information, info))
                 return;
             break;
         case Scheda::Bancomat:
-            if (scelta_mancante(window.ccmat[0], missingAccount, msg::Critical, error)) return;
+            if (scelta_mancante(window.bancomat().ccmat, missingAccount, msg::Critical, error)) return;
             break;
         case Scheda::Carta:
-            if (scelta_mancante(window.ccmat[1], missingAccount, msg::Critical, error)) return;
+            if (scelta_mancante(window.carta().ccmat, missingAccount, msg::Critical, error)) return;
             break;
         case Scheda::Cassa:
-            if (scelta_mancante(window.Tit_cassa, QStringLiteral("Titolare di Cassa mancante"),
+            if (scelta_mancante(window.cassa().Tit_cassa, QStringLiteral("Titolare di Cassa mancante"),
                                 msg::Information, info))
                 return;
             break;
     }
+    // A transfer written closes the dialog; a cancel, or a transfer that failed and said so, leaves
+    // the tables as they were.
+    bool scritto = false;
     {
         giro dialog(&window);
-        dialog.exec();
+        scritto = dialog.exec() == QDialog::Accepted;
     }
-    window.sel_mover();
-    if (window.scheda() == Scheda::Cassa)
-        window.totale_cassa();
-    else
-        window.totali_cc();
+    window.vista().rileggi(scritto);
 }
 
 QString riferimento_giroconto(const LatoGiroconto& altro) {

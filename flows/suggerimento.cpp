@@ -3,6 +3,8 @@
 #include <QRect>
 #include <algorithm>
 
+#include "app/controlli.h"
+
 namespace vestaro {
 
 namespace {
@@ -12,14 +14,7 @@ constexpr int kGap = 3;
 }  // namespace
 
 QLabel* pannello_suggerimento(const QString& name, QWidget* area) {
-    auto* hint = new QLabel(area);
-    hint->setObjectName(name);
-    hint->setFrameStyle(QFrame::Box | QFrame::Plain);
-    hint->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
-    // The pointer passes through the hint to what lies under it.
-    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    hint->hide();
-    return hint;
+    return etichetta_suggerimento(name, area);
 }
 
 void mostra_suggerimento(QLabel* hint, const QString& text, const std::vector<const QWidget*>& buttons) {

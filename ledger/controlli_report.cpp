@@ -17,6 +17,7 @@
 #include "app/families/formato_finestra.h"
 #include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
+#include "app/families/pannello_titolare.h"
 #include "app/nomi.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -40,20 +41,8 @@ SelettoreTitolare::SelettoreTitolare(QComboBox* combo, QObject* parent) : QObjec
 }
 
 void SelettoreTitolare::OpenTIT() {
-    const TableHandles& t = tabelle();
     try {
-        const double current = data::currentHolder(t.db_tr9fig);
-        const QList<TitolareCosto> holders = elenco_titolari(t.db_titcosto);
-        if (holders.isEmpty()) return;
-        combo_->clear();
-        for (const TitolareCosto& holder : holders) combo_->addItem(holder.nometit, holder.tit);
-        combo_->setCurrentIndex(-1);
-        for (int i = 0; i < holders.size(); ++i)
-            if (holders[i].tit == current) {
-                combo_->setCurrentIndex(i);
-                stato().tit_corrente = current;
-                break;
-            }
+        if (const std::optional<double> current = riempi_titolari(combo_)) stato().tit_corrente = *current;
     } catch (const dbase::DbError& error) {
         avvisa_errore(error);
     }

@@ -32,6 +32,7 @@
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
 #include "app/families/menu_report.h"
+#include "app/families/pannello_periodo.h"
 #include "app/families/visore_pagine.h"
 #include "app/passo_lungo.h"
 #include "app/shared_state.h"
@@ -204,19 +205,11 @@ void graph2::layOut() {
     connect(selettore_, &SelettoreTitolare::invio, this, &graph2::Titolare_Invio);
     riga->addWidget(Titolare);
     // The two dates stay together when the controls take two rows.
-    auto* date = new QWidget(SSPanel1);
-    auto* coppia = new QHBoxLayout(date);
-    coppia->setContentsMargins(0, 0, 0, 0);
-    pnl_dadata = new DatePanel(date);
-    pnl_dadata->setObjectName(QStringLiteral("pnl_dadata"));
-    pnl_adata = new DatePanel(date);
-    pnl_adata->setObjectName(QStringLiteral("pnl_adata"));
-    coppia->addWidget(pnl_dadata);
-    coppia->addWidget(new QLabel(QStringLiteral("-"), date));
-    coppia->addWidget(pnl_adata);
-    riga->addWidget(date);
-    auto* periodo = new DatePair(pnl_dadata, pnl_adata, this);
-    connect(periodo, &DatePair::periodChanged, this, &graph2::periodo_cambiato);
+    const PannelloPeriodo periodo = crea_riga_periodo(SSPanel1, this);
+    pnl_dadata = periodo.pnl_dadata;
+    pnl_adata = periodo.pnl_adata;
+    riga->addWidget(periodo.riga);
+    connect(periodo.coppia, &DatePair::periodChanged, this, &graph2::periodo_cambiato);
     auto* cornice = new QFrame(SSPanel1);
     cornice->setFrameStyle(QFrame::Box | QFrame::Sunken);
     auto* destra = new QHBoxLayout(cornice);

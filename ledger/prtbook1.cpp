@@ -346,15 +346,10 @@ void prtbook1::layOut() {
     v.aggiungi_controllo(fattosi);
     v.aggiungi_controllo(fattono);
 
-    pnl_dadata = new DatePanel(desk);
-    pnl_dadata->setObjectName(QStringLiteral("pnl_dadata"));
-    pnl_adata = new DatePanel(desk);
-    pnl_adata->setObjectName(QStringLiteral("pnl_adata"));
-    v.aggiungi_controllo(pnl_dadata);
-    v.aggiungi_controllo(new QLabel(QStringLiteral("-"), desk));
-    v.aggiungi_controllo(pnl_adata);
-    auto* periodo = new DatePair(pnl_dadata, pnl_adata, this);
-    connect(periodo, &DatePair::periodChanged, this, &prtbook1::periodo_cambiato);
+    const PannelloPeriodo periodo = v.aggiungi_periodo();
+    pnl_dadata = periodo.pnl_dadata;
+    pnl_adata = periodo.pnl_adata;
+    connect(periodo.coppia, &DatePair::periodChanged, this, &prtbook1::periodo_cambiato);
 
     v.setPulsanti(
         {{ComandoVisore::Grafico, QStringLiteral(" richiesta grafici "), [this] { MGraph_Click(); }},

@@ -381,15 +381,10 @@ void prthome::layOut() {
     connect(Titolare, &QComboBox::activated, this, &prthome::Titolare_Click);
     connect(selettore_, &SelettoreTitolare::invio, this, &prthome::Titolare_Invio);
 
-    pnl_dadata = new DatePanel(desk);
-    pnl_dadata->setObjectName(QStringLiteral("pnl_dadata"));
-    pnl_adata = new DatePanel(desk);
-    pnl_adata->setObjectName(QStringLiteral("pnl_adata"));
-    v.aggiungi_controllo(pnl_dadata);
-    v.aggiungi_controllo(new QLabel(QStringLiteral("-"), desk));
-    v.aggiungi_controllo(pnl_adata);
-    auto* periodo = new DatePair(pnl_dadata, pnl_adata, this);
-    connect(periodo, &DatePair::periodChanged, this, &prthome::periodo_cambiato);
+    const PannelloPeriodo periodo = v.aggiungi_periodo();
+    pnl_dadata = periodo.pnl_dadata;
+    pnl_adata = periodo.pnl_adata;
+    connect(periodo.coppia, &DatePair::periodChanged, this, &prthome::periodo_cambiato);
 
     v.aggiungi_controllo(new QLabel(QStringLiteral("Totali ogni :"), desk));
     puls = new QPushButton(kMese, desk);

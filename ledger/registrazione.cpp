@@ -20,10 +20,12 @@
 #include <cmath>
 
 #include "app/busy_pointer.h"
+#include "app/controlli.h"
 #include "app/date_picker.h"
 #include "app/db_utils.h"
 #include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
+#include "app/families/pannello_periodo.h"
 #include "app/nomi.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
@@ -34,6 +36,7 @@
 #include "ledger/desk2.h"
 #include "ledger/prima_nota.h"
 #include "ledger/scadenze.h"
+#include "ledger/vista_prima_nota.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/basic.h"
 #include "platform/runtime/clock.h"
@@ -53,9 +56,6 @@ constexpr int kHelpEntryFrame = 20;
 constexpr int kCifreEsatte = 15;
 // The grid's note column.
 constexpr int kColonnaNote = 5;
-
-// A refused field: light cyan, the 16-colour palette's colour 11.
-const QColor kRefused(0, 255, 255);
 
 const QString kImportoMancante = QStringLiteral("inserire l'importo del movimento");
 const QString kScomparsa = QString::fromUtf8("la registrazione selezionata non esiste più");
@@ -180,7 +180,7 @@ Registrazione::Registrazione(Home& home) : QObject(&home), home_(home) {
     connect(Fatto, &QPushButton::clicked, this, &Registrazione::Fatto_Click);
     for (int i = 0; i < int(shut.size()); ++i)
         connect(shut[size_t(i)], &QPushButton::clicked, this, [this, i] { shut_Click(i); });
-    home_.Grid1->viewport()->installEventFilter(this);
+    home_.vista().Grid1->viewport()->installEventFilter(this);
     home_.FramReg->installEventFilter(this);
     mostra_fatto();
 }
@@ -196,7 +196,7 @@ void Registrazione::layOut() {
     pnl_datareg->setObjectName(QStringLiteral("pnl_datareg"));
     pnl_datareg->setMinimumWidth(frame->fontMetrics().horizontalAdvance(QStringLiteral(" 00-mmm-0000 ")) + 8);
     pnl_datareg->setPlacement(
-        [this](const QPoint& press) { return posizione_selettore(pnl_datareg, press); });
+        [this](const QPoint& press) { return selettore_sullo_schermo(pnl_datareg, press / 15); });
 
     importo = new QLineEdit(frame);
     importo->setObjectName(QStringLiteral("importo"));
@@ -259,7 +259,7 @@ CampiRegistrazione Registrazione::campi() const {
     c.data = pnl_datareg->date();
     c.importo = importo->text();
     c.daravere = Daravere->text();
-    c.saldata = stato_fatto_ == 1;
+    c.saldata = stato_fatto_ == StatoFatto::Saldata;
     c.capitolo = home_.Capitoli->currentText();
     c.voce = home_.Voci->currentText();
     c.note = Note->toPlainText();
@@ -290,8 +290,8 @@ bool Registrazione::apri() {
     Note->clear();
     Daravere->setText(QStringLiteral("A"));
     home_.FramReg->show();
-    home_.Grid1->setFixedHeight(Home::altezzaGriglia(true));
-    stato_fatto_ = 2;
+    home_.vista().Grid1->setFixedHeight(VistaPrimaNota::altezzaGriglia(true));
+    stato_fatto_ = StatoFatto::DaSaldare;
     mostra_fatto();
     home_.Form_Resize();
     return true;
@@ -312,13 +312,13 @@ void Registrazione::nuova_registrazione() {
     pnl_datareg->setDate(Clock::today());
     importo->clear();
     Note->clear();
-    stato_fatto_ = 2;
+    stato_fatto_ = StatoFatto::DaSaldare;
     mostra_fatto();
 }
 
 void Registrazione::Grid1_MouseDown(int row, int column) {
     if (column == 0) {
-        if (home_.griglia()->registrazione(row) == 0)
+        if (home_.vista().griglia()->registrazione(row) == 0)
             Nuovareg_Click();
         else
             seleziona(row);
@@ -329,7 +329,7 @@ void Registrazione::Grid1_MouseDown(int row, int column) {
 
 void Registrazione::seleziona(int row) {
     if (home_.FramReg->isHidden() && !apri()) return;
-    const Bookmark mark = home_.griglia()->registrazione(row);
+    const Bookmark mark = home_.vista().griglia()->registrazione(row);
     CampiRegistrazione fields;
     switch (leggi_selezionata(mark, fields)) {
         case Lettura::Letta:
@@ -352,7 +352,7 @@ void Registrazione::seleziona(int row) {
 }
 
 Registrazione::Lettura Registrazione::leggi_selezionata(Bookmark mark, CampiRegistrazione& fields) {
-    dbase::Dynaset* rs = home_.rs_homebil();
+    dbase::Dynaset* rs = home_.vista().rs_homebil();
     if (!rs || mark == 0) return Lettura::Scomparsa;
     try {
         rs->setBookmark(mark);
@@ -377,13 +377,13 @@ void Registrazione::mostra_campi(const CampiRegistrazione& fields) {
     importo->setText(fields.importo);
     Daravere->setText(fields.daravere);
     Note->setPlainText(fields.note);
-    stato_fatto_ = fields.saldata ? 1 : 2;
+    stato_fatto_ = fields.saldata ? StatoFatto::Saldata : StatoFatto::DaSaldare;
     mostra_fatto();
 }
 
 void Registrazione::mostra_nota(int row) {
     CampiRegistrazione fields;
-    if (leggi_selezionata(home_.griglia()->registrazione(row), fields) != Lettura::Letta ||
+    if (leggi_selezionata(home_.vista().griglia()->registrazione(row), fields) != Lettura::Letta ||
         fields.note.isEmpty())
         return;
     stato().campo1 = QStringLiteral("Note");
@@ -393,15 +393,15 @@ void Registrazione::mostra_nota(int row) {
 }
 
 void Registrazione::prima_cella() {
-    QItemSelectionModel* selection = home_.Grid1->selectionModel();
-    selection->setCurrentIndex(home_.griglia()->index(0, 0), QItemSelectionModel::NoUpdate);
+    QItemSelectionModel* selection = home_.vista().Grid1->selectionModel();
+    selection->setCurrentIndex(home_.vista().griglia()->index(0, 0), QItemSelectionModel::NoUpdate);
     selection->clearSelection();
 }
 
 void Registrazione::evidenzia(int row) {
-    const QModelIndex first = home_.griglia()->index(row, 0);
-    const QModelIndex last = home_.griglia()->index(row, kColonnePrimaNota - 1);
-    QItemSelectionModel* selection = home_.Grid1->selectionModel();
+    const QModelIndex first = home_.vista().griglia()->index(row, 0);
+    const QModelIndex last = home_.vista().griglia()->index(row, kColonnePrimaNota - 1);
+    QItemSelectionModel* selection = home_.vista().Grid1->selectionModel();
     selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
     selection->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
 }
@@ -409,8 +409,8 @@ void Registrazione::evidenzia(int row) {
 void Registrazione::prima_nota_riletta() {
     SharedState& s = stato();
     if (in_modifica() && !home_.FramReg->isHidden() && home_.titolare() == titolare_selezionata_) {
-        for (int row = 0; row < home_.griglia()->registrazioni(); ++row)
-            if (home_.griglia()->registrazione(row) == selezionata_) {
+        for (int row = 0; row < home_.vista().griglia()->registrazioni(); ++row)
+            if (home_.vista().griglia()->registrazione(row) == selezionata_) {
                 s.riga_sel = qint16(row + 1);
                 evidenzia(row);
                 break;
@@ -419,7 +419,7 @@ void Registrazione::prima_nota_riletta() {
     }
     s.modo_reg = 1;
     selezionata_ = 0;
-    stato_fatto_ = 2;
+    stato_fatto_ = StatoFatto::DaSaldare;
     mostra_fatto();
 }
 
@@ -428,16 +428,16 @@ void Registrazione::prima_nota_riletta() {
 
 void Registrazione::Daravere_Click() {
     Daravere->setText(Daravere->text() == QLatin1String("A") ? QStringLiteral("D") : QStringLiteral("A"));
-    if (stato_fatto_ == 2) mostra_fatto();
+    if (stato_fatto_ == StatoFatto::DaSaldare) mostra_fatto();
 }
 
 void Registrazione::Fatto_Click() {
-    stato_fatto_ = stato_fatto_ == 1 ? 2 : 1;
+    stato_fatto_ = stato_fatto_ == StatoFatto::Saldata ? StatoFatto::DaSaldare : StatoFatto::Saldata;
     mostra_fatto();
 }
 
 void Registrazione::mostra_fatto() {
-    immagine_ = immagine_fatto(stato_fatto_ == 1, Daravere->text());
+    immagine_ = immagine_fatto(stato_fatto_ == StatoFatto::Saldata, Daravere->text());
     auto found = immagini_.find(immagine_);
     if (found == immagini_.end())
         found =
@@ -468,17 +468,13 @@ void Registrazione::shut_Click(int index) {
 void Registrazione::rifiuta(QWidget* field, const QString& message, const QString& title) {
     effetto_sonoro(QStringLiteral("MsgInfo"));
     msgBox(message, msg::Information, title);
-    QPalette colours = field->palette();
-    colours.setColor(QPalette::Base, kRefused);
-    colours.setColor(QPalette::Button, kRefused);
-    field->setPalette(colours);
-    field->setFocus();
+    rifiuta_campo(field);
 }
 
 bool Registrazione::in_modifica() const { return stato().modo_reg == 2 && selezionata_ != 0; }
 
 double Registrazione::massimo() const {
-    if (const dbase::Dynaset* rs = home_.rs_homebil()) {
+    if (const dbase::Dynaset* rs = home_.vista().rs_homebil()) {
         const int index = rs->fieldIndex(QStringLiteral("importo"));
         if (index >= 0) return importo_massimo(rs->field(index));
     }
@@ -533,7 +529,7 @@ void Registrazione::salva() {
             return;
         }
     }
-    if (stato_fatto_ == 2)
+    if (stato_fatto_ == StatoFatto::DaSaldare)
         home_.scadenze()->agg_agenda(
             {home_.Voci->currentText(), letto.valore, pnl_datareg->date(), Daravere->text()});
     home_.updvox();
@@ -543,12 +539,12 @@ void Registrazione::salva() {
     puntatore_attesa();
     rileggi();
     if (edited != 0)
-        for (int row = 0; row < home_.griglia()->registrazioni(); ++row)
-            if (home_.griglia()->registrazione(row) == edited) {
+        for (int row = 0; row < home_.vista().griglia()->registrazioni(); ++row)
+            if (home_.vista().griglia()->registrazione(row) == edited) {
                 s.riga_sel = qint16(row + 1);
-                const QModelIndex index = home_.griglia()->index(row, 0);
-                home_.Grid1->scrollTo(index, QAbstractItemView::PositionAtTop);
-                home_.Grid1->setCurrentIndex(index);
+                const QModelIndex index = home_.vista().griglia()->index(row, 0);
+                home_.vista().Grid1->scrollTo(index, QAbstractItemView::PositionAtTop);
+                home_.vista().Grid1->setCurrentIndex(index);
                 break;
             }
     puntatore_normale();
@@ -612,8 +608,8 @@ void Registrazione::elimina() {
         msgBox(kScomparsa, msg::Exclamation);
     }
     const QDate day = pnl_datareg->date();
-    home_.griglia()->svuota();
-    home_.Grid1->setFocus();
+    home_.vista().griglia()->svuota();
+    home_.vista().Grid1->setFocus();
     rileggi();
     if (deleted) home_.scadenze()->clear_agenda(day);
     nuova_registrazione();
@@ -624,16 +620,16 @@ void Registrazione::elimina() {
 void Registrazione::chiudi() {
     // The focus leaves the frame first: hidden with it, it would go on to another window of the
     // main window, which would then come to the front.
-    home_.Grid1->setFocus();
+    home_.vista().Grid1->setFocus();
     home_.FramReg->hide();
     ipertesreg->hide();
-    home_.Grid1->setFixedHeight(Home::altezzaGriglia(false));
+    home_.vista().Grid1->setFixedHeight(VistaPrimaNota::altezzaGriglia(false));
     rileggi();
 }
 
 // After each entry button: the filters at their defaults, the holder's entries of the period.
 void Registrazione::rileggi() {
-    home_.ripristina_filtri();
+    home_.vista().ripristina_filtri();
     stato().riapri_griglia = 1;
     home_.inc_cmd_Click();
 }
@@ -657,10 +653,10 @@ void Registrazione::mostra_suggerimento(const QString& text) {
 bool Registrazione::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
 
-    if (watched == home_.Grid1->viewport() && type == QEvent::MouseButtonPress) {
+    if (watched == home_.vista().Grid1->viewport() && type == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() != Qt::LeftButton) return false;
-        const QModelIndex index = home_.Grid1->indexAt(press->position().toPoint());
+        const QModelIndex index = home_.vista().Grid1->indexAt(press->position().toPoint());
         if (!index.isValid() || (index.column() != 0 && index.column() != kColonnaNote)) return false;
         Grid1_MouseDown(index.row(), index.column());
         return true;

@@ -94,8 +94,9 @@ public:
     static constexpr int kElimina = 1;
     static constexpr int kChiudi = 2;
 
-    // 1 settled, 2 pending.
-    int stato_fatto() const { return stato_fatto_; }
+    // The settled toggle.
+    enum class StatoFatto { Saldata = 1, DaSaldare = 2 };
+    StatoFatto stato_fatto() const { return stato_fatto_; }
     // The picture file Fatto shows.
     const QString& immagine() const { return immagine_; }
     // The record number of the entry the frame shows; 0 for a new entry.
@@ -146,7 +147,7 @@ private:
     bool in_modifica() const;
 
     Home& home_;
-    int stato_fatto_ = 2;
+    StatoFatto stato_fatto_ = StatoFatto::DaSaldare;
     QString immagine_;
     QMap<QString, QPixmap> immagini_;
     dbase::Dynaset::Bookmark selezionata_ = 0;

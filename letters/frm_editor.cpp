@@ -71,28 +71,6 @@ AreaLayout areaLayout() {
     return l;
 }
 
-struct Pulsante {
-    const char* key;
-    const char* tip;
-    QStyle::StandardPixmap icon;
-};
-
-// The main toolbar; a null key is a separator.
-const Pulsante kPrincipale[] = {
-    {"Nuovo", "Nuovo", QStyle::SP_FileIcon},
-    {"Apri", "Apri File", QStyle::SP_DialogOpenButton},
-    {"Salva", "Salva", QStyle::SP_DialogSaveButton},
-    {nullptr, nullptr, QStyle::SP_CustomBase},
-    {"Stampa", "Stampa", QStyle::SP_FileDialogDetailedView},
-    {"anteprima", "Anteprima di Stampa", QStyle::SP_FileDialogContentsView},
-    {nullptr, nullptr, QStyle::SP_CustomBase},
-    {"Mail", "Destinatari", QStyle::SP_DirHomeIcon},
-    {nullptr, nullptr, QStyle::SP_CustomBase},
-    {nullptr, nullptr, QStyle::SP_CustomBase},
-    {nullptr, nullptr, QStyle::SP_CustomBase},
-    {"esci", "Esci dall'Editor", QStyle::SP_DialogCloseButton},
-};
-
 enum class Tipo { Stile, Gruppo, Comando, Separatore };
 
 struct Formato {
@@ -299,22 +277,21 @@ void frm_editor::createMenus() {
 }
 
 void frm_editor::createToolbars() {
-    Toolbar1 = new QToolBar(body());
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setMovable(false);
-    Toolbar1->setFloatable(false);
-    for (const Pulsante& p : kPrincipale) {
-        if (!p.key) {
-            Toolbar1->addSeparator();
-            continue;
-        }
-        const QString key = QString::fromUtf8(p.key);
-        QAction* b = Toolbar1->addAction(style()->standardIcon(p.icon), QString::fromUtf8(p.tip));
-        b->setObjectName(key);
-        b->setToolTip(QString::fromUtf8(p.tip));
-        connect(b, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-        buttons_[key] = b;
-    }
+    QToolBar* Toolbar1 = creaToolbar();
+    aggiungiPulsanti({
+        {"Nuovo", "Nuovo", QStyle::SP_FileIcon},
+        {"Apri", "Apri File", QStyle::SP_DialogOpenButton},
+        {"Salva", "Salva", QStyle::SP_DialogSaveButton},
+        {nullptr, nullptr, {}},
+        {"Stampa", "Stampa", QStyle::SP_FileDialogDetailedView},
+        {"anteprima", "Anteprima di Stampa", QStyle::SP_FileDialogContentsView},
+        {nullptr, nullptr, {}},
+        {"Mail", "Destinatari", QStyle::SP_DirHomeIcon},
+        {nullptr, nullptr, {}},
+        {nullptr, nullptr, {}},
+        {nullptr, nullptr, {}},
+        {"esci", "Esci dall'Editor", QStyle::SP_DialogCloseButton},
+    });
     auto* gap = new QWidget(Toolbar1);
     gap->setFixedWidth(px(120));
     Toolbar1->addWidget(gap);
@@ -330,7 +307,6 @@ void frm_editor::createToolbars() {
     lettera->setMinimumSize(px(kLetteraWidth), px(kPanelHeight));
     lettera->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Toolbar1->addWidget(lettera);
-    body()->addToolBar(Qt::TopToolBarArea, Toolbar1);
     body()->addToolBarBreak(Qt::TopToolBarArea);
 
     tb = new QToolBar(body());
@@ -397,7 +373,7 @@ void frm_editor::layOut() {
 
 QAction* frm_editor::button(const QString& key) const {
     const auto it = buttons_.find(key);
-    return it == buttons_.end() ? nullptr : it->second;
+    return it == buttons_.end() ? toolbarButton(key) : it->second;
 }
 
 PulsanteFormato* frm_editor::stile(const QString& key) const {
@@ -431,7 +407,7 @@ void frm_editor::Load() {
 
     imposta_rtf_stampante(*txt, pagina.margin_left, pagina.margin_right);
     setProgress(100);
-    markOwnItem(QStringLiteral("MMail"));
+    markOwnItem();
     // The window opens ready for typing.
     txt->setFocus();
 }

@@ -60,7 +60,7 @@ public:
     void mnuModIncolla_Click();
     void mnuModFind_Click();
     void mnuModRipetiTrova_Click();
-    void Toolbar1_ButtonClick(const QString& key);
+    void Toolbar1_ButtonClick(const QString& key) override;
     void tb_ButtonClick(const QString& key);
     void cmb_font_name_Click();
     void cmb_font_size_Click();
@@ -70,7 +70,6 @@ public:
 
     // --- Controls --------------------------------------------------------------------------------
 
-    QToolBar* Toolbar1 = nullptr;
     QToolBar* tb = nullptr;
     QComboBox* cmb_font_name = nullptr;
     QComboBox* cmb_font_size = nullptr;
@@ -109,7 +108,7 @@ private:
     QString documento_;
     bool combosPronti_ = false;
     bool sincronizzando_ = false;
-    std::map<QString, QAction*> buttons_;
+    std::map<QString, QAction*> buttons_;  // the format toolbar's
     std::map<QString, PulsanteFormato*> stili_;
 };
 

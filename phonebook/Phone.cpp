@@ -31,6 +31,7 @@
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/guida_video.h"
 #include "app/families/menu_musica.h"
+#include "app/families/pannello_immagine.h"
 #include "app/passo_lungo.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
@@ -59,6 +60,9 @@ constexpr int kAltezzaLettere = 400 / 15;
 constexpr int kLarghezzaCarta = 9000 / 15;
 // The search box keeps a prefix of up to 8 characters.
 constexpr int kRicerca = 8;
+// The picture panel at the head of the name list.
+constexpr int kLarghezzaImmagine = 2655 / 15;
+constexpr int kAltezzaImmagine = 2055 / 15;
 
 const QString kTitoloLista = QStringLiteral("Nomi in Rubrica");
 const QString kRubricaLettera = QStringLiteral("Rubrica Lettera : ");
@@ -83,29 +87,6 @@ AreaLayout areaLayout() {
     return l;
 }
 
-struct Pulsante {
-    const char* key;
-    const char* tip;
-    QStyle::StandardPixmap icon;
-};
-
-// The keys before the frame's calculator and after it, in their order on the bar.
-const Pulsante kPrimaDellaCalcolatrice[] = {
-    {"apri", "Apre Rubrica", QStyle::SP_DirOpenIcon},
-    {"stampa", "Stampa Rubrica", QStyle::SP_FileDialogContentsView},
-    {"avvio", "Avvio chiamata", QStyle::SP_DriveNetIcon},
-    {"Diretto", "Numero diretto", QStyle::SP_ArrowForward},
-    {"Componi", "Componi", QStyle::SP_DialogApplyButton},
-    {"termina", "Interrompi ", QStyle::SP_MediaStop},
-    {"esctel", "Disconnetti", QStyle::SP_DialogCancelButton},
-    {"contascatti", "Avvio contascatti", QStyle::SP_BrowserReload},
-    {"stop", "Fine conteggio", QStyle::SP_MediaPause},
-};
-const Pulsante kDopoLaCalcolatrice[] = {
-    {"Guida", "Guida Multimediale", QStyle::SP_MediaPlay},
-    {"esci", "Esci", QStyle::SP_DialogCloseButton},
-};
-
 QString immagine(const char* nome) { return stato().dir_picture + QLatin1Char('/') + QLatin1String(nome); }
 
 void sfondo(QWidget* widget, const QColor& colore) {
@@ -121,8 +102,6 @@ Phone::Phone(QWidget* parent)
     : AreaWindow(kArea, areaLayout(), parent),
       combinatore_(std::make_unique<Combinatore>()),
       contascatti_(std::make_unique<Contascatti>()) {
-    // The frame's toolbar with its calculator key, and its picture panel with the keypad.
-    creaPannelloImmagine();
     createMenus();
     createToolbar();
     layOut();
@@ -179,24 +158,24 @@ void Phone::createMenus() {
 }
 
 void Phone::createToolbar() {
-    Toolbar1 = body()->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
-    QAction* calcola = nullptr;
-    for (QAction* action : Toolbar1->actions())
-        if (action->objectName() == QLatin1String("calcola")) calcola = action;
-    buttons_[QStringLiteral("calcola")] = calcola;
-    const auto pulsante = [this](const Pulsante& p, QAction* prima) {
-        const QString key = QString::fromUtf8(p.key);
-        auto* button = new QAction(style()->standardIcon(p.icon), QString::fromUtf8(p.tip), Toolbar1);
-        button->setObjectName(key);
-        button->setToolTip(QString::fromUtf8(p.tip));
-        Toolbar1->insertAction(prima, button);
-        connect(button, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-        buttons_[key] = button;
-    };
-    for (const Pulsante& p : kPrimaDellaCalcolatrice) pulsante(p, calcola);
-    Toolbar1->insertSeparator(calcola);
-    for (const Pulsante& p : kDopoLaCalcolatrice) pulsante(p, nullptr);
-    Toolbar1->addSeparator();
+    QToolBar* Toolbar1 = creaToolbar();
+    Toolbar1->setIconSize(QSize(24, 24));
+    aggiungiPulsanti({
+        {"apri", "Apre Rubrica", QStyle::SP_DirOpenIcon},
+        {"stampa", "Stampa Rubrica", QStyle::SP_FileDialogContentsView},
+        {"avvio", "Avvio chiamata", QStyle::SP_DriveNetIcon},
+        {"Diretto", "Numero diretto", QStyle::SP_ArrowForward},
+        {"Componi", "Componi", QStyle::SP_DialogApplyButton},
+        {"termina", "Interrompi ", QStyle::SP_MediaStop},
+        {"esctel", "Disconnetti", QStyle::SP_DialogCancelButton},
+        {"contascatti", "Avvio contascatti", QStyle::SP_BrowserReload},
+        {"stop", "Fine conteggio", QStyle::SP_MediaPause},
+        {nullptr, nullptr, {}},
+        {"calcola", "Calcolatrice", QStyle::SP_ComputerIcon},
+        {"Guida", "Guida Multimediale", QStyle::SP_MediaPlay},
+        {"esci", "Esci", QStyle::SP_DialogCloseButton},
+        {nullptr, nullptr, {}},
+    });
     // The number panels stand on the bar, after its keys.
     pnl_tel = new QLabel(QStringLiteral(" Tel:"), Toolbar1);
     pnl_tel->setObjectName(QStringLiteral("pnl_tel"));
@@ -208,15 +187,8 @@ void Phone::createToolbar() {
     pnl_NumTel->setAutoFillBackground(true);
     Toolbar1->addWidget(pnl_tel);
     Toolbar1->addWidget(pnl_NumTel);
-    // The right button serves the help mode, not a toolbar menu.
-    Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
-    for (const char* key : {"calcola", "Guida"}) buttons_[QString::fromUtf8(key)]->setEnabled(false);
+    abilitaPulsanti({"calcola", "Guida"}, false);
     applica(OperazioneTelefono::Apertura);
-}
-
-QAction* Phone::toolbarButton(const QString& key) const {
-    const auto found = buttons_.find(key);
-    return found == buttons_.end() ? nullptr : found->second;
 }
 
 void Phone::applica(OperazioneTelefono operazione) {
@@ -245,43 +217,24 @@ void Phone::Toolbar1_ButtonClick(const QString& key) {
         {QStringLiteral("esctel"), &Phone::MEscTel_Click},
         {QStringLiteral("contascatti"), &Phone::MScatti_Click},
         {QStringLiteral("stop"), &Phone::MStop_Click},
-        {QStringLiteral("esci"), &Phone::MOut_Click},
     };
-    if (const auto found = gestori.find(key); found != gestori.end()) {
+    if (const auto found = gestori.find(key); found != gestori.end())
         (this->*found->second)();
-    } else if (key == QLatin1String("calcola")) {
-        calcola_Click();
-    } else if (key == QLatin1String("Guida")) {
-        guida_video(this);
-    }
+    else
+        // The calculator, the guide (its key capitalised on this bar) and "esci" are the frame's.
+        AreaWindow::Toolbar1_ButtonClick(key == QLatin1String("Guida") ? QStringLiteral("guida") : key);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Layout of the controls
 
 void Phone::layOut() {
-    auto* client = new QWidget;
-    client->setObjectName(QStringLiteral("client"));
+    QWidget* client = creaVista();
     QFont carattere = client->font();
     if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
         carattere.setFamily(QStringLiteral("Liberation Sans"));
     carattere.setPointSizeF(kPuntiFinestra);
     client->setFont(carattere);
-    // The frame's background picture, which holds its picture panel until the card area takes it.
-    img_back = qobject_cast<QLabel*>(body()->takeCentralWidget());
-    if (!img_back) img_back = new QLabel;
-    img_back->setParent(client);
-    img_back->setObjectName(QStringLiteral("img_back"));
-    img_back->setScaledContents(true);
-    // A window smaller than the card area scrolls rather than cutting it.
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(client);
-    body()->setCentralWidget(scroll);
-    // The card area is laid out whenever the client area changes size, after the window's own resize.
-    client->installEventFilter(this);
 
     Picture1 = new QFrame(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -333,6 +286,7 @@ void Phone::layOut() {
                            Picture1->minimumSizeHint().height());
     Picture1->hide();
     Sletter->hide();
+    setPannelloPrincipale(Picture1);
 
     // The help pages of single controls, and the hint the tab strip hides.
     const auto aiuto = [](QWidget* control, QWidget* hint = nullptr) {
@@ -352,15 +306,12 @@ QWidget* Phone::createNameList() {
     righe->setContentsMargins(0, 0, 0, 0);
     righe->setSpacing(3);
 
-    // The frame's picture panel: the area picture, the keypad and, over them, the clip box.
-    VideoClip = body()->findChild<QFrame*>(QStringLiteral("VideoClip"));
-    VideoClip->setParent(colonna);
+    // The picture panel: the area picture, the keypad and, over them, the clip box.
+    PannelloImmagine* VideoClip = creaPannelloImmagine(colonna);
     VideoClip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    auto* clip = new ClipBox(VideoClip);
-    connect(clip, &ClipBox::clicked, this, [this] { pctVideo_Click(this); });
-    clip->hide();
-    static_cast<QGridLayout*>(VideoClip->layout())->addWidget(clip, 0, 0);
-    pctVideo_ = clip;
+    VideoClip->layout()->setContentsMargins(0, 0, 0, 0);
+    VideoClip->setFixedSize(kLarghezzaImmagine, kAltezzaImmagine);
+    VideoClip->immagine_o_titolo(carica_immagine(immagine_area(area())), caption_area(area()));
     righe->addWidget(VideoClip);
 
     auto* titolo = new QWidget(colonna);
@@ -421,55 +372,31 @@ QWidget* Phone::createNameList() {
     return colonna;
 }
 
-QWidget* Phone::clipBox() const { return pctVideo_; }
-
 frm_scatti* Phone::contatore() const { return frm_scatti_.data(); }
 
 msgdlg1* Phone::suggerimento_chiamata() const { return msgdlg1_.data(); }
 
-void Phone::Form_Resize() {
-    if (!Picture1) return;
-    MainMDI* main = MainMDI::instance();
-    if (QAction* size = menuItem(QStringLiteral("switch_size")); size && main && !main->isMinimized())
-        size->setText(main->isMaximized() ? QStringLiteral("&640x480 pixel")
-                                          : QStringLiteral("&A tutto schermo"));
-    if (isMinimized()) return;
-    QWidget* client = img_back->parentWidget();
-    const bool aperta = !Picture1->isHidden();
+void Phone::disponiVista(const QRect& area) {
     const QSize carta(Picture1->width(), Picture1->height() + kAltezzaLettere);
-    if (aperta) {
-        client->setMinimumSize(carta);
-        const QRect area = client->rect();
-        const int left = std::max(0, (area.width() - carta.width()) / 2);
-        const int top = std::max(0, (area.height() - carta.height()) / 2);
-        Picture1->move(left, top);
-        Sletter->setGeometry(left, top + Picture1->height(), Picture1->width(), kAltezzaLettere);
-        Sletter->show();
-    }
-    disponi_immagini(img_back, VideoClip->findChild<QLabel*>(QStringLiteral("img_sfondo")), aperta,
-                     client->rect());
-    img_back->lower();
+    client()->setMinimumSize(carta);
+    // Centred, never pushed off the left or the top.
+    const int left = std::max(0, (area.width() - carta.width()) / 2);
+    const int top = std::max(0, (area.height() - carta.height()) / 2);
+    Picture1->move(left, top);
+    Sletter->setGeometry(left, top + Picture1->height(), Picture1->width(), kAltezzaLettere);
+    Sletter->show();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Load, activation, unload
 
-void Phone::Load() {
-    SharedState& s = stato();
-    setProgress(20);
-    lascia_eventi();
-    suona_file(s.suono_rubrica);
-    if (QAction* music = menuItem(QStringLiteral("SoundOut"))) {
-        music->setEnabled(s.suoni_configurati != 0);
-        music->setText(s.suoni_attivi == 1 ? kMusicaOff : kMusicaOn);
-    }
+void Phone::caricaArea() {
     scheda->suggerimenti = {QStringLiteral(" Registra l'Anagrafica "),
                             QStringLiteral(" Elimina l'Anagrafica "), QStringLiteral(" sfoglia indietro "),
                             QStringLiteral(" sfoglia avanti ")};
     scegli_scheda(SchedaRubrica::Lavoro);
     eventi_attivi_ = false;
 
-    setProgress(40);
     TableHandles& t = tabelle();
     apri_connessione(t.db_tabcat);
     try {
@@ -482,7 +409,7 @@ void Phone::Load() {
     }
     LoadCAT(scheda->Cat[0], scheda->Cat[1], t.rs_tabcat.get());
 
-    setProgress(60);
+    avanzaCaricamento();
     apri_connessione(t.db_rubrica);
     // The first initial's names only: the table is read no further than its last one.
     std::vector<data::ContactCard> prima;
@@ -511,11 +438,9 @@ void Phone::Load() {
         riempi_lista(prima);
     }
 
-    setProgress(80);
-    if (s.immagini_desktop == 0) Picture1->show();
-    puntatore_normale();
-    setProgress(100);
-    markOwnItem(QStringLiteral("MPhone"));
+    avanzaCaricamento();
+    if (stato().immagini_desktop == 0) Picture1->show();
+    markOwnItem();
     Timer1->start();
 }
 
@@ -1119,7 +1044,6 @@ void Phone::Timer1_Timer() {
 bool Phone::eventFilter(QObject* watched, QEvent* event) {
     if (List1 && watched == List1->viewport() && event->type() == QEvent::MouseButtonPress)
         riga_alla_pressione_ = List1->currentRow();
-    if (img_back && watched == img_back->parentWidget() && event->type() == QEvent::Resize) Form_Resize();
     return AreaWindow::eventFilter(watched, event);
 }
 

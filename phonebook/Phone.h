@@ -24,7 +24,6 @@ class QToolBar;
 
 namespace vestaro {
 
-class ClipBox;
 class PassoLungo;
 class SchedaRubrica;
 class frm_scatti;
@@ -39,10 +38,6 @@ class Phone : public AreaWindow {
 public:
     explicit Phone(QWidget* parent = nullptr);
     ~Phone() override;
-
-    void Load() override;
-    void Form_Resize() override;
-    QWidget* clipBox() const override;
 
     // --- Procedures ------------------------------------------------------------------------------
 
@@ -79,14 +74,12 @@ public:
     void MScatti_Click();           // "&Avvia Contascatti"
     void MStop_Click();             // "&Fine Conteggio"
     void Timer1_Timer();            // the one-second timer
-    void Toolbar1_ButtonClick(const QString& key);
+    void Toolbar1_ButtonClick(const QString& key) override;
 
     // --- Controls --------------------------------------------------------------------------------
 
-    QToolBar* Toolbar1 = nullptr;
     QLabel* pnl_tel = nullptr;
     QLabel* pnl_NumTel = nullptr;
-    QLabel* img_back = nullptr;
     QFrame* Picture1 = nullptr;
     QTabBar* SSTab1 = nullptr;
     SchedaRubrica* scheda = nullptr;  // SSPanel1, the card
@@ -96,11 +89,8 @@ public:
     QLabel* Image1 = nullptr;
     QFrame* SSPanel2 = nullptr;
     QLineEdit* txt_ricerca = nullptr;
-    QFrame* VideoClip = nullptr;
     QTabBar* Sletter = nullptr;
     QTimer* Timer1 = nullptr;
-
-    QAction* toolbarButton(const QString& key) const;
 
     // --- State -----------------------------------------------------------------------------------
 
@@ -128,6 +118,8 @@ public:
 protected:
     // The phone book never skips its first resize.
     bool usesNoRedraw() const override { return false; }
+    void caricaArea() override;
+    void disponiVista(const QRect& area) override;
     void closeOwnWindows() override;
     void openView() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -182,8 +174,6 @@ private:
     frm_scatti* crea_contatore();
     void colloca_contatore();
 
-    std::map<QString, QAction*> buttons_;
-    ClipBox* pctVideo_ = nullptr;
     QString iniziale_cor_;
     bool eventi_attivi_ = false;
     bool in_lettura_ = false;

@@ -135,16 +135,10 @@ void EstrattoOperazioni::layOut() {
     v.aggiungi_controllo(scelta);
     connect(scelta, &QComboBox::activated, this, &EstrattoOperazioni::scelta_Click);
 
-    v.aggiungi_controllo(new QLabel(QStringLiteral("Periodo :"), desk));
-    pnl_dadata = new DatePanel(desk);
-    pnl_dadata->setObjectName(QStringLiteral("pnl_dadata"));
-    pnl_adata = new DatePanel(desk);
-    pnl_adata->setObjectName(QStringLiteral("pnl_adata"));
-    v.aggiungi_controllo(pnl_dadata);
-    v.aggiungi_controllo(new QLabel(QStringLiteral("-"), desk));
-    v.aggiungi_controllo(pnl_adata);
-    auto* periodo = new DatePair(pnl_dadata, pnl_adata, this);
-    connect(periodo, &DatePair::periodChanged, this, &EstrattoOperazioni::periodo_cambiato);
+    const PannelloPeriodo periodo = v.aggiungi_periodo(QStringLiteral("Periodo :"));
+    pnl_dadata = periodo.pnl_dadata;
+    pnl_adata = periodo.pnl_adata;
+    connect(periodo.coppia, &DatePair::periodChanged, this, &EstrattoOperazioni::periodo_cambiato);
 }
 
 void EstrattoOperazioni::crea_pulsanti(bool con_grafico) {

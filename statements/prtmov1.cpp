@@ -66,16 +66,10 @@ void prtmov1::layOut() {
     causale->installEventFilter(this);
     causale->lineEdit()->installEventFilter(this);
 
-    v.aggiungi_controllo(new QLabel(QStringLiteral("Periodo"), desk));
-    pnl_dadata = new DatePanel(desk);
-    pnl_dadata->setObjectName(QStringLiteral("pnl_dadata"));
-    pnl_adata = new DatePanel(desk);
-    pnl_adata->setObjectName(QStringLiteral("pnl_adata"));
-    v.aggiungi_controllo(pnl_dadata);
-    v.aggiungi_controllo(new QLabel(QStringLiteral("-"), desk));
-    v.aggiungi_controllo(pnl_adata);
-    auto* periodo = new DatePair(pnl_dadata, pnl_adata, this);
-    connect(periodo, &DatePair::periodChanged, this, &prtmov1::periodo_cambiato);
+    const PannelloPeriodo periodo = v.aggiungi_periodo(QStringLiteral("Periodo"));
+    pnl_dadata = periodo.pnl_dadata;
+    pnl_adata = periodo.pnl_adata;
+    connect(periodo.coppia, &DatePair::periodChanged, this, &prtmov1::periodo_cambiato);
 
     v.setPulsanti({{ComandoVisore::Grafico, QStringLiteral(" situazione in grafico "), [this] { grafico(); }},
                    {ComandoVisore::Stampa, QStringLiteral(" stampa Estratto c/c "), [this] { schedaprt(); }},

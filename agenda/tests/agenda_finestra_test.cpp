@@ -58,7 +58,7 @@ TEST_F(Finestra, ItOpensOnItsPictureAndItsKeyOpensTheListOnce) {
 
     // The calculator of the picture panel.
     toolbar(agenda, "calcola");
-    EXPECT_TRUE(agenda.calcolatrice->isVisible());
+    EXPECT_TRUE(agenda.tastiera()->isVisible());
 
     // Closed and opened again: the picture first.
     toolbar(agenda, "esci");

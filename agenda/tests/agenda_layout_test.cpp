@@ -80,7 +80,7 @@ protected:
         EXPECT_TRUE(scroll->viewport()->rect().contains(
             QRect(agenda.argpanel->mapTo(scroll->viewport(), QPoint(0, 0)), agenda.argpanel->size())))
             << "the panel fits the window";
-        expectLaidOut(agenda.Toolbar1);
+        expectLaidOut(agenda.toolbar());
     }
     void everyState(Agenda& agenda) {
         SCOPED_TRACE(window->isMaximized() ? "maximised" : "640x480");

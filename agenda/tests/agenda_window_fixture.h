@@ -88,7 +88,7 @@ protected:
         return agenda;
     }
     static void toolbar(Agenda& agenda, const char* key) {
-        clickOn(agenda.Toolbar1->widgetForAction(agenda.toolbarButton(QString::fromUtf8(key))));
+        clickOn(agenda.toolbar()->widgetForAction(agenda.toolbarButton(QString::fromUtf8(key))));
         QCoreApplication::processEvents();
     }
 

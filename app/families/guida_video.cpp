@@ -27,7 +27,7 @@ void placeClipBox(AreaWindow* window) {
     // Only the frame's own clip box: an area's stays where the area laid it.
     QWidget* box = window->clipBox();
     QMainWindow* body = window->body();
-    if (!box || !body || box != window->AreaWindow::clipBox()) return;
+    if (!box || !body || box != window->clipBoxAngolo()) return;
     // Inside the client area, under the window's menus and toolbars.
     const QRect client = body->centralWidget() ? body->centralWidget()->geometry() : body->rect();
     box->setGeometry(client.right() + 1 - kClipWidth - kClipMargin, client.top() + kClipMargin, kClipWidth,

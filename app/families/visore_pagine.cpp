@@ -263,6 +263,12 @@ void visore_pagine::aggiungi_controllo(QWidget* controllo) {
     disponi_barra();
 }
 
+PannelloPeriodo visore_pagine::aggiungi_periodo(const QString& caption) {
+    PannelloPeriodo periodo = crea_periodo(pan_desk_, this, caption);
+    for (QWidget* controllo : periodo.controlli) aggiungi_controllo(controllo);
+    return periodo;
+}
+
 void visore_pagine::setCarattere(const QString& nome, double punti) {
     carattere_ = nome;
     punti_ = punti;

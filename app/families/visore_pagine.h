@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "app/families/pannello_periodo.h"
+
 class QAbstractButton;
 class QAction;
 class QFrame;
@@ -82,6 +84,9 @@ public:
     void setPulsanti(const std::vector<PulsanteVisore>& pulsanti);
     // Adds one of the window's own controls to the button panel, before the buttons.
     void aggiungi_controllo(QWidget* controllo);
+    // Adds the window's period to the button panel: the caption (none when empty) and the pair of
+    // date panels with their order check.
+    PannelloPeriodo aggiungi_periodo(const QString& caption = {});
     // The page boxes' font at design ("Courier New" 9.75 unless set); the window state switches its
     // name, never its size.
     void setCarattere(const QString& nome, double punti);

@@ -16,7 +16,7 @@ AreaLayout menuAgenda() {
 
 class AgendaProvvisoria : public AreaWindow {
 public:
-    AgendaProvvisoria() : AreaWindow(kAgenda, menuAgenda()) { creaPannelloImmagine(); }
+    AgendaProvvisoria() : AreaWindow(kAgenda, menuAgenda()) { creaVistaProvvisoria(); }
 
 protected:
     void closeOwnWindows() override {

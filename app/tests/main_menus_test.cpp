@@ -90,6 +90,19 @@ TEST_F(MainMenus, HistoryUpdateAskedFirstAndItsClosingRerunsTheStartUp) {
     EXPECT_EQ(soundNames(), (QStringList{"Tada", "Sound14", "Sound14", "Soundfd"}));
 }
 
+TEST_F(MainMenus, HistoryUpdateIsRefusedOnTheHistoryRestoredAtLogin) {
+    window->Activate();
+    stato().storico_attivo = true;
+    messages.clear();
+    window->menuItem("MRiorga")->trigger();
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Funzione non disponibile durante il lavoro sul Database Storico."});
+    EXPECT_EQ(window->findChild<QWidget*>("riorga"), nullptr);
+    EXPECT_TRUE(window->menuItem("MRiorga")->isEnabled());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(window->radio_set()->isHidden());
+}
+
 TEST_F(MainMenus, ConfigurationItemHoldsTheStartUpUntilItCloses) {
     window->Activate();
     window->menuItem("MInizio")->trigger();

@@ -7,7 +7,7 @@ namespace {
 
 class RubricaProvvisoria : public AreaWindow {
 public:
-    RubricaProvvisoria() : AreaWindow(kRubrica, AreaLayout{}) { creaPannelloImmagine(); }
+    RubricaProvvisoria() : AreaWindow(kRubrica, AreaLayout{}) { creaVistaProvvisoria(); }
 
 protected:
     bool usesNoRedraw() const override { return false; }

@@ -21,13 +21,13 @@ protected:
     }
     // " Nuovo Capitolo", the chapter picked, the two amounts typed, " Registra ".
     static void typeRow(budget& w, const QString& prevent, const QString& consunt) {
-        clickOn(w.shut[3]);
-        pick(w.Capit, "Casa");
-        clickOn(w.prev);
+        clickOn(w.registrazione().shut[3]);
+        pick(w.registrazione().Capit, "Casa");
+        clickOn(w.registrazione().prev);
         typeText(prevent);
-        clickOn(w.cons);
+        clickOn(w.registrazione().cons);
         typeText(consunt);
-        clickOn(w.shut[0]);
+        clickOn(w.registrazione().shut[0]);
     }
 };
 
@@ -36,7 +36,7 @@ TEST_F(ActualAmount, AnActualOfZeroIsRecordedAndANegativeOneRefused) {
     budget& w = openExpenses();
     typeRow(w, "1000", "-5");
     EXPECT_EQ(messages.last().text, "inserire l'importo del consuntivo");
-    EXPECT_EQ(QApplication::focusWidget(), w.cons);
+    EXPECT_EQ(QApplication::focusWidget(), w.registrazione().cons);
     EXPECT_TRUE(rows().isEmpty());
     messages.clear();
     typeRow(w, "1000", "0");

@@ -13,9 +13,12 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include "app/families/pannello_immagine.h"
 #include "budget/PanVociCap.h"
+#include "budget/registrazione_budget.h"
 #include "budget/stampe_budget.h"
 #include "budget/tests/budget_fixture.h"
+#include "budget/vista_budget.h"
 
 namespace vestaro::test {
 namespace {
@@ -25,7 +28,7 @@ using BudgetWindow = Budget;
 TEST_F(BudgetWindow, OpensOnTodaysMonthWithoutAView) {
     budget& window = open();
     EXPECT_TRUE(window.PanGrid->isHidden());
-    EXPECT_TRUE(window.Pan_Fram->isHidden());
+    EXPECT_TRUE(window.vista().Pan_Fram->isHidden());
     EXPECT_EQ(window.Budmese->currentText(), "Marzo");
     EXPECT_EQ(window.budanno->currentText(), "1997");
     ASSERT_EQ(window.budanno->count(), 21);
@@ -40,7 +43,7 @@ TEST_F(BudgetWindow, OpensOnTodaysMonthWithoutAView) {
 TEST_F(BudgetWindow, PlannedAmountWithDotsIsStoredWholeAndShownWithoutActual) {
     chart("Casa");
     budget& window = openExpenses();
-    EXPECT_EQ(window.Titolo->text(), "Spese del mese di Marzo 1997");
+    EXPECT_EQ(window.vista().Titolo->text(), "Spese del mese di Marzo 1997");
     EXPECT_FALSE(window.PanGrid->isHidden());
     for (const char* key : {"Capitoli", "voci", "calcola", "guida"})
         EXPECT_TRUE(window.toolbarButton(key)->isEnabled()) << key;
@@ -50,9 +53,9 @@ TEST_F(BudgetWindow, PlannedAmountWithDotsIsStoredWholeAndShownWithoutActual) {
     EXPECT_EQ(rows(), QStringList{"1997|3|Casa|D|1500000|-"});
     EXPECT_EQ(gridRows(window), QStringList{"Casa|1.500.000||"});
     // The frame stays open with what it saved.
-    EXPECT_FALSE(window.FramReg->isHidden());
-    EXPECT_EQ(window.prev->text(), "1500000");
-    EXPECT_EQ(window.cons->text(), "");
+    EXPECT_FALSE(window.registrazione().FramReg->isHidden());
+    EXPECT_EQ(window.registrazione().prev->text(), "1500000");
+    EXPECT_EQ(window.registrazione().cons->text(), "");
     EXPECT_EQ(totals(window), (QStringList{"L. 0", "L. 1.500.000", "-L. 1.500.000", "L. 0", "L. 0", "L. 0"}));
 }
 
@@ -62,33 +65,33 @@ TEST_F(BudgetWindow, SecondSaveRewritesTheRowTheFrameHoldsAndDeleteRemovesIt) {
     budget& window = openExpenses();
     saveNew(window, "Casa", "1.500.000");
     // The actual amount filled in and saved again: still one row, with its deviation.
-    window.cons->setText("1.200.000");
-    window.shut_Click(0);
+    window.registrazione().cons->setText("1.200.000");
+    window.registrazione().shut_Click(0);
     EXPECT_EQ(rows(), QStringList{"1997|3|Casa|D|1500000|1200000"});
     EXPECT_EQ(gridRows(window), QStringList{"Casa|1.500.000|1.200.000|-20,"});
 
     // A row picked from the grid is the one a save rewrites, also a second time.
     saveNew(window, "Auto", "300000");
-    window.Grid1_Press(2, 0);
-    EXPECT_EQ(window.Capit->currentText(), "Casa");
-    EXPECT_EQ(window.prev->text(), "1500000");
-    EXPECT_EQ(window.cons->text(), "1200000");
-    window.prev->setText("1.600.000");
-    window.shut_Click(0);
-    window.cons->setText("1.700.000");
-    window.shut_Click(0);
+    window.registrazione().Grid1_Press(2, 0);
+    EXPECT_EQ(window.registrazione().Capit->currentText(), "Casa");
+    EXPECT_EQ(window.registrazione().prev->text(), "1500000");
+    EXPECT_EQ(window.registrazione().cons->text(), "1200000");
+    window.registrazione().prev->setText("1.600.000");
+    window.registrazione().shut_Click(0);
+    window.registrazione().cons->setText("1.700.000");
+    window.registrazione().shut_Click(0);
     EXPECT_EQ(rows(), (QStringList{"1997|3|Casa|D|1600000|1700000", "1997|3|Auto|D|300000|-"}));
 
     // A press on a row with no amounts shows empty boxes, never the previous row's.
-    window.Grid1_Press(1, 0);
-    EXPECT_EQ(window.Capit->currentText(), "Auto");
-    EXPECT_EQ(window.cons->text(), "");
+    window.registrazione().Grid1_Press(1, 0);
+    EXPECT_EQ(window.registrazione().Capit->currentText(), "Auto");
+    EXPECT_EQ(window.registrazione().cons->text(), "");
 
     messages.answer(msg::No);
-    window.shut_Click(1);
+    window.registrazione().shut_Click(1);
     EXPECT_EQ(rows().size(), 2);
     messages.answer(msg::Yes);
-    window.shut_Click(1);
+    window.registrazione().shut_Click(1);
     EXPECT_EQ(messages.last().text, "Si vuole eliminare il capitolo di budget per questo mese? ");
     EXPECT_EQ(messages.last().title, " preparazione Budget mensile");
     EXPECT_EQ(rows(), QStringList{"1997|3|Casa|D|1600000|1700000"});
@@ -98,8 +101,8 @@ TEST_F(BudgetWindow, SecondSaveRewritesTheRowTheFrameHoldsAndDeleteRemovesIt) {
 TEST_F(BudgetWindow, DeleteRightAfterTheViewOpenedAsksNothing) {
     row("1997", "3", "Casa", "D", 1500000);
     budget& window = openExpenses();
-    window.shut_Click(3);
-    window.shut_Click(1);
+    window.registrazione().shut_Click(3);
+    window.registrazione().shut_Click(1);
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(rows().size(), 1);
 }
@@ -134,9 +137,9 @@ TEST_F(BudgetWindow, RefusedEntriesSayWhyWriteNothingAndMarkTheField) {
         EXPECT_EQ(messages.last().text, c.message) << c.what;
         EXPECT_EQ(messages.last().style, msg::Information) << c.what;
         EXPECT_TRUE(rows().isEmpty()) << c.what;
-        EXPECT_FALSE(window.FramReg->isHidden()) << c.what;
+        EXPECT_FALSE(window.registrazione().FramReg->isHidden()) << c.what;
     }
-    EXPECT_EQ(window.cons->palette().color(QPalette::Base), QColor(0, 255, 255));
+    EXPECT_EQ(window.registrazione().cons->palette().color(QPalette::Base), QColor(0, 255, 255));
     // The chapter may be typed in another case: the chart is searched as the engine compares texts.
     saveNew(window, "casa", "1000");
     EXPECT_EQ(rows(), QStringList{"1997|3|casa|D|1000|-"});
@@ -147,8 +150,8 @@ TEST_F(BudgetWindow, SaveWithAnEmptyChartIsRefusedAndClosesTheFrame) {
     saveNew(window, "Casa", "1000");
     EXPECT_EQ(messages.last().text, "Registrare almeno un capitolo nel Piano Capitoli");
     EXPECT_EQ(messages.last().title, " Piano Capitoli vuoto : registrazione annullata");
-    EXPECT_TRUE(window.FramReg->isHidden());
-    EXPECT_EQ(window.Grid1->height(), budget::altezzaGriglia(false));
+    EXPECT_TRUE(window.registrazione().FramReg->isHidden());
+    EXPECT_EQ(window.vista().Grid1->height(), VistaBudget::altezzaGriglia(false));
     EXPECT_TRUE(rows().isEmpty());
 }
 
@@ -161,26 +164,26 @@ TEST_F(BudgetWindow, AutomaticCreationAddsOnlyTheChaptersTheMonthsSideLacks) {
     row("1997", "3", "Auto", "A", 100);
     budget& window = openExpenses();
     messages.answer(msg::No);
-    window.shut_Click(4);
+    window.registrazione().shut_Click(4);
     EXPECT_EQ(messages.last().text,
               "Si vogliono CREARE automaticamente TUTTI i Capitoli nel BUDGET del mese 3/ 1997");
     EXPECT_EQ(messages.last().title, " Attenzione : scegliere OK per confermare, Annulla per chiudere");
     EXPECT_EQ(rows().size(), 2);
 
-    window.shut_Click(4);
+    window.registrazione().shut_Click(4);
     EXPECT_EQ(rows(), (QStringList{"1997|3|Casa|D|1500000|-", "1997|3|Auto|A|100|-", "1997|3|Auto|D|-|-",
                                    "1997|3|Svago|D|-|-"}));
     EXPECT_EQ(gridRows(window), (QStringList{"Auto|||", "Casa|1.500.000||", "Svago|||"}));
     // Once more: nothing is missing any more.
-    window.shut_Click(4);
+    window.registrazione().shut_Click(4);
     EXPECT_EQ(rows().size(), 4);
 
     // An empty month of the income side gets every chapter.
     window.MInc_Click();
     window.Budmese->setCurrentIndex(3);
     window.Budmese_Click();
-    EXPECT_EQ(window.Titolo->text(), "Incassi del mese di Aprile 1997");
-    window.shut_Click(4);
+    EXPECT_EQ(window.vista().Titolo->text(), "Incassi del mese di Aprile 1997");
+    window.registrazione().shut_Click(4);
     EXPECT_EQ(rows("select * from budget where mese = '4'"),
               (QStringList{"1997|4|Auto|A|-|-", "1997|4|Casa|A|-|-", "1997|4|Svago|A|-|-"}));
 }
@@ -188,7 +191,7 @@ TEST_F(BudgetWindow, AutomaticCreationAddsOnlyTheChaptersTheMonthsSideLacks) {
 TEST_F(BudgetWindow, AutomaticCreationOnAnEmptyChartAddsNothing) {
     chart("Affitto", "v");
     budget& window = openExpenses();
-    window.shut_Click(4);
+    window.registrazione().shut_Click(4);
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(gridRows(window).isEmpty());
 }
@@ -225,7 +228,7 @@ TEST_F(BudgetWindow, ChangingTheMonthReopensTheSideLastOpened) {
     window.MInc_Click();
     window.budanno->setCurrentIndex(11);
     window.budanno_Click();
-    EXPECT_EQ(window.Titolo->text(), "Incassi del mese di Aprile 1998");
+    EXPECT_EQ(window.vista().Titolo->text(), "Incassi del mese di Aprile 1998");
     EXPECT_TRUE(gridRows(window).isEmpty());
     window.budanno->setCurrentIndex(10);
     window.budanno_Click();
@@ -239,10 +242,10 @@ TEST_F(BudgetWindow, OpenFrameStartsANewRowOfTheMonthChosen) {
     saveNew(window, "Casa", "1.500.000");
     window.Budmese->setCurrentIndex(3);
     window.Budmese_Click();
-    EXPECT_EQ(window.mesean->text(), "Aprile1997");
-    EXPECT_EQ(window.prev->text(), "");
+    EXPECT_EQ(window.registrazione().mesean->text(), "Aprile1997");
+    EXPECT_EQ(window.registrazione().prev->text(), "");
     fill(window, "Auto", "300.000", "");
-    window.shut_Click(0);
+    window.registrazione().shut_Click(0);
     EXPECT_EQ(rows(), (QStringList{"1997|3|Casa|D|1500000|-", "1997|4|Auto|D|300000|-"}));
 }
 
@@ -252,22 +255,22 @@ TEST_F(BudgetWindow, ButtonHintStaysWhileTheMouseIsOverItsButton) {
     Frame::window->Activate();
     Frame::window->show();
     budget& window = openExpenses();
-    window.shut_Click(3);
+    window.registrazione().shut_Click(3);
     QCoreApplication::processEvents();
     const auto move = [](QWidget* target, const QPoint& at) {
         QMouseEvent event(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::NoButton,
                           Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &event);
     };
-    QPushButton* save = window.shut[0];
+    QPushButton* save = window.registrazione().shut[0];
     move(save, QPoint(2, 2));
-    move(window.FramReg, save->geometry().topLeft() + QPoint(2, 2));
-    ASSERT_FALSE(window.ipertesreg[0]->isHidden());
-    EXPECT_EQ(window.ipertesreg[0]->text(), " Registra ");
-    move(window.Grid1->viewport(), QPoint(5, 5));
-    EXPECT_TRUE(window.ipertesreg[0]->isHidden());
-    move(window.shut[4], QPoint(2, 2));
-    EXPECT_EQ(window.ipertesreg[1]->text(), " Creazione Automatica ");
+    move(window.registrazione().FramReg, save->geometry().topLeft() + QPoint(2, 2));
+    ASSERT_FALSE(window.registrazione().ipertesreg[0]->isHidden());
+    EXPECT_EQ(window.registrazione().ipertesreg[0]->text(), " Registra ");
+    move(window.vista().Grid1->viewport(), QPoint(5, 5));
+    EXPECT_TRUE(window.registrazione().ipertesreg[0]->isHidden());
+    move(window.registrazione().shut[4], QPoint(2, 2));
+    EXPECT_EQ(window.registrazione().ipertesreg[1]->text(), " Creazione Automatica ");
 }
 
 TEST_F(BudgetWindow, GridListsAtMost499RowsAndTheTotalsCountEveryRow) {
@@ -279,9 +282,9 @@ TEST_F(BudgetWindow, GridListsAtMost499RowsAndTheTotalsCountEveryRow) {
         t->flush();
     }
     budget& window = openExpenses();
-    EXPECT_EQ(window.griglia()->voci().size(), 499u);
-    EXPECT_EQ(window.griglia()->cella(498, 0), "Capitolo 498");
-    EXPECT_EQ(window.sdospepre->text(), "L. 600");
+    EXPECT_EQ(window.vista().griglia()->voci().size(), 499u);
+    EXPECT_EQ(window.vista().griglia()->cella(498, 0), "Capitolo 498");
+    EXPECT_EQ(window.vista().sdospepre->text(), "L. 600");
 }
 
 TEST_F(BudgetWindow, MonthPrintAsksFirstAndLeavesThePickedRowUsable) {
@@ -291,7 +294,7 @@ TEST_F(BudgetWindow, MonthPrintAsksFirstAndLeavesThePickedRowUsable) {
     CapturedPrint printer;
     ScriptedDialogs dialogs;
     budget& window = openExpenses();
-    window.Grid1_Press(1, 0);
+    window.registrazione().Grid1_Press(1, 0);
     messages.answer(msg::No);
     window.Toolbar1_ButtonClick("stampa");
     EXPECT_EQ(
@@ -311,8 +314,8 @@ TEST_F(BudgetWindow, MonthPrintAsksFirstAndLeavesThePickedRowUsable) {
         EXPECT_TRUE(texts.contains(riga_voce_stampa({1, "Stipendio", 2000000, 2100000}).trimmed()));
     }
     // The picked row is still the one a save rewrites.
-    window.cons->setText("1.400.000");
-    window.shut_Click(0);
+    window.registrazione().cons->setText("1.400.000");
+    window.registrazione().shut_Click(0);
     EXPECT_EQ(rows(), (QStringList{"1997|3|Casa|D|1500000|1400000", "1997|3|Stipendio|A|2000000|2100000"}));
 
     // The chart print asks no question.
@@ -332,7 +335,7 @@ TEST_F(BudgetWindow, ChartPanelAddsAndDeletesNamesOfTheKindShown) {
     PanVociCap& panel = *window.pannelloVoci();
     ASSERT_FALSE(panel.isHidden());
     EXPECT_EQ(panel.caption->text(), "CAPITOLI");
-    EXPECT_EQ(panel.pos(), window.Pan_Fram->pos());
+    EXPECT_EQ(panel.pos(), window.vista().Pan_Fram->pos());
     const auto listed = [&panel] {
         QStringList names;
         for (int i = 0; i < panel.ListVox->count(); ++i) names << panel.ListVox->item(i)->text();
@@ -361,8 +364,8 @@ TEST_F(BudgetWindow, ChartPanelAddsAndDeletesNamesOfTheKindShown) {
     panel.vox_cmd_Click(0);
     EXPECT_EQ(listed(), QStringList{"Casa"});
     // The registration frame reads the chapters in between; the items panel still lists items.
-    window.shut_Click(3);
-    EXPECT_EQ(window.Capit->count(), 2);
+    window.registrazione().shut_Click(3);
+    EXPECT_EQ(window.registrazione().Capit->count(), 2);
     panel.vox->setText("Luce");
     panel.vox_cmd_Click(0);
     EXPECT_EQ(listed(), (QStringList{"Casa", "Luce"}));
@@ -390,29 +393,29 @@ TEST_F(BudgetWindow, ChartPanelAddsAndDeletesNamesOfTheKindShown) {
 
     panel.vox_cmd_Click(2);
     EXPECT_TRUE(panel.isHidden());
-    EXPECT_FALSE(window.FramPrev->isHidden());
+    EXPECT_FALSE(window.vista().FramPrev->isHidden());
 }
 
 TEST_F(BudgetWindow, ViewFitsTheWindowWithEveryColumnWhole) {
     row("1997", "3", "Un capitolo di 25 lettere", "D", 999999999, 1);
     budget& window = openExpenses();
     window.resize(1024, 700);
-    window.shut_Click(3);
+    window.registrazione().shut_Click(3);
     QCoreApplication::processEvents();
-    const QFontMetrics metrics(window.Grid1->font());
+    const QFontMetrics metrics(window.vista().Grid1->font());
     for (int column = 0; column < kColonneBudget; ++column) {
-        const QString text = window.griglia()->cella(0, column);
-        EXPECT_GE(window.Grid1->columnWidth(column), metrics.horizontalAdvance(text)) << column;
+        const QString text = window.vista().griglia()->cella(0, column);
+        EXPECT_GE(window.vista().Grid1->columnWidth(column), metrics.horizontalAdvance(text)) << column;
     }
-    EXPECT_EQ(window.griglia()->cella(0, 3), "-100,");
+    EXPECT_EQ(window.vista().griglia()->cella(0, 3), "-100,");
     // The whole view fits what the budget window has inside a main window of 640 by 480 pixels.
     const QSize view = window.findChild<QWidget*>("client")->minimumSize();
     EXPECT_LE(view.width(), 640);
     EXPECT_LE(view.height(), 331);
     // Side by side, the picture over the totals, the totals' widest figures within their panel.
-    EXPECT_EQ(window.VideoClip->x(), window.PanGrid->geometry().right() + 1);
-    EXPECT_EQ(window.Pan_Fram->y(), window.VideoClip->geometry().bottom() + 1);
-    EXPECT_GE(window.Pan_Fram->width(), window.FramPrev->sizeHint().width());
+    EXPECT_EQ(window.pannelloImmagine()->x(), window.PanGrid->geometry().right() + 1);
+    EXPECT_EQ(window.vista().Pan_Fram->y(), window.pannelloImmagine()->geometry().bottom() + 1);
+    EXPECT_GE(window.vista().Pan_Fram->width(), window.vista().FramPrev->sizeHint().width());
 }
 
 // A user's press, sent to the top-level window where the button is drawn: whatever lies over the
@@ -469,27 +472,27 @@ TEST_F(BudgetWindow, ButtonsTakeTheMousePressWhereTheyAreDrawn) {
     budget& window = openExpenses();
     everyButtonTakesThePress(window);
 
-    clickThroughWindow(window.shut[3]);
-    ASSERT_FALSE(window.FramReg->isHidden());
+    clickThroughWindow(window.registrazione().shut[3]);
+    ASSERT_FALSE(window.registrazione().FramReg->isHidden());
     everyButtonTakesThePress(window);
-    window.Capit->setEditText(QStringLiteral("Casa"));
-    window.prev->setText(QStringLiteral("1.500.000"));
-    clickThroughWindow(window.shut[0]);
+    window.registrazione().Capit->setEditText(QStringLiteral("Casa"));
+    window.registrazione().prev->setText(QStringLiteral("1.500.000"));
+    clickThroughWindow(window.registrazione().shut[0]);
     EXPECT_EQ(rows(), (QStringList{"1997|3|Casa|D|1500000|-"}));
-    clickThroughWindow(window.shut[2]);
-    EXPECT_TRUE(window.FramReg->isHidden());
+    clickThroughWindow(window.registrazione().shut[2]);
+    EXPECT_TRUE(window.registrazione().FramReg->isHidden());
     // The hint of the button that closed the frame went with it.
-    EXPECT_TRUE(window.ipertesreg[0]->isHidden());
+    EXPECT_TRUE(window.registrazione().ipertesreg[0]->isHidden());
     everyButtonTakesThePress(window);
 
-    clickThroughWindow(window.shut[4]);
+    clickThroughWindow(window.registrazione().shut[4]);
     EXPECT_EQ(messages.last().text,
               "Si vogliono CREARE automaticamente TUTTI i Capitoli nel BUDGET del mese 3/ 1997");
     EXPECT_EQ(rows(), (QStringList{"1997|3|Casa|D|1500000|-", "1997|3|Auto|D|-|-"}));
 
     clickThroughWindow(qobject_cast<QAbstractButton*>(
-        window.Toolbar1->widgetForAction(window.toolbarButton(QStringLiteral("incassi")))));
-    EXPECT_EQ(window.Titolo->text(), "Incassi del mese di Marzo 1997");
+        window.toolbar()->widgetForAction(window.toolbarButton(QStringLiteral("incassi")))));
+    EXPECT_EQ(window.vista().Titolo->text(), "Incassi del mese di Marzo 1997");
     everyButtonTakesThePress(window);
 
     window.MCap_Click();

@@ -6,6 +6,7 @@
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/table_rows.h"
 #include "tests/support/temp_folder.h"
 
 namespace vestaro::data {
@@ -31,24 +32,7 @@ protected:
     }
 
     // Every row in record order, its fields joined with "|" (Null as "-").
-    QStringList rows() const {
-        QStringList out;
-        auto rs = Dynaset::open(db, QStringLiteral("budget"));
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                if (!v.isValid())
-                    fields << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::Double)
-                    fields << QString::number(v.toDouble(), 'f', 0);
-                else
-                    fields << v.toString();
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows() const { return test::righe_query(db, QStringLiteral("budget")); }
 
     static BudgetRow plan(const QString& capitolo, std::optional<double> prevent,
                           std::optional<double> consunt, BudgetSide side = BudgetSide::Expenses) {

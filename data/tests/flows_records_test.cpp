@@ -12,6 +12,7 @@
 #include "platform/dbase/transaction.h"
 #include "tests/support/failing_writes.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/table_rows.h"
 #include "tests/support/temp_folder.h"
 
 namespace vestaro::data {
@@ -57,24 +58,7 @@ protected:
     }
 
     // Every row of a query, its fields joined with "|" (Null as "-").
-    QStringList rows(const QString& sql) const {
-        QStringList out;
-        auto rs = Dynaset::open(db, sql);
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                if (!v.isValid())
-                    fields << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::Double)
-                    fields << QString::number(v.toDouble(), 'f', 0);
-                else
-                    fields << v.toString();
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) const { return test::righe_query(db, sql); }
     QString settings() const { return rows(QStringLiteral("select * from tr9fig")).value(0); }
 
     test::TempFolder folder;

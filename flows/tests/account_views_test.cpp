@@ -45,8 +45,8 @@ protected:
         QCoreApplication::processEvents();
     }
     static QStringList balances(const assegni& w) {
-        return {w.sdoper_ver->text(), w.sdoper_prel->text(), w.sdoper->text(),
-                w.sdodat_ver->text(), w.sdodat_prel->text(), w.sdodat->text()};
+        return {w.vista().sdoper_ver->text(), w.vista().sdoper_prel->text(), w.vista().sdoper->text(),
+                w.vista().sdodat_ver->text(), w.vista().sdodat_prel->text(), w.vista().sdodat->text()};
     }
     static const QStringList& zero() {
         static const QStringList none(6, QStringLiteral("L. 0"));
@@ -71,12 +71,12 @@ TEST_F(AccountViews, ACardTabWithoutItsCardListsNothingAndShowsNoOtherTabsBalanc
     movement(QDate(2026, 12, 2), 80000, "D", "BANCOMAT");
     lastShown(data::kTr9figNumcard, QString());
     assegni& w = openJournal();
-    ASSERT_EQ(w.giornale()->movimenti(), 2);
+    ASSERT_EQ(w.vista().giornale()->movimenti(), 2);
 
     // No debit card is registered.
     tab(w, 1);
     EXPECT_EQ(messages.last().text, "Selezionare una tessera BANCOMAT");
-    EXPECT_EQ(w.giornale()->movimenti(), 0);
+    EXPECT_EQ(w.vista().giornale()->movimenti(), 0);
     EXPECT_EQ(balances(w), zero());
 
     // A debit card on the account, then the credit-card tab with none chosen.
@@ -84,11 +84,11 @@ TEST_F(AccountViews, ACardTabWithoutItsCardListsNothingAndShowsNoOtherTabsBalanc
     lastShown(data::kTr9figNumbanco, QStringLiteral("B1"));
     tab(w, 0);
     tab(w, 1);
-    ASSERT_EQ(w.giornale()->movimenti(), 1);
-    ASSERT_EQ(w.sdoper_prel->text(), "L. 80.000");
+    ASSERT_EQ(w.vista().giornale()->movimenti(), 1);
+    ASSERT_EQ(w.vista().sdoper_prel->text(), "L. 80.000");
     tab(w, 2);
     EXPECT_EQ(messages.last().text, "Selezionare una Carta di Credito");
-    EXPECT_EQ(w.giornale()->movimenti(), 0);
+    EXPECT_EQ(w.vista().giornale()->movimenti(), 0);
     EXPECT_EQ(balances(w), zero());
 }
 
@@ -100,92 +100,92 @@ TEST_F(AccountViews, LeavingTheConditionsGivesBackTheViewThatWasThereEnabled) {
     Condizioni& panel = conditions(w);
     ASSERT_FALSE(w.Pan_condiz->isHidden());
     // The conditions work on the account box: it answers while they are shown.
-    EXPECT_TRUE(w.numerocc->isEnabled());
+    EXPECT_TRUE(w.conto().numerocc->isEnabled());
     clickOn(panel.Funz_con[5]);
     EXPECT_TRUE(w.Pan_condiz->isHidden());
-    EXPECT_FALSE(w.Movimenti->isHidden());
+    EXPECT_FALSE(w.vista().Movimenti->isHidden());
     EXPECT_TRUE(w.SSTab1->isEnabled());
-    EXPECT_EQ(w.modo_mov, 0);
+    EXPECT_EQ(w.modo_mov, ModoMov::Nessuno);
 
     // From the registry view, its buttons come back.
     clickOn(entryOf(w).mov[RegistraMovimento::kAnnulla]);
-    ASSERT_TRUE(w.Movimenti->isHidden());
-    ASSERT_FALSE(w.apricc[0]->isHidden());
+    ASSERT_TRUE(w.vista().Movimenti->isHidden());
+    ASSERT_FALSE(w.apricc(0)->isHidden());
     conditions(w);
     clickOn(panel.Funz_con[5]);
-    EXPECT_TRUE(w.Movimenti->isHidden());
-    EXPECT_FALSE(w.apricc[0]->isHidden());
+    EXPECT_TRUE(w.vista().Movimenti->isHidden());
+    EXPECT_FALSE(w.apricc(0)->isHidden());
     EXPECT_TRUE(w.SSTab1->isEnabled());
 }
 
 TEST_F(AccountViews, ARefusedAccountSaveKeepsThePanelWithWhatWasTyped) {
     assegni& w = open();
-    clickOn(w.apricc[0]);
-    ASSERT_FALSE(w.PanCC->isHidden());
-    ASSERT_EQ(w.titolcc->text(), "Rossi Mario");
-    replaceText(w.titolcc, "Rossi Anna");
-    clickOn(w.agenzcc);
+    clickOn(w.apricc(0));
+    ASSERT_FALSE(w.conto().PanCC->isHidden());
+    ASSERT_EQ(w.conto().titolcc->text(), "Rossi Mario");
+    replaceText(w.conto().titolcc, "Rossi Anna");
+    clickOn(w.conto().agenzcc);
     typeText(QString::fromUtf8("Őrség ✓"));
-    clickOn(w.out[0]);
+    clickOn(w.conto().out[0]);
     EXPECT_EQ(messages.last().text,
               QString::fromUtf8("I caratteri \"Ő\", \"✓\" non possono essere registrati"));
-    EXPECT_FALSE(w.PanCC->isHidden());
-    EXPECT_EQ(w.titolcc->text(), "Rossi Anna");
-    EXPECT_EQ(w.agenzcc->toPlainText(), QString::fromUtf8("Őrség ✓"));
-    EXPECT_EQ(QApplication::focusWidget(), w.agenzcc);
-    EXPECT_EQ(w.agenzcc->palette().color(QPalette::Base), QColor(0, 255, 255));
-    EXPECT_EQ(w.agenzcc->viewport()->palette().color(QPalette::Base), QColor(0, 255, 255));
+    EXPECT_FALSE(w.conto().PanCC->isHidden());
+    EXPECT_EQ(w.conto().titolcc->text(), "Rossi Anna");
+    EXPECT_EQ(w.conto().agenzcc->toPlainText(), QString::fromUtf8("Őrség ✓"));
+    EXPECT_EQ(QApplication::focusWidget(), w.conto().agenzcc);
+    EXPECT_EQ(w.conto().agenzcc->palette().color(QPalette::Base), QColor(0, 255, 255));
+    EXPECT_EQ(w.conto().agenzcc->viewport()->palette().color(QPalette::Base), QColor(0, 255, 255));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.agenzcc->palette().color(QPalette::Base), QColor(0, 255, 255));
+    EXPECT_EQ(w.conto().agenzcc->palette().color(QPalette::Base), QColor(0, 255, 255));
     // It gets its colour back when the focus leaves it.
-    clickOn(w.firmecc);
-    EXPECT_NE(w.agenzcc->viewport()->palette().color(QPalette::Base), QColor(0, 255, 255));
-    clickOn(w.agenzcc);
+    clickOn(w.conto().firmecc);
+    EXPECT_NE(w.conto().agenzcc->viewport()->palette().color(QPalette::Base), QColor(0, 255, 255));
+    clickOn(w.conto().agenzcc);
     EXPECT_EQ(rows("select titolare, agenzia from infocc"), QStringList{"Rossi Mario|-"});
 
     // A write the engine refuses keeps it open too.
-    clickOn(w.agenzcc);
+    clickOn(w.conto().agenzcc);
     press(Qt::Key_A, Qt::ControlModifier);
     typeText("Centro");
     QFile file(table(data::kInfoccFile));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.resize(file.size() - 10));
     file.close();
-    clickOn(w.out[0]);
+    clickOn(w.conto().out[0]);
     EXPECT_EQ(messages.last().style, msg::Critical);
-    EXPECT_FALSE(w.PanCC->isHidden());
-    EXPECT_EQ(w.titolcc->text(), "Rossi Anna");
-    EXPECT_EQ(w.agenzcc->toPlainText(), "Centro");
+    EXPECT_FALSE(w.conto().PanCC->isHidden());
+    EXPECT_EQ(w.conto().titolcc->text(), "Rossi Anna");
+    EXPECT_EQ(w.conto().agenzcc->toPlainText(), "Centro");
 }
 
 TEST_F(AccountViews, ANewAccountWhoseNumberCannotBeLookedUpIsRefused) {
     lastShown(data::kTr9figNumerocc, QString());
     assegni& w = open();
-    clickOn(w.apricc[0]);
-    ASSERT_TRUE(w.numcc->isEnabled());
+    clickOn(w.apricc(0));
+    ASSERT_TRUE(w.conto().numcc->isEnabled());
     // An account already registered under that number.
-    for (const auto& [box, text] : {std::pair{w.numcc, "it001"},
-                                    {w.titolcc, "Bianchi"},
-                                    {w.istitcc, "Banca Due"},
-                                    {w.ABIcc, "1"},
-                                    {w.CABcc, "2"}}) {
+    for (const auto& [box, text] : {std::pair{w.conto().numcc, "it001"},
+                                    {w.conto().titolcc, "Bianchi"},
+                                    {w.conto().istitcc, "Banca Due"},
+                                    {w.conto().ABIcc, "1"},
+                                    {w.conto().CABcc, "2"}}) {
         clickOn(box);
         typeText(text);
     }
-    clickOn(w.out[0]);
+    clickOn(w.conto().out[0]);
     EXPECT_EQ(messages.last().text,
               QString::fromUtf8("Il Conto it001 è già registrato : registrazione non consentita"));
-    EXPECT_EQ(QApplication::focusWidget(), w.numcc);
+    EXPECT_EQ(QApplication::focusWidget(), w.conto().numcc);
     // A number free, but the registry cannot be read: nothing is added.
-    replaceText(w.numcc, "AB9");
+    replaceText(w.conto().numcc, "AB9");
     QFile file(table(data::kInfoccFile));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const qint64 size = file.size();
     ASSERT_TRUE(file.resize(size - 10));
     file.close();
-    clickOn(w.out[0]);
+    clickOn(w.conto().out[0]);
     EXPECT_EQ(messages.last().style, msg::Critical);
-    EXPECT_FALSE(w.PanCC->isHidden());
+    EXPECT_FALSE(w.conto().PanCC->isHidden());
     EXPECT_EQ(QFileInfo(table(data::kInfoccFile)).size(), size - 10);
 }
 
@@ -202,7 +202,7 @@ TEST_F(AccountViews, TheConditionsEditorNeverMovesAConditionToAnotherAccount) {
     ASSERT_FALSE(panel.Fram_Tassi->isHidden());
 
     // Another account: the editor closes and the grid lists that account's rows.
-    pick(w.numerocc, "100");
+    pick(w.conto().numerocc, "100");
     EXPECT_TRUE(panel.Fram_Tassi->isHidden());
     ASSERT_EQ(panel.righe().size(), 1);
     EXPECT_EQ(panel.righe()[0].massimo, 2000000);
@@ -216,7 +216,7 @@ TEST_F(AccountViews, TheConditionsEditorNeverMovesAConditionToAnotherAccount) {
 
     // Closed on one account and opened again on another: the grid is the new account's.
     clickOn(panel.Funz_con[5]);
-    pick(w.numerocc, "IT001");
+    pick(w.conto().numerocc, "IT001");
     conditions(w);
     ASSERT_FALSE(panel.Pan_Grid_Condiz->isHidden());
     ASSERT_EQ(panel.righe().size(), 1);

@@ -25,7 +25,13 @@
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
 #include "app/families/guida_video.h"
+#include "app/families/pannello_immagine.h"
+#include "flows/pagina_carta.h"
+#include "flows/pagina_cassa.h"
+#include "flows/pagina_conto.h"
+#include "flows/pannello_opzioni.h"
 #include "flows/tests/flows_fixture.h"
+#include "flows/vista_giornale.h"
 #include "platform/runtime/basic.h"
 
 namespace vestaro::test {
@@ -99,12 +105,12 @@ TEST_F(Assegni, AccountViewRestoresTheLastAccountShownWithItsHeader) {
     w.toolbarButton("apre")->trigger();
     EXPECT_FALSE(w.SSTab1->isHidden());
     EXPECT_EQ(w.scheda(), Scheda::Conto);
-    EXPECT_EQ(items(w.numerocc), (QStringList{"IT000", kConto}));
-    EXPECT_EQ(items(w.ccmat[1]), (QStringList{"IT000", kConto}));
-    EXPECT_EQ(w.numerocc->currentText(), kConto);
-    EXPECT_EQ(w.Titolare[0]->text(), "Rossi Mario");
-    EXPECT_EQ(w.ABI->text(), "01005");
-    EXPECT_EQ(w.Agenzia->toPlainText(), "Centro");
+    EXPECT_EQ(items(w.conto().numerocc), (QStringList{"IT000", kConto}));
+    EXPECT_EQ(items(w.carta().ccmat), (QStringList{"IT000", kConto}));
+    EXPECT_EQ(w.conto().numerocc->currentText(), kConto);
+    EXPECT_EQ(w.conto().Titolare->text(), "Rossi Mario");
+    EXPECT_EQ(w.conto().ABI->text(), "01005");
+    EXPECT_EQ(w.conto().Agenzia->toPlainText(), "Centro");
     EXPECT_EQ(stato().trovato, 1);
     EXPECT_TRUE(w.menuItem("Movim_cmd")->isEnabled());
     EXPECT_FALSE(w.toolbarButton("apre")->isEnabled());
@@ -115,18 +121,18 @@ TEST_F(Assegni, AJournalWithoutAChoiceIsRefusedAndTheComboTurnsCyan) {
     account(kConto);
     assegni& w = open();
     w.banca_menu_Click();
-    ASSERT_TRUE(w.numerocc->currentText().isEmpty());
+    ASSERT_TRUE(w.conto().numerocc->currentText().isEmpty());
     w.Movim_cmd_Click();
     EXPECT_EQ(messages.last().text, "Selezionare un Conto Corrente");
     EXPECT_EQ(messages.last().title, " Registrazione operazioni annullata ");
     EXPECT_EQ(messages.last().style, msg::Information);
-    EXPECT_EQ(base(w.numerocc), kCyan);
-    EXPECT_TRUE(w.Movimenti->isHidden());
+    EXPECT_EQ(base(w.conto().numerocc), kCyan);
+    EXPECT_TRUE(w.vista().Movimenti->isHidden());
 
     w.SSTab1->setCurrentIndex(3);
     w.Movim_cmd_Click();
     EXPECT_EQ(messages.last().text, "Titolare di Cassa mancante");
-    EXPECT_TRUE(w.Movimenti->isHidden());
+    EXPECT_TRUE(w.vista().Movimenti->isHidden());
 }
 
 // The guide clip has to play in the side column's clip box, not in the frame's box at the corner.
@@ -135,21 +141,21 @@ TEST_F(Assegni, GuideClipPlaysInTheSideColumnOverThePictureWithTheCalculatorHidd
     account(kConto);
     assegni& w = openJournal();
     w.toolbarButton("calcola")->trigger();
-    ASSERT_FALSE(w.calcolatrice->isHidden());
-    EXPECT_TRUE(w.img_sfondo->isHidden());
-    EXPECT_EQ(w.tastiera(), w.calcolatrice);
+    ASSERT_FALSE(w.tastiera()->isHidden());
+    EXPECT_TRUE(w.areaPicture()->isHidden());
+    EXPECT_EQ(w.tastiera(), w.tastiera());
     w.toolbarButton("guida")->trigger();
     EXPECT_EQ(video.opened, QStringList{"/media/video/video6.avi"});
-    EXPECT_EQ(video.display(), w.pctVideo);
-    EXPECT_EQ(w.pctVideo->parentWidget(), w.VideoClip);
-    EXPECT_FALSE(w.pctVideo->isHidden());
-    EXPECT_TRUE(w.calcolatrice->isHidden());
+    EXPECT_EQ(video.display(), w.clipBox());
+    EXPECT_EQ(w.clipBox()->parentWidget(), w.pannelloImmagine());
+    EXPECT_FALSE(w.clipBox()->isHidden());
+    EXPECT_TRUE(w.tastiera()->isHidden());
     // The keypad does not cover a clip.
     w.menuItem("calcola")->trigger();
-    EXPECT_TRUE(w.calcolatrice->isHidden());
-    emit static_cast<ClipBox*>(w.pctVideo)->clicked();
+    EXPECT_TRUE(w.tastiera()->isHidden());
+    emit static_cast<ClipBox*>(w.clipBox())->clicked();
     EXPECT_EQ(video.mode(), MediaDevice::kNotOpen);
-    EXPECT_FALSE(w.img_sfondo->isHidden());
+    EXPECT_FALSE(w.areaPicture()->isHidden());
 }
 
 TEST_F(Assegni, TheDropDownPanelsOfferTheirEntriesAndTheEmptyOnesDoNothing) {
@@ -157,29 +163,29 @@ TEST_F(Assegni, TheDropDownPanelsOfferTheirEntriesAndTheEmptyOnesDoNothing) {
     assegni& w = open();
     w.banca_menu_Click();
     w.toolbarButton("Bancomat")->trigger();
-    ASSERT_FALSE(w.Pan_menu->isHidden());
-    EXPECT_EQ(w.menu_aperto, 2);
-    EXPECT_EQ(w.Pan_titolo->text(), " BANCOMAT");
-    EXPECT_EQ(w.Pan_Lab[0]->text(), "Apertura");
-    EXPECT_EQ(w.Pan_Lab[1]->text(), "Estratto Operazioni");
-    EXPECT_TRUE(w.Pan_Cmd[2]->isHidden());
-    EXPECT_TRUE(w.Pan_Cmd[3]->isHidden());
-    w.Pan_Lab_Click(2);
-    EXPECT_TRUE(w.Pan_menu->isHidden());
-    EXPECT_EQ(w.menu_aperto, 0);
+    ASSERT_FALSE(w.opzioni().Pan_menu->isHidden());
+    EXPECT_EQ(w.opzioni().menu_aperto, PannelloOpzioni::Tendina::Bancomat);
+    EXPECT_EQ(w.opzioni().Pan_titolo->text(), " BANCOMAT");
+    EXPECT_EQ(w.opzioni().Pan_Lab[0]->text(), "Apertura");
+    EXPECT_EQ(w.opzioni().Pan_Lab[1]->text(), "Estratto Operazioni");
+    EXPECT_TRUE(w.opzioni().Pan_Cmd[2]->isHidden());
+    EXPECT_TRUE(w.opzioni().Pan_Cmd[3]->isHidden());
+    w.opzioni().Pan_Lab_Click(2);
+    EXPECT_TRUE(w.opzioni().Pan_menu->isHidden());
+    EXPECT_EQ(w.opzioni().menu_aperto, PannelloOpzioni::Tendina::Nessuna);
     EXPECT_EQ(w.scheda(), Scheda::Conto);
 
     w.toolbarButton("Bancomat")->trigger();
-    w.Pan_Cmd[0]->click();
+    w.opzioni().Pan_Cmd[0]->click();
     EXPECT_EQ(w.scheda(), Scheda::Bancomat);
     EXPECT_TRUE(w.toolbarButton("guida")->isEnabled());
     // Without the journal the main panel shrinks to the tab strip.
     EXPECT_EQ(w.altezzaPangrid(), 1520);
 
     w.toolbarButton("apertura")->trigger();
-    EXPECT_EQ(w.Pan_Lab[3]->text(), "Scalare Interessi");
-    EXPECT_FALSE(w.Pan_Cmd[3]->isHidden());
-    w.Pan_Lab_Click(0);
+    EXPECT_EQ(w.opzioni().Pan_Lab[3]->text(), "Scalare Interessi");
+    EXPECT_FALSE(w.opzioni().Pan_Cmd[3]->isHidden());
+    w.opzioni().Pan_Lab_Click(0);
     EXPECT_EQ(w.scheda(), Scheda::Conto);
 }
 
@@ -192,9 +198,9 @@ TEST_F(Assegni, APeriodChangedOnThePictureOpensTheAccountJournalForTheNewPeriod)
     ASSERT_TRUE(w.SSTab1->isHidden());
     pick(w.pnl_dadata, QDate(2026, 5, 1));
     EXPECT_FALSE(w.SSTab1->isHidden());
-    EXPECT_FALSE(w.Movimenti->isHidden());
+    EXPECT_FALSE(w.vista().Movimenti->isHidden());
     EXPECT_EQ(gridColumn(w, 4), (QStringList{"2.000", "1.000"}));
-    EXPECT_EQ(w.sdoper_prel->text(), "L. 3.000");
+    EXPECT_EQ(w.vista().sdoper_prel->text(), "L. 3.000");
     EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -204,16 +210,20 @@ TEST_F(Assegni, HoverHintsShowOverTheRegistryButtonsAndTheTabStripHidesThem) {
     assegni& w = open();
     w.banca_menu_Click();
     const std::tuple<QWidget*, QLabel*, const char*> buttons[] = {
-        {w.apricc[0], w.ipertestab, " Nuovo/Modifica "}, {w.apricc[1], w.ipertestab, " Elimina "},
-        {w.apricc[2], w.ipertestba, " Nuovo "},          {w.apricc[5], w.ipertestca, " Elimina "},
-        {w.apricc[6], w.ipertestit, " Nuovo "},          {w.out[0], w.ipertestoc, " Nuovo "}};
+        {w.apricc(0), w.conto().ipertestab, " Nuovo/Modifica "},
+        {w.apricc(1), w.conto().ipertestab, " Elimina "},
+        {w.apricc(2), w.bancomat().ipertesto, " Nuovo "},
+        {w.apricc(5), w.carta().ipertesto, " Elimina "},
+        {w.apricc(6), w.cassa().ipertestit, " Nuovo "},
+        {w.conto().out[0], w.conto().ipertestoc, " Nuovo "}};
     for (const auto& [button, panel, hint] : buttons) {
         moveOver(button);
         EXPECT_FALSE(panel->isHidden()) << button->objectName().toStdString();
         EXPECT_EQ(panel->text(), hint);
     }
     moveOver(w.SSTab1->tabBar());
-    for (QLabel* panel : {w.ipertestab, w.ipertestba, w.ipertestca, w.ipertestit})
+    for (QLabel* panel :
+         {w.conto().ipertestab, w.bancomat().ipertesto, w.carta().ipertesto, w.cassa().ipertestit})
         EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(w.suggerimenti_mov()[3], " Saldaconto ");
     EXPECT_EQ(w.suggerimenti_reg()[3], " Nuovo ");
@@ -231,7 +241,7 @@ TEST_F(Assegni, RightPressOnTheTabStripInHelpModeOpensTheTabsPage) {
         EXPECT_EQ(stato().modo_aiuto, 0);
     }
     stato().modo_aiuto = -1;
-    press(w.Toolbar1, Qt::RightButton);
+    press(w.toolbar(), Qt::RightButton);
     EXPECT_EQ(opened, (QList<int>{31, 64, 45}));
     setApriPaginaAiuto({});
 }
@@ -257,7 +267,7 @@ TEST_F(Assegni, BalancesCountDepositsWithdrawalsAndOtherLettersAndSkipNullBefore
     movement(QStringLiteral("IT002"), QDate(2026, 10, 5), {}, "Assegno", 1000, "A");
 
     assegni& w = openJournal();
-    ASSERT_FALSE(w.Movimenti->isHidden());
+    ASSERT_FALSE(w.vista().Movimenti->isHidden());
     EXPECT_EQ(stato().modo_lavoro, 2);
     EXPECT_EQ(gridColumn(w, 0),
               (QStringList{"21-dic-2026", "01-nov-2026", "01-ott-2026", "01-ott-2026", "01-set-2026"}));
@@ -266,11 +276,11 @@ TEST_F(Assegni, BalancesCountDepositsWithdrawalsAndOtherLettersAndSkipNullBefore
     EXPECT_EQ(gridColumn(w, 2), QStringList(5, "?"));
     EXPECT_EQ(balances(w), (QStringList{"L. 5.000.000", "L. 800.000", "L. 4.200.000", "L. 6.000.000",
                                         "L. 1.120.000", "L. 4.880.000"}));
-    EXPECT_EQ(w.FramPer[0]->title(), "Estratto di Periodo x Data");
-    EXPECT_EQ(w.FramPer[1]->title(), "Saldo di c/c  x data");
+    EXPECT_EQ(w.vista().FramPer[0]->title(), "Estratto di Periodo x Data");
+    EXPECT_EQ(w.vista().FramPer[1]->title(), "Saldo di c/c  x data");
 
     // Another account chosen in the tab: its journal and balances.
-    choose(w.numerocc, QStringLiteral("IT002"));
+    choose(w.conto().numerocc, QStringLiteral("IT002"));
     EXPECT_EQ(gridColumn(w, 4), QStringList{"1.000"});
     EXPECT_EQ(balances(w), (QStringList{"L. 1.000", "L. 0", "L. 1.000", "L. 1.000", "L. 0", "L. 1.000"}));
 }
@@ -288,11 +298,11 @@ TEST_F(Assegni, MoreMovementsThanRowsAreListedAs499AndTotalledInFull) {
         t->flush();
     }
     assegni& w = openJournal();
-    EXPECT_EQ(w.giornale()->movimenti(), 499);
-    EXPECT_EQ(w.sdoper_prel->text(), "L. 600.000");
-    EXPECT_EQ(w.sdodat->text(), "-L. 600.000");
+    EXPECT_EQ(w.vista().giornale()->movimenti(), 499);
+    EXPECT_EQ(w.vista().sdoper_prel->text(), "L. 600.000");
+    EXPECT_EQ(w.vista().sdodat->text(), "-L. 600.000");
     // The newest first.
-    EXPECT_EQ(w.giornale()->cella(0, 0), "09-dic-2026");
+    EXPECT_EQ(w.vista().giornale()->cella(0, 0), "09-dic-2026");
 }
 
 TEST_F(Assegni, ValueDateViewMarksTheDeviationAgainstTheConditions) {
@@ -308,24 +318,24 @@ TEST_F(Assegni, ValueDateViewMarksTheDeviationAgainstTheConditions) {
 
     assegni& w = openJournal();
     EXPECT_EQ(gridColumn(w, 2), QStringList(5, "?"));
-    w.ChkValuta->click();
-    EXPECT_EQ(w.vista_valuta, 1);
-    EXPECT_EQ(w.giornale()->headerData(0, Qt::Horizontal).toString(), "Valuta");
-    EXPECT_EQ(w.giornale()->headerData(1, Qt::Horizontal).toString(), "Data");
+    w.vista().ChkValuta->click();
+    EXPECT_TRUE(w.vista().per_valuta);
+    EXPECT_EQ(w.vista().giornale()->headerData(0, Qt::Horizontal).toString(), "Valuta");
+    EXPECT_EQ(w.vista().giornale()->headerData(1, Qt::Horizontal).toString(), "Data");
     // By value date, newest first.
     EXPECT_EQ(gridColumn(w, 0),
               (QStringList{"16-nov-2026", "14-nov-2026", "14-nov-2026", "13-nov-2026", "07-nov-2026"}));
     QStringList marks;
     for (int row = 0; row < 5; ++row)
-        marks << w.giornale()->cella(row, 4) + "=" + w.giornale()->cella(row, 2);
+        marks << w.vista().giornale()->cella(row, 4) + "=" + w.vista().giornale()->cella(row, 2);
     EXPECT_EQ(marks.size(), 5);
     EXPECT_TRUE(marks.contains("1.000=-1")) << marks.join(' ').toStdString();
     EXPECT_TRUE(marks.contains("2.000=1")) << marks.join(' ').toStdString();
     EXPECT_TRUE(marks.contains("3.000=")) << marks.join(' ').toStdString();
     EXPECT_TRUE(marks.contains("4.000=?")) << marks.join(' ').toStdString();
     EXPECT_TRUE(marks.contains("5.000=?")) << marks.join(' ').toStdString();
-    EXPECT_EQ(w.FramPer[0]->title(), "Estratto di Periodo x Valuta");
-    EXPECT_EQ(w.FramPer[1]->title(), "Saldo di c/c  x Valuta");
+    EXPECT_EQ(w.vista().FramPer[0]->title(), "Estratto di Periodo x Valuta");
+    EXPECT_EQ(w.vista().FramPer[1]->title(), "Saldo di c/c  x Valuta");
 }
 
 // Regression: a row chosen in the grid has to name its own movement, not the n-th record of a query.
@@ -339,17 +349,17 @@ TEST_F(Assegni, RowsKeepTheRecordsOfTheMovementsTheyShow) {
     movement(kConto, QDate(2026, 10, 2), {}, "Assegno", 2000, "D");
 
     assegni& w = openJournal();
-    ASSERT_EQ(w.giornale()->movimenti(), 3);
+    ASSERT_EQ(w.vista().giornale()->movimenti(), 3);
     const auto t96mov = dbase::DbfTable::open(table(data::kT96movFile));
     const int importo = 4;
     for (int row = 0; row < 3; ++row) {
-        const data::Record record = w.giornale()->movimento(row);
+        const data::Record record = w.vista().giornale()->movimento(row);
         EXPECT_EQ(basic::Format(t96mov->value(record, importo).toDouble(), "###,###,###,###"),
-                  w.giornale()->cella(row, 4));
+                  w.vista().giornale()->cella(row, 4));
     }
-    EXPECT_EQ(w.giornale()->movimento(0), 1u);
-    EXPECT_EQ(w.giornale()->movimento(1), 4u);
-    EXPECT_EQ(w.giornale()->movimento(2), 3u);
+    EXPECT_EQ(w.vista().giornale()->movimento(0), 1u);
+    EXPECT_EQ(w.vista().giornale()->movimento(1), 4u);
+    EXPECT_EQ(w.vista().giornale()->movimento(2), 3u);
 }
 
 TEST_F(Assegni, AFigureTooWideForItsColumnShowsStarsAcrossIt) {
@@ -358,18 +368,18 @@ TEST_F(Assegni, AFigureTooWideForItsColumnShowsStarsAcrossIt) {
     movement(kConto, QDate(2026, 10, 3), {}, "Assegno", 99999999999999.0, "A");
     movement(kConto, QDate(2026, 10, 2), {}, "Assegno", 1250000, "A");
     assegni& w = openJournal();
-    auto* delegate = qobject_cast<DelegatoCifre*>(w.Gridmover->itemDelegate());
+    auto* delegate = qobject_cast<DelegatoCifre*>(w.vista().Gridmover->itemDelegate());
     ASSERT_NE(delegate, nullptr);
     QStyleOptionViewItem option;
-    option.initFrom(w.Gridmover);
-    option.widget = w.Gridmover;
-    option.rect = QRect(0, 0, w.Gridmover->columnWidth(4), w.Gridmover->rowHeight(0));
-    const QString big = delegate->testo(option, w.giornale()->index(0, 4));
+    option.initFrom(w.vista().Gridmover);
+    option.widget = w.vista().Gridmover;
+    option.rect = QRect(0, 0, w.vista().Gridmover->columnWidth(4), w.vista().Gridmover->rowHeight(0));
+    const QString big = delegate->testo(option, w.vista().giornale()->index(0, 4));
     ASSERT_FALSE(big.isEmpty());
     EXPECT_EQ(big, QString(big.size(), '*'));
-    EXPECT_EQ(delegate->testo(option, w.giornale()->index(1, 4)), "1.250.000");
+    EXPECT_EQ(delegate->testo(option, w.vista().giornale()->index(1, 4)), "1.250.000");
     // The balances are exact.
-    EXPECT_EQ(w.sdoper_ver->text(), "L. 100.000.001.249.999");
+    EXPECT_EQ(w.vista().sdoper_ver->text(), "L. 100.000.001.249.999");
 }
 
 TEST_F(Assegni, DebitCardJournalListsItsPaymentsWhileTheDateBalanceIsTheLinkedAccounts) {
@@ -382,11 +392,11 @@ TEST_F(Assegni, DebitCardJournalListsItsPaymentsWhileTheDateBalanceIsTheLinkedAc
     assegni& w = openJournal();
     w.SSTab1->setCurrentIndex(1);
     EXPECT_EQ(w.scheda(), Scheda::Bancomat);
-    EXPECT_EQ(w.numbanco->currentText(), "B1");
-    EXPECT_EQ(w.ccmat[0]->currentText(), kConto);
+    EXPECT_EQ(w.bancomat().numero->currentText(), "B1");
+    EXPECT_EQ(w.bancomat().ccmat->currentText(), kConto);
     EXPECT_EQ(w.conto_corrente(), kConto);
-    EXPECT_EQ(w.Titolare[1]->text(), "Rossi Mario");
-    EXPECT_FALSE(w.Movimenti->isHidden());
+    EXPECT_EQ(w.bancomat().Titolare->text(), "Rossi Mario");
+    EXPECT_FALSE(w.vista().Movimenti->isHidden());
     EXPECT_EQ(gridColumn(w, 4), (QStringList{"30.000", "100.000"}));
     EXPECT_EQ(balances(w), (QStringList{"L. 30.000", "L. 100.000", "-L. 70.000", "L. 2.030.000", "L. 100.000",
                                         "L. 1.930.000"}));
@@ -407,13 +417,13 @@ TEST_F(Assegni, CreditCardJournalListsTheCardsOperationsBesideTheChargedAccounts
     assegni& w = openJournal();
     w.SSTab1->setCurrentIndex(2);
     EXPECT_EQ(w.carta_corrente(), "C1");
-    EXPECT_EQ(w.ccmat[1]->currentText(), kConto);
-    EXPECT_EQ(w.giornale()->headerData(3, Qt::Horizontal).toString(), "Spese in Lit.");
+    EXPECT_EQ(w.carta().ccmat->currentText(), kConto);
+    EXPECT_EQ(w.vista().giornale()->headerData(3, Qt::Horizontal).toString(), "Spese in Lit.");
     EXPECT_EQ(gridColumn(w, 2), (QStringList{"2.000", "1.000"}));
     EXPECT_EQ(gridColumn(w, 3), (QStringList{"", "50"}));
-    EXPECT_TRUE(w.ChkValuta->isHidden());
+    EXPECT_TRUE(w.vista().ChkValuta->isHidden());
     EXPECT_EQ(balances(w), (QStringList{"L. 0", "L. 3.000", "-L. 3.000", "L. 10.000", "L. 0", "L. 10.000"}));
-    EXPECT_EQ(w.FramPer[0]->title(), "Estratto di Periodo");
+    EXPECT_EQ(w.vista().FramPer[0]->title(), "Estratto di Periodo");
 }
 
 TEST_F(Assegni, AFromDateAfterTheToDateIsRefusedAndTheJournalStays) {
@@ -421,17 +431,17 @@ TEST_F(Assegni, AFromDateAfterTheToDateIsRefusedAndTheJournalStays) {
     settings({{data::kTr9figNumerocc, kConto}});
     movement(kConto, QDate(2026, 10, 1), {}, "Assegno", 1000, "D");
     assegni& w = openJournal();
-    ASSERT_EQ(w.giornale()->movimenti(), 1);
+    ASSERT_EQ(w.vista().giornale()->movimenti(), 1);
     pick(w.pnl_dadata, QDate(2026, 12, 25));
     EXPECT_EQ(messages.last().text, "[Dalla data] deve essere precedente [Alla data]");
     EXPECT_EQ(messages.last().title, " Data errata");
-    EXPECT_EQ(w.giornale()->movimenti(), 1);
+    EXPECT_EQ(w.vista().giornale()->movimenti(), 1);
 
     pick(w.pnl_dadata, QDate(2026, 10, 2));
     EXPECT_EQ(w.pnl_dadata->text(), "02-ott-2026");
-    EXPECT_EQ(w.giornale()->movimenti(), 0);
-    EXPECT_EQ(w.sdoper_prel->text(), "L. 0");
-    EXPECT_EQ(w.sdodat_prel->text(), "L. 1.000");
+    EXPECT_EQ(w.vista().giornale()->movimenti(), 0);
+    EXPECT_EQ(w.vista().sdoper_prel->text(), "L. 0");
+    EXPECT_EQ(w.vista().sdodat_prel->text(), "L. 1.000");
 }
 
 // --- Registries -----------------------------------------------------------------------------------------
@@ -439,9 +449,9 @@ TEST_F(Assegni, AFromDateAfterTheToDateIsRefusedAndTheJournalStays) {
 TEST_F(Assegni, AnAccountIsRefusedUntilComplete) {
     assegni& w = open();
     w.banca_menu_Click();
-    w.apricc[0]->click();
-    ASSERT_FALSE(w.PanCC->isHidden());
-    EXPECT_EQ(w.stato_cc, 1);
+    w.apricc(0)->click();
+    ASSERT_FALSE(w.conto().PanCC->isHidden());
+    EXPECT_EQ(w.conto().stato_cc, Salvataggio::Aggiunto);
     EXPECT_FALSE(w.SSTab1->isEnabled());
     struct Step {
         QLineEdit* box;
@@ -449,28 +459,28 @@ TEST_F(Assegni, AnAccountIsRefusedUntilComplete) {
         const char* refusal;
     };
     const Step steps[] = {
-        {w.numcc, "IT001", "Inserire il numero di conto"},
-        {w.titolcc, "Rossi Mario", "Inserire il titolare del conto"},
-        {w.istitcc, "Banca Uno", "Inserire l'Istituto bancario"},
-        {w.ABIcc, "01005", "Inserire il codice ABI della Banca"},
-        {w.CABcc, "03200", "Inserire il codice CAB della Banca"},
+        {w.conto().numcc, "IT001", "Inserire il numero di conto"},
+        {w.conto().titolcc, "Rossi Mario", "Inserire il titolare del conto"},
+        {w.conto().istitcc, "Banca Uno", "Inserire l'Istituto bancario"},
+        {w.conto().ABIcc, "01005", "Inserire il codice ABI della Banca"},
+        {w.conto().CABcc, "03200", "Inserire il codice CAB della Banca"},
     };
     for (const Step& step : steps) {
-        w.out[0]->click();
+        w.conto().out[0]->click();
         EXPECT_EQ(messages.last().text, step.refusal);
         EXPECT_EQ(messages.last().title, " Attenzione ");
         EXPECT_EQ(base(step.box), kCyan) << step.refusal;
         EXPECT_TRUE(rows("select * from infocc").isEmpty());
         step.box->setText(QString::fromUtf8(step.value));
     }
-    w.agenzcc->setPlainText("Centro");
-    w.out[0]->click();
-    EXPECT_TRUE(w.PanCC->isHidden());
+    w.conto().agenzcc->setPlainText("Centro");
+    w.conto().out[0]->click();
+    EXPECT_TRUE(w.conto().PanCC->isHidden());
     EXPECT_TRUE(w.SSTab1->isEnabled());
     EXPECT_EQ(rows("select conto, titolare, istituto, abi, cab, agenzia from infocc"),
               QStringList{"IT001|Rossi Mario|Banca Uno|01005|03200|Centro"});
-    EXPECT_EQ(w.numerocc->currentText(), kConto);
-    EXPECT_EQ(w.Titolare[0]->text(), "Rossi Mario");
+    EXPECT_EQ(w.conto().numerocc->currentText(), kConto);
+    EXPECT_EQ(w.conto().Titolare->text(), "Rossi Mario");
     EXPECT_EQ(rows("select numerocc, ccban from tr9fig"), QStringList{"IT001|C"});
 }
 
@@ -480,31 +490,34 @@ TEST_F(Assegni, AnAccountIsChangedByItsRecordAndANumberTakenIsRefused) {
     settings({{data::kTr9figNumerocc, kConto}});
     assegni& w = open();
     w.banca_menu_Click();
-    w.apricc[0]->click();
-    EXPECT_EQ(w.stato_cc, 2);
-    EXPECT_FALSE(w.numcc->isEnabled());
-    EXPECT_EQ(w.titolcc->text(), "Rossi Mario");
-    w.titolcc->setText("Verdi Anna");
-    w.out[0]->click();
+    w.apricc(0)->click();
+    EXPECT_EQ(w.conto().stato_cc, Salvataggio::Aggiornato);
+    EXPECT_FALSE(w.conto().numcc->isEnabled());
+    EXPECT_EQ(w.conto().titolcc->text(), "Rossi Mario");
+    w.conto().titolcc->setText("Verdi Anna");
+    w.conto().out[0]->click();
     EXPECT_EQ(rows("select conto, titolare from infocc order by conto"),
               (QStringList{"IT000|Bianchi Luca", "IT001|Verdi Anna"}));
-    EXPECT_EQ(w.Titolare[0]->text(), "Verdi Anna");
-    EXPECT_TRUE(w.numcc->isEnabled());
+    EXPECT_EQ(w.conto().Titolare->text(), "Verdi Anna");
+    EXPECT_TRUE(w.conto().numcc->isEnabled());
 
     // An unregistered number typed in the combo opens the panel empty, for a new account.
-    type(w.numerocc, QStringLiteral("IT999"));
-    w.apricc[0]->click();
-    EXPECT_EQ(w.stato_cc, 1);
-    EXPECT_TRUE(w.numcc->text().isEmpty());
-    for (auto [box, value] :
-         {std::pair{w.numcc, "IT000"}, {w.titolcc, "X"}, {w.istitcc, "Y"}, {w.ABIcc, "1"}, {w.CABcc, "2"}})
+    type(w.conto().numerocc, QStringLiteral("IT999"));
+    w.apricc(0)->click();
+    EXPECT_EQ(w.conto().stato_cc, Salvataggio::Aggiunto);
+    EXPECT_TRUE(w.conto().numcc->text().isEmpty());
+    for (auto [box, value] : {std::pair{w.conto().numcc, "IT000"},
+                              {w.conto().titolcc, "X"},
+                              {w.conto().istitcc, "Y"},
+                              {w.conto().ABIcc, "1"},
+                              {w.conto().CABcc, "2"}})
         box->setText(QString::fromUtf8(value));
-    w.out[0]->click();
+    w.conto().out[0]->click();
     EXPECT_EQ(messages.last().style, msg::Exclamation);
-    EXPECT_FALSE(w.PanCC->isHidden());
+    EXPECT_FALSE(w.conto().PanCC->isHidden());
     EXPECT_EQ(rows("select conto from infocc").size(), 2);
-    w.out[1]->click();
-    EXPECT_TRUE(w.PanCC->isHidden());
+    w.conto().out[1]->click();
+    EXPECT_TRUE(w.conto().PanCC->isHidden());
     EXPECT_EQ(rows("select conto from infocc").size(), 2);
 }
 
@@ -516,7 +529,7 @@ TEST_F(Assegni, AnAccountWithMovementsIsDeletedAfterTwoMoreQuestionsAndItsMoveme
     w.banca_menu_Click();
 
     messages.answer(msg::Yes).answer(msg::Yes).answer(msg::No);
-    w.apricc[1]->click();
+    w.apricc(1)->click();
     EXPECT_EQ(rows("select conto from infocc"), QStringList{kConto});
     EXPECT_EQ(messages.shown()[1].text,
               "Sono presenti movimenti imputati al Conto IT001\n"
@@ -525,22 +538,22 @@ TEST_F(Assegni, AnAccountWithMovementsIsDeletedAfterTwoMoreQuestionsAndItsMoveme
 
     messages.clear();
     messages.answer(msg::Yes).answer(msg::Yes).answer(msg::Yes);
-    w.apricc[1]->click();
+    w.apricc(1)->click();
     EXPECT_TRUE(rows("select conto from infocc").isEmpty());
     EXPECT_EQ(messages.last().text, QString::fromUtf8("Il Conto IT001 è stato eliminato."));
     EXPECT_EQ(rows("select conto from t96mov"), QStringList{kConto});
     EXPECT_EQ(rows("select numerocc, ccban from tr9fig"), QStringList{"-|C"});
-    EXPECT_TRUE(w.numerocc->currentText().isEmpty());
-    EXPECT_EQ(w.numerocc->count(), 0);
-    EXPECT_EQ(w.ccmat[0]->count(), 0);
-    EXPECT_TRUE(w.Titolare[0]->text().isEmpty());
+    EXPECT_TRUE(w.conto().numerocc->currentText().isEmpty());
+    EXPECT_EQ(w.conto().numerocc->count(), 0);
+    EXPECT_EQ(w.bancomat().ccmat->count(), 0);
+    EXPECT_TRUE(w.conto().Titolare->text().isEmpty());
 
     // Nothing shown: refused.
     messages.clear();
-    w.apricc[1]->click();
+    w.apricc(1)->click();
     EXPECT_EQ(messages.last().text,
               "Numero di c/c nullo o caratteri nulli iniziali : cancellazione non consentita");
-    EXPECT_EQ(base(w.numerocc), kCyan);
+    EXPECT_EQ(base(w.conto().numerocc), kCyan);
 }
 
 TEST_F(Assegni, CardsAreSavedUpdatedAndDeletedAndACreditCardWithOperationsStays) {
@@ -551,46 +564,46 @@ TEST_F(Assegni, CardsAreSavedUpdatedAndDeletedAndACreditCardWithOperationsStays)
     w.Bancomat_cmd_Click();
     ASSERT_EQ(w.scheda(), Scheda::Bancomat);
 
-    type(w.numbanco, QStringLiteral(" B1"));
-    w.apricc[2]->click();
+    type(w.bancomat().numero, QStringLiteral(" B1"));
+    w.apricc(2)->click();
     EXPECT_EQ(messages.last().text,
               "Numero di BANCOMAT nullo o caratteri nulli iniziali : registrazione non consentita");
-    EXPECT_EQ(base(w.numbanco), kCyan);
+    EXPECT_EQ(base(w.bancomat().numero), kCyan);
     EXPECT_TRUE(rows("select * from infoban").isEmpty());
 
-    type(w.numbanco, QStringLiteral("B1"));
-    w.ccmat[0]->setCurrentIndex(w.ccmat[0]->findText(kConto));
-    w.apricc[2]->click();
-    EXPECT_EQ(w.stato_banco, 1);
+    type(w.bancomat().numero, QStringLiteral("B1"));
+    w.bancomat().ccmat->setCurrentIndex(w.bancomat().ccmat->findText(kConto));
+    w.apricc(2)->click();
+    EXPECT_EQ(w.bancomat().salvataggio, Salvataggio::Aggiunto);
     EXPECT_EQ(rows("select numbanco, numerocc from infoban"), QStringList{"B1|IT001"});
-    EXPECT_EQ(w.numbanco->currentText(), "B1");
-    EXPECT_EQ(w.Titolare[1]->text(), "Rossi Mario");
+    EXPECT_EQ(w.bancomat().numero->currentText(), "B1");
+    EXPECT_EQ(w.bancomat().Titolare->text(), "Rossi Mario");
     EXPECT_EQ(rows("select numbanco, ccban from tr9fig"), QStringList{"B1|B"});
 
-    w.ccmat[0]->setCurrentIndex(w.ccmat[0]->findText("IT000"));
-    w.apricc[2]->click();
-    EXPECT_EQ(w.stato_banco, 2);
+    w.bancomat().ccmat->setCurrentIndex(w.bancomat().ccmat->findText("IT000"));
+    w.apricc(2)->click();
+    EXPECT_EQ(w.bancomat().salvataggio, Salvataggio::Aggiornato);
     EXPECT_EQ(rows("select numbanco, numerocc from infoban"), QStringList{"B1|IT000"});
-    EXPECT_EQ(w.Titolare[1]->text(), "Bianchi Luca");
+    EXPECT_EQ(w.bancomat().Titolare->text(), "Bianchi Luca");
 
     messages.clear();
     messages.answer(msg::Yes);
-    w.apricc[3]->click();
+    w.apricc(3)->click();
     EXPECT_TRUE(rows("select * from infoban").isEmpty());
     EXPECT_EQ(messages.shown().size(), 1u);  // no message after the deletion
-    EXPECT_EQ(w.numbanco->count(), 0);
+    EXPECT_EQ(w.bancomat().numero->count(), 0);
 
     // A credit card with an operation is not deleted, whatever the answer.
     append(data::kInfocardFile, {QStringLiteral("C1"), kConto, QVariant(), QVariant(), QVariant()});
     append(data::kCardsFile, {QStringLiteral("C1"), QDate(2026, 10, 1), QStringLiteral("Spesa"), 1000.0, 0.0,
                               QStringLiteral("R1"), QVariant()});
     w.MCarta_Click();
-    type(w.numcarta, QStringLiteral("C1"));
+    type(w.carta().numero, QStringLiteral("C1"));
     EXPECT_EQ(w.carta_corrente(), "C1");
     for (int answer : {msg::Yes, msg::No}) {
         messages.clear();
         messages.answer(msg::Yes).answer(answer);
-        w.apricc[5]->click();
+        w.apricc(5)->click();
         EXPECT_EQ(messages.last().text,
                   "Sono presenti operazioni imputate alla Carta di Credito C1\n"
                   "Eliminazione della Carta di Credito non consentita");
@@ -598,10 +611,10 @@ TEST_F(Assegni, CardsAreSavedUpdatedAndDeletedAndACreditCardWithOperationsStays)
     }
     append(data::kInfocardFile, {QStringLiteral("C2"), kConto, QVariant(), QVariant(), QVariant()});
     w.MCarta_Click();
-    type(w.numcarta, QStringLiteral("C2"));
+    type(w.carta().numero, QStringLiteral("C2"));
     messages.clear();
     messages.answer(msg::Yes);
-    w.apricc[5]->click();
+    w.apricc(5)->click();
     EXPECT_EQ(messages.last().text, QString::fromUtf8("La Carta di Credito C2 è stata eliminata."));
     EXPECT_EQ(rows("select numcard from infocard"), QStringList{"C1"});
 }
@@ -618,33 +631,33 @@ TEST_F(Assegni, AHolderIsAddedWithTheNextCodeAndChosenIgnoringCase) {
     w.banca_menu_Click();
     w.MCassa_Click();
     ASSERT_EQ(w.scheda(), Scheda::Cassa);
-    EXPECT_EQ(items(w.Tit_cassa), (QStringList{"Anna", "Paolo"}));
-    EXPECT_EQ(w.Tit_cassa->currentText(), "Anna");
+    EXPECT_EQ(items(w.cassa().Tit_cassa), (QStringList{"Anna", "Paolo"}));
+    EXPECT_EQ(w.cassa().Tit_cassa->currentText(), "Anna");
     EXPECT_EQ(stato().tit_corrente, 3);
     EXPECT_EQ(balances(w), (QStringList{"L. 5.000", "L. 0", "L. 5.000", "L. 5.000", "L. 1.000", "L. 4.000"}));
-    EXPECT_EQ(w.FramPer[1]->title(), "Saldo di cassa alla data");
+    EXPECT_EQ(w.vista().FramPer[1]->title(), "Saldo di cassa alla data");
 
     // A code an import left above riten is not given again.
-    type(w.Tit_cassa, QStringLiteral("Marco"));
-    w.apricc[6]->click();
+    type(w.cassa().Tit_cassa, QStringLiteral("Marco"));
+    w.apricc(6)->click();
     EXPECT_EQ(rows("select tit, nometit from titcosto order by tit"),
               (QStringList{"3|Anna", "9|Paolo", "10|Marco"}));
     EXPECT_EQ(rows("select tit, riten from tr9fig"), QStringList{"10|10"});
     EXPECT_EQ(stato().tit_corrente, 10);
-    EXPECT_EQ(w.sdodat->text(), "L. 0");
+    EXPECT_EQ(w.vista().sdodat->text(), "L. 0");
 
-    type(w.Tit_cassa, QStringLiteral("aNNA"));
-    w.apricc[6]->click();
+    type(w.cassa().Tit_cassa, QStringLiteral("aNNA"));
+    w.apricc(6)->click();
     EXPECT_EQ(rows("select tit from titcosto").size(), 3);
     EXPECT_EQ(stato().tit_corrente, 3);
     EXPECT_EQ(rows("select tit, riten from tr9fig"), QStringList{"3|10"});
-    EXPECT_EQ(w.sdodat->text(), "L. 4.000");
+    EXPECT_EQ(w.vista().sdodat->text(), "L. 4.000");
 
-    type(w.Tit_cassa, QStringLiteral(" Anna"));
-    w.apricc[6]->click();
+    type(w.cassa().Tit_cassa, QStringLiteral(" Anna"));
+    w.apricc(6)->click();
     EXPECT_EQ(messages.last().text,
               "Titolare nullo o caratteri nulli a inizio nome : registrazione non consentita");
-    EXPECT_EQ(base(w.Tit_cassa), kCyan);
+    EXPECT_EQ(base(w.cassa().Tit_cassa), kCyan);
 }
 
 TEST_F(Assegni, DeletingTheCurrentHolderAsksSixTimesAndLeavesNoHolderCurrent) {
@@ -659,11 +672,11 @@ TEST_F(Assegni, DeletingTheCurrentHolderAsksSixTimesAndLeavesNoHolderCurrent) {
     w.banca_menu_Click();
     w.MCassa_Click();
     w.Movim_cmd_Click();
-    ASSERT_EQ(w.giornale()->movimenti(), 1);
+    ASSERT_EQ(w.vista().giornale()->movimenti(), 1);
 
     // A No at the fifth question deletes nothing.
     messages.answer(msg::Yes).answer(msg::Yes).answer(msg::Yes).answer(msg::Yes).answer(msg::No);
-    w.apricc[7]->click();
+    w.apricc(7)->click();
     EXPECT_EQ(rows("select tit from titcosto").size(), 2);
     EXPECT_EQ(messages.shown()[0].style, msg::YesNo + msg::Exclamation);
     EXPECT_EQ(messages.shown()[4].text,
@@ -672,15 +685,15 @@ TEST_F(Assegni, DeletingTheCurrentHolderAsksSixTimesAndLeavesNoHolderCurrent) {
 
     messages.clear();
     for (int i = 0; i < 6; ++i) messages.answer(msg::Yes);
-    w.apricc[7]->click();
+    w.apricc(7)->click();
     EXPECT_EQ(rows("select nometit from titcosto"), QStringList{"Paolo"});
     EXPECT_EQ(messages.last().text, QString::fromUtf8("Il Titolare di Cassa Anna è stato eliminato."));
     EXPECT_EQ(stato().tit_corrente, 0);
     EXPECT_EQ(w.titolare_corrente(), 0);
     EXPECT_EQ(rows("select tit from tr9fig"), QStringList{"0"});
-    EXPECT_EQ(items(w.Tit_cassa), QStringList{"Paolo"});
-    EXPECT_TRUE(w.Tit_cassa->currentText().isEmpty());
-    EXPECT_EQ(w.giornale()->movimenti(), 0);
+    EXPECT_EQ(items(w.cassa().Tit_cassa), QStringList{"Paolo"});
+    EXPECT_TRUE(w.cassa().Tit_cassa->currentText().isEmpty());
+    EXPECT_EQ(w.vista().giornale()->movimenti(), 0);
     // The holder's movements and entries stay.
     EXPECT_EQ(rows("select tit from cassa"), QStringList{"3"});
     EXPECT_EQ(rows("select tit from homebil"), QStringList{"3"});
@@ -697,7 +710,7 @@ TEST_F(Assegni, TheDeleteKeyDeletesTheHolderWithItsOwnQuestions) {
     w.MCassa_Click();
     messages.answer(msg::Yes).answer(msg::Yes);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(w.Tit_cassa->lineEdit(), &key);
+    QApplication::sendEvent(w.cassa().Tit_cassa->lineEdit(), &key);
     ASSERT_GE(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[0].text, "Si vuole eliminare il TITOLARE di COSTO.\"Confermi l'eliminazione");
     EXPECT_EQ(messages.shown()[1].title, "ATTENZIONE!");

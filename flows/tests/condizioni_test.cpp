@@ -177,8 +177,8 @@ TEST_F(Conditions, ValueDaysAddTheirReasonOnceAndTheJournalFollowsThem) {
 
     const auto deviation = [&] {
         w.Movim_cmd_Click();
-        if (w.vista_valuta == 0) w.ChkValuta->click();
-        return w.giornale()->cella(0, 2);
+        if (!w.vista().per_valuta) w.vista().ChkValuta->click();
+        return w.vista().giornale()->cella(0, 2);
     };
     EXPECT_EQ(deviation(), "2");
 

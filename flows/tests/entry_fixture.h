@@ -16,12 +16,18 @@
 #include "flows/Pan_mov.h"
 #include "flows/assegni.h"
 #include "flows/gridfut.h"
+#include "flows/pagina_carta.h"
+#include "flows/pagina_cassa.h"
+#include "flows/pagina_conto.h"
+#include "flows/pannello_opzioni.h"
+#include "flows/vista_giornale.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
 #include "platform/dbase/file_io.h"
 #include "tests/support/failing_writes.h"
 #include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/table_rows.h"
 
 namespace vestaro::test {
 
@@ -90,24 +96,8 @@ protected:
 
     // Every row of a query on the test's tables, its fields joined with "|" (Null as "-", dates ISO).
     QStringList rows(const QString& sql) const {
-        QStringList out;
         auto db = dbase::Connection::open(dbase.path());
-        auto rs = dbase::Dynaset::open(db, sql);
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                if (!v.isValid())
-                    fields << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::Double)
-                    fields << QString::number(v.toDouble(), 'f', 0);
-                else if (v.typeId() == QMetaType::QDate)
-                    fields << v.toDate().toString(Qt::ISODate);
-                else
-                    fields << v.toString();
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
+        const QStringList out = righe_query(db, sql);
         db->close();
         return out;
     }
@@ -128,7 +118,7 @@ protected:
         EXPECT_NE(w, nullptr);
         w->banca_menu_Click();
         w->Movim_cmd_Click();
-        EXPECT_FALSE(w->Movimenti->isHidden());
+        EXPECT_FALSE(w->vista().Movimenti->isHidden());
         return *w;
     }
     // The window opened on another tab's journal.

@@ -10,9 +10,15 @@
 #include "data/flows_tables.h"
 #include "data/ledger_tables.h"
 #include "flows/assegni.h"
+#include "flows/pagina_carta.h"
+#include "flows/pagina_cassa.h"
+#include "flows/pagina_conto.h"
+#include "flows/pannello_opzioni.h"
+#include "flows/vista_giornale.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "tests/support/area_fixture.h"
 #include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
 
@@ -20,23 +26,8 @@ namespace vestaro::test {
 
 // The main window on the shared installation, with its own copy of the working database: the
 // money-flows window opens on tables the test fills beforehand.
-class Flows : public Frame {
+class Flows : public TabelleProprie {
 protected:
-    void configure() override {
-        const QDir source(installation() + QStringLiteral("/dbase"));
-        for (const QString& file : source.entryList(QDir::Files)) {
-            QFile::remove(dbase.file(file));
-            QFile::copy(source.filePath(file), dbase.file(file));
-        }
-        stato().dir_dbase = dbase.path();
-        stato().immagini_desktop = 1;
-    }
-
-    void TearDown() override {
-        Frame::TearDown();
-        QCoreApplication::processEvents();
-    }
-
     // Opens the window as the File menu does.
     assegni& open() {
         apri_banca();
@@ -52,13 +43,6 @@ protected:
         return window;
     }
 
-    QString table(const char* file) const { return dbase.file(QLatin1String(file)); }
-
-    void append(const char* file, const QList<QVariant>& values) const {
-        const auto t = dbase::DbfTable::open(table(file));
-        t->append(values);
-        t->flush();
-    }
     void account(const QString& conto, const QString& titolare = QStringLiteral("Rossi Mario")) const {
         append(data::kInfoccFile,
                {conto, titolare, QStringLiteral("Banca Uno"), QStringLiteral("01005"),
@@ -86,41 +70,17 @@ protected:
         t->flush();
     }
 
-    // Every row of a query on the test's tables, its fields joined with "|" (Null as "-").
-    QStringList rows(const QString& sql) const {
-        QStringList out;
-        auto db = dbase::Connection::open(dbase.path());
-        auto rs = dbase::Dynaset::open(db, sql);
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                if (!v.isValid())
-                    fields << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::Double)
-                    fields << QString::number(v.toDouble(), 'f', 0);
-                else if (v.typeId() == QMetaType::QDate)
-                    fields << v.toDate().toString(Qt::ISODate);
-                else
-                    fields << v.toString();
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
-        db->close();
-        return out;
-    }
-
     // One column of the journal's listed rows.
     static QStringList gridColumn(const assegni& window, int column) {
         QStringList out;
-        for (int row = 0; row < window.giornale()->movimenti(); ++row)
-            out << window.giornale()->cella(row, column);
+        for (int row = 0; row < window.vista().giornale()->movimenti(); ++row)
+            out << window.vista().giornale()->cella(row, column);
         return out;
     }
     // The six balance values as shown: period in, out, balance; to the date in, out, balance.
     static QStringList balances(const assegni& w) {
-        return {w.sdoper_ver->text(), w.sdoper_prel->text(), w.sdoper->text(),
-                w.sdodat_ver->text(), w.sdodat_prel->text(), w.sdodat->text()};
+        return {w.vista().sdoper_ver->text(), w.vista().sdoper_prel->text(), w.vista().sdoper->text(),
+                w.vista().sdodat_ver->text(), w.vista().sdodat_prel->text(), w.vista().sdodat->text()};
     }
     static QStringList items(const QComboBox* combo) {
         QStringList out;
@@ -139,8 +99,6 @@ protected:
         combo->setCurrentIndex(-1);
         combo->setEditText(text);
     }
-
-    TempFolder dbase;
 };
 
 }  // namespace vestaro::test

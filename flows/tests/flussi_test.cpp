@@ -80,20 +80,20 @@ TEST_F(MoneyFlows, ConditionsTransferAndSettlementShowInTheJournalsAndBalances) 
 
     w.Conti_Cmd_Click();
     w.Movim_cmd_Click();
-    w.ChkValuta->click();
+    w.vista().ChkValuta->click();
     QStringList reasons;
-    for (int row = 0; row < w.giornale()->movimenti(); ++row)
-        reasons << w.giornale()->cella(row, 3) + "=" + w.giornale()->cella(row, 2);
+    for (int row = 0; row < w.vista().giornale()->movimenti(); ++row)
+        reasons << w.vista().giornale()->cella(row, 3) + "=" + w.vista().giornale()->cella(row, 2);
     EXPECT_TRUE(reasons.contains("Giroconto=")) << "the transfer keeps to its 0 value days";
     EXPECT_TRUE(reasons.contains("Saldo Carta di Credito=?")) << reasons.join(' ').toStdString();
     EXPECT_TRUE(reasons.contains("Spese Carta di Credito=?")) << reasons.join(' ').toStdString();
     // 900.000 in; 100.000 transferred, 100.000 charged and 1.000 of fees out.
-    EXPECT_EQ(w.sdodat->text(), "L. 699.000");
+    EXPECT_EQ(w.vista().sdodat->text(), "L. 699.000");
 
     w.MCassa_Click();
-    choose(w.Tit_cassa, QStringLiteral("Mario"));
+    choose(w.cassa().Tit_cassa, QStringLiteral("Mario"));
     w.Movim_cmd_Click();
-    EXPECT_EQ(w.sdodat->text(), "L. 100.000");
+    EXPECT_EQ(w.vista().sdodat->text(), "L. 100.000");
 }
 
 }  // namespace

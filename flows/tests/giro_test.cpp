@@ -162,7 +162,7 @@ TEST_F(Giro, AFailingWriteOfTheSecondRowLeavesBothTablesAsTheyWere) {
 TEST_F(Giro, TheDialogRegistersATransferToCashAndTheJournalShowsIt) {
     settings({{data::kTr9figNumerocc, kConto}});
     assegni& w = openJournal();
-    ASSERT_EQ(w.giornale()->movimenti(), 0);
+    ASSERT_EQ(w.vista().giornale()->movimenti(), 0);
     transfer(w, [&](giro& d) {
         EXPECT_EQ(d.windowTitle(), "Operazione di Giroconto");
         EXPECT_EQ(d.Daravere[0]->text(), "A");
@@ -197,7 +197,7 @@ TEST_F(Giro, TheDialogRegistersATransferToCashAndTheJournalShowsIt) {
     EXPECT_EQ(movements(),
               QStringList{"IT001|2026-12-21|2026-12-21|Giroconto|1250000|D|Cassa Anna|-|per la spesa|-"});
     EXPECT_EQ(cashRows(), QStringList{"2|2026-12-21|Giroconto|A|1250000|-"});
-    EXPECT_EQ(w.giornale()->movimenti(), 1) << "the journal is rebuilt when the dialog closes";
+    EXPECT_EQ(w.vista().giornale()->movimenti(), 1) << "the journal is rebuilt when the dialog closes";
 }
 
 TEST_F(Giro, RefusalsKeepTheDialogOpenAndWriteNothing) {
@@ -253,7 +253,7 @@ TEST_F(Giro, TheButtonsShowTheirHintsAndAMoveOverAFrameHidesThem) {
 TEST_F(Giro, APageWithNothingChosenRefusesTheTransfer) {
     assegni& w = open();
     w.banca_menu_Click();
-    ASSERT_TRUE(w.numerocc->currentText().isEmpty());
+    ASSERT_TRUE(w.conto().numerocc->currentText().isEmpty());
     w.menuItem("MGiro")->trigger();
     EXPECT_EQ(messages.last().text, "Selezionare un Conto Corrente");
     EXPECT_EQ(messages.last().title, " Funzione Giroconto annullata ");

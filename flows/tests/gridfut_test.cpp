@@ -10,6 +10,7 @@
 #include "platform/dbase/file_io.h"
 #include "tests/support/failing_writes.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/table_rows.h"
 #include "tests/support/temp_folder.h"
 
 namespace vestaro {
@@ -53,26 +54,7 @@ protected:
     }
 
     // Every row of a query, its fields joined with "|" (Null as "-").
-    QStringList rows(const QString& sql) const {
-        QStringList out;
-        auto rs = Dynaset::open(db, sql);
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                if (!v.isValid())
-                    fields << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::Double)
-                    fields << QString::number(v.toDouble(), 'f', 0);
-                else if (v.typeId() == QMetaType::QDate)
-                    fields << v.toDate().toString(Qt::ISODate);
-                else
-                    fields << v.toString();
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) const { return test::righe_query(db, sql); }
     QStringList journal() const {
         return rows(QStringLiteral("select datareg, importo, daravere, fatto, tit, residuo from homebil"));
     }

@@ -106,26 +106,25 @@ TEST_F(Layout, AHintShowsBesideItsButtonsAndMovesNothing) {
         int first;
         const char* text;
     };
-    const Case cases[] = {{0, w.ipertestab, 0, " Nuovo/Modifica "},
-                          {1, w.ipertestba, 2, " Nuovo "},
-                          {2, w.ipertestca, 4, " Nuovo "},
-                          {3, w.ipertestit, 6, " Nuovo "}};
+    const Case cases[] = {{0, w.conto().ipertestab, 0, " Nuovo/Modifica "},
+                          {1, w.bancomat().ipertesto, 2, " Nuovo "},
+                          {2, w.carta().ipertesto, 4, " Nuovo "},
+                          {3, w.cassa().ipertestit, 6, " Nuovo "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         w.SSTab1->setCurrentIndex(c.tab);
-        expectHintBesideButtons(w.pangrid, c.hint, {w.apricc[size_t(c.first)], w.apricc[size_t(c.first) + 1]},
-                                c.text);
+        expectHintBesideButtons(w.pangrid, c.hint, {w.apricc(c.first), w.apricc(c.first + 1)}, c.text);
     }
 
     w.SSTab1->setCurrentIndex(0);
-    w.apricc[0]->click();
-    ASSERT_TRUE(w.PanCC->isVisible());
-    expectHintBesideButtons(w.pangrid, w.ipertestoc, {w.out[0], w.out[1]}, " Nuovo ");
-    w.out[1]->click();
+    w.apricc(0)->click();
+    ASSERT_TRUE(w.conto().PanCC->isVisible());
+    expectHintBesideButtons(w.pangrid, w.conto().ipertestoc, {w.conto().out[0], w.conto().out[1]}, " Nuovo ");
+    w.conto().out[1]->click();
 
     w.Movim_cmd_Click();
     RegistraMovimento& e = entryOf(w);
-    expectHintBesideButtons(w.pangrid, w.ipertemov, {e.mov[0], e.mov[1], e.mov[2], e.mov[3]},
+    expectHintBesideButtons(w.pangrid, w.vista().ipertemov, {e.mov[0], e.mov[1], e.mov[2], e.mov[3]},
                             " Nuova Registrazione ");
 }
 
@@ -185,24 +184,24 @@ TEST_F(Layout, TheAccountPageShowsItsRowsWholeAfterEachRegistryStep) {
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"delete",
          [&] {
-             w.apricc[1]->click();
+             w.apricc(1)->click();
              EXPECT_TRUE(rows(QStringLiteral("select conto from infocc")).isEmpty());
          }},
         {"save",
          [&] {
-             w.apricc[0]->click();
-             w.numcc->setText(QStringLiteral("IT002"));
-             w.titolcc->setText(QStringLiteral("Bianchi Luca"));
-             w.istitcc->setText(QStringLiteral("Banca Due"));
-             w.ABIcc->setText(QStringLiteral("02008"));
-             w.CABcc->setText(QStringLiteral("01600"));
-             w.out[0]->click();
-             EXPECT_EQ(w.numerocc->currentText(), "IT002");
+             w.apricc(0)->click();
+             w.conto().numcc->setText(QStringLiteral("IT002"));
+             w.conto().titolcc->setText(QStringLiteral("Bianchi Luca"));
+             w.conto().istitcc->setText(QStringLiteral("Banca Due"));
+             w.conto().ABIcc->setText(QStringLiteral("02008"));
+             w.conto().CABcc->setText(QStringLiteral("01600"));
+             w.conto().out[0]->click();
+             EXPECT_EQ(w.conto().numerocc->currentText(), "IT002");
          }},
         {"cancel",
          [&] {
-             w.apricc[0]->click();
-             w.out[1]->click();
+             w.apricc(0)->click();
+             w.conto().out[1]->click();
          }},
         {"tab change",
          [&] {
@@ -214,7 +213,7 @@ TEST_F(Layout, TheAccountPageShowsItsRowsWholeAfterEachRegistryStep) {
     for (const auto& [name, step] : steps) {
         SCOPED_TRACE(name);
         step();
-        ASSERT_TRUE(w.PanCC->isHidden());
+        ASSERT_TRUE(w.conto().PanCC->isHidden());
         expectNothingClipped(w.pangrid);
     }
 }
@@ -227,7 +226,7 @@ TEST_F(Layout, ANewEntryOfEachKindTakesItsOwnRoomUnderTheJournal) {
     for (const auto opening : openings) {
         assegni& w = openJournal(opening);
         SCOPED_TRACE(w.SSTab1->currentIndex());
-        ASSERT_FALSE(w.Movimenti->isHidden());
+        ASSERT_FALSE(w.vista().Movimenti->isHidden());
         RegistraMovimento& e = entryOf(w);
         for (int step = 0; step < 2; ++step) {
             if (step == 0)
@@ -235,7 +234,7 @@ TEST_F(Layout, ANewEntryOfEachKindTakesItsOwnRoomUnderTheJournal) {
             else
                 e.mov_Click(RegistraMovimento::kAnnulla);
             expectNothingClipped(w.pangrid);
-            EXPECT_FALSE(onScreen(w.Gridmover).intersects(onScreen(w.Pan_mov)));
+            EXPECT_FALSE(onScreen(w.vista().Gridmover).intersects(onScreen(w.vista().Pan_mov)));
         }
         delete finestra_area(kBanca);
     }

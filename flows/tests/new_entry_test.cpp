@@ -45,9 +45,9 @@ protected:
 TEST_F(NewEntry, AJournalClosedWithoutAnEntryLeavesTheToDateForTheNext) {
     assegni& w = openJournal();
     button(w, RegistraMovimento::kAnnulla);
-    ASSERT_TRUE(w.Movimenti->isHidden());
+    ASSERT_TRUE(w.vista().Movimenti->isHidden());
     w.menuItem("Movim_cmd")->trigger();
-    ASSERT_FALSE(w.Movimenti->isHidden());
+    ASSERT_FALSE(w.vista().Movimenti->isHidden());
     button(w, RegistraMovimento::kRegistra);
     RegistraMovimento& e = entryOf(w);
     EXPECT_EQ(e.pnl_datareg->date(), QDate(2026, 12, 21));

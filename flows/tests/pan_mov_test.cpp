@@ -72,8 +72,8 @@ TEST_F(EntryWindow, ANewDepositIsSavedAsReadAndASecondSaveAppendsAnother) {
     assegni& w = openJournal();
     RegistraMovimento& e = entryOf(w);
     e.mov_Click(RegistraMovimento::kRegistra);
-    EXPECT_EQ(w.tipo_mov, 1);
-    EXPECT_EQ(w.modo_mov, 1);
+    EXPECT_EQ(w.tipo_mov, TipoMov::Nuovo);
+    EXPECT_EQ(w.modo_mov, ModoMov::Conto);
     EXPECT_EQ(e.Darave->text(), "Versa");
     EXPECT_EQ(e.causali(), (QStringList{"Stipendio", "Versamento"}));
     EXPECT_FALSE(w.SSTab1->isEnabled());
@@ -84,7 +84,7 @@ TEST_F(EntryWindow, ANewDepositIsSavedAsReadAndASecondSaveAppendsAnother) {
     EXPECT_TRUE(messages.shown().empty()) << messages.texts().join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(e.importo->text(), "1500000");
     EXPECT_EQ(accountRows(), QStringList{"IT001|2026-12-21|2026-12-21|versamento|1500000|A|N. 12|nota|-"});
-    EXPECT_EQ(w.giornale()->movimenti(), 1);
+    EXPECT_EQ(w.vista().giornale()->movimenti(), 1);
     // The entry stays open: a second save appends a second, identical movement.
     e.mov_Click(RegistraMovimento::kRegistra);
     EXPECT_EQ(accountRows().size(), 2);
@@ -176,7 +176,7 @@ TEST_F(EntryWindow, AChosenRowRewritesItsOwnMovementAndKeepsItsPostedMark) {
     RegistraMovimento& e = entryOf(w);
     // The newest first: row 0 is the posted deposit.
     e.Gridmover_Click(0, 0);
-    EXPECT_EQ(w.tipo_mov, 2);
+    EXPECT_EQ(w.tipo_mov, TipoMov::Scelto);
     EXPECT_EQ(e.importo->text(), "1000");
     EXPECT_EQ(e.Darave->text(), "Versa");
     EXPECT_EQ(e.Cau_mov->currentText(), "Versamento");
@@ -228,21 +228,21 @@ TEST_F(EntryWindow, DeleteAsksThenDeletesTheChosenMovementAndClosesTheEntry) {
     messages.answer(msg::Yes);
     e.mov_Click(RegistraMovimento::kElimina);
     EXPECT_EQ(accountRows(), QStringList{"IT001|2026-12-01|2026-12-01|Versamento|1000|A|rif|-|-"});
-    EXPECT_EQ(w.modo_mov, 0);
+    EXPECT_EQ(w.modo_mov, ModoMov::Nessuno);
     EXPECT_TRUE(w.SSTab1->isEnabled());
-    EXPECT_EQ(w.giornale()->movimenti(), 1);
+    EXPECT_EQ(w.vista().giornale()->movimenti(), 1);
     // With no entry open the cancel button closes the journal.
     e.mov_Click(RegistraMovimento::kAnnulla);
-    EXPECT_TRUE(w.Movimenti->isHidden());
+    EXPECT_TRUE(w.vista().Movimenti->isHidden());
 }
 
 TEST_F(EntryWindow, DeleteKeyOnBilClearsThePostedMarkAndElsewhereDoesNothing) {
     movement(QDate(2026, 12, 1), 1000, "A", "Versamento", "B");
     assegni& w = openJournal();
     const auto press = [&w](int column) {
-        w.Gridmover->setCurrentIndex(w.giornale()->index(0, column));
+        w.vista().Gridmover->setCurrentIndex(w.vista().giornale()->index(0, column));
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(w.Gridmover, &key);
+        QCoreApplication::sendEvent(w.vista().Gridmover, &key);
     };
     press(3);
     EXPECT_TRUE(messages.shown().empty());
@@ -253,14 +253,14 @@ TEST_F(EntryWindow, DeleteKeyOnBilClearsThePostedMarkAndElsewhereDoesNothing) {
     messages.answer(msg::Yes);
     press(7);
     EXPECT_EQ(accountRows().value(0).section(QLatin1Char('|'), 8), "-");
-    EXPECT_EQ(w.giornale()->cella(0, 7), QString());
+    EXPECT_EQ(w.vista().giornale()->cella(0, 7), QString());
 }
 
 TEST_F(EntryWindow, CardSaveNeedsAReferenceAndItsFeeIsReadLikeAnAmount) {
     assegni& w = openJournal(&assegni::MCarta_Click);
     RegistraMovimento& e = entryOf(w);
     e.mov_Click(RegistraMovimento::kRegistra);
-    EXPECT_EQ(w.modo_mov, 2);
+    EXPECT_EQ(w.modo_mov, ModoMov::Carta);
     EXPECT_EQ(e.Darave->text(), "Preleva");
     EXPECT_FALSE(e.Darave->isEnabled());
     EXPECT_TRUE(e.pnl_dataval->isHidden());
@@ -286,7 +286,7 @@ TEST_F(EntryWindow, TheFirstCashEntrySavesADepositAndTheDirectionThenSwitches) {
     assegni& w = openJournal(&assegni::MCassa_Click);
     RegistraMovimento& e = entryOf(w);
     e.mov_Click(RegistraMovimento::kRegistra);
-    EXPECT_EQ(w.modo_mov, 3);
+    EXPECT_EQ(w.modo_mov, ModoMov::Cassa);
     EXPECT_EQ(e.Darave->text(), QString());
     EXPECT_TRUE(e.estremi->isHidden());
     type(e, QStringLiteral("7.000"), QStringLiteral("Mancia"));
@@ -305,7 +305,7 @@ TEST_F(EntryWindow, ABancomatWithdrawalIsProposedTheValueDaysOfItsCondition) {
     append(data::kOpen2File, {"IT001", "p", QDate(2026, 1, 1), "BANCOMAT", 2});
     assegni& w = openJournal();
     w.Bancomat_cmd_Click();
-    w.numbanco->setEditText(QStringLiteral("B-1"));
+    w.bancomat().numero->setEditText(QStringLiteral("B-1"));
     w.numbanco_Click();
     w.Movim_cmd_Click();
     w.ultima_datareg = QDate(2026, 3, 10);
@@ -322,13 +322,13 @@ TEST_F(EntryWindow, TheFirstButtonsHintSaysWhetherItOpensOrSaves) {
     const auto hover = [&](int button) {
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(e.mov[size_t(button)], &enter);
-        return w.ipertemov->text();
+        return w.vista().ipertemov->text();
     };
     EXPECT_EQ(hover(RegistraMovimento::kRegistra), " Nuova Registrazione ");
     e.mov_Click(RegistraMovimento::kRegistra);
     EXPECT_EQ(hover(RegistraMovimento::kRegistra), " Registra l'Operazione ");
     EXPECT_EQ(hover(RegistraMovimento::kSaldaconto), " Saldaconto ");
-    EXPECT_FALSE(w.ipertemov->isHidden());
+    EXPECT_FALSE(w.vista().ipertemov->isHidden());
 }
 
 }  // namespace

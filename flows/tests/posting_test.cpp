@@ -11,6 +11,7 @@
 #include "flows/tests/entry_fixture.h"
 #include "ledger/Home.h"
 #include "ledger/prima_nota.h"
+#include "ledger/vista_prima_nota.h"
 
 namespace vestaro {
 namespace {
@@ -202,7 +203,7 @@ TEST_F(Posting, AnotherHolderChosenInTheDialogGetsTheEntryAndTheCash) {
         d.Ok_Click(0);
     });
     EXPECT_EQ(stato().tit_corrente, 2);
-    EXPECT_EQ(w.Tit_cassa->currentText(), "Anna");
+    EXPECT_EQ(w.cassa().Tit_cassa->currentText(), "Anna");
     EXPECT_EQ(rows(QStringLiteral("select * from cassa")), QStringList{"2|2026-12-21|Bolletta|D|7000|B"});
     EXPECT_EQ(ledgerRows(),
               (QStringList{"2026-12-01|9000|D|Casa|Affitto|0|1|-", "2026-12-21|7000|D|Casa|Luce|1|2|0"}));
@@ -268,9 +269,9 @@ TEST_F(Posting, TheLedgerWindowShowsTheEntryAPostingSettled) {
     ASSERT_NE(home, nullptr);
     home->inc_cmd_Click();
     QStringList cells;
-    for (int c = 0; c < kColonnePrimaNota; ++c) cells << home->griglia()->cella(0, c);
+    for (int c = 0; c < kColonnePrimaNota; ++c) cells << home->vista().griglia()->cella(0, c);
     EXPECT_EQ(cells.join(QLatin1Char('|')), QString::fromUtf8("21-dic-2026|100.000|D|Sì|||Casa|Affitto"));
-    EXPECT_EQ(home->griglia()->registrazioni(), 1);
+    EXPECT_EQ(home->vista().griglia()->registrazioni(), 1);
 }
 
 }  // namespace

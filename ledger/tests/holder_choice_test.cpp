@@ -52,7 +52,7 @@ protected:
     }
     // A toolbar button pressed with the mouse.
     static void toolbar(Home& home, const char* key) {
-        clickOn(home.Toolbar1->widgetForAction(home.toolbarButton(QString::fromUtf8(key))));
+        clickOn(home.toolbar()->widgetForAction(home.toolbarButton(QString::fromUtf8(key))));
         QCoreApplication::processEvents();
     }
     template <class W>
@@ -71,8 +71,9 @@ protected:
     }
     // Clicks the date cell of a journal row and types a new amount in its place.
     static void editAmount(Home& home, int row, const QString& amount) {
-        QTableView* grid = home.Grid1;
-        clickOn(grid->viewport(), Qt::LeftButton, grid->visualRect(home.griglia()->index(row, 0)).center());
+        QTableView* grid = home.vista().Grid1;
+        clickOn(grid->viewport(), Qt::LeftButton,
+                grid->visualRect(home.vista().griglia()->index(row, 0)).center());
         ASSERT_EQ(QApplication::focusWidget(), home.registrazione()->importo);
         press(Qt::Key_A, Qt::ControlModifier);
         typeText(amount);

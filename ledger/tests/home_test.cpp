@@ -20,9 +20,11 @@
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/calcolatrice.h"
 #include "app/families/guida_video.h"
+#include "app/families/pannello_immagine.h"
 #include "ledger/PanAgenda.h"
 #include "ledger/scadenze.h"
 #include "ledger/tests/ledger_fixture.h"
+#include "ledger/vista_prima_nota.h"
 #include "platform/runtime/basic.h"
 #include "tests/support/scripted_help.h"
 
@@ -91,8 +93,8 @@ TEST_F(HomeWindow, DefaultPeriodRunsFromLastMonthToThreeMonthsAhead) {
 TEST_F(HomeWindow, LoadShowsOnlyThePictureUntilTheJournalOpens) {
     Home& home = open();
     EXPECT_TRUE(home.PanGrid->isHidden());
-    EXPECT_TRUE(home.VideoClip->isHidden());
-    EXPECT_TRUE(home.pct_dati->isHidden());
+    EXPECT_TRUE(home.pannelloImmagine()->isHidden());
+    EXPECT_TRUE(home.vista().pct_dati->isHidden());
     EXPECT_EQ(stato().riapri_griglia, 0);
     EXPECT_TRUE(home.toolbarButton("griglia")->isEnabled());
     EXPECT_FALSE(home.toolbarButton("capitoli")->isEnabled());
@@ -100,19 +102,19 @@ TEST_F(HomeWindow, LoadShowsOnlyThePictureUntilTheJournalOpens) {
 
     home.menuItem("inc_cmd")->trigger();
     EXPECT_FALSE(home.PanGrid->isHidden());
-    EXPECT_FALSE(home.VideoClip->isHidden());
-    EXPECT_FALSE(home.pct_dati->isHidden());
+    EXPECT_FALSE(home.pannelloImmagine()->isHidden());
+    EXPECT_FALSE(home.vista().pct_dati->isHidden());
     EXPECT_FALSE(home.toolbarButton("griglia")->isEnabled());
     for (const char* key : {"capitoli", "voci", "guida", "calcola"})
         EXPECT_TRUE(home.toolbarButton(key)->isEnabled());
     EXPECT_TRUE(home.menuItem("MCapord")->isEnabled());
     EXPECT_TRUE(home.menuItem("MVoxOrd")->isEnabled());
-    for (QCheckBox* box : home.Opz) {
+    for (QCheckBox* box : home.vista().Opz) {
         EXPECT_FALSE(box->isHidden());
         EXPECT_FALSE(box->isChecked());
     }
-    EXPECT_TRUE(home.SelCap->isHidden());
-    EXPECT_TRUE(home.SelVoc->isHidden());
+    EXPECT_TRUE(home.vista().SelCap->isHidden());
+    EXPECT_TRUE(home.vista().SelVoc->isHidden());
     EXPECT_TRUE(home.FramReg->isHidden());
     ASSERT_NE(home.scadenze(), nullptr);
     EXPECT_EQ(home.scadenze()->pannello()->parentWidget(), home.client());
@@ -124,13 +126,13 @@ TEST_F(HomeWindow, JournalViewStandsCentredWithTheSidePanelsAtItsRight) {
     home.client()->resize(1200, 800);
     home.Form_Resize();
     const QRect grid = home.PanGrid->geometry();
-    const QRect side = home.VideoClip->geometry();
-    const QRect data = home.pct_dati->geometry();
+    const QRect side = home.pannelloImmagine()->geometry();
+    const QRect data = home.vista().pct_dati->geometry();
     EXPECT_EQ(grid.left(), (1200 - grid.width() - side.width()) / 2 - 3);
     EXPECT_EQ(grid.top(), (800 - grid.height()) / 2);
     EXPECT_EQ(side.topLeft(), QPoint(grid.right() + 1, grid.top()));
     EXPECT_EQ(data.topLeft(), QPoint(grid.right() + 1, side.bottom() + 1));
-    EXPECT_EQ(home.imgback->geometry(), QRect(0, 0, 1200, 800));
+    EXPECT_EQ(home.imgback()->geometry(), QRect(0, 0, 1200, 800));
 
     // A window too small for the view does not push it off its corner: the client scrolls.
     home.client()->resize(400, 300);
@@ -165,17 +167,17 @@ TEST_F(HomeWindow, ToolbarAndMenusCarryTheLedgersItems) {
 
 TEST_F(HomeWindow, CalculatorTakesThePicturesPlaceUnlessAClipIsShown) {
     Home& home = openJournal();
-    ASSERT_TRUE(home.calcolatrice->isHidden());
+    ASSERT_TRUE(home.tastiera()->isHidden());
     home.toolbarButton("calcola")->trigger();
-    EXPECT_FALSE(home.calcolatrice->isHidden());
-    EXPECT_TRUE(home.img_sfondo->isHidden());
-    EXPECT_EQ(home.calcolatrice->ReadOut->text(), "0");
+    EXPECT_FALSE(home.tastiera()->isHidden());
+    EXPECT_TRUE(home.areaPicture()->isHidden());
+    EXPECT_EQ(home.tastiera()->ReadOut->text(), "0");
     home.menuItem("calcola")->trigger();
-    EXPECT_TRUE(home.calcolatrice->isHidden());
-    EXPECT_FALSE(home.img_sfondo->isHidden());
-    home.pctVideo->show();
+    EXPECT_TRUE(home.tastiera()->isHidden());
+    EXPECT_FALSE(home.areaPicture()->isHidden());
+    home.clipBox()->show();
     home.menuItem("calcola")->trigger();
-    EXPECT_TRUE(home.calcolatrice->isHidden());
+    EXPECT_TRUE(home.tastiera()->isHidden());
 }
 
 // The guide clip played in the frame's own box at the window's corner rather than in the side panel.
@@ -183,16 +185,16 @@ TEST_F(HomeWindow, GuideClipPlaysInTheSidePanelOverThePictureWithTheCalculatorHi
     stato().dir_video = "/media/video";
     Home& home = openJournal();
     home.toolbarButton("calcola")->trigger();
-    ASSERT_FALSE(home.calcolatrice->isHidden());
+    ASSERT_FALSE(home.tastiera()->isHidden());
     home.toolbarButton("guida")->trigger();
     EXPECT_EQ(video.opened, QStringList{"/media/video/video5.avi"});
-    EXPECT_EQ(video.display(), home.pctVideo);
-    EXPECT_EQ(home.pctVideo->parentWidget(), home.VideoClip);
-    EXPECT_FALSE(home.pctVideo->isHidden());
-    EXPECT_TRUE(home.calcolatrice->isHidden());
-    emit static_cast<ClipBox*>(home.pctVideo)->clicked();
+    EXPECT_EQ(video.display(), home.clipBox());
+    EXPECT_EQ(home.clipBox()->parentWidget(), home.pannelloImmagine());
+    EXPECT_FALSE(home.clipBox()->isHidden());
+    EXPECT_TRUE(home.tastiera()->isHidden());
+    emit static_cast<ClipBox*>(home.clipBox())->clicked();
     EXPECT_EQ(video.mode(), MediaDevice::kNotOpen);
-    EXPECT_FALSE(home.img_sfondo->isHidden());
+    EXPECT_FALSE(home.areaPicture()->isHidden());
 }
 
 TEST_F(HomeWindow, WithPicturesOffTheWindowOpensStraightOnItsJournal) {
@@ -218,29 +220,31 @@ TEST_F(HomeWindow, ConnectionsStayOpenAfterTheWindowCloses) {
 TEST_F(HomeWindow, GridColumnsHaveTheirHeadingsAndFitTheirSamplesAndHeadings) {
     Home& home = openJournal();
     const QStringList headings{"Data Reg.", "Importo in Lit.", "D/A", "F.", "X", "Note", "Capitolo", "Voce"};
-    const QFontMetrics metrics(home.Grid1->font());
-    EXPECT_TRUE(home.Grid1->font().bold());
-    ASSERT_EQ(home.griglia()->columnCount(), 8);
-    EXPECT_EQ(home.griglia()->rowCount(), 499);
+    const QFontMetrics metrics(home.vista().Grid1->font());
+    EXPECT_TRUE(home.vista().Grid1->font().bold());
+    ASSERT_EQ(home.vista().griglia()->columnCount(), 8);
+    EXPECT_EQ(home.vista().griglia()->rowCount(), 499);
     for (int column = 0; column < 8; ++column) {
         SCOPED_TRACE(column);
-        EXPECT_EQ(home.griglia()->headerData(column, Qt::Horizontal).toString(), headings[column]);
-        EXPECT_GT(home.Grid1->columnWidth(column), metrics.horizontalAdvance(campione_colonna(column)));
-        EXPECT_GT(home.Grid1->columnWidth(column), metrics.horizontalAdvance(headings[column]));
+        EXPECT_EQ(home.vista().griglia()->headerData(column, Qt::Horizontal).toString(), headings[column]);
+        EXPECT_GT(home.vista().Grid1->columnWidth(column),
+                  metrics.horizontalAdvance(campione_colonna(column)));
+        EXPECT_GT(home.vista().Grid1->columnWidth(column), metrics.horizontalAdvance(headings[column]));
     }
     // The dates shown are wider than the column's sample "01/01/3000": they must not be cut.
     for (const char* date : {"28-mag-2000", "30-set-2026", "31-dic-1999"})
-        EXPECT_GT(home.Grid1->columnWidth(0), metrics.horizontalAdvance(date)) << date;
+        EXPECT_GT(home.vista().Grid1->columnWidth(0), metrics.horizontalAdvance(date)) << date;
     const auto alignment = [&](int column) {
-        return home.griglia()
-            ->data(home.griglia()->index(0, column), Qt::TextAlignmentRole)
+        return home.vista()
+            .griglia()
+            ->data(home.vista().griglia()->index(0, column), Qt::TextAlignmentRole)
             .value<Qt::Alignment>();
     };
     EXPECT_TRUE(alignment(1) & Qt::AlignRight);
     EXPECT_EQ(alignment(2), Qt::AlignCenter);
-    EXPECT_EQ(home.Grid1->height(), Home::altezzaGriglia(false));
-    EXPECT_EQ(Home::altezzaGriglia(false), 3945 / 15);
-    EXPECT_EQ(Home::altezzaGriglia(true), 2780 / 15);
+    EXPECT_EQ(home.vista().Grid1->height(), VistaPrimaNota::altezzaGriglia(false));
+    EXPECT_EQ(VistaPrimaNota::altezzaGriglia(false), 3945 / 15);
+    EXPECT_EQ(VistaPrimaNota::altezzaGriglia(true), 2780 / 15);
 }
 
 // --- Holders ---------------------------------------------------------------------------------------
@@ -473,10 +477,10 @@ TEST_F(HomeWindow, GridListsTheHoldersEntriesOfThePeriodNewestFirstWithTotalsInC
                               }));
     // The partly settled entry adds its whole amount; the "X" entry adds nothing.
     EXPECT_EQ(totals(home), (QStringList{"L. 2.050.000", "L. 870.000", "L. 1.180.000"}));
-    EXPECT_EQ(home.totali().incassi_saldati, 2000000);
-    EXPECT_EQ(home.totali().spese_saldate, 120000);
-    EXPECT_EQ(home.totali().incassi_da_saldare, 50000);
-    EXPECT_EQ(home.totali().spese_da_saldare, 750000);
+    EXPECT_EQ(home.vista().totali().incassi_saldati, 2000000);
+    EXPECT_EQ(home.vista().totali().spese_saldate, 120000);
+    EXPECT_EQ(home.vista().totali().incassi_da_saldare, 50000);
+    EXPECT_EQ(home.vista().totali().spese_da_saldare, 750000);
     EXPECT_EQ(
         stato().sql,
         "select * from homebil where tit = 1 and datevalue([datareg]) >= datevalue(\"01-nov-2026\") and "
@@ -511,14 +515,14 @@ TEST_F(HomeWindow, MoreEntriesThanRowsListTheNewestAndTotalThemAll) {
                    {}});
     t->flush();
     Home& home = openJournal();
-    EXPECT_EQ(home.griglia()->registrazioni(), 499);
+    EXPECT_EQ(home.vista().griglia()->registrazioni(), 499);
     double expected = 0;
     for (int i = 0; i < 600; ++i) expected += 1000 + i;
-    EXPECT_EQ(home.totali().spese_saldate, expected);
-    EXPECT_EQ(home.saldo->text(), basic::Format(-expected, "Currency"));
+    EXPECT_EQ(home.vista().totali().spese_saldate, expected);
+    EXPECT_EQ(home.vista().saldo->text(), basic::Format(-expected, "Currency"));
     // The newest first.
-    EXPECT_EQ(home.griglia()->cella(0, 0), "28-feb-2027");
-    EXPECT_EQ(home.griglia()->cella(498, 0), "21-nov-2026");
+    EXPECT_EQ(home.vista().griglia()->cella(0, 0), "28-feb-2027");
+    EXPECT_EQ(home.vista().griglia()->cella(498, 0), "21-nov-2026");
 }
 
 TEST_F(HomeWindow, EachFilterListsItsEntries) {
@@ -550,19 +554,19 @@ TEST_F(HomeWindow, EachFilterListsItsEntries) {
     Home& home = openJournal();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        home.ripristina_filtri();
-        home.Opz[0]->setChecked(!c.impegni);
-        home.Opz[1]->setChecked(c.saldato);
-        click(home.Opz[0]);
+        home.vista().ripristina_filtri();
+        home.vista().Opz[0]->setChecked(!c.impegni);
+        home.vista().Opz[1]->setChecked(c.saldato);
+        click(home.vista().Opz[0]);
         if (c.capitolo) {
-            click(home.Opz[2]);
-            EXPECT_TRUE(home.Opz[2]->isHidden());
-            EXPECT_FALSE(home.SelCap->isHidden());
-            choose(home.SelCap, c.capitolo);
+            click(home.vista().Opz[2]);
+            EXPECT_TRUE(home.vista().Opz[2]->isHidden());
+            EXPECT_FALSE(home.vista().SelCap->isHidden());
+            choose(home.vista().SelCap, c.capitolo);
         }
         if (c.voce) {
-            click(home.Opz[3]);
-            choose(home.SelVoc, c.voce);
+            click(home.vista().Opz[3]);
+            choose(home.vista().SelVoc, c.voce);
         }
         EXPECT_EQ(gridColumn(home, 1), c.amounts);
     }
@@ -577,27 +581,27 @@ TEST_F(HomeWindow, ChoosingTuttiClearsTheChapterFilterAndTickingVociClearsIt) {
     chart("tutti", "c");
     chart("Luce", "v");
     Home& home = openJournal();
-    click(home.Opz[2]);
+    click(home.vista().Opz[2]);
     // No chapter chosen yet: the list waits for one.
-    EXPECT_FALSE(home.SelCap->isHidden());
-    EXPECT_EQ(home.SelCap->currentIndex(), -1);
-    choose(home.SelCap, "Casa");
+    EXPECT_FALSE(home.vista().SelCap->isHidden());
+    EXPECT_EQ(home.vista().SelCap->currentIndex(), -1);
+    choose(home.vista().SelCap, "Casa");
     EXPECT_EQ(gridColumn(home, 1), QStringList{"100"});
 
-    click(home.Opz[3]);
-    EXPECT_FALSE(home.Opz[2]->isChecked());
-    EXPECT_FALSE(home.Opz[2]->isHidden());
-    EXPECT_TRUE(home.SelCap->isHidden());
-    choose(home.SelVoc, "Luce");
+    click(home.vista().Opz[3]);
+    EXPECT_FALSE(home.vista().Opz[2]->isChecked());
+    EXPECT_FALSE(home.vista().Opz[2]->isHidden());
+    EXPECT_TRUE(home.vista().SelCap->isHidden());
+    choose(home.vista().SelVoc, "Luce");
     EXPECT_EQ(gridColumn(home, 1), QStringList{"200"});
 
     // A chapter named "tutti" cannot filter: choosing it clears the filter.
-    click(home.Opz[2]);
-    home.SelCap->setCurrentIndex(2);
-    ASSERT_EQ(home.SelCap->currentText(), "tutti");
-    emit home.SelCap->activated(2);
-    EXPECT_FALSE(home.Opz[2]->isChecked());
-    EXPECT_TRUE(home.SelCap->isHidden());
+    click(home.vista().Opz[2]);
+    home.vista().SelCap->setCurrentIndex(2);
+    ASSERT_EQ(home.vista().SelCap->currentText(), "tutti");
+    emit home.vista().SelCap->activated(2);
+    EXPECT_FALSE(home.vista().Opz[2]->isChecked());
+    EXPECT_TRUE(home.vista().SelCap->isHidden());
     EXPECT_EQ(gridColumn(home, 1), (QStringList{"200", "100"}));
 }
 
@@ -610,8 +614,8 @@ TEST_F(HomeWindow, ChapterAndItemWithQuotesFilterAsBoundParameters) {
     chart(chapter, "c");
     chart("Casa", "c");
     Home& home = openJournal();
-    click(home.Opz[2]);
-    choose(home.SelCap, chapter);
+    click(home.vista().Opz[2]);
+    choose(home.vista().SelCap, chapter);
     EXPECT_EQ(gridColumn(home, 6), QStringList{chapter});
     EXPECT_FALSE(stato().sql.contains(chapter));
 }
@@ -630,7 +634,7 @@ TEST_F(HomeWindow, ReSortingListsByChapterOrItemNewestFirstWithin) {
     home.menuItem("MVoxOrd")->trigger();
     EXPECT_EQ(gridColumn(home, 1), (QStringList{"3", "2", "4", "1"}));
     // The totals stay those of the same entries.
-    EXPECT_EQ(home.sdospe->text(), "L. 10");
+    EXPECT_EQ(home.vista().sdospe->text(), "L. 10");
     // The next reload returns to the query's order.
     choose(home.Titolare, "Anna");
     EXPECT_EQ(gridColumn(home, 1), (QStringList{"4", "3", "2", "1"}));
@@ -699,21 +703,21 @@ TEST_F(HomeWindow, LoadFillsTheFourChartLists) {
     Home& home = open();
     EXPECT_EQ(items(home.Capitoli), (QStringList{"Auto", "Casa"}));
     EXPECT_EQ(items(home.Voci), (QStringList{"Bollo", "Luce"}));
-    EXPECT_EQ(items(home.SelCap), (QStringList{"tutti", "Auto", "Casa"}));
-    EXPECT_EQ(items(home.SelVoc), (QStringList{"tutte", "Bollo", "Luce"}));
+    EXPECT_EQ(items(home.vista().SelCap), (QStringList{"tutti", "Auto", "Casa"}));
+    EXPECT_EQ(items(home.vista().SelVoc), (QStringList{"tutte", "Bollo", "Luce"}));
 }
 
 // On an empty chart the filters had no "tutti" and "tutte", and the first name a save added became
 // the chosen chapter filter.
 TEST_F(HomeWindow, AnEmptyChartStillGivesTheFiltersTheirAllChoice) {
     Home& home = open();
-    EXPECT_EQ(items(home.SelCap), QStringList{"tutti"});
-    EXPECT_EQ(items(home.SelVoc), QStringList{"tutte"});
+    EXPECT_EQ(items(home.vista().SelCap), QStringList{"tutti"});
+    EXPECT_EQ(items(home.vista().SelVoc), QStringList{"tutte"});
     home.Capitoli->setEditText("Casa");
     home.Voci->setEditText("Luce");
     home.updvox();
-    EXPECT_EQ(items(home.SelCap), (QStringList{"tutti", "Casa"}));
-    EXPECT_EQ(items(home.SelVoc), (QStringList{"tutte", "Luce"}));
+    EXPECT_EQ(items(home.vista().SelCap), (QStringList{"tutti", "Casa"}));
+    EXPECT_EQ(items(home.vista().SelVoc), (QStringList{"tutte", "Luce"}));
 }
 
 TEST_F(HomeWindow, NewChapterAndItemJoinTheChartOnceIgnoringCase) {
@@ -741,8 +745,8 @@ TEST_F(HomeWindow, NewChapterAndItemJoinTheChartOnceIgnoringCase) {
         EXPECT_EQ(home.Capitoli->currentText(), c.chapter);
     }
     EXPECT_EQ(items(home.Capitoli), (QStringList{"Auto", "Auto ", "Casa"}));
-    EXPECT_EQ(items(home.SelCap), (QStringList{"tutti", "Casa", "Auto", "Auto "}));
-    EXPECT_EQ(items(home.SelVoc), (QStringList{"tutte", "Bollo"}));
+    EXPECT_EQ(items(home.vista().SelCap), (QStringList{"tutti", "Casa", "Auto", "Auto "}));
+    EXPECT_EQ(items(home.vista().SelVoc), (QStringList{"tutte", "Bollo"}));
 }
 
 TEST_F(HomeWindow, DeleteKeyRemovesOnlyTheFirstOfTwoEqualNamesAndKeepsTheEntries) {
@@ -823,7 +827,7 @@ TEST_F(HomeWindow, RightPressInHelpModeOpensTheTargetsPage) {
     Home& home = openJournal();
     ScriptedHelp help;
     const std::pair<QWidget*, int> targets[] = {
-        {home.SSFrame1, 13}, {home.SSPanel1, 22}, {home.FramReg, 20}, {home.Toolbar1, 13}};
+        {home.SSFrame1, 13}, {home.SSPanel1, 22}, {home.FramReg, 20}, {home.toolbar(), 13}};
     QList<int> opened;
     for (const auto& [target, context] : targets) {
         stato().modo_aiuto = -1;

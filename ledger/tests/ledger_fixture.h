@@ -12,8 +12,10 @@
 #include "data/flows_tables.h"
 #include "data/ledger_tables.h"
 #include "ledger/Home.h"
+#include "ledger/vista_prima_nota.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
+#include "tests/support/area_fixture.h"
 #include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
 
@@ -21,24 +23,8 @@ namespace vestaro::test {
 
 // The main window on the shared installation, with its own copy of the working database: the
 // ledger window opens on tables the test fills beforehand.
-class Ledger : public Frame {
+class Ledger : public TabelleProprie {
 protected:
-    void configure() override {
-        const QDir source(installation() + QStringLiteral("/dbase"));
-        for (const QString& file : source.entryList(QDir::Files)) {
-            QFile::remove(dbase.file(file));
-            QFile::copy(source.filePath(file), dbase.file(file));
-        }
-        stato().dir_dbase = dbase.path();
-        // The window opens on its picture; a test that wants it straight on its journal says so.
-        stato().immagini_desktop = 1;
-    }
-
-    void TearDown() override {
-        Frame::TearDown();
-        QCoreApplication::processEvents();
-    }
-
     // Opens the ledger window as the File menu does.
     Home& open() {
         apri_bilancio();
@@ -53,13 +39,6 @@ protected:
         return home;
     }
 
-    QString table(const char* file) const { return dbase.file(QLatin1String(file)); }
-
-    void append(const char* file, const QList<QVariant>& values) const {
-        const auto t = dbase::DbfTable::open(table(file));
-        t->append(values);
-        t->flush();
-    }
     void holder(double code, const QString& name) const { append(data::kTitcostoFile, {code, name}); }
     void chart(const QString& vox, const QString& tipo) const { append(data::kPianoFile, {vox, tipo}); }
     void cash(double tit) const {
@@ -80,32 +59,10 @@ protected:
         t->flush();
     }
 
-    // Every row of a query on the test's tables, its fields joined with "|" (Null as "-").
-    QStringList rows(const QString& sql) const {
-        QStringList out;
-        auto db = dbase::Connection::open(dbase.path());
-        auto rs = dbase::Dynaset::open(db, sql);
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                if (!v.isValid())
-                    fields << QStringLiteral("-");
-                else if (v.typeId() == QMetaType::Double)
-                    fields << QString::number(v.toDouble(), 'f', 0);
-                else
-                    fields << v.toString();
-            }
-            out << fields.join(QLatin1Char('|'));
-        }
-        db->close();
-        return out;
-    }
-
     // The grid's listed rows, each row's cells joined with "|".
     static QStringList gridRows(const Home& home) {
         QStringList out;
-        const ModelloPrimaNota& model = *home.griglia();
+        const ModelloPrimaNota& model = *home.vista().griglia();
         for (int row = 0; row < model.registrazioni(); ++row) {
             QStringList cells;
             for (int column = 0; column < kColonnePrimaNota; ++column) cells << model.cella(row, column);
@@ -116,13 +73,13 @@ protected:
     // One column of the listed rows.
     static QStringList gridColumn(const Home& home, int column) {
         QStringList out;
-        for (int row = 0; row < home.griglia()->registrazioni(); ++row)
-            out << home.griglia()->cella(row, column);
+        for (int row = 0; row < home.vista().griglia()->registrazioni(); ++row)
+            out << home.vista().griglia()->cella(row, column);
         return out;
     }
     // The three totals as shown: income, expenses, balance.
     static QStringList totals(const Home& home) {
-        return {home.sdoinc->text(), home.sdospe->text(), home.saldo->text()};
+        return {home.vista().sdoinc->text(), home.vista().sdospe->text(), home.vista().saldo->text()};
     }
     // The items of a combo's list.
     static QStringList items(const QComboBox* combo) {
@@ -145,8 +102,6 @@ protected:
     }
     // Clicks a filter box.
     static void click(QCheckBox* box) { box->click(); }
-
-    TempFolder dbase;
 };
 
 }  // namespace vestaro::test

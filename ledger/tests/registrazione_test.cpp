@@ -94,8 +94,8 @@ void moveOver(QWidget* widget) {
 
 // A left press on a grid cell, as the user clicks it (row from 0).
 void pressCell(Home& home, int row, int column) {
-    const QRect cell = home.Grid1->visualRect(home.griglia()->index(row, column));
-    pressAt(home.Grid1->viewport(), cell.center(), Qt::LeftButton);
+    const QRect cell = home.vista().Grid1->visualRect(home.vista().griglia()->index(row, column));
+    pressAt(home.vista().Grid1->viewport(), cell.center(), Qt::LeftButton);
 }
 
 // Picks a day in the date picker that a right press on the panel opens.
@@ -187,14 +187,14 @@ TEST_F(EntryFrame, NewEntryIsAPendingIncomeOfTodayUnderAShorterGrid) {
     Registrazione& f = frame(home);
     EXPECT_FALSE(home.FramReg->isHidden());
     EXPECT_EQ(home.FramReg->title(), " Registrazione del ");
-    EXPECT_EQ(home.Grid1->height(), Home::altezzaGriglia(true));
+    EXPECT_EQ(home.vista().Grid1->height(), VistaPrimaNota::altezzaGriglia(true));
     EXPECT_EQ(f.pnl_datareg->text(), "21-dic-2026");
     EXPECT_EQ(f.importo->text(), "");
     EXPECT_EQ(home.Capitoli->currentText(), "");
     EXPECT_EQ(f.Daravere->text(), "A");
     EXPECT_EQ(f.immagine(), "happy.bmp");
     EXPECT_FALSE(f.Fatto->icon().isNull());
-    EXPECT_EQ(f.stato_fatto(), 2);
+    EXPECT_EQ(f.stato_fatto(), Registrazione::StatoFatto::DaSaldare);
     EXPECT_EQ(stato().modo_reg, 1);
     EXPECT_TRUE(messages.shown().empty());
     // Open already: another new entry leaves the frame as it is.
@@ -221,12 +221,12 @@ TEST_F(EntryFrame, TogglesShowTheSideAndTheSettledState) {
     EXPECT_EQ(f.Daravere->text(), "D");
     EXPECT_EQ(f.immagine(), "sad.bmp");
     f.Fatto->click();
-    EXPECT_EQ(f.stato_fatto(), 1);
+    EXPECT_EQ(f.stato_fatto(), Registrazione::StatoFatto::Saldata);
     EXPECT_EQ(f.immagine(), "check.bmp");
     f.Daravere->click();
     EXPECT_EQ(f.immagine(), "check.bmp");
     f.Fatto->click();
-    EXPECT_EQ(f.stato_fatto(), 2);
+    EXPECT_EQ(f.stato_fatto(), Registrazione::StatoFatto::DaSaldare);
     EXPECT_EQ(f.immagine(), "happy.bmp");
 }
 
@@ -234,7 +234,7 @@ TEST_F(EntryFrame, SaveAddsTheEntryAndKeepsTheFrameForTheNextOne) {
     Home& home = openFilled();
     home.Nuovareg->click();
     Registrazione& f = frame(home);
-    home.Opz[0]->click();  // a filter the save returns to its default
+    home.vista().Opz[0]->click();  // a filter the save returns to its default
     typeEntry(home, "1.250.000", "Casa", "Gas");
     f.Note->setPlainText(QString::fromUtf8("bolletta di dicembre, però"));
     f.Daravere->click();
@@ -248,8 +248,8 @@ TEST_F(EntryFrame, SaveAddsTheEntryAndKeepsTheFrameForTheNextOne) {
     EXPECT_EQ(rows("select vox, tipo from piano where vox = 'Gas'"), QStringList{"Gas|v"});
     EXPECT_EQ(gridRows(home), QStringList{"21-dic-2026|1.250.000|D|Sì||Nota|Casa|Gas"});
     EXPECT_EQ(totals(home), (QStringList{"L. 0", "L. 1.250.000", "-L. 1.250.000"}));
-    EXPECT_TRUE(home.Opz[0]->isChecked());
-    EXPECT_TRUE(home.Opz[1]->isChecked());
+    EXPECT_TRUE(home.vista().Opz[0]->isChecked());
+    EXPECT_TRUE(home.vista().Opz[1]->isChecked());
     // Ready for the next entry: chapter, item and side stay, the rest starts again pending.
     EXPECT_FALSE(home.FramReg->isHidden());
     EXPECT_EQ(stato().modo_reg, 1);
@@ -259,7 +259,7 @@ TEST_F(EntryFrame, SaveAddsTheEntryAndKeepsTheFrameForTheNextOne) {
     EXPECT_EQ(home.Capitoli->currentText(), "Casa");
     EXPECT_EQ(home.Voci->currentText(), "Gas");
     EXPECT_EQ(f.Daravere->text(), "D");
-    EXPECT_EQ(f.stato_fatto(), 2);
+    EXPECT_EQ(f.stato_fatto(), Registrazione::StatoFatto::DaSaldare);
     EXPECT_EQ(f.immagine(), "sad.bmp");
 
     // The same new names again add no chart record.
@@ -357,7 +357,8 @@ TEST_F(EntryFrame, AmountTextsThroughTheSave) {
         messages.clear();
         const QStringList before = journal();
         typeEntry(home, QString::fromUtf8(c.text), "Casa", QStringLiteral("Voce %1").arg(before.size()));
-        if (f.stato_fatto() == 2) f.Fatto->click();  // settled: no deadline offer
+        if (f.stato_fatto() == Registrazione::StatoFatto::DaSaldare)
+            f.Fatto->click();  // settled: no deadline offer
         save(home);
         EXPECT_EQ(f.importo->text(), c.shown);
         if (c.stored) {
@@ -394,14 +395,14 @@ TEST_F(EntryFrame, SelectingAnEntryShowsItsFieldsAndSavingEditsItKeepingResiduoA
     EXPECT_EQ(home.Capitoli->currentText(), "Casa");
     EXPECT_EQ(home.Voci->currentText(), "Affitto");
     EXPECT_EQ(f.Note->toPlainText(), "pagare entro il 20");
-    EXPECT_TRUE(home.Grid1->selectionModel()->isRowSelected(0));
+    EXPECT_TRUE(home.vista().Grid1->selectionModel()->isRowSelected(0));
 
     // The second has no note and an odd side: its own fields, shown as an expense.
     pressCell(home, 1, 0);
     EXPECT_EQ(f.Note->toPlainText(), "");
     EXPECT_EQ(f.Daravere->text(), "D");
     EXPECT_EQ(f.immagine(), "check.bmp");
-    EXPECT_EQ(f.stato_fatto(), 1);
+    EXPECT_EQ(f.stato_fatto(), Registrazione::StatoFatto::Saldata);
     f.importo->setText("45");
     save(home);
     EXPECT_TRUE(messages.shown().empty());
@@ -512,11 +513,11 @@ TEST_F(EntryFrame, DeleteAsksThenRemovesTheEntryAndOffersTheDaysDeadlines) {
 // saving the edit added a copy of it.
 TEST_F(EntryFrame, AReloadDuringAnEditKeepsTheEntrySoTheSaveChangesItAndAddsNone) {
     const std::pair<const char*, std::function<void(Home&)>> reloads[] = {
-        {"status filter", [](Home& home) { home.Opz[0]->click(); }},
+        {"status filter", [](Home& home) { home.vista().Opz[0]->click(); }},
         {"chapter filter",
          [](Home& home) {
-             home.Opz[2]->click();
-             choose(home.SelCap, "Auto");
+             home.vista().Opz[2]->click();
+             choose(home.vista().SelCap, "Auto");
          }},
         {"re-sort by item", [](Home& home) { home.toolbarButton("voci")->trigger(); }},
         {"period change", [](Home& home) { pick(home.pnl_dadata, QDate(2026, 11, 15)); }},
@@ -649,12 +650,12 @@ TEST_F(EntryFrame, EntryDatedOutsideThePeriodIsSavedAndLeavesTheGrid) {
 TEST_F(EntryFrame, CloseHidesTheFrameRestoresTheGridAndTheFilters) {
     Home& home = openFilled();
     home.Nuovareg->click();
-    home.Opz[1]->click();
+    home.vista().Opz[1]->click();
     frame(home).shut[Registrazione::kChiudi]->click();
     EXPECT_TRUE(home.FramReg->isHidden());
-    EXPECT_EQ(home.Grid1->height(), Home::altezzaGriglia(false));
-    EXPECT_TRUE(home.Opz[0]->isChecked());
-    EXPECT_TRUE(home.Opz[1]->isChecked());
+    EXPECT_EQ(home.vista().Grid1->height(), VistaPrimaNota::altezzaGriglia(false));
+    EXPECT_TRUE(home.vista().Opz[0]->isChecked());
+    EXPECT_TRUE(home.vista().Opz[1]->isChecked());
     EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -685,7 +686,7 @@ TEST_F(EntryFrame, RightPressOnTheSideOrSettledButtonInHelpModeOpensItsPage) {
     for (const ScriptedHelp::Page& page : help.shown) opened.append(page.context);
     EXPECT_EQ(opened, (QList<int>{20, 20}));
     EXPECT_EQ(f.Daravere->text(), "A") << "the help press toggles nothing";
-    EXPECT_EQ(f.stato_fatto(), 2);
+    EXPECT_EQ(f.stato_fatto(), Registrazione::StatoFatto::DaSaldare);
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(Editor, MenusHoldEveryCommandWithItsShortcut) {
             "mnuModRipetiTrova=Tro&va successivo [F3]",
         }));
     QStringList tips;
-    for (QAction* b : w.Toolbar1->actions())
+    for (QAction* b : w.toolbar()->actions())
         if (!b->objectName().isEmpty() && !b->isSeparator()) tips << b->objectName() + "=" + b->toolTip();
     EXPECT_EQ(tips,
               (QStringList{"Nuovo=Nuovo", "Apri=Apri File", "Salva=Salva", "Stampa=Stampa",

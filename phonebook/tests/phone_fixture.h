@@ -155,7 +155,7 @@ protected:
         QAction* button = w.toolbarButton(QLatin1String(name));
         ASSERT_NE(button, nullptr) << name;
         ASSERT_TRUE(button->isEnabled()) << name << " is disabled";
-        QWidget* widget = w.Toolbar1->widgetForAction(button);
+        QWidget* widget = w.toolbar()->widgetForAction(button);
         ASSERT_NE(widget, nullptr) << name;
         click(widget);
     }

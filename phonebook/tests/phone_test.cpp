@@ -25,7 +25,7 @@ using Browsing = Rubrica;
 // Keys of the toolbar that are enabled, in bar order.
 QStringList enabledKeys(const Phone& w) {
     QStringList keys;
-    for (QAction* action : w.Toolbar1->actions())
+    for (QAction* action : w.toolbar()->actions())
         if (!action->objectName().isEmpty() && action->isEnabled() && w.toolbarButton(action->objectName()))
             keys << action->objectName();
     return keys;
@@ -85,7 +85,7 @@ TEST_F(Browsing, TheMenusHoldTheBooksCommandsBesideTheFramesOwn) {
     EXPECT_TRUE(w.menuItem("MPhone")->isChecked());
     EXPECT_FALSE(w.menuItem("MPhone")->isEnabled());
     QStringList keys;
-    for (QAction* action : w.Toolbar1->actions())
+    for (QAction* action : w.toolbar()->actions())
         if (!action->objectName().isEmpty()) keys << action->objectName() + "=" + action->toolTip();
     EXPECT_EQ(keys, (QStringList{"apri=Apre Rubrica", "stampa=Stampa Rubrica", "avvio=Avvio chiamata",
                                  "Diretto=Numero diretto", "Componi=Componi", "termina=Interrompi ",
@@ -390,7 +390,7 @@ protected:
     // Every visible named widget lies whole inside each of its parents up to the client area, and no
     // two visible siblings overlap.
     static void expectLaidOut(Phone& w) {
-        QWidget* client = w.img_back->parentWidget();
+        QWidget* client = w.client();
         QCoreApplication::processEvents();
         const QRect area = client->rect();
         const QRect carta(w.Picture1->pos(), w.Picture1->size());
@@ -436,7 +436,7 @@ TEST_F(Layout, TheCardAreaFitsTheMainWindowsSmallLayoutAndItsMaximisedOne) {
     tab(w, 0);
     expectLaidOut(w);
     // Centred in the larger window.
-    QWidget* client = w.img_back->parentWidget();
+    QWidget* client = w.client();
     EXPECT_NEAR(w.Picture1->x(), (client->width() - w.Picture1->width()) / 2, 1);
 }
 

@@ -13,8 +13,14 @@
 #include "data/ledger_tables.h"
 #include "data/statements_tables.h"
 #include "flows/assegni.h"
+#include "flows/pagina_carta.h"
+#include "flows/pagina_cassa.h"
+#include "flows/pagina_conto.h"
+#include "flows/pannello_opzioni.h"
+#include "flows/vista_giornale.h"
 #include "platform/dbase/dbf_table.h"
 #include "statements/estratti.h"
+#include "tests/support/area_fixture.h"
 #include "tests/support/captured_print.h"
 #include "tests/support/frame_areas.h"
 #include "tests/support/qt_printers.h"
@@ -24,26 +30,11 @@ namespace vestaro::test {
 
 // The main window on the shared installation with its own copy of the working database, the
 // money-flows window open on it: the statements open over it on tables the test fills beforehand.
-class Estratti : public Frame {
+class Estratti : public TabelleProprie {
 protected:
     void SetUp() override {
         registra_estratti();
         Frame::SetUp();
-    }
-
-    void configure() override {
-        const QDir source(installation() + QStringLiteral("/dbase"));
-        for (const QString& file : source.entryList(QDir::Files)) {
-            QFile::remove(dbase.file(file));
-            QFile::copy(source.filePath(file), dbase.file(file));
-        }
-        stato().dir_dbase = dbase.path();
-        stato().immagini_desktop = 1;
-    }
-
-    void TearDown() override {
-        Frame::TearDown();
-        QCoreApplication::processEvents();
     }
 
     // The money-flows window, opened as the File menu does.
@@ -59,12 +50,6 @@ protected:
         return qobject_cast<Window*>(apri_collegata(nome, flussi()));
     }
 
-    QString table(const char* file) const { return dbase.file(QLatin1String(file)); }
-    void append(const char* file, const QList<QVariant>& values) const {
-        const auto t = dbase::DbfTable::open(table(file));
-        t->append(values);
-        t->flush();
-    }
     void account(const QString& conto, const QString& titolare = QStringLiteral("Mario Rossi"),
                  const QString& istituto = QStringLiteral("Banca Uno"), const QString& agenzia = {},
                  const QString& abi = QStringLiteral("01234"),
@@ -121,8 +106,6 @@ protected:
             }
         return out;
     }
-
-    TempFolder dbase;
 };
 
 }  // namespace vestaro::test

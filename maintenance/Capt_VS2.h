@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MaintenanceWindow.h"
+#include "maintenance/MaintenanceWindow.h"
 
 namespace vestaro {
 

@@ -1,9 +1,0 @@
-#include "app/riorga.h"
-
-namespace vestaro {
-
-riorga::riorga()
-    : MaintenanceWindow(QStringLiteral("riorga"), QStringLiteral("Aggiorna il DATABASE Storico"),
-                        QStringLiteral("MRiorga")) {}
-
-}  // namespace vestaro

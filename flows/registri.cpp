@@ -1,0 +1,64 @@
+#include "flows/registri.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/controlli.h"
+#include "flows/suggerimento.h"
+
+namespace vestaro {
+
+SchedaRegistro nuova_scheda(const QString& name, int index) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(4, 4, 4, 4);
+    return {page, column, pannello(QStringLiteral("Shape5_%1").arg(index), page, QFrame::Sunken)};
+}
+
+QLabel* valore_intestazione(const QString& name, QWidget* parent, int characters) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('M'))) * 3 /
+                           4);
+    return label;
+}
+
+void campo_numero(QComboBox* combo, int length) {
+    campo_combo(combo, length);
+    combo->setMinimumContentsLength(length);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
+CoppiaPulsanti::CoppiaPulsanti(QWidget* parent, QLabel* hint, const QString& name, int first,
+                               std::array<QStyle::StandardPixmap, 2> icons, std::function<void(int)> click)
+    : QObject(parent), suggerimento(hint) {
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new QPushButton(parent->style()->standardIcon(icons[size_t(i)]), QString(), parent);
+        button->setObjectName(name.arg(first + i));
+        button->setMouseTracking(true);
+        // The panel under a button would hide the button's hint as soon as it showed.
+        button->setAttribute(Qt::WA_NoMousePropagation);
+        button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [click, i] { click(i); });
+        pulsanti[size_t(i)] = button;
+    }
+}
+
+bool CoppiaPulsanti::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < 2; ++i) {
+        if (watched != pulsanti[size_t(i)]) continue;
+        const QEvent::Type type = event->type();
+        // A pointer that leaves a button for a field, which follows no moves, leaves no hint behind.
+        if (type == QEvent::Leave) suggerimento->hide();
+        if (type == QEvent::Enter || type == QEvent::MouseMove)
+            mostra_suggerimento(suggerimento, testi[size_t(i)], {pulsanti[0], pulsanti[1]});
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vestaro
