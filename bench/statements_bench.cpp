@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
             const int daravere = rs->fieldIndex(QStringLiteral("daravere"));
             const int importo = rs->fieldIndex(QStringLiteral("importo"));
             CalcoloScalare calcolo(QDate(), kTo, credito, debito);
+            calcolo.riserva(rs->recordCount());
             for (; !rs->eof(); rs->moveNext())
                 calcolo.aggiungi({rs->value(dataval).toDate(),
                                   rs->value(daravere).toString() == QLatin1String("D"),
