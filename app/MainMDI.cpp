@@ -1,6 +1,7 @@
 #include "app/MainMDI.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,8 +14,10 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QResizeEvent>
@@ -148,6 +151,8 @@ MainMDI::MainMDI(ServiziPrincipali servizi) : servizi_(std::move(servizi)) {
 }
 
 MainMDI::~MainMDI() {
+    // The children closing as the window goes activate one another: nothing to follow any more.
+    if (mdi_) mdi_->disconnect(this);
     setStatusPanelWriter({});
     if (theInstance() == this) theInstance() = nullptr;
 }
@@ -216,6 +221,7 @@ void MainMDI::createMenus() {
     help->setObjectName(QStringLiteral("HelpAct"));
     items_[QStringLiteral("HelpAct")] = help;
     connect(help, &QAction::triggered, this, &MainMDI::HelpAct_Click);
+    mainMenus_ = bar->actions();
 }
 
 void MainMDI::createToolbar() {
@@ -257,6 +263,12 @@ void MainMDI::createStatusStrip() {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(align | Qt::AlignVCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The panels keep their texts readable while the main window is disabled (a maintenance
+        // or configuration window open over it).
+        QPalette readable = label->palette();
+        readable.setColor(QPalette::Disabled, QPalette::WindowText,
+                          readable.color(QPalette::Active, QPalette::WindowText));
+        label->setPalette(readable);
         // The fixed panels fit their text, so that the date line keeps the room the bar has.
         if (width > 0)
             label->setFixedWidth(
@@ -329,29 +341,68 @@ void MainMDI::layOut() {
     mdi_ = new QMdiArea;
     mdi_->setObjectName(QStringLiteral("mdi"));
     mdi_->setBackground(QColor(0, 0, 128));
+    // Every child keeps the state it was given: an area window stays maximised behind the one that
+    // came forward, instead of falling back to its own size.
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     column->addWidget(mdi_, 1);
     column->addWidget(strip_);
     setCentralWidget(central);
 
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (auto* area = qobject_cast<AreaWindow*>(window)) {
-            area->Activate();
-            return;
-        }
-        // The desktop picture stays behind: an open area window keeps the front.
-        if (window && window == filtro_) {
-            const QList<QMdiSubWindow*> stack = mdi_->subWindowList(QMdiArea::StackingOrder);
-            for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-                if (qobject_cast<AreaWindow*>(*it)) {
-                    mdi_->setActiveSubWindow(*it);
-                    return;
-                }
-        }
-    });
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainMDI::subWindowActivated);
 
     setStatusPanelWriter([this](const QString& key, const QString& text) { setPanelText(key, text); });
     resize(twips(kNormalWidth), twips(kNormalHeight));
     layIndicators();
+}
+
+namespace {
+
+// The menu row of a child window: the menu bar of its body, when it has one with menus.
+QMenuBar* barra_figlia(QMdiSubWindow* window) {
+    auto* body = window ? qobject_cast<QMainWindow*>(window->widget()) : nullptr;
+    auto* bar = body ? qobject_cast<QMenuBar*>(body->menuWidget()) : nullptr;
+    return bar && !bar->actions().isEmpty() ? bar : nullptr;
+}
+
+}  // namespace
+
+void MainMDI::subWindowActivated(QMdiSubWindow* window) {
+    // The desktop picture stays behind: the window in front keeps the activation.
+    if (window && window == filtro_) {
+        if (QMdiSubWindow* front = figlia_davanti()) {
+            mdi_->setActiveSubWindow(front);
+            return;
+        }
+    }
+    if (filtro_) filtro_->lower();
+    // A child that comes forward when the window that had the activation has gone (a closed report,
+    // a list that closed) brings the main window up with it.
+    if (window && isVisible())
+        if (QWidget* active = QApplication::activeWindow(); !active || !active->isVisible()) activateWindow();
+    menu_figlia_attiva();
+    if (auto* area = qobject_cast<AreaWindow*>(window)) area->Activate();
+}
+
+QMdiSubWindow* MainMDI::figlia_davanti() const {
+    const QList<QMdiSubWindow*> stack = mdi_->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (*it != filtro_ && !(*it)->isHidden() && !(*it)->isMinimized()) return *it;
+    return nullptr;
+}
+
+void MainMDI::menu_figlia_attiva() {
+    for (QMdiSubWindow* child : mdi_->subWindowList())
+        if (QMenuBar* own = barra_figlia(child)) {
+            own->hide();
+            own->removeEventFilter(this);
+            own->installEventFilter(this);
+        }
+    QMenuBar* active = barra_figlia(mdi_->currentSubWindow());
+    const QList<QAction*> wanted = active ? active->actions() : mainMenus_;
+    QMenuBar* bar = menuBar();
+    if (bar->actions() == wanted) return;
+    for (QAction* item : bar->actions()) bar->removeAction(item);
+    bar->addActions(wanted);
 }
 
 QAction* MainMDI::toolbarButton(const QString& key) const {
@@ -566,6 +617,10 @@ void MainMDI::stato_MouseDown(Qt::MouseButton button) {
 }
 
 bool MainMDI::eventFilter(QObject* watched, QEvent* event) {
+    // A child's menus changed: the menu bar follows (once the change is complete).
+    if ((event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved) &&
+        qobject_cast<QMenuBar*>(watched) && watched != menuBar())
+        QMetaObject::invokeMethod(this, &MainMDI::menu_figlia_attiva, Qt::QueuedConnection);
     if (watched == stato_) {
         if (event->type() == QEvent::MouseButtonPress) {
             stato_MouseDown(static_cast<QMouseEvent*>(event)->button());
@@ -578,8 +633,28 @@ bool MainMDI::eventFilter(QObject* watched, QEvent* event) {
 
 bool MainMDI::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && caricata_ && stato().segnale == 0 && !avvio_in_corso_)
-        QMetaObject::invokeMethod(this, &MainMDI::Activate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (avvio_possibile()) Activate();
+            },
+            Qt::QueuedConnection);
     return QMainWindow::event(event);
+}
+
+bool MainMDI::avvio_possibile() const {
+    if (!isActiveWindow() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    // A window closing or a message going away hands the activation back to the main window while
+    // another of the program's windows may still be open: the block waits for the main window alone.
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == this || !other->isVisible()) continue;
+        const Qt::WindowType type = other->windowType();
+        if (type == Qt::ToolTip || type == Qt::Popup || type == Qt::Desktop || type == Qt::SplashScreen)
+            continue;
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -14,7 +15,9 @@ class QFrame;
 class QIcon;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QTimer;
 class QToolBar;
@@ -82,6 +85,14 @@ public:
     // The toolbar's click: runs the action of the key; an unknown key does nothing.
     void Toolbar1_ButtonClick(const QString& key);
 
+    // The menus of the active child that has menus stand in the menu bar in place of the main
+    // window's own; with no such child active the main menus are there. Each child's own menu row
+    // stays hidden. Run at every activation and whenever a child's menus change.
+    void menu_figlia_attiva();
+    // The child window a user sees in front: the top one that is shown, not minimised, and not the
+    // desktop picture; null when there is none.
+    QMdiSubWindow* figlia_davanti() const;
+
     // The maintenance windows (the menu items MRiorga and Mfrom_VS2): opens the top-level window of
     // that name (finestre_frame), after closing the area windows, with the item and the main window
     // disabled and the music panel hidden until the window unloads. False when an area window stayed
@@ -117,6 +128,10 @@ private:
     void HelpAct_Click();
     void MHelpVid_Click();
     void stato_MouseDown(Qt::MouseButton button);
+    void subWindowActivated(QMdiSubWindow* window);
+    // Whether the start-up block may run now: the main window is the active one and no other window
+    // of the program (a dialog, a message, the configuration) is open over it.
+    bool avvio_possibile() const;
 
     // The shut-down after the confirmation, up to its exit sound; false when it ends at once (declined
     // disks), without the closing of the media and the history folder that follow the sound.
@@ -136,6 +151,7 @@ private:
     QPointer<frm_filtro> filtro_;
     std::map<QString, QAction*> buttons_;
     std::map<QString, QAction*> items_;
+    QList<QAction*> mainMenus_;       // the main window's own menus, in order
     bool avvio_in_corso_ = false;     // the start-up block is running (it may wait for events)
     bool chiusura_in_corso_ = false;  // the shut-down has been confirmed
     bool caricata_ = false;           // Load has run

@@ -22,6 +22,9 @@ constexpr int kHeight = 6315;
 
 frm_filtro::frm_filtro(QWidget* parent) : QMdiSubWindow(parent, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frm_filtro"));
+    // The picture is no window to work in: a click on it goes to the desktop, never brings it forward.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
     // Without a picture the dark blue of the main window's desktop shows.
     auto* surface = new QWidget;
     surface->setObjectName(QStringLiteral("sfondo"));
@@ -45,6 +48,23 @@ void frm_filtro::Form_Resize() {
     const QMdiArea* area = mdiArea();
     const QSize client = area ? area->viewport()->size() : size();
     img_filtro_->setGeometry(0, 0, client.width(), client.height());
+}
+
+bool frm_filtro::event(QEvent* event) {
+    const bool handled = QMdiSubWindow::event(event);
+    // Behind every other child, whatever raised it (a show, a maximise, an activation).
+    if (event->type() == QEvent::ZOrderChange || event->type() == QEvent::Show) {
+        if (QWidget* parent = parentWidget()) {
+            for (QObject* sibling : parent->children()) {
+                if (sibling == this) break;
+                if (qobject_cast<QMdiSubWindow*>(sibling)) {
+                    lower();
+                    break;
+                }
+            }
+        }
+    }
+    return handled;
 }
 
 void frm_filtro::resizeEvent(QResizeEvent* event) {

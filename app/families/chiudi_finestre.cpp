@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/areas.h"
+#include "app/dates.h"
 
 namespace vestaro {
 

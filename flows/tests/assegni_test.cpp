@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -26,6 +29,7 @@
 #include "app/families/calcolatrice.h"
 #include "app/families/guida_video.h"
 #include "app/families/pannello_immagine.h"
+#include "app/table_handles.h"
 #include "flows/pagina_carta.h"
 #include "flows/pagina_cassa.h"
 #include "flows/pagina_conto.h"
@@ -33,6 +37,7 @@
 #include "flows/tests/flows_fixture.h"
 #include "flows/vista_giornale.h"
 #include "platform/runtime/basic.h"
+#include "tests/support/failing_writes.h"
 
 namespace vestaro::test {
 namespace {
@@ -115,6 +120,45 @@ TEST_F(Assegni, AccountViewRestoresTheLastAccountShownWithItsHeader) {
     EXPECT_TRUE(w.menuItem("Movim_cmd")->isEnabled());
     EXPECT_FALSE(w.toolbarButton("apre")->isEnabled());
     EXPECT_TRUE(w.toolbarButton("movimenti")->isEnabled());
+}
+
+TEST_F(Assegni, AChoiceWhoseMemoCannotBeWrittenIsShownAndTheFailureTold) {
+    // Regression: the failed write of the last choice passed unsaid, and the next opening proposed
+    // the choice before.
+    account(QStringLiteral("IT000"), QStringLiteral("Bianchi Luca"));
+    account(kConto);
+    append(data::kInfobanFile, {QStringLiteral("B0"), QStringLiteral("IT000"), QVariant(), QVariant()});
+    append(data::kInfobanFile, {QStringLiteral("B1"), kConto, QVariant(), QVariant()});
+    settings(
+        {{data::kTr9figNumerocc, QStringLiteral("IT000")}, {data::kTr9figNumbanco, QStringLiteral("B0")}});
+    WriteFault fault(QString::fromLatin1(data::kTr9figFile));
+    assegni& w = open();
+    w.banca_menu_Click();
+    struct Case {
+        int tab;
+        QComboBox* combo;
+        const char* number;
+        QLabel* holder;
+        const char* memo;
+    };
+    const Case cases[] = {
+        {0, w.conto().numerocc, "IT001", w.conto().Titolare, "select numerocc from tr9fig"},
+        {1, w.bancomat().numero, "B1", w.bancomat().Titolare, "select numbanco from tr9fig"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        w.SSTab1->setCurrentIndex(c.tab);
+        const QStringList before = rows(c.memo);
+        messages.clear();
+        fault.failing = true;
+        choose(c.combo, QString::fromUtf8(c.number));
+        fault.failing = false;
+        EXPECT_EQ(c.holder->text(), "Rossi Mario");
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.last().style, msg::Critical);
+        EXPECT_TRUE(messages.last().text.contains("disco pieno")) << messages.last().text.toStdString();
+        EXPECT_EQ(rows(c.memo), before);
+    }
 }
 
 TEST_F(Assegni, AJournalWithoutAChoiceIsRefusedAndTheComboTurnsCyan) {
@@ -482,6 +526,28 @@ TEST_F(Assegni, AnAccountIsRefusedUntilComplete) {
     EXPECT_EQ(w.conto().numerocc->currentText(), kConto);
     EXPECT_EQ(w.conto().Titolare->text(), "Rossi Mario");
     EXPECT_EQ(rows("select numerocc, ccban from tr9fig"), QStringList{"IT001|C"});
+}
+
+TEST_F(Assegni, AnAccountWhoseLookUpFailsOpensNoPanelForANewOne) {
+    // Regression: the failed look-up read as "not registered", and the panel opened empty for a new
+    // account under the number shown.
+    account(kConto);
+    settings({{data::kTr9figNumerocc, kConto}});
+    assegni& w = open();
+    w.banca_menu_Click();
+    ASSERT_EQ(w.conto().numerocc->currentText(), kConto);
+    tabelle().db_infocc->close();
+    ASSERT_TRUE(QFile::remove(table(data::kInfoccFile)));
+    ASSERT_TRUE(QDir().mkdir(table(data::kInfoccFile)));
+    apri_connessione(tabelle().db_infocc);
+    messages.clear();
+    w.apricc(0)->click();
+    EXPECT_TRUE(w.conto().PanCC->isHidden());
+    EXPECT_TRUE(w.SSTab1->isEnabled());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().style, msg::Critical);
+    EXPECT_TRUE(messages.last().text.contains("infocc", Qt::CaseInsensitive))
+        << messages.last().text.toStdString();
 }
 
 TEST_F(Assegni, AnAccountIsChangedByItsRecordAndANumberTakenIsRefused) {

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -105,7 +106,17 @@ void pick(QComboBox* combo, const QString& text) {
         press(Qt::Key_Up);
         --at;
     }
+    const QPointer<QWidget> window = combo->window();
     press(Qt::Key_Return);
+    // The list's popup goes and the window system hands the activation back to the combo's window
+    // (the offscreen platform leaves it on the closed popup, and gives it back there when the popup
+    // is destroyed).
+    if (QWidget* active = QApplication::activeWindow();
+        window && window->isVisible() && active && active != window && !active->isVisible()) {
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            window->windowHandle());
+        QApplication::setActiveWindow(window);
+    }
 }
 
 }  // namespace vestaro::test
