@@ -99,7 +99,21 @@ public:
     // Fast path for scans: the raw bytes of a record (deleted mark first, then the fields at
     // fieldOffset), valid until the next read or write of this table. Throws past the last record.
     const char* record(quint32 recno) const;
+    // Asks the processor to bring a record's bytes near, when they are in memory: a reader going
+    // through records out of file order (a sorted result) says so one record ahead.
+    void prefetch(quint32 recno) const;
     int fieldOffset(int field) const;
+    // One pass over the records in file order that keeps none of the file in memory: a record whose
+    // page is in memory is read there, any other with its page into the pass's own room. A count of
+    // a file nobody reads otherwise thus costs no memory and no faults. The bytes are valid until the
+    // next call with the same pass or the next read or write of this table; throws as record() does.
+    struct Pass {
+        std::unique_ptr<char[]> room;  // one page's records
+        quint32 first = 0;             // the first record it holds; 0: none
+        quint32 records = 0;
+        quint64 generation = 0;  // of the table's pages when it was read
+    };
+    const char* passRecord(quint32 recno, Pass& pass) const;
     // The value of one field's raw bytes (memo fields: the text of the memo block they name).
     QVariant decode(int field, const char* fieldBytes) const;
 

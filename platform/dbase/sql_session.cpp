@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <cstring>
 
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
@@ -242,17 +243,32 @@ DbError SqlSession::lastError(const QString& statement) const {
     return DbError(QStringLiteral("%1. %2").arg(described, statementContext(statement)));
 }
 
+namespace {
+
+// Whether a column's declared type is the one named (blanks around and case aside), as
+// fieldOfDeclaredType reads DATE and BOOLEAN; without building texts, since it is asked of every value.
+bool declaredAs(const char* declared, const char* type) {
+    if (!declared) return false;
+    const auto blank = [](char c) { return c != '\0' && std::strchr(" \t\n\v\f\r", c) != nullptr; };
+    while (blank(*declared)) ++declared;
+    const size_t length = std::strlen(type);
+    if (sqlite3_strnicmp(declared, type, int(length)) != 0) return false;
+    for (declared += length; *declared; ++declared)
+        if (!blank(*declared)) return false;
+    return true;
+}
+
+}  // namespace
+
 QVariant SqlSession::columnValue(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
         case SQLITE_NULL:
             return {};
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: {
-            const auto field = fieldOfDeclaredType(sqlite3_column_decltype(statement, column));
-            if (field && field->type == FieldType::Logical)
+        case SQLITE_FLOAT:
+            if (declaredAs(sqlite3_column_decltype(statement, column), "BOOLEAN"))
                 return sqlite3_column_int64(statement, column) != 0;
             return sqlite3_column_double(statement, column);
-        }
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
                               sqlite3_column_bytes(statement, column));
@@ -260,8 +276,7 @@ QVariant SqlSession::columnValue(sqlite3_stmt* statement, int column) {
             const QString text =
                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
                                   sqlite3_column_bytes(statement, column));
-            const auto field = fieldOfDeclaredType(sqlite3_column_decltype(statement, column));
-            if (field && field->type == FieldType::Date) {
+            if (declaredAs(sqlite3_column_decltype(statement, column), "DATE")) {
                 const QDate date = QDate::fromString(text, Qt::ISODate);
                 return date.isValid() ? QVariant(date) : QVariant();
             }
