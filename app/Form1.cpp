@@ -2,8 +2,10 @@
 
 #include <QCalendarWidget>
 #include <QLocale>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/dentro_schermo.h"
 #include "app/shared_state.h"
 
 namespace vestaro {
@@ -38,6 +40,14 @@ void Form1::preset(const QDate& date) {
 }
 
 void Form1::placeAt(int left, int top) { move(left / kTwipsPerPixel, top / kTwipsPerPixel); }
+
+void Form1::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The place the caller gave may leave the day grid off the screen; the window system tells the
+    // frame's size once the window is up.
+    dentro_lo_schermo(this);
+    QTimer::singleShot(0, this, [this] { dentro_lo_schermo(this); });
+}
 
 void Form1::pick(const QDate& date) {
     SharedState& s = stato();

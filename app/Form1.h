@@ -20,6 +20,9 @@ public:
 
     QCalendarWidget* Calendar1;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void pick(const QDate& date);
 };

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -9,6 +10,7 @@
 
 #include "app/MainMDI.h"
 #include "app/areas.h"
+#include "app/date_picker.h"
 #include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
@@ -16,6 +18,7 @@
 #include "app/families/menu_immagini.h"
 #include "app/families/menu_musica.h"
 #include "app/families/menu_report.h"
+#include "app/families/pannello_periodo.h"
 #include "app/families/visore_pagine.h"
 #include "app/passo_lungo.h"
 #include "app/placeholders.h"
@@ -33,6 +36,7 @@ namespace {
 
 const QColor kGialloChiaro(0xFF, 0xFF, 0xE0);  // &H00E0FFFF&
 const QColor kCianoChiaro(0x00, 0xFF, 0xFF);   // colour 11 of the 16-colour palette
+constexpr int kTwipsPerPixel = 15;
 
 }  // namespace
 
@@ -59,6 +63,18 @@ QAction* menu_comuni_estratti(QMenuBar* barra, QMdiSubWindow* finestra) {
         barra, finestra, {kBanca, "Soundout", "&Finestra", "Closewin", "Closeall_win", "Options"});
     installa_aiuto_contestuale(finestra);
     return formato;
+}
+
+void selettore_estratto(DatePanel* panel, const visore_pagine& visore, int dx, int dy, bool sopra_barra) {
+    const QFrame* barra = visore.SSPanel1();
+    panel->setPlacement([panel, barra, dx, dy, sopra_barra](const QPoint& press) {
+        const int cima =
+            barra->mapTo(panel->window(), QPoint(0, 0)).y() - panel->mapTo(panel->window(), QPoint(0, 0)).y();
+        const int x = press.x() / kTwipsPerPixel + qRound(double(dx) / kTwipsPerPixel);
+        const int y =
+            cima + (sopra_barra ? 0 : press.y() / kTwipsPerPixel) + qRound(double(dy) / kTwipsPerPixel);
+        return selettore_sullo_schermo(panel, QPoint(x, y));
+    });
 }
 
 void mostra_estratto(QMdiSubWindow* finestra, QWidget* apertore) {

@@ -18,6 +18,7 @@ namespace vestaro {
 
 class AreaWindow;
 class DatePanel;
+class visore_pagine;
 
 // Dates in the statements' lines: the short form, 8 characters ("05/03/97"); a Null date is blank.
 QString data_breve(const QVariant& data);
@@ -29,6 +30,11 @@ QString data_media(const QDate& data);
 // pictures, window size), "&Finestra" (close this window, close all), "&Info" and "&?", and the
 // window's help target. Returns the window-size item, whose caption the window's resize follows.
 QAction* menu_comuni_estratti(QMenuBar* barra, QMdiSubWindow* finestra);
+
+// Where a statement's date picker opens for a press on one of its panels: the press's place moved
+// by dx and dy (twips) and, when sopra_barra, its top that far from the top of the viewer's bottom
+// panel instead; always kept inside the screen.
+void selettore_estratto(DatePanel* panel, const visore_pagine& visore, int dx, int dy, bool sopra_barra);
 
 // A statement window as a maximised child of the main window; without one (a window tested alone)
 // it stands on its own. The opener hides while it is shown.

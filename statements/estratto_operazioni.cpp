@@ -139,6 +139,8 @@ void EstrattoOperazioni::layOut() {
     pnl_dadata = periodo.pnl_dadata;
     pnl_adata = periodo.pnl_adata;
     connect(periodo.coppia, &DatePair::periodChanged, this, &EstrattoOperazioni::periodo_cambiato);
+    // 800 twips left of the press and 1000 above it, counted from the top of the bottom panel.
+    for (DatePanel* panel : {pnl_dadata, pnl_adata}) selettore_estratto(panel, v, -800, -1000, false);
 }
 
 void EstrattoOperazioni::crea_pulsanti(bool con_grafico) {

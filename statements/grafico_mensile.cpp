@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "app/MainMDI.h"
 #include "app/families/chiudi_finestre.h"
@@ -63,26 +64,36 @@ GraficoMensile::GraficoMensile(const QString& nome, const QString& menu, QWidget
     SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
     SSPanel1->setFrameShape(QFrame::Panel);
     SSPanel1->setFrameShadow(QFrame::Raised);
-    auto* riga = new QHBoxLayout(SSPanel1);
-    riga->addWidget(new QLabel(QStringLiteral("Mese di inizio"), SSPanel1));
-    dag_month = new QLineEdit(SSPanel1);
+    // The chart over the window's whole width, down to the bottom panel, whatever the window's size.
+    auto* colonna = new QVBoxLayout(centro);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->setSpacing(0);
+    colonna->addWidget(chart_view_, 1);
+    colonna->addWidget(SSPanel1);
+    // The boxes with their buttons, print and close in rows as many as the width needs: at 640x480
+    // they do not fit in one.
+    auto* righe = new RigheControlli(SSPanel1);
+    righe->setContentsMargins(4, 2, 4, 2);
+    const auto gruppo = [this, righe](const QString& nome, const QString& caption, QLineEdit*& box,
+                                      int larghezza, QToolButton*& su, QToolButton*& giu) {
+        auto* riga = new QWidget(SSPanel1);
+        riga->setObjectName(nome);
+        auto* fila = new QHBoxLayout(riga);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->addWidget(new QLabel(caption, riga));
+        box = new QLineEdit(riga);
+        box->setFixedWidth(larghezza);
+        fila->addWidget(box);
+        su = freccia(riga, nome + QStringLiteral("_up"), Qt::UpArrow);
+        giu = freccia(riga, nome + QStringLiteral("_down"), Qt::DownArrow);
+        fila->addWidget(su);
+        fila->addWidget(giu);
+        righe->addWidget(riga);
+    };
+    gruppo(QStringLiteral("month"), QStringLiteral("Mese di inizio"), dag_month, 40, month_up, month_down);
     dag_month->setObjectName(QStringLiteral("dag_month"));
-    dag_month->setMaximumWidth(40);
-    riga->addWidget(dag_month);
-    month_up = freccia(SSPanel1, QStringLiteral("month_up"), Qt::UpArrow);
-    month_down = freccia(SSPanel1, QStringLiteral("month_down"), Qt::DownArrow);
-    riga->addWidget(month_up);
-    riga->addWidget(month_down);
-    riga->addWidget(new QLabel(QStringLiteral("Anno"), SSPanel1));
-    dag_year = new QLineEdit(SSPanel1);
+    gruppo(QStringLiteral("year"), QStringLiteral("Anno"), dag_year, 60, year_up, year_down);
     dag_year->setObjectName(QStringLiteral("dag_year"));
-    dag_year->setMaximumWidth(60);
-    riga->addWidget(dag_year);
-    year_up = freccia(SSPanel1, QStringLiteral("year_up"), Qt::UpArrow);
-    year_down = freccia(SSPanel1, QStringLiteral("year_down"), Qt::DownArrow);
-    riga->addWidget(year_up);
-    riga->addWidget(year_down);
-    riga->addStretch();
     quay0 = new QPushButton(QStringLiteral("Stampa"), SSPanel1);
     quay0->setObjectName(QStringLiteral("quay0"));
     quay1 = new QPushButton(QStringLiteral("Esci"), SSPanel1);
@@ -90,7 +101,7 @@ GraficoMensile::GraficoMensile(const QString& nome, const QString& menu, QWidget
     for (QPushButton* button : {quay0, quay1}) {
         button->setMouseTracking(true);
         button->installEventFilter(this);
-        riga->addWidget(button);
+        righe->addWidget(button);
     }
     ipertesto = new QLabel(SSPanel1);
     ipertesto->setObjectName(QStringLiteral("ipertesto"));
@@ -178,10 +189,6 @@ void GraficoMensile::resizeEvent(QResizeEvent* event) {
 
 void GraficoMensile::disponi() {
     if (isMinimized()) return;
-    QWidget* centro = body_->centralWidget();
-    const int pannello = SSPanel1->sizeHint().height();
-    chart_view_->setGeometry(0, 0, centro->width(), std::max(0, centro->height() - pannello));
-    SSPanel1->setGeometry(0, chart_view_->height(), centro->width(), pannello);
     SSPanel1->show();
 }
 

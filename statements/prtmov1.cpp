@@ -70,6 +70,8 @@ void prtmov1::layOut() {
     pnl_dadata = periodo.pnl_dadata;
     pnl_adata = periodo.pnl_adata;
     connect(periodo.coppia, &DatePair::periodChanged, this, &prtmov1::periodo_cambiato);
+    // At the press's left, 600 twips above the bottom panel.
+    for (DatePanel* panel : {pnl_dadata, pnl_adata}) selettore_estratto(panel, v, 0, -600, true);
 
     v.setPulsanti({{ComandoVisore::Grafico, QStringLiteral(" situazione in grafico "), [this] { grafico(); }},
                    {ComandoVisore::Stampa, QStringLiteral(" stampa Estratto c/c "), [this] { schedaprt(); }},

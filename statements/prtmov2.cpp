@@ -60,6 +60,8 @@ void prtmov2::layOut() {
     pnl_dataint->setPaired(true);
     v.aggiungi_controllo(pnl_dataint);
     connect(pnl_dataint, &DatePanel::picked, this, &prtmov2::dataint_scelta);
+    // At the press's left, 600 twips above the bottom panel.
+    for (DatePanel* panel : {pnl_dadata, pnl_adata, pnl_dataint}) selettore_estratto(panel, v, 0, -600, true);
 
     v.setPulsanti({{ComandoVisore::Stampa, QStringLiteral(" stampa Scalare "), [this] { schedaprt(); }},
                    {ComandoVisore::Chiudi, QStringLiteral(" esci "), {}},

@@ -36,6 +36,7 @@ constexpr int kLarghezzaData = 2400;
 constexpr int kLarghezzaPagina = 1800;
 constexpr int kLarghezzaPagina0 = 9600;
 constexpr int kAltezzaPagina0 = 4080;
+constexpr double kPuntiMinimi = 6;  // a heading made smaller to fit stops at this size
 
 const QColor kGialloChiaro(0xFF, 0xFF, 0xE0);  // &H00E0FFFF&
 const QColor kGialloSuggerimento(0xFF, 0xFF, 0xC0);
@@ -209,6 +210,8 @@ visore_pagine::visore_pagine(QWidget* parent) : QWidget(parent) {
     SSPanel1_->setMouseTracking(true);
     pan_desk_ = new QFrame(SSPanel1_);
     pan_desk_->setObjectName(QStringLiteral("pan_desk"));
+    pan_desk_->installEventFilter(this);
+    Pan_titoli_->installEventFilter(this);
     desk_layout_ = new RigheControlli(pan_desk_);
     desk_layout_->setContentsMargins(4, 2, 4, 2);
     ipertesto_ = new QLabel(SSPanel1_);
@@ -495,6 +498,12 @@ void visore_pagine::resizeEvent(QResizeEvent* event) {
     Form_Resize();
 }
 
+void visore_pagine::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window opened maximised has its size before its controls have their style's sizes.
+    Form_Resize();
+}
+
 void visore_pagine::Form_Resize() {
     // The panels are aligned to the top and the bottom: their width follows the window's.
     Pan_titoli_->setGeometry(0, 0, width(), px(kAltezzaTitoli));
@@ -509,15 +518,51 @@ void visore_pagine::Form_Resize() {
     }
     if (in_chiusura) return;
     if (QPlainTextEdit* box = editor1(pagina_idx)) disponi_pagina(box);
-    const int destra = px(kMargineDestro);
-    Prt_data_->move(width() - Prt_data_->width() - destra, Prt_data_->y());
-    Prt_page_->move(width() - Prt_page_->width() - destra, Prt_page_->y());
-    const auto centra = [this, destra](QLabel* label) {
-        label->move((width() - label->width() - Prt_data_->width() - destra) / 2, label->y());
-    };
-    centra(Prt_Titolo_);
-    centra(Prt_test1_);
+    disponi_intestazioni();
     if (QPlainTextEdit* box = editor1(pagina_idx)) carattere_per_stato(box);
+}
+
+void visore_pagine::disponi_intestazioni() {
+    const int larghezza = Pan_titoli_->width();
+    const int destra = px(kMargineDestro);
+    // The print date and the page caption at the right, no wider than their texts need (the design
+    // width at most); the title and the period centred in what is left of their rows.
+    const auto a_destra = [&](QLabel* label, int progetto) {
+        const int serve = testo_intero(label, progetto);
+        label->setGeometry(std::max(0, larghezza - serve - destra), label->y(), serve, label->height());
+    };
+    a_destra(Prt_data_, px(kLarghezzaData));
+    a_destra(Prt_page_, px(kLarghezzaPagina));
+    const auto centra = [&](QLabel* label, const QLabel* accanto) {
+        const int libera = std::max(0, accanto->x() - 4);
+        const int serve = testo_intero(label, libera);
+        label->setGeometry((libera - serve) / 2, label->y(), serve, label->height());
+    };
+    centra(Prt_Titolo_, Prt_data_);
+    centra(Prt_test1_, Prt_page_);
+    for (QLabel* label : {Prt_test2_, Prt_test3_}) {
+        const int libera = std::max(0, larghezza - label->x() - 2);
+        testo_intero(label, libera);
+        label->resize(libera, label->height());
+    }
+}
+
+int visore_pagine::testo_intero(QLabel* label, int larghezza) const {
+    // A heading longer than its room (a long period at 640x480) takes a smaller size of its font
+    // rather than losing its ends.
+    QFont carattere = label == Prt_test3_ ? reportFont(carattere_, punti_) : font();
+    if (label == Prt_Titolo_ || label == Prt_test1_) carattere.setBold(true);
+    const double pieno = carattere.pointSizeF();
+    const QString testo = label->text();
+    for (double punti = pieno; punti >= kPuntiMinimi; punti -= 0.5) {
+        carattere.setPointSizeF(punti);
+        const int serve = QFontMetrics(carattere).horizontalAdvance(testo) + 2 * label->margin() + 2;
+        if (serve <= larghezza || punti - 0.5 < kPuntiMinimi) {
+            label->setFont(carattere);
+            return std::clamp(serve, 0, larghezza);
+        }
+    }
+    return larghezza;
 }
 
 void visore_pagine::disponi_barra() {
@@ -564,6 +609,13 @@ void visore_pagine::keyPressEvent(QKeyEvent* event) {
 
 bool visore_pagine::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // A control or a heading whose text changed asks its panel for room: a date picked, a longer
+    // title, the fonts a window takes when it is first shown.
+    if (type == QEvent::LayoutRequest) {
+        if (watched == pan_desk_) disponi_barra();
+        if (watched == Pan_titoli_) disponi_intestazioni();
+        return false;
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
         if (type == QEvent::Enter || type == QEvent::MouseMove)
             Comand_MouseMove(button->property(kIndice).toInt());

@@ -159,6 +159,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Loads a page (its text, not yet a box) up to the index.
@@ -174,6 +175,11 @@ private:
     // The bottom panel as high as its rows of controls need (the design height at least), the
     // button panel centred in it.
     void disponi_barra();
+    // The heading panels over the width of the title panel, each text whole.
+    void disponi_intestazioni();
+    // The label in the font that shows its whole text in larghezza pixels (its design font when it
+    // fits); returns the width the text takes, larghezza at most.
+    int testo_intero(QLabel* label, int larghezza) const;
     // The report window holding the viewer (its own window when alone).
     QWidget* finestra() const;
 

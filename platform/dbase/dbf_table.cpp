@@ -61,9 +61,9 @@ QString memoPathFor(const QString& tablePath) {
     return tablePath + QLatin1String(".dbt");
 }
 
-std::unique_ptr<FileIo> openExisting(const QString& path) {
+std::unique_ptr<FileIo> openExisting(const QString& path, bool readOnly = false) {
     QString why;
-    std::unique_ptr<FileIo> io = openFile(path, OpenMode::Existing, &why);
+    std::unique_ptr<FileIo> io = openFile(path, readOnly ? OpenMode::ReadOnly : OpenMode::Existing, &why);
     if (!io) throw DbError(QStringLiteral("Impossibile aprire il file \"%1\": %2.").arg(shown(path), why));
     return io;
 }
@@ -83,6 +83,11 @@ Registry& registry() {
     return tables;
 }
 
+// A file's place in the register of open tables; a read-only table of it has a place of its own.
+QString registryKey(const QString& file, bool readOnly) {
+    return readOnly ? QStringLiteral("ro:") + fileKey(file) : fileKey(file);
+}
+
 constexpr qint64 kPageBytes = 1 << 16;  // a page holds the records of about this many bytes
 
 }  // namespace
@@ -90,7 +95,7 @@ constexpr qint64 kPageBytes = 1 << 16;  // a page holds the records of about thi
 // ---- reading and taking in outside changes ----
 
 void DbfTable::Impl::openFiles() {
-    dbf = openExisting(path);
+    dbf = openExisting(path, readOnly);
     dbt.reset();
     dbfStamp = FileStamp{};
     dbtStamp = FileStamp{};
@@ -103,7 +108,7 @@ void DbfTable::Impl::readHeader() {
         // Read without a lock while another process wrote: the file is damaged only if it stays so
         // once no writer is at work, and whatever a writer that died left half done is put back.
         if (lock != LockKind::None) throw;
-        if (mayNeedRecovery(folder) && recoveryPending(folder)) recoverFolder(folder);
+        if (mayRecover() && recoveryPending(folder)) recoverFolder(folder);
         if (!held::lockWithin(*dbf, LockKind::Shared))
             throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(name()));
         try {
@@ -146,7 +151,7 @@ void DbfTable::Impl::readHeaderOnce() {
         memoPath = findFileIgnoringCase(memoPathFor(path));
         if (memoPath.isEmpty())
             throw DbError(QStringLiteral("Manca il file memo \"%1\".").arg(shown(memoPathFor(path))));
-        dbt = openExisting(memoPath);
+        dbt = openExisting(memoPath, readOnly);
     }
     // Taken in only once read whole, so that a damaged memo file is refused at every look, not only the
     // first.
@@ -184,7 +189,7 @@ void DbfTable::Impl::look() {
     const bool memoChanged = dbt && dbt->stamp() != dbtStamp;
     const bool changed = dbf->stamp() != dbfStamp || memoChanged;
     if (!changed && !readDuringCommit) return;
-    if (lock == LockKind::None && mayNeedRecovery(folder) && recoveryPending(folder)) {
+    if (lock == LockKind::None && mayRecover() && recoveryPending(folder)) {
         // A writer died half way: the recovery runs under the lock first, then the table is read.
         takeLock(LockKind::Shared);
         dropLock(LockKind::Shared);
@@ -299,7 +304,14 @@ quint64 DbfTable::Impl::nextMemoStart(quint64 block) const {
 
 // ---- writing into the cache ----
 
+bool DbfTable::Impl::mayRecover() const { return !readOnly && mayNeedRecovery(folder); }
+
+void DbfTable::Impl::ensureWritable() const {
+    if (readOnly) throw readOnlyTableError(name());
+}
+
 void DbfTable::Impl::needWrite() {
+    ensureWritable();
     if (statementOpen) return;
     // A write outside any statement (tools, tests): held under the exclusive lock until flush().
     takeLock(LockKind::Exclusive);
@@ -610,15 +622,14 @@ void DbfTable::Impl::applyLock() {
     int pause = 1;
     for (;;) {
         // Never read a folder that a writer who died half way left behind: put it back first.
-        if (lock == LockKind::None && mayNeedRecovery(folder) && recoveryPending(folder))
-            recoverFolder(folder);
+        if (lock == LockKind::None && mayRecover() && recoveryPending(folder)) recoverFolder(folder);
         if (dbf->tryLock(wanted)) {
             const LockKind had = lock;
             lock = wanted;
             if (had != LockKind::None) return;  // the table was brought up to date under the shared lock
             // The name may lead to another file by now, or a writer may have died just before.
             const bool replaced = !stampOf(path).sameFile(dbf->stamp());
-            if (!replaced && !(mayNeedRecovery(folder) && recoveryPending(folder))) break;
+            if (!replaced && !(mayRecover() && recoveryPending(folder))) break;
             dbf->tryLock(LockKind::None);
             lock = LockKind::None;
             if (replaced && !pending()) {
@@ -681,22 +692,25 @@ DbfTable::~DbfTable() {
     registry().remove(d->key);
 }
 
-std::shared_ptr<DbfTable> DbfTable::open(const QString& path) {
+std::shared_ptr<DbfTable> DbfTable::open(const QString& path, Access access) {
+    const bool readOnly = access == Access::ReadOnly;
     QString found = findTable(path);
     // A replacement that died half way where links are not allowed left the file under another name.
-    if (const QString folder = QFileInfo(path).absolutePath(); found.isEmpty() && mayNeedRecovery(folder)) {
+    if (const QString folder = QFileInfo(path).absolutePath();
+        found.isEmpty() && !readOnly && mayNeedRecovery(folder)) {
         recoverFolder(folder);
         found = findTable(path);
     }
     if (found.isEmpty()) throw DbError(QStringLiteral("Il file \"%1\" non esiste.").arg(shown(path)));
-    const QString key = fileKey(found);
+    const QString key = registryKey(found, readOnly);
     Registry& tables = registry();
     if (std::shared_ptr<DbfTable> table = tables.value(key).lock()) return table;
     auto impl = std::make_unique<Impl>();
     impl->path = found;
     impl->key = key;
     impl->folder = QFileInfo(found).absolutePath();
-    if (mayNeedRecovery(impl->folder)) recoverFolder(impl->folder);
+    impl->readOnly = readOnly;
+    if (impl->mayRecover()) recoverFolder(impl->folder);
     impl->openFiles();
     impl->readHeader();
     std::shared_ptr<DbfTable> table(new DbfTable(std::move(impl)));
@@ -707,10 +721,14 @@ std::shared_ptr<DbfTable> DbfTable::open(const QString& path) {
 bool DbfTable::isOpen(const QString& path) {
     const QString found = findFileIgnoringCase(path);
     if (found.isEmpty()) return false;
-    if (!registry().value(fileKey(found)).expired()) return true;
+    const auto held = [](const QString& file) {
+        return !registry().value(registryKey(file, false)).expired() ||
+               !registry().value(registryKey(file, true)).expired();
+    };
+    if (held(found)) return true;
     if (!found.endsWith(QLatin1String(".dbt"), Qt::CaseInsensitive)) return false;
     const QString table = findFileIgnoringCase(found.left(found.size() - 4) + QLatin1String(".dbf"));
-    return !table.isEmpty() && !registry().value(fileKey(table)).expired();
+    return !table.isEmpty() && held(table);
 }
 
 namespace {
@@ -771,6 +789,8 @@ void DbfTable::createEmptyCopy(const QString& source, const QString& target, con
 }
 
 const QString& DbfTable::path() const { return d->path; }
+
+bool DbfTable::readOnly() const { return d->readOnly; }
 
 QString DbfTable::name() const { return d->name(); }
 

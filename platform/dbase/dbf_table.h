@@ -33,8 +33,14 @@ class Transaction;
 // corrupt file, or a file another process holds too long.
 class DbfTable {
 public:
+    // How a table is opened. ReadOnly: for a folder that is not ours (an earlier edition's): its files
+    // are opened for reading only, nothing a process left half done in the folder is put right, and
+    // every write is refused (DbError naming the table). A file open both ways in one process has one
+    // table of each.
+    enum class Access { ReadWrite, ReadOnly };
+
     // The table of the file at path (found ignoring the case of its name).
-    static std::shared_ptr<DbfTable> open(const QString& path);
+    static std::shared_ptr<DbfTable> open(const QString& path, Access access = Access::ReadWrite);
 
     // True when the file at path (or, for a memo file, its table) is open in this process.
     static bool isOpen(const QString& path);
@@ -62,6 +68,7 @@ public:
     DbfTable& operator=(const DbfTable&) = delete;
 
     const QString& path() const;  // as found on disk
+    bool readOnly() const;        // opened with Access::ReadOnly
     QString name() const;         // file name without extension, as spelled on disk
     const FieldList& fields() const;
     int fieldIndex(const QString& name) const;  // ignoring case; -1 when missing

@@ -46,6 +46,7 @@ struct DbfTable::Impl {
     QString key;                 // its place in the register of open tables
     QString folder;              // its folder, where journals and work files go
     QString memoPath;            // the memo file as found on disk; empty without memo fields
+    bool readOnly = false;       // opened with Access::ReadOnly: never written, never recovered
     format::TableHeader header;  // layout, and the count and date the file holds
     quint64 layoutVersion = 1;
     quint64 fileVersion = 1;
@@ -89,6 +90,11 @@ struct DbfTable::Impl {
     int writers = 0;                 // holds that want the exclusive lock
 
     void openFiles();
+    // True when the folder may hold what a process that died left half done, and the table is one
+    // that puts it right (a read-only table never does).
+    bool mayRecover() const;
+    // Throws DbError naming the table when it is read-only.
+    void ensureWritable() const;
     // Reads the header (and the memo file's) afresh; drops the pages. Throws DbError, read without a
     // lock only once it was read again under the shared lock.
     void readHeader();

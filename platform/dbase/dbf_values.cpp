@@ -231,6 +231,28 @@ void encode(const FieldDef& field, const QVariant& value, char* out, const QStri
     }
 }
 
+bool holds(const FieldDef& field, const QVariant& value) {
+    // The common values without building their bytes: an import checks every field of every record.
+    if (!value.isValid() || value.isNull()) return true;
+    const bool text = field.type == FieldType::Character || field.type == FieldType::Memo;
+    if (text && value.typeId() == QMetaType::QString) return fitsCp1252(value.toString());
+    if (field.type == FieldType::Date && value.typeId() == QMetaType::QDate) {
+        const QDate day = value.toDate();
+        return day.isValid() && day.year() >= 1 && day.year() <= 9999;
+    }
+    try {
+        if (field.type == FieldType::Memo) {
+            memoBytes(field, value, QString());
+        } else {
+            QByteArray bytes(qsizetype(std::max(field.width, 1)), ' ');
+            encode(field, value, bytes.data(), QString());
+        }
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
+}
+
 MemoLayout memoLayout(const char* header, qint64 headerLength, qint64 fileSize, bool dbase4,
                       const QString& path) {
     if (headerLength < 4 || fileSize < 4)

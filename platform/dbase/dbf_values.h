@@ -22,6 +22,10 @@ QVariant decode(const FieldDef& field, const char* bytes, const QString& path);
 // cannot hold the value, text that Windows-1252 cannot hold included.
 void encode(const FieldDef& field, const QVariant& value, char* out, const QString& path);
 
+// Whether the field can hold the value: false exactly where encode (memoBytes, for a memo field) would
+// refuse it. A text longer than a C field fits: it is cut to the width.
+bool holds(const FieldDef& field, const QVariant& value);
+
 // How the memo file at path stores its memos, from its first block.
 struct MemoLayout {
     int blockSize = 512;   // bytes of a block: 512 for dBASE III; for dBASE IV 64..32768, a multiple of 64

@@ -316,7 +316,11 @@ QVariant fieldValue(const DbfVtab* vtab, int field, sqlite3_value* value) {
 
 // ---- methods, in the order SQLite calls them ----
 
-int dbfCreate(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vtab** result, char** error) {
+// The module's client data: this tag for a read-only session, none for a read-write one.
+const char kReadOnlyTag = 0;
+
+int dbfCreate(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** result,
+              char** error) {
     *result = nullptr;
     try {
         if (argc != 4) {
@@ -325,7 +329,8 @@ int dbfCreate(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vta
         }
         auto vtab = std::make_unique<DbfVtab>();
         vtab->path = dequote(argv[3]);
-        vtab->table = DbfTable::open(vtab->path);
+        vtab->table =
+            DbfTable::open(vtab->path, aux ? DbfTable::Access::ReadOnly : DbfTable::Access::ReadWrite);
         vtab->fields = vtab->table->fields();
         vtab->layout = vtab->table->layoutVersion();
         for (int f = 0; f < vtab->fields.size(); ++f) vtab->offsets.push_back(vtab->table->fieldOffset(f));
@@ -807,8 +812,9 @@ QString attachDbfStatement(const QString& name, const QString& path) {
     return QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf('%2')").arg(quoteName(name), literal);
 }
 
-int registerDbfModule(sqlite3* db) {
-    return sqlite3_create_module_v2(db, "dbf", &kDbfModule, nullptr, nullptr);
+int registerDbfModule(sqlite3* db, DbfTable::Access access) {
+    void* aux = access == DbfTable::Access::ReadOnly ? const_cast<char*>(&kReadOnlyTag) : nullptr;
+    return sqlite3_create_module_v2(db, "dbf", &kDbfModule, aux, nullptr);
 }
 
 }  // namespace vestaro::dbase

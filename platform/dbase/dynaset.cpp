@@ -119,6 +119,7 @@ struct Dynaset::Impl {
     void ensureUpdatable() const {
         ensureOpen();
         if (kind == Kind::Snapshot) throw DbError(kReadOnly);
+        if (table->readOnly()) throw readOnlyTableError(tableName);
     }
 
     qsizetype rowCount() const { return kind == Kind::Snapshot ? rows : qsizetype(keys.size()); }
@@ -455,7 +456,7 @@ std::unique_ptr<Dynaset> Dynaset::open(const std::shared_ptr<Connection>& connec
 
         // A one-table result keeps record numbers when each of its columns is a field of the table.
         if (query.singleTable && query.tables.size() == 1) {
-            auto table = DbfTable::open(owner->tableFile(query.tables.first()));
+            auto table = owner->openTable(owner->tableFile(query.tables.first()));
             std::vector<int> tableField;
             for (const QString& column : query.columns) {
                 if (column == QStringLiteral("*")) {
@@ -529,7 +530,7 @@ void Dynaset::close() {
 
 bool Dynaset::updatable() const {
     d->ensureOpen();
-    return d->kind != Impl::Kind::Snapshot;
+    return d->kind != Impl::Kind::Snapshot && !d->table->readOnly();
 }
 
 void Dynaset::moveFirst() { d->moveFirst(); }

@@ -121,6 +121,7 @@ void bind(sqlite3_stmt* statement, int index, const QVariant& value) {
 struct SqlSession::Impl {
     sqlite3* db = nullptr;
     QString folder;
+    DbfTable::Access access = DbfTable::Access::ReadWrite;
     // The attached tables by name in lower case: the file and the fields declared for it.
     struct Attached {
         QString path;
@@ -131,7 +132,7 @@ struct SqlSession::Impl {
     // Attaches (or attaches again, after its file changed layout) the table file at path.
     JetTable attach(const QString& path) {
         const QString name = QFileInfo(path).completeBaseName();
-        const std::shared_ptr<DbfTable> table = DbfTable::open(path);
+        const std::shared_ptr<DbfTable> table = DbfTable::open(path, access);
         table->refresh();
         const FieldList fields = table->fields();
         const QString key = name.toLower();
@@ -147,8 +148,9 @@ struct SqlSession::Impl {
     }
 };
 
-SqlSession::SqlSession(const QString& folder) : d(std::make_unique<Impl>()) {
+SqlSession::SqlSession(const QString& folder, DbfTable::Access access) : d(std::make_unique<Impl>()) {
     d->folder = folder;
+    d->access = access;
     if (!QFileInfo(folder).isDir())
         throw DbError(QStringLiteral("La cartella \"%1\" non esiste").arg(folder));
     if (sqlite3_open_v2(":memory:", &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
@@ -160,7 +162,7 @@ SqlSession::SqlSession(const QString& folder) : d(std::make_unique<Impl>()) {
     // A "double-quoted" name that matches no column must be an error, never a text.
     sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    if (registerDbfModule(d->db) != SQLITE_OK || registerDialectFunctions(d->db) != SQLITE_OK) {
+    if (registerDbfModule(d->db, access) != SQLITE_OK || registerDialectFunctions(d->db) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(d->db));
         sqlite3_close_v2(d->db);
         throw DbError(QStringLiteral("Impossibile preparare il motore SQL: %1").arg(message));

@@ -22,13 +22,6 @@ namespace {
 const std::map<QString, const char*> kDifettiNoti = {
     {"assegni@640x480",
      "toolbar buttons behind the »; the account buttons and period frames beyond the window"},
-    {"PrtCassa@640x480", "the heading panel wider than the window; the heading cut"},
-    {"PrtCassa@1280x1024", "the heading \"Estratto delle Operazioni ...\" cut at both ends"},
-    {"prtbook1@640x480", "the heading panel wider than the window"},
-    {"prtbook1@1280x1024", "the button bar (Esci, ◀, ▶) not laid out when opened maximised"},
-    {"prthome@640x480", "the heading panel wider than the window"},
-    {"prtmov1@640x480", "the heading panel wider than the window"},
-    {"prtmov2@640x480", "the heading panel wider than the window"},
 };
 
 struct Disposizione {
