@@ -497,13 +497,13 @@ TEST_F(BudgetWindow, ButtonsTakeTheMousePressWhereTheyAreDrawn) {
 
     window.MCap_Click();
     everyButtonTakesThePress(window);
-    // The chart's hint lies over its name box and leaves the box to the mouse.
+    // Regression: the chapters panel's hint lay over its name box; it lies beside its button now and
+    // leaves the box in view.
     PanVociCap* panel = window.pannelloVoci();
     clickThroughWindow(panel->vox_cmd[0]);
     ASSERT_FALSE(panel->ipertesvox->isHidden());
-    QWidget* top = panel->window();
-    const QPoint hint = panel->ipertesvox->mapTo(top, panel->ipertesvox->rect().center());
-    EXPECT_EQ(top->childAt(hint), panel->vox);
+    const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    EXPECT_FALSE(onScreen(panel->ipertesvox).intersects(onScreen(panel->vox)));
 }
 
 }  // namespace
