@@ -81,6 +81,27 @@ void clickQueued(QWidget* target, Qt::MouseButton button, QPoint at) {
                                                     QEvent::MouseButtonRelease);
 }
 
+void pointAt(QWidget* target, QPoint at) {
+    EXPECT_TRUE(target->isVisible()) << target->objectName().toStdString() << " is not visible";
+    QWidget* window = target->window();
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr) << "the window has no native window";
+    const QPointF local = target->mapTo(window, point(target, at));
+    const QPointF global = target->mapToGlobal(point(target, at));
+    // The pointer comes into a window before it moves over it.
+    static QPointer<QWindow> under;
+    if (under != handle) {
+        if (under)
+            QWindowSystemInterface::handleLeaveEvent<QWindowSystemInterface::SynchronousDelivery>(under);
+        QWindowSystemInterface::handleEnterEvent<QWindowSystemInterface::SynchronousDelivery>(handle, local,
+                                                                                              global);
+        under = handle;
+    }
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        handle, local, global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
+    QCoreApplication::processEvents();
+}
+
 void pick(QComboBox* combo, const QString& text) {
     const int wanted = combo->findText(text, Qt::MatchFixedString);
     ASSERT_GE(wanted, 0) << text.toStdString() << " is not listed";
