@@ -19,6 +19,7 @@
 #include "budget/stampe_budget.h"
 #include "budget/tests/budget_fixture.h"
 #include "budget/vista_budget.h"
+#include "tests/support/user_input.h"
 
 namespace vestaro::test {
 namespace {
@@ -271,6 +272,36 @@ TEST_F(BudgetWindow, ButtonHintStaysWhileTheMouseIsOverItsButton) {
     EXPECT_TRUE(window.registrazione().ipertesreg[0]->isHidden());
     move(window.registrazione().shut[4], QPoint(2, 2));
     EXPECT_EQ(window.registrazione().ipertesreg[1]->text(), " Creazione Automatica ");
+}
+
+// Regression: "Registra" lay over the name box and the month label. With the pointer moved as a
+// user moves it, the frame's hints cover none of its fields, one shows at a time, and each goes
+// when the pointer leaves its button.
+TEST_F(BudgetWindow, TheFramesHintsLeaveItsFieldsInView) {
+    Frame::window->Activate();
+    Frame::window->show();
+    budget& window = openExpenses();
+    window.registrazione().shut_Click(3);
+    QCoreApplication::processEvents();
+    RegistrazioneBudget& r = window.registrazione();
+    const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    for (int i = 0; i < 5; ++i) {
+        QPushButton* button = r.shut[size_t(i)];
+        if (!button->isVisible()) continue;
+        SCOPED_TRACE(i);
+        pointAt(button);
+        QLabel* hint = r.ipertesreg[i < 3 ? 0 : 1];
+        ASSERT_TRUE(hint->isVisible());
+        EXPECT_FALSE(r.ipertesreg[i < 3 ? 1 : 0]->isVisible()) << "one hint at a time";
+        std::vector<const QWidget*> fields{r.mesean, r.Capit, r.prev, r.cons};
+        for (const QPushButton* other : r.shut) fields.push_back(other);
+        for (const QWidget* field : fields)
+            if (field->isVisible())
+                EXPECT_FALSE(onScreen(field).intersects(onScreen(hint))) << field->objectName().toStdString();
+    }
+    pointAt(window.vista().Grid1);
+    EXPECT_FALSE(r.ipertesreg[0]->isVisible());
+    EXPECT_FALSE(r.ipertesreg[1]->isVisible());
 }
 
 TEST_F(BudgetWindow, GridListsAtMost499RowsAndTheTotalsCountEveryRow) {
