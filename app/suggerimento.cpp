@@ -101,13 +101,6 @@ QLabel* etichetta_suggerimento(const QString& name, QWidget* parent) {
     return hint;
 }
 
-void nascondi_suggerimenti(const QWidget* widget) {
-    QWidget* window = widget ? finestra_di(widget) : nullptr;
-    if (!window) return;
-    for (QLabel* label : window->findChildren<QLabel*>())
-        if (e_suggerimento(label)) label->hide();
-}
-
 void mostra_suggerimento(QLabel* hint, const QWidget* control, const QString& text) {
     if (!hint) return;
     QWidget* parent = hint->parentWidget();
@@ -135,13 +128,14 @@ void mostra_suggerimento(QLabel* hint, const QWidget* control, const QString& te
         room &= QRect(parent->mapFrom(window, QPoint(0, 0)), window->size());
     const QRect own(control->mapTo(parent, QPoint(0, 0)), control->size());
 
-    // The controls a hint must leave in view, in the parent's coordinates; the control itself
-    // among them, so that no place clamped into the room lies over it.
+    // The controls a hint must leave in view (its containers are none), in the parent's coordinates; the
+    // control itself among them, so that no place clamped into the room lies over it.
     std::vector<QRect> controls{own};
     if (window)
         for (const QWidget* widget : window->findChildren<QWidget*>()) {
             if (widget == hint || e_suggerimento(widget) || !widget->isVisibleTo(window) ||
-                !widget->isEnabled() || widget->isAncestorOf(hint) || !e_controllo(widget))
+                !widget->isEnabled() || widget->isAncestorOf(hint) || widget->isAncestorOf(control) ||
+                !e_controllo(widget))
                 continue;
             controls.emplace_back(widget->mapTo(window, QPoint(0, 0)) - parent->mapTo(window, QPoint(0, 0)),
                                   widget->size());

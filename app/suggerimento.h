@@ -22,7 +22,4 @@ QLabel* etichetta_suggerimento(const QString& name, QWidget* parent);
 // shows no empty box: the hint hides.
 void mostra_suggerimento(QLabel* hint, const QWidget* control, const QString& text);
 
-// Hides every hint shown in the window that holds `widget`.
-void nascondi_suggerimenti(const QWidget* widget);
-
 }  // namespace vestaro
