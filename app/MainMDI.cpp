@@ -582,14 +582,22 @@ void MainMDI::MInizio_Click() {
     (new Inizio)->show();
 }
 
+namespace {
+
+// The history database restored at login is a simulation: the maintenance rewrites no table of it.
+// True, after its message, while the run works on it.
+bool simulazione_storico(const QString& titolo) {
+    if (!stato().storico_attivo) return false;
+    effetto_sonoro(QStringLiteral("MsgInfo"));
+    msgBox(QStringLiteral("Funzione non disponibile durante il lavoro sul Database Storico."),
+           msg::Exclamation, titolo);
+    return true;
+}
+
+}  // namespace
+
 void MainMDI::MRiorga_Click() {
-    // The history database restored at login is a simulation: nothing of it may reach the history.
-    if (stato().storico_attivo) {
-        effetto_sonoro(QStringLiteral("MsgInfo"));
-        msgBox(QStringLiteral("Funzione non disponibile durante il lavoro sul Database Storico."),
-               msg::Exclamation, QStringLiteral("Riorganizzazione DATABASE STORICO"));
-        return;
-    }
+    if (simulazione_storico(QStringLiteral("Riorganizzazione DATABASE STORICO"))) return;
     effetto_sonoro(QStringLiteral("Sound14"));
     if (msgBox(QStringList{QStringLiteral("Avvio della procedura di riorganizzazione del Database Storico"),
                            QStringLiteral("Vuoi continuare?")},
@@ -599,6 +607,7 @@ void MainMDI::MRiorga_Click() {
 }
 
 void MainMDI::Mfrom_VS2_Click() {
+    if (simulazione_storico(QStringLiteral("Cattura Dati da VESTARO 2.x"))) return;
     effetto_sonoro(QStringLiteral("Start2"));
     apri_manutenzione(QStringLiteral("Capt_VS2"), QStringLiteral("Mfrom_VS2"));
 }

@@ -32,7 +32,8 @@ void impaginazione_report::conta(int righe) { riga_ += righe; }
 
 void impaginazione_report::aggiungi(const QString& linea) {
     ++riga_;
-    testo_pagina_ += linea + kCrLf;
+    testo_pagina_ += linea;
+    testo_pagina_ += kCrLf;
 }
 
 bool impaginazione_report::aggiungi_con_test(QString& linea, int righe) {
@@ -40,11 +41,11 @@ bool impaginazione_report::aggiungi_con_test(QString& linea, int righe) {
     bool piena = false;
     pagina_piena(riga_, 1, 1, righe_pagina_, piena);
     if (!piena) {
-        testo_pagina_ += linea + kCrLf;
+        testo_pagina_ += linea;
+        testo_pagina_ += kCrLf;
         return false;
     }
     visore_.show_page(riga_, testo_pagina_, linea);
-    testo_pagina_.clear();
     return true;
 }
 
@@ -56,11 +57,11 @@ bool impaginazione_report::aggiungi_con_test(const QString& linea, int righe) {
 void impaginazione_report::chiudi_pagina(const QString& linea) {
     QString resto = linea;
     visore_.show_page(riga_, testo_pagina_, resto);
-    testo_pagina_.clear();
 }
 
 void impaginazione_report::fine(const QString& ultima) {
-    visore_.fine_pagine(testo_pagina_ + ultima);
+    testo_pagina_ += ultima;
+    visore_.fine_pagine(testo_pagina_);
     testo_pagina_.clear();
     riga_ = 0;
     finito_ = true;

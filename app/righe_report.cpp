@@ -10,17 +10,17 @@ namespace vestaro {
 namespace {
 
 // A whole amount of fewer than 16 digits as the report pattern writes it: digits grouped by "." in
-// threes, a "-" before a negative one, nothing for 0. Built straight, since a report writes one or
-// two per line; any other value, or another pattern, goes through Format.
-QString formato(double importo, const QString& pattern) {
+// threes, a "-" before a negative one, nothing for 0; written backwards into cifre, ending at its end.
+// Returns where it starts, or nullptr for any other value or pattern, which go through Format. Built
+// straight, since a report writes one or two per line.
+constexpr int kCifreImporto = 24;
+const char* cifre_importo(double importo, const QString& pattern, char (&cifre)[kCifreImporto]) {
     constexpr double kLimite = 1e15;
     if (pattern != kFormatoImporto || !std::isfinite(importo) || std::abs(importo) >= kLimite ||
         importo != std::floor(importo))
-        return basic::Format(importo, pattern);
+        return nullptr;
     auto resto = qint64(std::abs(importo));
-    if (resto == 0) return {};
-    char cifre[24];
-    int fine = int(sizeof cifre);
+    int fine = kCifreImporto;
     int nel_gruppo = 0;
     while (resto > 0) {
         if (nel_gruppo == 3) {
@@ -31,8 +31,15 @@ QString formato(double importo, const QString& pattern) {
         resto /= 10;
         ++nel_gruppo;
     }
-    if (importo < 0) cifre[--fine] = '-';
-    return QString::fromLatin1(cifre + fine, int(sizeof cifre) - fine);
+    if (importo < 0 && fine < kCifreImporto) cifre[--fine] = '-';
+    return cifre + fine;
+}
+
+QString formato(double importo, const QString& pattern) {
+    char cifre[kCifreImporto];
+    if (const char* inizio = cifre_importo(importo, pattern, cifre))
+        return QString::fromLatin1(inizio, cifre + kCifreImporto - inizio);
+    return basic::Format(importo, pattern);
 }
 
 }  // namespace
@@ -49,26 +56,57 @@ QString importo_in_colonna(double importo, int larghezza, const QString& pattern
 
 RigaReport::RigaReport(int larghezza) : riga_(std::max(0, larghezza), QLatin1Char(' ')) {}
 
+// The line's characters from column da on, as many as the line holds of larghezza; each written
+// straight, without a text for the field.
+template <typename Carattere>
+void RigaReport::scrivi_campo(int da, int larghezza, Carattere carattere) {
+    const qsizetype from = qsizetype(da) - 1;
+    if (from < 0 || from >= riga_.size() || larghezza <= 0) return;
+    const qsizetype count = std::min<qsizetype>(larghezza, riga_.size() - from);
+    QChar* out = riga_.data() + from;
+    for (qsizetype i = 0; i < count; ++i) out[i] = carattere(i);
+}
+
 RigaReport& RigaReport::scrivi(int colonna, const QString& testo) {
-    const qsizetype from = qsizetype(colonna) - 1;
-    if (from < 0 || from >= riga_.size()) return *this;
-    const qsizetype count = std::min(testo.size(), riga_.size() - from);
-    riga_.replace(from, count, testo.left(count));
+    const QChar* in = testo.constData();
+    scrivi_campo(colonna, int(std::min<qsizetype>(testo.size(), riga_.size())),
+                 [in](qsizetype i) { return in[i]; });
     return *this;
 }
 
 RigaReport& RigaReport::a_sinistra(int da, int a, const QString& testo) {
+    const QChar* in = testo.constData();
+    const qsizetype n = testo.size();
+    scrivi_campo(da, a - da + 1, [in, n](qsizetype i) { return i < n ? in[i] : QLatin1Char(' '); });
+    return *this;
+}
+
+// As cifra_in_colonna, in place: blanks before the figure, or "*" across the column.
+template <typename Cifra>
+void RigaReport::a_destra_con(int da, int a, qsizetype n, Cifra cifra) {
     const int larghezza = a - da + 1;
-    if (larghezza <= 0) return *this;
-    return scrivi(da, testo.left(larghezza).leftJustified(larghezza, QLatin1Char(' ')));
+    if (n > larghezza) {
+        scrivi_campo(da, larghezza, [](qsizetype) { return QLatin1Char('*'); });
+        return;
+    }
+    const qsizetype vuoti = larghezza - n;
+    scrivi_campo(da, larghezza,
+                 [&](qsizetype i) { return i < vuoti ? QChar(QLatin1Char(' ')) : cifra(i - vuoti); });
 }
 
 RigaReport& RigaReport::a_destra(int da, int a, const QString& cifra) {
-    return scrivi(da, cifra_in_colonna(cifra, a - da + 1));
+    const QChar* in = cifra.constData();
+    a_destra_con(da, a, cifra.size(), [in](qsizetype i) { return in[i]; });
+    return *this;
 }
 
 RigaReport& RigaReport::importo(int da, int a, double importo, const QString& pattern) {
-    return a_destra(da, a, formato(importo, pattern));
+    char cifre[kCifreImporto];
+    const char* inizio = cifre_importo(importo, pattern, cifre);
+    if (!inizio) return a_destra(da, a, basic::Format(importo, pattern));
+    a_destra_con(da, a, cifre + kCifreImporto - inizio,
+                 [inizio](qsizetype i) { return QChar(QLatin1Char(inizio[i])); });
+    return *this;
 }
 
 void pagina_piena(int riga, int aggiunta1, int aggiunta2, int righe_pagina, bool& piena) {

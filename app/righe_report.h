@@ -36,6 +36,11 @@ public:
     operator const QString&() const { return riga_; }
 
 private:
+    template <typename Carattere>
+    void scrivi_campo(int da, int larghezza, Carattere carattere);
+    template <typename Cifra>
+    void a_destra_con(int da, int a, qsizetype n, Cifra cifra);
+
     QString riga_;
 };
 

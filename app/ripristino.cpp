@@ -30,47 +30,59 @@ bool carica(const QString& folder) {
     return done;
 }
 
-bool storico() {
+bool storico(const TestiStorico& testi) {
     const QString folder = cartella_storico();
-    if (!carica_storico({{},
-                         kTitoloStorico,
-                         QStringLiteral("Il DataBase storico è stato copiato correttamente"),
-                         kTitoloStorico,
-                         {QStringLiteral("Non è stata ultimata la copia del DataBase storico")}}))
-        return false;
+    if (!carica_storico(testi)) return false;
     stato().dir_dbase = folder;
     stato().storico_attivo = true;
     return true;
 }
 
-bool lavoro() {
+Recuperato lavoro(const TestiRipristino& testi) {
     SharedState& s = stato();
-    const bool presente = cartella_con_file(s.dir_dbase);
-    if (presente) {
-        if (msgBox(QStringList{QStringLiteral("Il DataBase di Lavoro è già presente nel sistema."),
-                               QStringLiteral("Occorre sovrascriverlo ?")},
-                   msg::YesNo + msg::Question, QStringLiteral("Attenzione")) != msg::Yes)
-            return false;
-        if (msgBox(QStringLiteral("Avvio sovrascrittura del DataBase di Lavoro. Confermi ?"), msg::YesNo,
-                   QStringLiteral("Attenzione")) != msg::Yes)
-            return false;
+    Recuperato esito;
+    esito.sovrascritto = cartella_con_file(s.dir_dbase);
+    if (esito.sovrascritto) {
+        if (msgBox(testi.presente, msg::YesNo + msg::Question, QStringLiteral("Attenzione")) != msg::Yes) {
+            esito.esito = EsitoRecupero::Rifiutato;
+            return esito;
+        }
+        if (msgBox(testi.conferma, testi.stile_conferma, QStringLiteral("Attenzione")) != msg::Yes) {
+            esito.esito = EsitoRecupero::NonConfermato;
+            return esito;
+        }
     }
     if (!carica(s.dir_dbase)) {
-        if (presente) {
-            effetto_sonoro(QStringLiteral("MsgInfo"));
-            msgBox(QStringLiteral("Non è stata ultimata la copia del DataBase di Lavoro"), msg::Exclamation,
-                   kTitoloLavoro);
-        } else {
-            effetto_sonoro(QStringLiteral("Soundba"));
-            msgBox(QStringLiteral("Problemi durante la copiatura del Database di Lavoro"), msg::Exclamation,
-                   kTitoloLavoro);
-        }
-        return false;
+        effetto_sonoro(esito.sovrascritto ? QStringLiteral("MsgInfo") : QStringLiteral("Soundba"));
+        msgBox(esito.sovrascritto ? testi.fallito_presente : testi.fallito_vuoto, testi.stile_esito,
+               testi.titolo_esito);
+        esito.esito = EsitoRecupero::Fallito;
+        return esito;
     }
     effetto_sonoro(QStringLiteral("Pausa"));
-    msgBox(kCopiatoLavoro, msg::Exclamation, kTitoloLavoro);
+    msgBox(testi.riuscito, testi.stile_esito, testi.titolo_esito);
     s.storico_attivo = false;
-    return true;
+    esito.esito = EsitoRecupero::Riuscito;
+    return esito;
+}
+
+const TestiRipristino& testi_accesso() {
+    static const TestiRipristino testi{
+        {{},
+         kTitoloStorico,
+         QStringLiteral("Il DataBase storico è stato copiato correttamente"),
+         kTitoloStorico,
+         {QStringLiteral("Non è stata ultimata la copia del DataBase storico")}},
+        {QStringLiteral("Il DataBase di Lavoro è già presente nel sistema."),
+         QStringLiteral("Occorre sovrascriverlo ?")},
+        {QStringLiteral("Avvio sovrascrittura del DataBase di Lavoro. Confermi ?")},
+        msg::YesNo,
+        kCopiatoLavoro,
+        QStringLiteral("Non è stata ultimata la copia del DataBase di Lavoro"),
+        QStringLiteral("Problemi durante la copiatura del Database di Lavoro"),
+        msg::Exclamation,
+        kTitoloLavoro};
+    return testi;
 }
 
 }  // namespace
@@ -86,11 +98,11 @@ bool carica_storico(const TestiStorico& testi) {
     }
     if (!caricato) {
         effetto_sonoro(QStringLiteral("MsgInfo"));
-        msgBox(testi.fallito, msg::Exclamation, testi.titolo_fallito);
+        msgBox(testi.fallito, testi.stile, testi.titolo_fallito);
         return false;
     }
     effetto_sonoro(QStringLiteral("Pausa"));
-    msgBox(testi.riuscito, msg::Exclamation, testi.titolo);
+    msgBox(testi.riuscito, testi.stile, testi.titolo);
     return true;
 }
 
@@ -100,7 +112,15 @@ bool cartella_con_file(const QString& folder) {
     return !folder.isEmpty() && !QDir(folder).entryList(QDir::Files).isEmpty();
 }
 
-bool ripristina_database(Recupero quale) { return quale == Recupero::Storico ? storico() : lavoro(); }
+Recuperato ripristina_database(Recupero quale, const TestiRipristino& testi) {
+    if (quale == Recupero::Storico)
+        return {storico(testi.storico) ? EsitoRecupero::Riuscito : EsitoRecupero::Fallito, false};
+    return lavoro(testi);
+}
+
+bool ripristina_database(Recupero quale) {
+    return ripristina_database(quale, testi_accesso()).esito == EsitoRecupero::Riuscito;
+}
 
 CaricaFloppy setCaricaFloppy(CaricaFloppy loader) { return std::exchange(installed(), std::move(loader)); }
 

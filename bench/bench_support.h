@@ -28,8 +28,14 @@ inline void exec(sqlite3* db, const QString& sql) {
     }
 }
 
-// Keeps each benchmark's time by its function's name. With --benchmark_repetitions the median
-// stands for the benchmark; mean, deviation and variation are left out.
+// "label  1.23x  (target <= 1.5x: met)": a figure beside its target, met when it is no greater.
+inline void printFigure(const char* label, double figure, double target, const char* unit = "x") {
+    std::printf("%-24s %7.2f%s  (target <= %g%s: %s)\n", label, figure, unit, target, unit,
+                figure <= target ? "met" : "MISSED");
+}
+
+// Keeps each benchmark's time and counters by its function's name. With --benchmark_repetitions
+// the median stands for the benchmark; mean, deviation and variation are left out.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -37,25 +43,32 @@ public:
             const std::string& name = run.run_name.function_name;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
-            if (median || !medians_.count(name)) times_[name] = run.GetAdjustedRealTime();
+            if (median || !medians_.count(name)) {
+                times_[name] = run.GetAdjustedRealTime();
+                for (const auto& [counter, value] : run.counters) counters_[counter] = value;
+            }
             if (median) medians_.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // "label  1.23x  (target <= 1.5x: met)", the time of one benchmark over another's; nothing when
-    // either did not run.
+    // The time of one benchmark over another's beside its target; nothing when either did not run.
     void printRatio(const char* label, const char* timed, const char* beside, double target) const {
         const auto a = times_.find(timed);
         const auto b = times_.find(beside);
         if (a == times_.end() || b == times_.end() || b->second <= 0) return;
-        const double ratio = a->second / b->second;
-        std::printf("%s  %6.2fx  (target <= %gx: %s)\n", label, ratio, target,
-                    ratio <= target ? "met" : "MISSED");
+        printFigure(label, a->second / b->second, target);
+    }
+
+    // A counter of the benchmarks beside its target; nothing when no benchmark kept it.
+    void printCounter(const char* label, const char* counter, double target, const char* unit) const {
+        const auto found = counters_.find(counter);
+        if (found != counters_.end()) printFigure(label, found->second, target, unit);
     }
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, double> counters_;
     std::set<std::string> medians_;
 };
 

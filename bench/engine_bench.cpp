@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "data/ledger_tables.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
@@ -52,13 +53,7 @@ void check(int rc, sqlite3* db, const char* what) {
     }
 }
 
-void exec(sqlite3* db, const QString& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), error);
-        std::exit(1);
-    }
-}
+using vestaro::bench::exec;
 
 // Writes homebil (1 in 100 entries deleted, 1 in 50 with a note) and native.sqlite with the same live rows.
 void generate() {
@@ -258,67 +253,20 @@ BENCHMARK(BM_PackEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 BENCHMARK(BM_PackFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 BENCHMARK(BM_JournalMemory)->Iterations(1);
 
-// Keeps each run's time per iteration and its counters, for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            // Keyed without the run's suffixes ("/iterations:6", "/real_time").
-            times[name.substr(0, std::min(name.find("/iterations:"), name.find("/real_time")))] =
-                run.GetAdjustedRealTime();
-            for (const auto& [counter, value] : run.counters) counters[counter] = value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> counters;
-};
-
-void printRatio(const RatioReporter& reporter, const char* label, const char* engine, const char* native,
-                double target) {
-    const auto e = reporter.times.find(engine);
-    const auto n = reporter.times.find(native);
-    if (e == reporter.times.end() || n == reporter.times.end() || n->second <= 0) return;
-    const double ratio = e->second / n->second;
-    std::printf("%-8s %6.2fx  (target <= %.1fx: %s)\n", label, ratio, target,
-                ratio <= target ? "met" : "MISSED");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument.startsWith(QStringLiteral("--rows="))) {
-            gRows = argument.mid(7).toInt();
-        } else if (argument.startsWith(QStringLiteral("--data="))) {
-            gData = argument.mid(7);
-        } else {
-            rest.push_back(argv[i]);
-        }
-    }
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    try {
-        generate();
-        generatePlain();
-    } catch (const DbError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratios to the native work:\n");
-    printRatio(reporter, "journal", "BM_Engine/Journal", "BM_Native/Journal", 1.5);
-    printRatio(reporter, "totals", "BM_Engine/Totals", "BM_Native/Totals", 1.5);
-    printRatio(reporter, "pack", "BM_PackEngine", "BM_PackFileCopy", 3.0);
-    if (reporter.counters.count("bytes_per_row")) {
-        const double perRow = reporter.counters["bytes_per_row"];
-        std::printf("dynaset  %6.1f bytes per row  (target <= 16: %s)\n", perRow,
-                    perRow <= 16 ? "met" : "MISSED");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return vestaro::bench::run(
+        argc, argv, gRows, gData,
+        [] {
+            generate();
+            generatePlain();
+        },
+        [](const vestaro::bench::RatioReporter& reporter) {
+            std::printf("\nratios to the native work:\n");
+            reporter.printRatio("journal", "BM_Engine/Journal", "BM_Native/Journal", 0.8);
+            reporter.printRatio("totals", "BM_Engine/Totals", "BM_Native/Totals", 1.5);
+            reporter.printRatio("pack", "BM_PackEngine", "BM_PackFileCopy", 3.0);
+            reporter.printCounter("dynaset bytes per row", "bytes_per_row", 16, "");
+        });
 }

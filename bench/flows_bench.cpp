@@ -215,6 +215,6 @@ BENCHMARK(BM_FlowsNative)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
     return bench::run(argc, argv, gRows, gData, generate, [](const bench::RatioReporter& reporter) {
         std::printf("\nratio to the native work:\n");
-        reporter.printRatio("journal", "BM_FlowsEngine", "BM_FlowsNative", 1.5);
+        reporter.printRatio("journal", "BM_FlowsEngine", "BM_FlowsNative", 1.0);
     });
 }

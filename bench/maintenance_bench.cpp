@@ -25,6 +25,7 @@
 #include "app/db_utils.h"
 #include "app/ripristino.h"
 #include "app/shared_state.h"
+#include "bench/bench_database.h"
 #include "bench/bench_support.h"
 #include "data/tables.h"
 #include "maintenance/cartelle_lavoro.h"
@@ -40,6 +41,9 @@
 using namespace vestaro;
 using namespace vestaro::dbase;
 using Clock = std::chrono::steady_clock;
+
+using bench::copyFolder;
+using bench::createAll;
 
 namespace {
 
@@ -60,17 +64,6 @@ public:
     FileChoice openDialog(const QString&, const QString&, const QString&) override { return {}; }
     FileChoice saveDialog(const QString&, const QString&, const QString&) override { return {}; }
 };
-class Silent : public MessageService {
-public:
-    int show(const QString&, int, const QString&) override { return msg::Ok; }
-};
-
-void createAll(const QString& dir) {
-    QDir().mkpath(dir);
-    for (const data::TableLayout& t : data::allTables())
-        DbfTable::create(QDir(dir).filePath(QLatin1String(t.file)), t.fields());
-}
-
 void generate() {
     if (QFileInfo::exists(folder("ready"))) return;
     QDir(gData).removeRecursively();
@@ -113,13 +106,6 @@ void generate() {
         removed->flush();
     }
     QFile(folder("ready")).open(QIODevice::WriteOnly);
-}
-
-void copyFolder(const QString& from, const QString& to) {
-    QDir(to).removeRecursively();
-    QDir().mkpath(to);
-    for (const QString& f : QDir(from).entryList(QDir::Files))
-        QFile::copy(QDir(from).filePath(f), QDir(to).filePath(f));
 }
 
 // The run's installation: the working folder from base with the other big table emptied (so that a
@@ -266,7 +252,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Cancelling dialogs;
-    Silent messages;
+    bench::Silent messages;
     setDialogService(&dialogs);
     setMessageService(&messages);
     const int result =

@@ -125,6 +125,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     return bench::run(argc, argv, gRows, gData, generate, [](const bench::RatioReporter& reporter) {
         std::printf("\nratio to the query alone:\n");
-        reporter.printRatio("trial balance", "BM_TrialBalancePages", "BM_TrialBalanceQuery", 2);
+        reporter.printRatio("trial balance", "BM_TrialBalancePages", "BM_TrialBalanceQuery", 1.25);
     });
 }

@@ -8,7 +8,7 @@
 //   statement  the same query walked by the computation: every line, the scratch tables cre and deb
 //              emptied and filled, read back, the closing blocks, and the whole built into the pages of
 //              a paged viewer (the time of the lines and of the pages shown apart)
-// and prints the ratio. Run offscreen: QT_QPA_PLATFORM=offscreen statements_bench.
+// and prints the ratio beside its target. Run offscreen: QT_QPA_PLATFORM=offscreen statements_bench.
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/families/visore_pagine.h"
+#include "bench/bench_support.h"
 #include "data/flows_tables.h"
 #include "data/statements_tables.h"
 #include "platform/dbase/connection.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
             const int daravere = rs->fieldIndex(QStringLiteral("daravere"));
             const int importo = rs->fieldIndex(QStringLiteral("importo"));
             CalcoloScalare calcolo(QDate(), kTo, credito, debito);
+            calcolo.riserva(rs->recordCount());
             for (; !rs->eof(); rs->moveNext())
                 calcolo.aggiungi({rs->value(dataval).toDate(),
                                   rs->value(daravere).toString() == QLatin1String("D"),
@@ -146,9 +148,10 @@ int main(int argc, char** argv) {
     const double s = median(statement);
     const double c = median(computed);
     std::printf(
-        "rows %d, pages %d\nquery      %9.1f ms\nstatement  %9.1f ms (lines %.1f ms, pages %.1f ms)\n"
-        "ratio      %9.2f\n",
-        rows, pages, q, s, c, s - c, s / q);
+        "rows %d, pages %d\nquery      %9.1f ms\nstatement  %9.1f ms (lines %.1f ms, pages %.1f ms)\n\n",
+        rows, pages, q, s, c, s - c);
+    std::printf("ratio to the query alone:\n");
+    bench::printFigure("interest statement", s / q, 1.25);
     db->close();
     return 0;
 }

@@ -114,6 +114,25 @@ bool rewriteDeadline(const Db& agesca3, AgendaRecord record, const QDate& day, c
 
 bool deleteDeadline(const Db& agesca3, AgendaRecord record) { return remove(agesca3, kAgesca3Table, record); }
 
+std::optional<AgendaRecord> addEarlierDeadline(WholeAppender& agesca3, const EarlierDeadline& deadline) {
+    return agesca3.append({{"scadenza", deadline.scadenza},
+                           {"argom", deadline.argom},
+                           {"note", deadline.note},
+                           {"spunta", spuntaOf(true)}});
+}
+
+std::optional<DeadlineOfDay> firstDeadlineOfDay(const Db& agesca3, const QDate& day) {
+    const auto rs = Dynaset::open(
+        agesca3, QStringLiteral("select * from agesca3 where datevalue([scadenza]) = datevalue(?)"), {day});
+    if (rs->eof()) return std::nullopt;
+    rs->moveFirst();
+    return DeadlineOfDay{rs->bookmark(), rs->value(kAgesca3Note).isValid()};
+}
+
+bool setDeadlineNote(const Db& agesca3, AgendaRecord record, const QVariant& note) {
+    return rewriteWhole(agesca3, kAgesca3Table, record, {{"note", note}});
+}
+
 bool isAppointmentTime(const QString& time) {
     static const QRegularExpression form(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$"));
     return form.match(time).hasMatch();

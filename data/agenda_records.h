@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "data/record_at.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dynaset.h"
 
@@ -68,6 +69,31 @@ bool editDeadline(const Db& agesca3, AgendaRecord record, const Deadline& deadli
 bool rewriteDeadline(const Db& agesca3, AgendaRecord record, const QDate& day, const QString& text);
 // Deletes the deadline with that record number. False when it is no longer there.
 bool deleteDeadline(const Db& agesca3, AgendaRecord record);
+
+// --- Deadlines of earlier editions (the capture) ------------------------------------------------
+
+// A deadline or a day's note of an earlier edition, its values as they come: a text longer than its
+// field is cut as the engine writes it (the earlier edition's widths are its own), and a record with a
+// value a field cannot hold is left out whole.
+struct EarlierDeadline {
+    QVariant scadenza;
+    QVariant argom;
+    QVariant note;
+};
+// Adds it as happened (spunta "1") through agesca3's appender. None,
+// writing nothing, when a field cannot hold its value. Throws dbase::DbError when the write fails.
+std::optional<AgendaRecord> addEarlierDeadline(WholeAppender& agesca3, const EarlierDeadline& deadline);
+
+// The first deadline of a day in record order (the date bound as a date), and whether it has a note.
+struct DeadlineOfDay {
+    AgendaRecord record = 0;
+    bool hasNote = false;
+};
+// None when no deadline has the day. Throws dbase::DbError.
+std::optional<DeadlineOfDay> firstDeadlineOfDay(const Db& agesca3, const QDate& day);
+// Gives the deadline with that record number the note; its day, text and mark stay. False, writing
+// nothing, when the note cannot be held or the deadline is no longer there. Throws dbase::DbError.
+bool setDeadlineNote(const Db& agesca3, AgendaRecord record, const QVariant& note);
 
 // --- Appointments (ageapp) -------------------------------------------------------------------------
 

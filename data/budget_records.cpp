@@ -88,4 +88,13 @@ int addMissingBudgetChapters(const Db& budget, int anno, int mese, BudgetSide si
     return added;
 }
 
+std::optional<Dynaset::Bookmark> addEarlierBudgetRow(WholeAppender& budget, const EarlierBudgetRow& row) {
+    return budget.append({{"anno", row.anno},
+                          {"mese", row.mese},
+                          {"capitolo", row.capitolo},
+                          {"segno", row.segno},
+                          {"prevent", row.prevent},
+                          {"consunt", row.consunt}});
+}
+
 }  // namespace vestaro::data

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "data/record_at.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dynaset.h"
 
@@ -57,5 +58,19 @@ bool deleteBudgetRow(const Db& budget, dbase::Dynaset::Bookmark record);
 // dbase::DbError; nothing is then written.
 int addMissingBudgetChapters(const Db& budget, int anno, int mese, BudgetSide side,
                              const QStringList& chapters);
+
+// A budget row of an earlier edition, its values as they come: text cut to its field, a row with a
+// value a field cannot hold left out whole (none, nothing written). budget is the table's appender. Throws
+// dbase::DbError when the write fails.
+struct EarlierBudgetRow {
+    QVariant anno;
+    QVariant mese;
+    QVariant capitolo;
+    QVariant segno;
+    QVariant prevent;
+    QVariant consunt;
+};
+std::optional<dbase::Dynaset::Bookmark> addEarlierBudgetRow(WholeAppender& budget,
+                                                            const EarlierBudgetRow& row);
 
 }  // namespace vestaro::data

@@ -303,4 +303,54 @@ void setLastShown(const Db& tr9fig, LastShown which, const QString& numero) {
     row->update();
 }
 
+std::optional<Record> addEarlierMovement(WholeAppender& t96mov, const EarlierMovement& m) {
+    return t96mov.append({{"conto", m.conto},
+                          {"datareg", m.datareg},
+                          {"dataval", m.dataval},
+                          {"causale", m.causale},
+                          {"importo", m.importo},
+                          {"daravere", m.daravere},
+                          {"assegni", m.assegni},
+                          {"estremi", m.estremi},
+                          {"note", m.note},
+                          {"saldacc", m.saldacc}});
+}
+
+std::optional<Record> addEarlierAccount(WholeAppender& infocc, const EarlierAccount& a) {
+    return infocc.append({{"conto", a.conto},
+                          {"titolare", a.titolare},
+                          {"istituto", a.istituto},
+                          {"firme", a.firme},
+                          {"agenzia", a.agenzia},
+                          {"note", a.note},
+                          {"abi", a.abi},
+                          {"cab", a.cab}});
+}
+
+std::optional<Record> addEarlierDebitCard(WholeAppender& infoban, const EarlierDebitCard& c) {
+    return infoban.append(
+        {{"numbanco", c.numbanco}, {"numerocc", c.numerocc}, {"attiva", c.attiva}, {"note", c.note}});
+}
+
+std::optional<Record> addEarlierReason(WholeAppender& caucc, const QVariant& causale, const QVariant& tipoc) {
+    return caucc.append({{"causale", causale}, {"tipoc", tipoc}});
+}
+
+std::optional<Record> addEarlierRateCondition(WholeAppender& open1, const EarlierRateCondition& c) {
+    return open1.append({{"conto", c.conto},
+                         {"tipo", c.tipo},
+                         {"data", c.data},
+                         {"massimo", c.massimo},
+                         {"tasso", c.tasso},
+                         {"riten", c.riten}});
+}
+
+std::optional<Record> addEarlierValueDayCondition(WholeAppender& open2, const EarlierValueDayCondition& c) {
+    return open2.append({{"conto", c.conto},
+                         {"tipo", c.tipo},
+                         {"data", c.data},
+                         {"causale", c.causale},
+                         {"giorni", c.giorni}});
+}
+
 }  // namespace vestaro::data

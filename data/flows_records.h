@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "data/ledger_records.h"
+#include "data/record_at.h"
 #include "platform/dbase/dynaset.h"
 
 namespace vestaro::data {
@@ -163,5 +164,69 @@ QString lastShown(const Db& tr9fig, LastShown which);
 // Writes the number and the kind of the registry item shown (ccban "C", "B" or "D"); nothing when
 // the row is missing. Throws dbase::DbError.
 void setLastShown(const Db& tr9fig, LastShown which, const QString& numero);
+
+// --- Records of earlier editions (the capture) ---------------------------------------------------
+
+// As for the journal (ledger_records.h): the values as they come, text cut to its field, a record
+// with a value a field cannot hold left out whole (none, nothing written); each writes through the table's
+// appender (WholeAppender); dbase::DbError when the write fails. The settings row is never touched.
+
+struct EarlierMovement {
+    QVariant conto;
+    QVariant datareg;
+    QVariant dataval;
+    QVariant causale;
+    QVariant importo;
+    QVariant daravere;
+    QVariant assegni;
+    QVariant estremi;
+    QVariant note;
+    QVariant saldacc;  // the posting mark, kept
+};
+std::optional<Record> addEarlierMovement(WholeAppender& t96mov, const EarlierMovement& movement);
+
+// An account; the caller has looked its number up (findAccount).
+struct EarlierAccount {
+    QVariant conto;
+    QVariant titolare;
+    QVariant istituto;
+    QVariant firme;
+    QVariant agenzia;
+    QVariant note;
+    QVariant abi;
+    QVariant cab;
+};
+std::optional<Record> addEarlierAccount(WholeAppender& infocc, const EarlierAccount& account);
+
+// A debit card; the caller has looked its number up (findCard).
+struct EarlierDebitCard {
+    QVariant numbanco;
+    QVariant numerocc;
+    QVariant attiva;
+    QVariant note;
+};
+std::optional<Record> addEarlierDebitCard(WholeAppender& infoban, const EarlierDebitCard& card);
+
+std::optional<Record> addEarlierReason(WholeAppender& caucc, const QVariant& causale, const QVariant& tipoc);
+
+struct EarlierRateCondition {
+    QVariant conto;
+    QVariant tipo;
+    QVariant data;
+    QVariant massimo;
+    QVariant tasso;
+    QVariant riten;
+};
+std::optional<Record> addEarlierRateCondition(WholeAppender& open1, const EarlierRateCondition& condition);
+
+struct EarlierValueDayCondition {
+    QVariant conto;
+    QVariant tipo;
+    QVariant data;
+    QVariant causale;
+    QVariant giorni;
+};
+std::optional<Record> addEarlierValueDayCondition(WholeAppender& open2,
+                                                  const EarlierValueDayCondition& condition);
 
 }  // namespace vestaro::data

@@ -161,4 +161,41 @@ bool deleteHolder(const Db& titcosto, const Db& tr9fig, double code) {
     return true;
 }
 
+std::optional<Dynaset::Bookmark> addEarlierEntry(WholeAppender& homebil, const EarlierEntry& entry) {
+    return homebil.append({{"datareg", entry.datareg},
+                           {"importo", entry.importo},
+                           {"daravere", entry.daravere},
+                           {"capitolo", entry.capitolo},
+                           {"voce", entry.voce},
+                           {"note", entry.note},
+                           {"fatto", entry.fatto},
+                           {"saldacc", entry.saldacc},
+                           {"tit", entry.tit}});
+}
+
+std::optional<Dynaset::Bookmark> addEarlierChartName(WholeAppender& piano, const QVariant& vox,
+                                                     const QVariant& tipo) {
+    return piano.append({{"vox", vox}, {"tipo", tipo}});
+}
+
+bool setEarlierSettings(const Db& tr9fig, std::optional<double> holder,
+                        const std::optional<EarlierSettings>& settings) {
+    const auto row = settingsRow(tr9fig);
+    if (!row) return true;
+    FieldValues earlier;
+    if (settings)
+        earlier = {{"numerocc", settings->numerocc},
+                   {"numbanco", settings->numbanco},
+                   {"agenda", settings->agenda},
+                   {"ccban", settings->ccban}};
+    const bool held = holdsAll(*row, earlier);
+    if (!holder && (earlier.isEmpty() || !held)) return held;
+    row->edit();
+    if (holder) row->setValue(kTit, *holder);
+    if (held)
+        for (const auto& [name, value] : earlier) row->setValue(QLatin1String(name), value);
+    row->update();
+    return held;
+}
+
 }  // namespace vestaro::data

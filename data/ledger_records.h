@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
+#include "data/record_at.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dynaset.h"
 
@@ -91,5 +93,43 @@ double addHolder(const Db& titcosto, const Db& tr9fig, const QString& name);
 // journal entries and cash movements stay. One transaction. False when no holder has the code.
 // Throws dbase::DbError.
 bool deleteHolder(const Db& titcosto, const Db& tr9fig, double code);
+
+// --- Records of earlier editions (the capture) ---------------------------------------------------
+
+// An earlier edition's values go in as they come: a text longer than its field is cut as the engine
+// writes it, and a record with a value a field cannot hold (a number too large, a value of another
+// kind, text Windows-1252 cannot hold) is left out whole. The adds write through the table's appender
+// (WholeAppender), return none, writing nothing, when a value cannot be held, and throw
+// dbase::DbError when the write fails.
+
+// A journal entry of an earlier edition, given to a holder; residuo stays empty.
+struct EarlierEntry {
+    QVariant datareg;
+    QVariant importo;
+    QVariant daravere;
+    QVariant capitolo;
+    QVariant voce;
+    QVariant note;
+    QVariant fatto;
+    QVariant saldacc;  // "X" keeps it out of every list and total, as for the system's own
+    double tit = 0;
+};
+std::optional<dbase::Dynaset::Bookmark> addEarlierEntry(WholeAppender& homebil, const EarlierEntry& entry);
+// A chapter or item of an earlier chart, its kind as it comes.
+std::optional<dbase::Dynaset::Bookmark> addEarlierChartName(WholeAppender& piano, const QVariant& vox,
+                                                            const QVariant& tipo);
+
+// The last choices of an earlier edition's settings row.
+struct EarlierSettings {
+    QVariant numerocc;
+    QVariant numbanco;
+    QVariant agenda;
+    QVariant ccban;
+};
+// Writes the settings row: its current holder when one is given, and the earlier last choices when
+// given and every field can hold them. False when they could not be held (the holder is written all
+// the same); true, writing nothing, when the table holds no row. Throws dbase::DbError.
+bool setEarlierSettings(const Db& tr9fig, std::optional<double> holder,
+                        const std::optional<EarlierSettings>& settings);
 
 }  // namespace vestaro::data

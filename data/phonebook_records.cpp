@@ -168,6 +168,16 @@ Contact addContact(const Db& rubrica, const ContactCard& card) {
     return write(*rs);
 }
 
+std::optional<Contact> addEarlierContact(WholeAppender& rubrica, const EarlierContact& c) {
+    return rubrica.append({{"titolo", c.titolo},
+                           {"nome", c.nome},
+                           {"wind", c.wind},
+                           {"wcitta", c.wcitta},
+                           {"wcap", c.wcap},
+                           {"wphone1", c.wphone1},
+                           {"wfax", c.wfax}});
+}
+
 bool editContact(const Db& rubrica, Contact record, const ContactCard& card) {
     const auto rs = recordAt(rubrica, kRubricaTable, record);
     if (!rs) return false;

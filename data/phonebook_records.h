@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "data/record_at.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dynaset.h"
 
@@ -114,8 +115,23 @@ Contact saveCard(const Db& rubrica, const QString& titolo, const QString& nome, 
 // the name first (noteNameFault). Returns the record written.
 Contact saveNote(const Db& rubrica, const QString& titolo, const QString& nome, const QString& note);
 
-// Adds a contact without looking its name up (the capture of an earlier edition), the names as given.
+// Adds a contact without looking its name up, the names as given.
 Contact addContact(const Db& rubrica, const ContactCard& card);
+
+// A contact of an earlier edition: its names, its work address and its work phone and fax, the values
+// as they come (text cut to its field). Added through rubrica's appender
+// (WholeAppender), without looking its name up; none, writing nothing, when a field cannot hold its
+// value (text Windows-1252 cannot hold). The home block and the notes stay without value.
+struct EarlierContact {
+    QVariant titolo;
+    QVariant nome;
+    QVariant wind;
+    QVariant wcitta;
+    QVariant wcap;
+    QVariant wphone1;
+    QVariant wfax;
+};
+std::optional<Contact> addEarlierContact(WholeAppender& rubrica, const EarlierContact& contact);
 // Rewrites every field of the contact with that record number but codice. False, writing nothing,
 // when it is no longer there.
 bool editContact(const Db& rubrica, Contact record, const ContactCard& card);

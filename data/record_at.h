@@ -2,8 +2,13 @@
 
 // The one way the record-access modules reach a record by its number.
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/dbase/connection.h"
 #include "platform/dbase/dynaset.h"
@@ -43,5 +48,36 @@ bool rewrite(const Db& db, const char* table, dbase::Dynaset::Bookmark record, W
     rs->update();
     return true;
 }
+
+// A record's values by field name, as an import of another program's table brings them (an invalid
+// QVariant for no value).
+using FieldValues = QList<std::pair<const char*, QVariant>>;
+
+// Whether each field of the dynaset can hold its value as the engine writes it (dbase::holds: text
+// cut to its width, numbers within the field's digits, dates, text Windows-1252 holds). Throws
+// dbase::DbError for a field the dynaset lacks.
+bool holdsAll(const dbase::Dynaset& rs, const FieldValues& values);
+
+// Appends records of another program's values to a table, each whole or not at all, through one
+// dynaset for appending (forAppending) kept for every record.
+class WholeAppender {
+public:
+    // Throws dbase::DbError when the table cannot be opened.
+    WholeAppender(const Db& db, const char* table);
+    // Appends a record of those values (the other fields without value) only when each field can
+    // hold its value (as holdsAll): none, writing nothing, when one cannot. Returns its record number.
+    // Throws dbase::DbError when the write fails (nothing is then written) or a field is missing.
+    std::optional<dbase::Dynaset::Bookmark> append(const FieldValues& values);
+
+private:
+    int field(const char* name);
+    std::unique_ptr<dbase::Dynaset> rs_;
+    QHash<const char*, int> fields_;  // by the names' own pointers: the callers pass literals
+};
+
+// The record of that number given those values, only when holdsAll; false, writing nothing, when a
+// value cannot be held or the record is no longer there. Throws dbase::DbError when the write fails.
+bool rewriteWhole(const Db& db, const char* table, dbase::Dynaset::Bookmark record,
+                  const FieldValues& values);
 
 }  // namespace vestaro::data

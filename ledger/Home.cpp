@@ -55,6 +55,9 @@ constexpr int kArea = kBilancio;
 constexpr int px(int twips) { return twips / 15; }
 
 constexpr int kCentreShift = 45;  // the journal view stands this far left of the centre
+// The side column's picture panel.
+constexpr int kVideoClipWidth = 2655;
+constexpr int kVideoClipHeight = 2055;
 
 // Manual contexts of the window and of its help targets.
 constexpr int kHelpWindow = 13;
@@ -161,8 +164,9 @@ void Home::layOut() {
 
     PanGrid = pannello(QStringLiteral("PanGrid"), client);
     auto* grid = new QVBoxLayout(PanGrid);
-    grid->setContentsMargins(6, 6, 6, 6);
-    grid->setSpacing(4);
+    // The grid runs from edge to edge of the panel's frame: at 640x480 every pixel is needed.
+    grid->setContentsMargins(0, 1, 0, 1);
+    grid->setSpacing(2);
     grid->addWidget(createHolderFrame());
     vista_ = new VistaPrimaNota(*this);
     QTableView* Grid1 = vista_->creaGriglia(PanGrid);
@@ -176,14 +180,10 @@ void Home::layOut() {
     PanGrid->hide();
     setPannelloPrincipale(PanGrid);
 
-    // The side column: the picture panel, under it the filters and totals. As wide as the totals
-    // need for the largest amounts, beside their captions.
+    // The side column: the picture panel, under it the filters and totals, each total under its
+    // caption so that the largest amounts fit the column.
     PannelloImmagine* VideoClip = creaPannelloImmagine(client);
-    const QFontMetrics metrics(client->font());
-    const int totals =
-        metrics.horizontalAdvance(QStringLiteral("Incassi  ")) +
-        metrics.horizontalAdvance(basic::Format(-999999999999999.0, QStringLiteral("Currency"))) + 24;
-    VideoClip->setFixedSize(std::max(200, totals), 150);
+    VideoClip->setFixedSize(px(kVideoClipWidth), px(kVideoClipHeight));
     VideoClip->hide();
     vista_->creaDati(client);
 
@@ -194,16 +194,19 @@ void Home::layOut() {
 QWidget* Home::createHolderFrame() {
     SSFrame1 = new QGroupBox(QStringLiteral(" Titolare di Costo "), PanGrid);
     SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
-    auto* row = new QHBoxLayout(SSFrame1);
-    row->setContentsMargins(6, 2, 6, 4);
+    auto* row = new QGridLayout(SSFrame1);
+    row->setContentsMargins(4, 0, 4, 2);
 
     SSPanel1 = pannello(QStringLiteral("SSPanel1"), SSFrame1);
     auto* holder = new QHBoxLayout(SSPanel1);
-    holder->setContentsMargins(4, 3, 4, 3);
+    holder->setContentsMargins(3, 1, 3, 1);
     Titolare = new QComboBox(SSPanel1);
     Titolare->setObjectName(QStringLiteral("Titolare"));
     titolari_ = new PannelloTitolare(
         Titolare, {.segnala_errore = [this](const QString& message) { segnala_errore(message); }}, this);
+    // Narrow enough for the 640x480 layout; a longer name shows whole as the box's hint.
+    Titolare->setMinimumContentsLength(kChartNameLength);
+    connect(Titolare, &QComboBox::currentTextChanged, Titolare, &QWidget::setToolTip);
     connect(titolari_, &PannelloTitolare::scelto, this, [this] {
         stato().riapri_griglia = 1;
         inc_cmd_Click();
@@ -222,14 +225,14 @@ QWidget* Home::createHolderFrame() {
     holder->addWidget(Titolare);
     holder->addWidget(Conferma);
     holder->addWidget(cmd_cancella);
-    row->addWidget(SSPanel1);
+    row->addWidget(SSPanel1, 0, 0);
 
     Nuovareg = new QPushButton(QStringLiteral("Nuova registrazione"), SSFrame1);
     Nuovareg->setObjectName(QStringLiteral("Nuovareg"));
-    row->addWidget(Nuovareg);
+    row->addWidget(Nuovareg, 0, 1, Qt::AlignLeft);
+    row->setColumnStretch(2, 1);
+    // The hint lies outside the layout, over the frame: shown, it moves no button.
     ipertestit = etichetta_suggerimento(QStringLiteral("ipertestit"), SSFrame1);
-    row->addWidget(ipertestit);
-    row->addStretch();
 
     for (QWidget* widget :
          std::initializer_list<QWidget*>{Conferma, cmd_cancella, Nuovareg, SSFrame1, SSPanel1}) {
@@ -320,18 +323,46 @@ void Home::apri_tabelle() {
 void Home::disponiVista(const QRect& area) {
     QWidget* VideoClip = pannelloImmagine();
     QFrame* pct_dati = vista_->pct_dati;
-    PanGrid->adjustSize();
+    // The grid takes the width the side column leaves (its chapter and item columns give way), and
+    // the holder frame puts "Nuova registrazione" under the holder when one row does not fit.
+    const QMargins margins = PanGrid->layout()->contentsMargins() + PanGrid->contentsMargins();
+    vista_->adatta_larghezza(area.width() - VideoClip->width() - margins.left() - margins.right());
+    const int width = vista_->Grid1->width() + margins.left() + margins.right();
+    disponi_titolare(width - margins.left() - margins.right());
+    QLayout* grid = PanGrid->layout();
+    grid->activate();
+    PanGrid->resize(
+        width, grid->hasHeightForWidth() ? grid->totalHeightForWidth(width) : grid->totalSizeHint().height());
     pct_dati->setFixedSize(VideoClip->width(), std::max(PanGrid->height() - VideoClip->height(),
                                                         pct_dati->minimumSizeHint().height()));
-    // Centred across the window, never pushed off its left or top edge.
+    // Centred across the window, never pushed off its left or top edge; the side column, which may
+    // be taller than the journal, never past the bottom.
     const int left =
         std::max(0, (area.width() - PanGrid->width() - VideoClip->width()) / 2 - px(kCentreShift));
-    const int top = std::max(0, (area.height() - PanGrid->height()) / 2);
+    const int side = VideoClip->height() + pct_dati->height();
+    const int top = std::max(0, std::min((area.height() - PanGrid->height()) / 2, area.height() - side));
     PanGrid->move(left, top);
     VideoClip->move(PanGrid->geometry().right() + 1, top);
     pct_dati->move(PanGrid->geometry().right() + 1, VideoClip->geometry().bottom() + 1);
-    client()->setMinimumSize(PanGrid->width() + VideoClip->width(),
-                             std::max(PanGrid->height(), VideoClip->height() + pct_dati->height()));
+    // The narrowest view: a smaller window scrolls.
+    client()->setMinimumSize(
+        vista_->larghezza_minima() + margins.left() + margins.right() + VideoClip->width(),
+        std::max(PanGrid->height(), side));
+}
+
+// "Nuova registrazione" beside the holder, or under it in a frame too narrow for one row.
+void Home::disponi_titolare(int width) {
+    auto* row = static_cast<QGridLayout*>(SSFrame1->layout());
+    const QMargins margins = row->contentsMargins();
+    const bool oneRow = SSPanel1->sizeHint().width() + row->horizontalSpacing() +
+                            Nuovareg->sizeHint().width() + margins.left() + margins.right() <=
+                        width;
+    row->removeWidget(Nuovareg);
+    if (oneRow)
+        row->addWidget(Nuovareg, 0, 1, Qt::AlignLeft);
+    else
+        row->addWidget(Nuovareg, 1, 0, Qt::AlignLeft);
+    row->activate();
 }
 
 void Home::closeOwnWindows() {}

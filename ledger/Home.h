@@ -110,6 +110,7 @@ private:
     void createToolbar();
     void layOut();
     QWidget* createHolderFrame();
+    void disponi_titolare(int width);
     QWidget* createEntryFrame();
 
     void periodo_predefinito();

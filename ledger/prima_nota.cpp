@@ -189,6 +189,8 @@ int ModelloPrimaNota::columnCount(const QModelIndex& parent) const {
 QVariant ModelloPrimaNota::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(allineamento_colonna(index.column()));
+    if (role == Qt::ToolTipRole && (index.column() == kColonnaCapitolo || index.column() == kColonnaVoce))
+        return cella(index.row(), index.column());
     if (role != Qt::DisplayRole) return {};
     return cella(index.row(), index.column());
 }

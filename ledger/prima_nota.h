@@ -16,6 +16,9 @@ namespace vestaro {
 // The journal grid: its heading row is the view's header, then these entry rows and columns.
 inline constexpr int kRighePrimaNota = 499;
 inline constexpr int kColonnePrimaNota = 8;
+// The chapter and item columns: in a narrow window their names may be cut, and show whole as hints.
+inline constexpr int kColonnaCapitolo = 6;
+inline constexpr int kColonnaVoce = 7;
 
 // The filters of the journal view as the window shows them.
 struct FiltriPrimaNota {

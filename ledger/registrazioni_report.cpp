@@ -75,22 +75,24 @@ Prosegui lascia_eventi(std::function<bool()> continua, QWidget* finestra) {
 
 QString data_report(const QDate& data, bool anno_intero) {
     if (!data.isValid()) return {};
-    const int anno = data.year();
+    int anno = 0, mese = 0, giorno = 0;
+    data.getDate(&anno, &mese, &giorno);
     if (anno < 0 || anno > 9999)
         return basic::Format(data, anno_intero ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yy"));
-    const auto due = [](QString& testo, int n) {
-        testo += QLatin1Char(char('0' + n / 10 % 10));
-        testo += QLatin1Char(char('0' + n % 10));
+    // Written straight, then made a text once: a report writes one per line.
+    char testo[10];
+    int n = 0;
+    const auto due = [&](int valore) {
+        testo[n++] = char('0' + valore / 10 % 10);
+        testo[n++] = char('0' + valore % 10);
     };
-    QString testo;
-    testo.reserve(10);
-    due(testo, data.day());
-    testo += QLatin1Char('/');
-    due(testo, data.month());
-    testo += QLatin1Char('/');
-    if (anno_intero) due(testo, anno / 100);
-    due(testo, anno % 100);
-    return testo;
+    due(giorno);
+    testo[n++] = '/';
+    due(mese);
+    testo[n++] = '/';
+    if (anno_intero) due(anno / 100);
+    due(anno % 100);
+    return QString::fromLatin1(testo, n);
 }
 
 QString criterio_titolare(bool consolidato, double tit) {

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "app/controlli.h"
 #include "app/shared_state.h"
@@ -45,6 +46,8 @@ QTableView* VistaPrimaNota::creaGriglia(QWidget* parent) {
     Grid1->setModel(griglia_);
     griglia_fissa(Grid1, false);
     Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The panel's frame is the grid's: at 640x480 the columns need every pixel.
+    Grid1->setFrameShape(QFrame::NoFrame);
     Grid1->setFixedHeight(altezzaGriglia(false));
     return Grid1;
 }
@@ -52,8 +55,8 @@ QTableView* VistaPrimaNota::creaGriglia(QWidget* parent) {
 QFrame* VistaPrimaNota::creaDati(QWidget* parent) {
     pct_dati = pannello(QStringLiteral("pct_dati"), parent);
     auto* column = new QVBoxLayout(pct_dati);
-    column->setContentsMargins(8, 6, 8, 6);
-    column->setSpacing(2);
+    column->setContentsMargins(6, 1, 6, 1);
+    column->setSpacing(0);
     // Each list stands in the place of its box: a box and its list are never shown together.
     SelCap = new QComboBox(pct_dati);
     SelCap->setObjectName(QStringLiteral("SelCap"));
@@ -76,10 +79,11 @@ QFrame* VistaPrimaNota::creaDati(QWidget* parent) {
     }
     connect(SelCap, &QComboBox::activated, this, &VistaPrimaNota::SelCap_Click);
     connect(SelVoc, &QComboBox::activated, this, &VistaPrimaNota::SelVoc_Click);
-    column->addSpacing(8);
+    column->addSpacing(2);
 
     auto* totals = new QGridLayout;
     totals->setContentsMargins(0, 0, 0, 0);
+    totals->setVerticalSpacing(0);
     column->addLayout(totals);
     const auto total = [this, totals](int row, const QString& caption, QLabel*& value, const QString& name) {
         auto* label = new QLabel(caption, pct_dati);
@@ -87,19 +91,20 @@ QFrame* VistaPrimaNota::creaDati(QWidget* parent) {
         value = new QLabel(pct_dati);
         value->setObjectName(name);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // The amount under its caption: the column is as narrow as the side column's picture.
         totals->addWidget(label, row, 0);
-        totals->addWidget(value, row, 1);
+        totals->addWidget(value, row + 1, 0);
         label->hide();
         value->hide();
     };
     total(0, QStringLiteral("Incassi"), sdoinc, QStringLiteral("sdoinc"));
-    total(1, QStringLiteral("Spese"), sdospe, QStringLiteral("sdospe"));
+    total(2, QStringLiteral("Spese"), sdospe, QStringLiteral("sdospe"));
     auto* line = new QFrame(pct_dati);
     line->setObjectName(QStringLiteral("linea_totali"));
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     line->hide();
-    totals->addWidget(line, 2, 0, 1, 2);
-    total(3, QStringLiteral("Saldo"), saldo, QStringLiteral("saldo"));
+    totals->addWidget(line, 4, 0);
+    total(5, QStringLiteral("Saldo"), saldo, QStringLiteral("saldo"));
     column->addStretch();
     pct_dati->hide();
     return pct_dati;
@@ -112,16 +117,49 @@ void VistaPrimaNota::showgrid() {
         if (auto* caption = pct_dati->findChild<QLabel*>(QString::fromUtf8(name))) caption->show();
     if (auto* line = pct_dati->findChild<QFrame*>(QStringLiteral("linea_totali"))) line->show();
     Grid1->setFixedHeight(altezzaGriglia(false));
+    // The room a cell's text has on each side (the view's focus frame and one pixel) and its grid line.
     const int margins =
-        2 * (Grid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid1) + 1) + 2;
-    int width = 0;
-    for (int column = 0; column < kColonnePrimaNota; ++column) {
-        const int columnWidth = larghezza_colonna(Grid1->font(), column, margins);
-        Grid1->setColumnWidth(column, columnWidth);
-        width += columnWidth;
-    }
-    Grid1->setFixedWidth(width + Grid1->verticalScrollBar()->sizeHint().width() + 2 * Grid1->frameWidth());
+        2 * (Grid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid1) + 1) + 1;
+    Grid1->horizontalHeader()->setMinimumSectionSize(margins);
+    for (int column = 0; column < kColonnePrimaNota; ++column)
+        larghezze_[size_t(column)] = larghezza_colonna(Grid1->font(), column, margins);
+    const QFontMetrics metrics(Grid1->horizontalHeader()->font());
+    for (int column : {kColonnaCapitolo, kColonnaVoce})
+        minime_nomi_[column - kColonnaCapitolo] =
+            metrics.horizontalAdvance(intestazione_colonna(column)) + margins;
+    adatta_larghezza(std::numeric_limits<int>::max());
     pronta_ = true;
+}
+
+int VistaPrimaNota::larghezza_minima() const {
+    int width = Grid1->verticalScrollBar()->sizeHint().width() + 2 * Grid1->frameWidth();
+    for (int column = 0; column < kColonnePrimaNota; ++column)
+        width += column == kColonnaCapitolo ? std::min(larghezze_[size_t(column)], minime_nomi_[0])
+                 : column == kColonnaVoce   ? std::min(larghezze_[size_t(column)], minime_nomi_[1])
+                                            : larghezze_[size_t(column)];
+    return width;
+}
+
+void VistaPrimaNota::adatta_larghezza(int room) {
+    if (larghezze_[0] == 0) return;
+    const int frame = Grid1->verticalScrollBar()->sizeHint().width() + 2 * Grid1->frameWidth();
+    int others = 0;
+    for (int column = 0; column < kColonnePrimaNota; ++column)
+        if (column != kColonnaCapitolo && column != kColonnaVoce) others += larghezze_[size_t(column)];
+    const int names = larghezze_[kColonnaCapitolo] + larghezze_[kColonnaVoce];
+    for (int column = 0; column < kColonnePrimaNota; ++column)
+        Grid1->setColumnWidth(column, larghezze_[size_t(column)]);
+    if (others + names + frame > room) {
+        // The item column first takes at least its heading, the chapter column the rest.
+        const int spare = room - frame - others;
+        const int chapter = std::max(minime_nomi_[0], spare - std::max(minime_nomi_[1], spare / 2));
+        Grid1->setColumnWidth(kColonnaCapitolo, std::min(larghezze_[kColonnaCapitolo], chapter));
+        Grid1->setColumnWidth(kColonnaVoce,
+                              std::min(larghezze_[kColonnaVoce], std::max(minime_nomi_[1], spare - chapter)));
+    }
+    int width = frame;
+    for (int column = 0; column < kColonnePrimaNota; ++column) width += Grid1->columnWidth(column);
+    Grid1->setFixedWidth(width);
 }
 
 FiltriPrimaNota VistaPrimaNota::filtri() const {

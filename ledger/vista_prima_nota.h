@@ -66,6 +66,12 @@ public:
     // and "Saldato" ticked, "Capitoli" and "Voci" unticked with their boxes shown.
     void ripristina_filtri();
 
+    // The grid at its columns' widths, or as wide as room when they do not fit: the chapter and
+    // item columns then share what the others leave, never narrower than their headings.
+    void adatta_larghezza(int room);
+    // The grid's narrowest width: its chapter and item columns as wide as their headings.
+    int larghezza_minima() const;
+
     // The grid's height while the entry frame is closed and while it is open.
     static int altezzaGriglia(bool frameOpen);
 
@@ -82,6 +88,8 @@ private:
     QueryPrimaNota query_;
     TotaliPrimaNota totali_;
     bool pronta_ = false;
+    std::array<int, kColonnePrimaNota> larghezze_{};  // the columns' widths for their contents
+    std::array<int, 2> minime_nomi_{};                // the chapter and item headings' widths
 };
 
 }  // namespace vestaro

@@ -23,6 +23,8 @@ struct Avanzamento {
     // Between steps and every kRighePerPausa rows of a long loop: the window lets its events run,
     // through a PassoLungo of its own (app/passo_lungo.h), so no click runs inside the job.
     std::function<void()> eventi;
+    // A later caption of the progress window, set at a phase after its line.
+    std::function<void(const QString& titolo)> didascalia;
 
     static constexpr int kRighePerPausa = 512;
 
@@ -40,6 +42,9 @@ struct Avanzamento {
             avviso(a);
         else
             mostra_avviso(a);
+    }
+    void intitola(const QString& titolo) const {
+        if (didascalia) didascalia(titolo);
     }
     void pausa() const {
         if (eventi) eventi();

@@ -12,7 +12,9 @@ namespace vestaro {
 class Connessione {
 public:
     // Throws dbase::DbError when the folder cannot be opened.
-    explicit Connessione(const QString& cartella) : db_(dbase::Connection::open(cartella)) {}
+    explicit Connessione(const QString& cartella,
+                         dbase::Connection::Mode modo = dbase::Connection::Mode::Shared)
+        : db_(dbase::Connection::open(cartella, modo)) {}
     ~Connessione() { db_->close(); }
     Connessione(const Connessione&) = delete;
     Connessione& operator=(const Connessione&) = delete;

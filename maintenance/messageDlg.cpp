@@ -113,6 +113,7 @@ Avanzamento finestra_avanzamento(std::function<void()> eventi) {
         if (eventi) eventi();
     };
     avanzamento.riga = [](const QString& testo) { messageDlg::finestra()->riga(testo); };
+    avanzamento.didascalia = [](const QString& titolo) { messageDlg::finestra()->setWindowTitle(titolo); };
     avanzamento.fine = [] {
         if (messageDlg* window = messageDlg::caricata()) window->fine();
     };

@@ -48,19 +48,6 @@ constexpr int kAltezzaLavoro = 1000;
 constexpr int kLatoData = 1215;
 constexpr int kAltezzaData = 315;
 
-// The toolbar, in order: key, tool tip, picture.
-struct Pulsante {
-    const char* key;
-    const char* tip;
-    QStyle::StandardPixmap icon;
-};
-constexpr Pulsante kPulsanti[] = {
-    {"Info", "Informazioni", QStyle::SP_MessageBoxInformation},
-    {"Riorga", "Avvio Riorganizzazione", QStyle::SP_BrowserReload},
-    {"Restor_in", "Ripristino Database", QStyle::SP_ArrowBack},
-    {"Esci", "Fine Riorganizzazione", QStyle::SP_DialogCloseButton},
-};
-
 const QStringList& testo_informazioni() {
     static const QStringList righe{
         QStringLiteral(
@@ -124,7 +111,11 @@ riorga::riorga()
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     createStrip();
-    createToolbar();
+    // The toolbar, in order: key, tool tip, picture.
+    Toolbar1 = creaToolbar(SSPanel1, {{"Info", "Informazioni", QStyle::SP_MessageBoxInformation},
+                                      {"Riorga", "Avvio Riorganizzazione", QStyle::SP_BrowserReload},
+                                      {"Restor_in", "Ripristino Database", QStyle::SP_ArrowBack},
+                                      {"Esci", "Fine Riorganizzazione", QStyle::SP_DialogCloseButton}});
     layOut();
 
     placeBesideMain();
@@ -162,22 +153,6 @@ void riorga::createStrip() {
     });
 }
 
-void riorga::createToolbar() {
-    Toolbar1 = new QToolBar(SSPanel1);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setMovable(false);
-    Toolbar1->setFloatable(false);
-    Toolbar1->setIconSize(QSize(20, 20));
-    for (const Pulsante& p : kPulsanti) {
-        const QString key = QString::fromUtf8(p.key);
-        QAction* action = Toolbar1->addAction(style()->standardIcon(p.icon), QString::fromUtf8(p.tip));
-        action->setObjectName(key);
-        action->setToolTip(QString::fromUtf8(p.tip));
-        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-        buttons_[key] = action;
-    }
-}
-
 void riorga::layOut() {
     auto* strip = new QHBoxLayout(SSPanel1);
     strip->setContentsMargins(8, 2, 4, 2);
@@ -188,35 +163,12 @@ void riorga::layOut() {
     strip->addWidget(Toolbar1);
     SSPanel1->setFixedHeight(std::max(px(kAltezzaStriscia), SSPanel1->sizeHint().height()));
 
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette colours = Text1->palette();
-    colours.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
-    colours.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
-    Text1->setPalette(colours);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(SSPanel1);
-    column->addWidget(Text1, 1);
-    setFixedWidth(std::max(px(kLarghezza), SSPanel1->sizeHint().width()));
+    Text1 = creaTesto(QColor(0xFF, 0xFF, 0xC0), QColor(0x00, 0x00, 0x80));
+    impila(SSPanel1, Text1, kLarghezza);
     altezza(kAltezzaStriscia);
 }
 
-QAction* riorga::button(const QString& key) const {
-    const auto it = buttons_.find(key);
-    return it == buttons_.end() ? nullptr : it->second;
-}
-
-void riorga::altezza(int twips) {
-    // Below the strip the information text shows as far as the height reaches.
-    Text1->setVisible(twips > kAltezzaStriscia);
-    setFixedHeight(std::max(px(twips), SSPanel1->height()));
-    if (layout()) layout()->activate();
-}
+void riorga::altezza(int twips) { MaintenanceWindow::altezza(SSPanel1, Text1, twips, kAltezzaStriscia); }
 
 bool riorga::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label1 && event->type() == QEvent::MouseMove) puntatore_aiuto(Label1);
@@ -226,56 +178,16 @@ bool riorga::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // The toolbar and the jobs
 
-void riorga::Toolbar1_ButtonClick(const QString& key) {
-    if (lavoro_) {
-        rinviati_ << key;
-        return;
-    }
-    bool chiudi = false;
-    lavoro_ = true;
-    // The window is busy until the job ends: its pauses run no click, key or close.
-    {
-        PassoLungo passo(this);
-        passo_ = &passo;
-        if (key == QLatin1String("Info"))
-            info();
-        else if (key == QLatin1String("Riorga"))
-            riorganizza();
-        else if (key == QLatin1String("Restor_in"))
-            ripristino();
-        else if (key == QLatin1String("Esci"))
-            chiudi = esci();
-        passo_ = nullptr;
-    }
-    lavoro_ = false;
-    if (chiudi) {
-        close();
-        return;
-    }
-    // What was asked meanwhile runs now, in order, each after the one before has ended.
-    const QStringList rinviati = std::exchange(rinviati_, {});
-    for (const QString& rinviato : rinviati)
-        QMetaObject::invokeMethod(
-            this, [this, rinviato] { Toolbar1_ButtonClick(rinviato); }, Qt::QueuedConnection);
-    if (std::exchange(chiusura_rinviata_, false))
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-void riorga::closeEvent(QCloseEvent* event) {
-    // The close box waits for the job: the exit removes the folders a job is writing.
-    if (lavoro_) {
-        chiusura_rinviata_ = true;
-        event->ignore();
-        return;
-    }
-    MaintenanceWindow::closeEvent(event);
-}
-
-void riorga::pausa() {
-    if (passo_)
-        passo_->pausa();
-    else
-        pausa_eventi();
+bool riorga::comando(const QString& key) {
+    if (key == QLatin1String("Info"))
+        info();
+    else if (key == QLatin1String("Riorga"))
+        riorganizza();
+    else if (key == QLatin1String("Restor_in"))
+        ripristino();
+    else if (key == QLatin1String("Esci"))
+        return esci();
+    return false;
 }
 
 Avanzamento riorga::avanzamento() {

@@ -25,14 +25,7 @@ class riorga : public MaintenanceWindow {
 public:
     riorga();
 
-    // The toolbar's click, by key: "Info", "Riorga", "Restor_in", "Esci". While a job of the window
-    // runs (a reorganisation, an undo, the exit's saves and merge) a click waits for its end.
-    void Toolbar1_ButtonClick(const QString& key);
-
-    // A toolbar button by key.
-    QAction* button(const QString& key) const;
-    // True while a job of the window runs.
-    bool al_lavoro() const { return lavoro_; }
+    // The toolbar's keys: "Info", "Riorga", "Restor_in", "Esci" (Toolbar1_ButtonClick).
 
     QWidget* SSPanel1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -45,11 +38,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool comando(const QString& key) override;
 
 private:
     void createStrip();
-    void createToolbar();
     void layOut();
 
     // The handlers of the four keys; esci returns true when the window unloads.
@@ -67,16 +59,9 @@ private:
     // failed, a run that did not start): removed, so that no exit saves or merges them.
     void rimuovi_copie();
 
-    // The pause of a job: the window repaints and its timers run; clicks and keys wait.
-    void pausa();
     Avanzamento avanzamento();
 
-    std::map<QString, QAction*> buttons_;
-    bool lavoro_ = false;             // a job runs
-    PassoLungo* passo_ = nullptr;     // the running job's step, for its pauses
-    bool backup_proprio_ = false;     // the backup folder was written by this window's back_park
-    QStringList rinviati_;            // keys clicked while a job ran, in order
-    bool chiusura_rinviata_ = false;  // the close box was pressed while a job ran
+    bool backup_proprio_ = false;  // the backup folder was written by this window's back_park
 };
 
 }  // namespace vestaro

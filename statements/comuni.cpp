@@ -43,9 +43,9 @@ constexpr int kTwipsPerPixel = 15;
 QString data_breve(const QDate& data) {
     if (!data.isValid()) return QString();
     // The "Short Date" form, written straight: the statements write one per line.
-    const int giorno = data.day();
-    const int mese = data.month();
-    const int anno = data.year() % 100;
+    int anno = 0, mese = 0, giorno = 0;
+    data.getDate(&anno, &mese, &giorno);
+    anno %= 100;
     const char testo[] = {char('0' + giorno / 10), char('0' + giorno % 10), '/',
                           char('0' + mese / 10),   char('0' + mese % 10),   '/',
                           char('0' + anno / 10),   char('0' + anno % 10)};

@@ -230,6 +230,7 @@ std::optional<QVector<LineaScalare>> prtmov2::calcola(bool a_video) {
     const int dataval = rs->fieldIndex(QStringLiteral("dataval"));
     const int daravere = rs->fieldIndex(QStringLiteral("daravere"));
     const int importo = rs->fieldIndex(QStringLiteral("importo"));
+    calcolo.riserva(rs->recordCount());
     PausaEventi pausa([this, a_video] { return !interrompi_ && !(a_video && rifare_); }, this);
     try {
         for (; !rs->eof(); rs->moveNext()) {

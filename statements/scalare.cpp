@@ -1,6 +1,7 @@
 #include "statements/scalare.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "app/impaginazione_report.h"
 #include "app/righe_report.h"
@@ -37,42 +38,96 @@ __int128 arrotonda(__int128 dividendo, __int128 divisore) {
 }
 
 // A whole figure as the pattern "###,###,###" writes it: thousands grouped by ".", a leading "-", and
-// nothing for 0. Written straight: a statement of 100,000 lines formats half a million of them.
-QString intero(__int128 valore) {
-    if (valore == 0) return QString();
+// nothing for 0; written backwards from fine, returning where it starts. Written straight: a
+// statement of 100,000 lines formats half a million of them.
+char* cifre_indietro(__int128 valore, char* fine) {
     const bool negativo = valore < 0;
     unsigned __int128 resto = negativo ? -static_cast<unsigned __int128>(valore) : valore;
-    char buffer[64];
-    int n = 0;
     int cifre = 0;
     while (resto > 0) {
-        if (cifre > 0 && cifre % 3 == 0) buffer[n++] = '.';
-        buffer[n++] = char('0' + int(resto % 10));
+        if (cifre > 0 && cifre % 3 == 0) *--fine = '.';
+        *--fine = char('0' + int(resto % 10));
         resto /= 10;
         ++cifre;
     }
-    if (negativo) buffer[n++] = '-';
-    QString out(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i) out[i] = QLatin1Char(buffer[n - 1 - i]);
-    return out;
+    if (negativo) *--fine = '-';
+    return fine;
+}
+
+QString intero(__int128 valore) {
+    char buffer[64];
+    char* const fine = buffer + sizeof buffer;
+    const char* inizio = cifre_indietro(valore, fine);
+    return QString::fromLatin1(inizio, fine - inizio);
 }
 
 QString cifra(__int128 valore, int larghezza) { return cifra_in_colonna(intero(valore), larghezza); }
 // Numbers in thousandths shown whole.
-QString numeri(__int128 millesimi, int larghezza) { return cifra(arrotonda(millesimi, 1000), larghezza); }
+__int128 millesimi_interi(__int128 millesimi) { return arrotonda(millesimi, 1000); }
+QString numeri(__int128 millesimi, int larghezza) { return cifra(millesimi_interi(millesimi), larghezza); }
 QString tasso(Tasso4 t) { return cifra_in_colonna(basic::Format(double(t) / kDiecimila, kFormatoTasso), 6); }
 __int128 interessi(Tasso4 t, __int128 millesimi) { return __int128(t) * millesimi / kDivisoreInteressi; }
 
 QString riga80(const QString& testo) { return RigaReport().scrivi(1, testo).testo(); }
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
-// The days column: the count behind one blank, left-aligned in 4; none for 0 or fewer days. A count
-// that the column cannot hold shows as "*" across it.
-QString colonna_giorni(qint64 giorni) {
-    if (giorni <= 0) return blanks(4);
-    const QString testo = QLatin1Char(' ') + QString::number(giorni);
-    return testo.size() > 4 ? QString(4, QLatin1Char('*')) : testo.leftJustified(4);
-}
+// A movement line built in place, its columns written one after the other as the forms above write
+// them, and made a text once: every character of it is ASCII.
+class LineaMovimento {
+public:
+    LineaMovimento() { std::memset(testo_, ' ', sizeof testo_); }
+
+    void data(const QDate& data) {
+        if (!data.isValid()) return;
+        int anno = 0, mese = 0, giorno = 0;
+        data.getDate(&anno, &mese, &giorno);
+        anno %= 100;
+        const char cifre[] = {char('0' + giorno / 10), char('0' + giorno % 10), '/',
+                              char('0' + mese / 10),   char('0' + mese % 10),   '/',
+                              char('0' + anno / 10),   char('0' + anno % 10)};
+        std::memcpy(testo_ + n_, cifre, sizeof cifre);
+        n_ += int(sizeof cifre);
+    }
+    void spazi(int n) { n_ += n; }
+    // As cifra(valore, larghezza), with a trailing text (the debtor interest's "-") behind the figure.
+    void cifra(__int128 valore, int larghezza, const char* dopo = "") {
+        char buffer[64];
+        const int coda = int(std::strlen(dopo));
+        char* const fine = buffer + sizeof buffer - coda;
+        std::memcpy(fine, dopo, size_t(coda));
+        const char* inizio = cifre_indietro(valore, fine);
+        const int lunga = int(fine - inizio) + coda;
+        if (lunga > larghezza)
+            std::memset(testo_ + n_, '*', size_t(larghezza));
+        else
+            std::memcpy(testo_ + n_ + larghezza - lunga, inizio, size_t(lunga));
+        n_ += larghezza;
+    }
+    // The days column: the count behind one blank, left-aligned in 4; none for 0 or fewer days. A
+    // count that the column cannot hold shows as "*" across it.
+    void giorni(qint64 giorni) {
+        if (giorni >= 1000) {
+            std::memset(testo_ + n_, '*', 4);
+        } else if (giorni > 0) {
+            char* at = testo_ + n_ + 1;
+            if (giorni >= 100) *at++ = char('0' + giorni / 100);
+            if (giorni >= 10) *at++ = char('0' + giorni / 10 % 10);
+            *at = char('0' + giorni % 10);
+        }
+        n_ += 4;
+    }
+    // The line of kLarghezzaRiga characters, the tail written from column 72 on.
+    QString testo(const QString& coda) const {
+        QString out = QString::fromLatin1(testo_, kLarghezzaRiga);
+        const qsizetype lunga = std::min<qsizetype>(coda.size(), kLarghezzaRiga - 71);
+        if (lunga > 0) out.replace(71, lunga, coda.left(lunga));
+        return out;
+    }
+
+private:
+    char testo_[kLarghezzaRiga + 64];  // room past the line's end: what runs over it is cut
+    int n_ = 0;
+};
 
 }  // namespace
 
@@ -159,30 +214,24 @@ void CalcoloScalare::chiudi_riga(const Aperta& riga, qint64 giorni, const QStrin
     (debito ? deb_ : cre_)[t] += millesimi;
     const __int128 interesse = interessi(t, millesimi);
 
-    QString linea = data_breve(riga.data);
-    linea.reserve(kLarghezzaRiga);
-    linea += QLatin1Char(' ');
-    linea += cifra(riga.saldo, 13);
-    linea += QLatin1Char(' ');
-    linea += colonna_giorni(giorni);
-    linea += QLatin1Char(' ');
+    LineaMovimento linea;
+    linea.data(riga.data);
+    linea.spazi(1);
+    linea.cifra(riga.saldo, 13);
+    linea.spazi(1);
+    linea.giorni(giorni);
+    linea.spazi(1);
     if (debito) {
-        linea += numeri(millesimi, 13);
-        linea += blanks(2 + 13 + 2);
-        linea += cifra_in_colonna(intero(interesse) + QLatin1Char('-'), 11);
+        linea.cifra(millesimi_interi(millesimi), 13);
+        linea.spazi(2 + 13 + 2);
+        linea.cifra(interesse, 11, "-");
     } else {
-        linea += blanks(13 + 2);
-        linea += numeri(millesimi, 13);
-        linea += QLatin1Char(' ');
-        linea += cifra(interesse, 11);
+        linea.spazi(13 + 2);
+        linea.cifra(millesimi_interi(millesimi), 13);
+        linea.spazi(1);
+        linea.cifra(interesse, 11);
     }
-    if (coda.isEmpty()) {
-        righe_.append({RigaScalare::Movimento, linea.leftJustified(kLarghezzaRiga, QLatin1Char(' '), true)});
-    } else {
-        RigaReport r;
-        r.scrivi(1, linea);
-        righe_.append({RigaScalare::Movimento, r.scrivi(72, coda).testo()});
-    }
+    righe_.append({RigaScalare::Movimento, linea.testo(coda)});
     ++movimenti_;
 }
 

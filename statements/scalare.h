@@ -94,6 +94,8 @@ public:
     CalcoloScalare(const QDate& dadata, const QDate& dataint, QVector<CondizioneTasso> credito,
                    QVector<CondizioneTasso> debito);
 
+    // Room for the lines of that many movements and the closing ones, taken at once.
+    void riserva(int movimenti) { righe_.reserve(qsizetype(movimenti) + 3); }
     void aggiungi(const MovimentoScalare& movimento);
     // The last line, to the interest date, then the blank line and the balance line. Nothing when no
     // line was opened.

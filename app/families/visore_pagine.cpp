@@ -353,13 +353,14 @@ QString visore_pagine::testo(int indice) const {
     return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
-void visore_pagine::scrivi_pagina(int indice, const QString& testo) {
+void visore_pagine::scrivi_pagina(int indice, QString testo) {
     if (indice < 0) return;
     carica_pagina(indice);
-    testi_[size_t(indice)] = testo;
+    testi_[size_t(indice)] = std::move(testo);
+    const QString& testo_pagina = testi_[size_t(indice)];
     if (QPlainTextEdit* box = editor1_[size_t(indice)]) {
         if (box->isVisibleTo(this)) {
-            box->setPlainText(QString(testo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            box->setPlainText(QString(testo_pagina).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             da_scrivere_[size_t(indice)] = false;
         } else {
             da_scrivere_[size_t(indice)] = true;
@@ -368,7 +369,13 @@ void visore_pagine::scrivi_pagina(int indice, const QString& testo) {
 }
 
 void visore_pagine::show_page(int& riga, QString& testo_pagina, QString& linea) {
-    scrivi_pagina(pagina_idx, testo_pagina + linea);
+    // The page's text goes to the box as it is, the line after it, without a copy; the caller's is
+    // left empty with room for a page as long as this one and a little more.
+    testo_pagina += linea;
+    const qsizetype room = testo_pagina.size();
+    scrivi_pagina(pagina_idx, std::move(testo_pagina));
+    testo_pagina = QString();
+    testo_pagina.reserve(room + room / 8);
     if (QPlainTextEdit* box = editor1_[size_t(pagina_idx)]) box->raise();
     riga = 0;
     ++pagina_idx;

@@ -125,11 +125,11 @@ public:
     // The text of a page box, its lines joined by CR LF.
     QString testo(int indice) const;
     // Writes a page box's text (CR LF between lines).
-    void scrivi_pagina(int indice, const QString& testo);
+    void scrivi_pagina(int indice, QString testo);
 
     // Closes a full page while the report is built: the current box takes the page text followed by
     // the line and comes to the front, riga goes back to 0, and the next box is loaded (or reused)
-    // hidden.
+    // hidden. testo_pagina is left empty, ready for the next page.
     void show_page(int& riga, QString& testo_pagina, QString& linea);
     // The start of a build: the first box current, shown and in front, the others hidden.
     void inizio_pagine();

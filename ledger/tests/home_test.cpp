@@ -138,7 +138,8 @@ TEST_F(HomeWindow, JournalViewStandsCentredWithTheSidePanelsAtItsRight) {
     home.client()->resize(400, 300);
     home.Form_Resize();
     EXPECT_EQ(home.PanGrid->pos(), QPoint(0, 0));
-    EXPECT_GE(home.client()->minimumWidth(), grid.width() + side.width());
+    EXPECT_GE(home.client()->minimumWidth(), home.PanGrid->width() + side.width());
+    EXPECT_GE(home.client()->minimumHeight(), home.PanGrid->height());
 }
 
 TEST_F(HomeWindow, ToolbarAndMenusCarryTheLedgersItems) {
@@ -219,6 +220,8 @@ TEST_F(HomeWindow, ConnectionsStayOpenAfterTheWindowCloses) {
 
 TEST_F(HomeWindow, GridColumnsHaveTheirHeadingsAndFitTheirSamplesAndHeadings) {
     Home& home = openJournal();
+    home.client()->resize(1200, 800);
+    home.Form_Resize();
     const QStringList headings{"Data Reg.", "Importo in Lit.", "D/A", "F.", "X", "Note", "Capitolo", "Voce"};
     const QFontMetrics metrics(home.vista().Grid1->font());
     EXPECT_TRUE(home.vista().Grid1->font().bold());
@@ -245,6 +248,40 @@ TEST_F(HomeWindow, GridColumnsHaveTheirHeadingsAndFitTheirSamplesAndHeadings) {
     EXPECT_EQ(home.vista().Grid1->height(), VistaPrimaNota::altezzaGriglia(false));
     EXPECT_EQ(VistaPrimaNota::altezzaGriglia(false), 3945 / 15);
     EXPECT_EQ(VistaPrimaNota::altezzaGriglia(true), 2780 / 15);
+}
+
+TEST_F(HomeWindow, AtSixFortyTheChapterAndItemColumnsGiveWayAndShowTheirNamesAsHints) {
+    Home& home = openJournal();
+    std::array<int, 8> wide{};
+    home.client()->resize(1200, 800);
+    home.Form_Resize();
+    for (int column = 0; column < 8; ++column) wide[size_t(column)] = home.vista().Grid1->columnWidth(column);
+    // The main window's normal layout: the journal and the side column side by side in the client.
+    home.client()->resize(641, 352);
+    home.Form_Resize();
+    EXPECT_LE(home.PanGrid->width() + home.pannelloImmagine()->width(), 641);
+    const QFontMetrics metrics(home.vista().Grid1->font());
+    for (int column = 0; column < 8; ++column) {
+        SCOPED_TRACE(column);
+        const int width = home.vista().Grid1->columnWidth(column);
+        EXPECT_GT(width, metrics.horizontalAdvance(intestazione_colonna(column)));
+        if (column < kColonnaCapitolo)
+            EXPECT_EQ(width, wide[size_t(column)]);
+        else
+            EXPECT_LT(width, wide[size_t(column)]);
+    }
+    ModelloPrimaNota& grid = *home.vista().griglia();
+    grid.mostra({RigaPrimaNota{.celle = {"05-nov-2026", "1.250.000", "D", "Sì", "", "", "Casa e famiglia",
+                                         "Affitto dell'appartamento"}}});
+    EXPECT_EQ(grid.data(grid.index(0, kColonnaCapitolo), Qt::ToolTipRole).toString(), "Casa e famiglia");
+    EXPECT_EQ(grid.data(grid.index(0, kColonnaVoce), Qt::ToolTipRole).toString(),
+              "Affitto dell'appartamento");
+    EXPECT_FALSE(grid.data(grid.index(0, 1), Qt::ToolTipRole).isValid());
+    // Back to the maximised layout, every column as wide as its contents again.
+    home.client()->resize(1200, 800);
+    home.Form_Resize();
+    for (int column = 0; column < 8; ++column)
+        EXPECT_EQ(home.vista().Grid1->columnWidth(column), wide[size_t(column)]) << column;
 }
 
 // --- Holders ---------------------------------------------------------------------------------------

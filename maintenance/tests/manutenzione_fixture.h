@@ -81,8 +81,8 @@ inline QByteArray leggi(const QString& file) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// What a job told its window: the progress lines ("[caption]" before the first, "fine" at the end)
-// and the messages, recorded instead of shown.
+// What a job told its window: the progress lines ("[caption]" before the first and where it changes,
+// "fine" at the end) and the messages, recorded instead of shown.
 struct Registro {
     QStringList progresso;
     QList<Avviso> avvisi;
@@ -91,7 +91,8 @@ struct Registro {
         [this](const QString& riga) { progresso << riga; },
         [this] { progresso << "fine"; },
         [this](const Avviso& a) { avvisi << a; },
-        {}};
+        {},
+        [this](const QString& titolo) { progresso << "[" + titolo + "]"; }};
 };
 
 // An installation of the maintenance: the working folder with every table, the park and backup

@@ -50,7 +50,9 @@ void Connection::Impl::ensureOpen() const {
 
 SqlSession& Connection::Impl::sql() {
     ensureOpen();
-    if (!session) session = std::make_unique<SqlSession>(folder);
+    if (!session)
+        session = std::make_unique<SqlSession>(
+            folder, readOnly() ? DbfTable::Access::ReadOnly : DbfTable::Access::ReadWrite);
     return *session;
 }
 
@@ -59,17 +61,21 @@ QString Connection::Impl::tableFile(const QString& table) const {
     return found.isEmpty() ? QDir(folder).filePath(table + QStringLiteral(".dbf")) : found;
 }
 
+std::shared_ptr<DbfTable> Connection::Impl::openTable(const QString& file) const {
+    return DbfTable::open(file, readOnly() ? DbfTable::Access::ReadOnly : DbfTable::Access::ReadWrite);
+}
+
 std::shared_ptr<DbfTable> Connection::Impl::table(const QString& name) const {
     QString file = tableFile(name);
     // A replacement that died half way may have left the file under another name.
-    if (!QFileInfo::exists(file) && mayNeedRecovery(folder)) {
+    if (!QFileInfo::exists(file) && !readOnly() && mayNeedRecovery(folder)) {
         recoverFolder(folder);
         file = tableFile(name);
     }
     if (!QFileInfo::exists(file))
         throw DbError(QStringLiteral("La tabella \"%1\" non esiste nella cartella \"%2\".")
                           .arg(name, QDir::toNativeSeparators(folder)));
-    return DbfTable::open(file);
+    return openTable(file);
 }
 
 void Connection::Impl::lockTables(TableAccess& access, const QString& statement) const {
@@ -83,7 +89,7 @@ void Connection::Impl::lockTables(TableAccess& access, const QString& statement)
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString file = tableFile(names[i]);
         if (!QFileInfo::exists(file)) continue;
-        const std::shared_ptr<DbfTable> table = DbfTable::open(file);
+        const std::shared_ptr<DbfTable> table = openTable(file);
         if (writes && i == 0)
             access.write(table);
         else
@@ -110,8 +116,9 @@ std::shared_ptr<Connection> Connection::open(const QString& folder, Mode mode) {
         throw DbError(
             QStringLiteral("\"%1\" non è un percorso valido.").arg(QDir::toNativeSeparators(folder)));
     }
-    // What a process that died left half done in the folder is put right before anything is read.
-    recoverFolder(folder);
+    // What a process that died left half done in the folder is put right before anything is read; a
+    // folder that is not ours is read as it is.
+    if (mode != Mode::ReadOnly) recoverFolder(folder);
     return std::shared_ptr<Connection>(new Connection(folder, mode));
 }
 
@@ -148,8 +155,8 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
         const QString sourceFile = d->tableFile(copy->second);
         if (QFileInfo::exists(targetFile) && QFileInfo::exists(sourceFile) &&
             fileKey(targetFile) != fileKey(sourceFile)) {
-            const auto target = DbfTable::open(targetFile);
-            const auto source = DbfTable::open(sourceFile);
+            const auto target = d->openTable(targetFile);
+            const auto source = d->openTable(sourceFile);
             if (target->fields() == source->fields()) {
                 d->useTables({target->name(), source->name()});
                 TableAccess access;

@@ -40,6 +40,9 @@ struct Connection::Impl {
     void checkTables(const QStringList& tables) const;
     // The open table of a table's name; throws DbError when the folder has no such table.
     std::shared_ptr<DbfTable> table(const QString& name) const;
+    // The table of a file of the folder, opened as the connection's mode allows; throws DbError.
+    std::shared_ptr<DbfTable> openTable(const QString& file) const;
+    bool readOnly() const { return mode == Mode::ReadOnly; }
     // Locks the tables a statement of the dialect names for one statement: the one an INSERT,
     // UPDATE or DELETE writes exclusively, the others shared. A missing table is left for the
     // statement's translation to report.

@@ -17,4 +17,10 @@ private:
     QString message_;
 };
 
+// The refusal of a write to a table opened read-only.
+inline DbError readOnlyTableError(const QString& table) {
+    return DbError(
+        QStringLiteral("La tabella \"%1\" è aperta in sola lettura: non può essere modificata.").arg(table));
+}
+
 }  // namespace vestaro::dbase

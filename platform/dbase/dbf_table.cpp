@@ -61,9 +61,9 @@ QString memoPathFor(const QString& tablePath) {
     return tablePath + QLatin1String(".dbt");
 }
 
-std::unique_ptr<FileIo> openExisting(const QString& path) {
+std::unique_ptr<FileIo> openExisting(const QString& path, bool readOnly = false) {
     QString why;
-    std::unique_ptr<FileIo> io = openFile(path, OpenMode::Existing, &why);
+    std::unique_ptr<FileIo> io = openFile(path, readOnly ? OpenMode::ReadOnly : OpenMode::Existing, &why);
     if (!io) throw DbError(QStringLiteral("Impossibile aprire il file \"%1\": %2.").arg(shown(path), why));
     return io;
 }
@@ -83,6 +83,11 @@ Registry& registry() {
     return tables;
 }
 
+// A file's place in the register of open tables; a read-only table of it has a place of its own.
+QString registryKey(const QString& file, bool readOnly) {
+    return readOnly ? QStringLiteral("ro:") + fileKey(file) : fileKey(file);
+}
+
 constexpr qint64 kPageBytes = 1 << 16;  // a page holds the records of about this many bytes
 
 }  // namespace
@@ -90,7 +95,7 @@ constexpr qint64 kPageBytes = 1 << 16;  // a page holds the records of about thi
 // ---- reading and taking in outside changes ----
 
 void DbfTable::Impl::openFiles() {
-    dbf = openExisting(path);
+    dbf = openExisting(path, readOnly);
     dbt.reset();
     dbfStamp = FileStamp{};
     dbtStamp = FileStamp{};
@@ -103,7 +108,7 @@ void DbfTable::Impl::readHeader() {
         // Read without a lock while another process wrote: the file is damaged only if it stays so
         // once no writer is at work, and whatever a writer that died left half done is put back.
         if (lock != LockKind::None) throw;
-        if (mayNeedRecovery(folder) && recoveryPending(folder)) recoverFolder(folder);
+        if (mayRecover() && recoveryPending(folder)) recoverFolder(folder);
         if (!held::lockWithin(*dbf, LockKind::Shared))
             throw DbError(QStringLiteral("Impossibile utilizzare \"%1\": file già in uso.").arg(name()));
         try {
@@ -127,13 +132,21 @@ void DbfTable::Impl::readHeaderOnce() {
     if (!read.sameLayout(header)) {
         if (!header.fields.isEmpty()) ++layoutVersion;
         header = read;
-        perPage = quint32(std::max<qint64>(1, kPageBytes / header.recordLength));
+        // A power of two, so that finding a record's page takes no division.
+        pageShift = 0;
+        while ((qint64(2) << pageShift) * header.recordLength <= kPageBytes) ++pageShift;
+        perPage = quint32(1) << pageShift;
+        pages.clear();
+        memory.setPageBytes(size_t(perPage) * size_t(header.recordLength));
     }
     header.count = read.count;
     header.date = read.date;
     diskCount = count = read.count;
     spilled = 0;
     pages.clear();
+    ++pagesGeneration;
+    // The room of the pages stays for reading them again, as far as the file now goes.
+    memory.releaseFrom((diskCount + perPage - 1) / perPage);
     memoStarts.reset();
     dbfStamp = stamp;
 
@@ -146,7 +159,7 @@ void DbfTable::Impl::readHeaderOnce() {
         memoPath = findFileIgnoringCase(memoPathFor(path));
         if (memoPath.isEmpty())
             throw DbError(QStringLiteral("Manca il file memo \"%1\".").arg(shown(memoPathFor(path))));
-        dbt = openExisting(memoPath);
+        dbt = openExisting(memoPath, readOnly);
     }
     // Taken in only once read whole, so that a damaged memo file is refused at every look, not only the
     // first.
@@ -184,7 +197,7 @@ void DbfTable::Impl::look() {
     const bool memoChanged = dbt && dbt->stamp() != dbtStamp;
     const bool changed = dbf->stamp() != dbfStamp || memoChanged;
     if (!changed && !readDuringCommit) return;
-    if (lock == LockKind::None && mayNeedRecovery(folder) && recoveryPending(folder)) {
+    if (lock == LockKind::None && mayRecover() && recoveryPending(folder)) {
         // A writer died half way: the recovery runs under the lock first, then the table is read.
         takeLock(LockKind::Shared);
         dropLock(LockKind::Shared);
@@ -197,19 +210,18 @@ void DbfTable::Impl::look() {
 }
 
 DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const {
-    const quint32 index = (recno - 1) / perPage;
+    const quint32 index = (recno - 1) >> pageShift;
     if (index >= pages.size()) pages.resize(index + 1);
     Page& page = pages[index];
-    const quint32 wanted = (recno - 1) % perPage + 1;
+    const quint32 wanted = ((recno - 1) & (perPage - 1)) + 1;
     if (page.records < wanted && recno <= onDisk()) {
         // Only the records on disk are read; records appended since are already in the page.
         const quint32 first = index * perPage + 1;
         const quint32 fromDisk = std::min(perPage, onDisk() - first + 1);
-        if (!page.bytes)
-            page.bytes = std::unique_ptr<char[]>(new char[size_t(perPage) * size_t(header.recordLength)]);
+        if (!page.bytes) page.bytes = pageBytes(index);
         const qint64 length = qint64(fromDisk) * header.recordLength;
         const qint64 n = readFully(*dbf, header.headerLength + qint64(first - 1) * header.recordLength,
-                                   page.bytes.get(), length);
+                                   page.bytes, length);
         if (n < 0) readFailed(path, dbf->errorText());
         page.records = std::max(page.records, quint32(n / header.recordLength));
     }
@@ -220,11 +232,26 @@ DbfTable::Impl::Page& DbfTable::Impl::page(quint32 recno) const {
     return page;
 }
 
+[[noreturn]] [[gnu::noinline]] void DbfTable::Impl::noRecord(quint32 recno) const {
+    throw DbError(QStringLiteral("Il record %1 non esiste nel file \"%2\".").arg(recno).arg(shown(path)));
+}
+
 char* DbfTable::Impl::recordAt(quint32 recno) const {
-    if (recno < 1 || recno > count)
-        throw DbError(QStringLiteral("Il record %1 non esiste nel file \"%2\".").arg(recno).arg(shown(path)));
-    Page& p = page(recno);
-    return p.bytes.get() + size_t((recno - 1) % perPage) * size_t(header.recordLength);
+    if (recno < 1 || recno > count) [[unlikely]]
+        noRecord(recno);
+    const quint32 index = (recno - 1) >> pageShift;
+    const size_t at = size_t((recno - 1) & (perPage - 1)) * size_t(header.recordLength);
+    // Most reads find their page in memory.
+    if (index < pages.size()) {
+        const Page& p = pages[index];
+        if (((recno - 1) & (perPage - 1)) < p.records) [[likely]]
+            return p.bytes + at;
+    }
+    return page(recno).bytes + at;
+}
+
+char* DbfTable::Impl::pageBytes(quint32 index) const {
+    return memory.page(index, (onDisk() + perPage - 1) / perPage);
 }
 
 QString DbfTable::Impl::readMemo(const char* bytes) const {
@@ -299,7 +326,14 @@ quint64 DbfTable::Impl::nextMemoStart(quint64 block) const {
 
 // ---- writing into the cache ----
 
+bool DbfTable::Impl::mayRecover() const { return !readOnly && mayNeedRecovery(folder); }
+
+void DbfTable::Impl::ensureWritable() const {
+    if (readOnly) throw readOnlyTableError(name());
+}
+
 void DbfTable::Impl::needWrite() {
+    ensureWritable();
     if (statementOpen) return;
     // A write outside any statement (tools, tests): held under the exclusive lock until flush().
     takeLock(LockKind::Exclusive);
@@ -328,11 +362,11 @@ char* DbfTable::Impl::newRecord() {
     Page& p = pages[index];
     // The page's records on disk come in first, so the new one joins them.
     if (recno > 1 && (recno - 1) % perPage != 0 && recno - 1 <= onDisk()) page(recno - 1);
-    if (!p.bytes) p.bytes = std::unique_ptr<char[]>(new char[size_t(perPage) * size_t(header.recordLength)]);
+    if (!p.bytes) p.bytes = pageBytes(index);
     ++count;
     memoStarts.reset();
     p.records = (recno - 1) % perPage + 1;
-    char* record = p.bytes.get() + size_t((recno - 1) % perPage) * size_t(header.recordLength);
+    char* record = p.bytes + size_t((recno - 1) % perPage) * size_t(header.recordLength);
     constexpr qint64 kSpillBytes = 8 << 20;
     if (!inTransaction && (recno - 1) % perPage == 0 &&
         qint64(count - onDisk()) * header.recordLength > kSpillBytes)
@@ -354,8 +388,10 @@ void DbfTable::Impl::spill() {
         recno = end + 1;
     }
     spilled = last;
-    for (quint32 index = (first - 1 + perPage - 1) / perPage; index < last / perPage; ++index)
-        if (qint64(index) * perPage >= qint64(diskCount)) pages[index] = Page{};
+    // Whole pages past the header's count let go of their memory.
+    const quint32 from = std::max((first - 1 + perPage - 1) / perPage, (diskCount + perPage - 1) / perPage);
+    for (quint32 index = from; index < last / perPage; ++index) pages[index] = Page{};
+    if (from < last / perPage) memory.release(from, last / perPage);
 }
 
 void DbfTable::Impl::encode(int index, const QVariant& value, char* out) {
@@ -566,6 +602,7 @@ void DbfTable::Impl::discard() {
     count = diskCount;
     spilled = 0;
     pages.clear();
+    ++pagesGeneration;
     memoStarts.reset();
     // The header is read again at the next look.
     dbfStamp.modified = -1;
@@ -610,15 +647,14 @@ void DbfTable::Impl::applyLock() {
     int pause = 1;
     for (;;) {
         // Never read a folder that a writer who died half way left behind: put it back first.
-        if (lock == LockKind::None && mayNeedRecovery(folder) && recoveryPending(folder))
-            recoverFolder(folder);
+        if (lock == LockKind::None && mayRecover() && recoveryPending(folder)) recoverFolder(folder);
         if (dbf->tryLock(wanted)) {
             const LockKind had = lock;
             lock = wanted;
             if (had != LockKind::None) return;  // the table was brought up to date under the shared lock
             // The name may lead to another file by now, or a writer may have died just before.
             const bool replaced = !stampOf(path).sameFile(dbf->stamp());
-            if (!replaced && !(mayNeedRecovery(folder) && recoveryPending(folder))) break;
+            if (!replaced && !(mayRecover() && recoveryPending(folder))) break;
             dbf->tryLock(LockKind::None);
             lock = LockKind::None;
             if (replaced && !pending()) {
@@ -681,22 +717,25 @@ DbfTable::~DbfTable() {
     registry().remove(d->key);
 }
 
-std::shared_ptr<DbfTable> DbfTable::open(const QString& path) {
+std::shared_ptr<DbfTable> DbfTable::open(const QString& path, Access access) {
+    const bool readOnly = access == Access::ReadOnly;
     QString found = findTable(path);
     // A replacement that died half way where links are not allowed left the file under another name.
-    if (const QString folder = QFileInfo(path).absolutePath(); found.isEmpty() && mayNeedRecovery(folder)) {
+    if (const QString folder = QFileInfo(path).absolutePath();
+        found.isEmpty() && !readOnly && mayNeedRecovery(folder)) {
         recoverFolder(folder);
         found = findTable(path);
     }
     if (found.isEmpty()) throw DbError(QStringLiteral("Il file \"%1\" non esiste.").arg(shown(path)));
-    const QString key = fileKey(found);
+    const QString key = registryKey(found, readOnly);
     Registry& tables = registry();
     if (std::shared_ptr<DbfTable> table = tables.value(key).lock()) return table;
     auto impl = std::make_unique<Impl>();
     impl->path = found;
     impl->key = key;
     impl->folder = QFileInfo(found).absolutePath();
-    if (mayNeedRecovery(impl->folder)) recoverFolder(impl->folder);
+    impl->readOnly = readOnly;
+    if (impl->mayRecover()) recoverFolder(impl->folder);
     impl->openFiles();
     impl->readHeader();
     std::shared_ptr<DbfTable> table(new DbfTable(std::move(impl)));
@@ -707,10 +746,14 @@ std::shared_ptr<DbfTable> DbfTable::open(const QString& path) {
 bool DbfTable::isOpen(const QString& path) {
     const QString found = findFileIgnoringCase(path);
     if (found.isEmpty()) return false;
-    if (!registry().value(fileKey(found)).expired()) return true;
+    const auto held = [](const QString& file) {
+        return !registry().value(registryKey(file, false)).expired() ||
+               !registry().value(registryKey(file, true)).expired();
+    };
+    if (held(found)) return true;
     if (!found.endsWith(QLatin1String(".dbt"), Qt::CaseInsensitive)) return false;
     const QString table = findFileIgnoringCase(found.left(found.size() - 4) + QLatin1String(".dbf"));
-    return !table.isEmpty() && !registry().value(fileKey(table)).expired();
+    return !table.isEmpty() && held(table);
 }
 
 namespace {
@@ -772,13 +815,15 @@ void DbfTable::createEmptyCopy(const QString& source, const QString& target, con
 
 const QString& DbfTable::path() const { return d->path; }
 
+bool DbfTable::readOnly() const { return d->readOnly; }
+
 QString DbfTable::name() const { return d->name(); }
 
 const FieldList& DbfTable::fields() const { return d->header.fields; }
 
 int DbfTable::fieldIndex(const QString& name) const {
     for (qsizetype i = 0; i < d->header.fields.size(); ++i)
-        if (d->header.fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (d->header.fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
@@ -809,15 +854,55 @@ QVariant DbfTable::value(quint32 recno, int field) const {
     if (field < 0 || field >= d->header.fields.size())
         throw DbError(
             QStringLiteral("Il campo %1 non esiste nel file \"%2\".").arg(field).arg(shown(d->path)));
-    return decode(field, d->recordAt(recno) + d->header.offsets[field]);
+    return decode(field, d->recordAt(recno) + d->header.offsets.at(field));
 }
 
 const char* DbfTable::record(quint32 recno) const { return d->recordAt(recno); }
 
-int DbfTable::fieldOffset(int field) const { return d->header.offsets[field]; }
+const char* DbfTable::passRecord(quint32 recno, Pass& pass) const {
+    const Impl& t = *d;
+    if (recno < 1 || recno > t.count) [[unlikely]]
+        t.noRecord(recno);
+    const quint32 index = (recno - 1) >> t.pageShift;
+    const quint32 slot = (recno - 1) & (t.perPage - 1);
+    const size_t length = size_t(t.header.recordLength);
+    if (index < t.pages.size() && slot < t.pages[index].records) return t.pages[index].bytes + slot * length;
+    if (pass.generation == t.pagesGeneration && recno >= pass.first && recno - pass.first < pass.records)
+        return pass.room.get() + size_t(recno - pass.first) * length;
+    // Only records on disk are missing from the pages (see page()).
+    if (recno > t.onDisk()) return t.recordAt(recno);
+    if (!pass.room) pass.room = std::unique_ptr<char[]>(new char[size_t(t.perPage) * length]);
+    const quint32 first = index * t.perPage + 1;
+    const quint32 fromDisk = std::min(t.perPage, t.onDisk() - first + 1);
+    const qint64 n = readFully(*t.dbf, t.header.headerLength + qint64(first - 1) * t.header.recordLength,
+                               pass.room.get(), qint64(fromDisk) * t.header.recordLength);
+    if (n < 0) readFailed(t.path, t.dbf->errorText());
+    pass.first = first;
+    pass.records = quint32(n / t.header.recordLength);
+    pass.generation = t.pagesGeneration;
+    if (recno - first >= pass.records)
+        throw DbError(QStringLiteral("Il file \"%1\" è più corto di quanto dice: manca il record %2.")
+                          .arg(shown(t.path))
+                          .arg(recno));
+    return pass.room.get() + size_t(recno - first) * length;
+}
+
+void DbfTable::prefetch(quint32 recno) const {
+    if (recno < 1 || recno > d->count) return;
+    const quint32 index = (recno - 1) >> d->pageShift;
+    if (index >= d->pages.size()) return;
+    const Impl::Page& page = d->pages[index];
+    const quint32 slot = (recno - 1) & (d->perPage - 1);
+    if (slot >= page.records) return;
+    const char* record = page.bytes + size_t(slot) * size_t(d->header.recordLength);
+    for (int at = 0; at < d->header.recordLength; at += 64) __builtin_prefetch(record + at);
+    __builtin_prefetch(record + d->header.recordLength - 1);
+}
+
+int DbfTable::fieldOffset(int field) const { return d->header.offsets.at(field); }
 
 QVariant DbfTable::decode(int field, const char* bytes) const {
-    const FieldDef& def = d->header.fields[field];
+    const FieldDef& def = d->header.fields.at(field);
     if (def.type != FieldType::Memo) return values::decode(def, bytes, d->path);
     QString text = d->readMemo(bytes);
     if (text.isNull()) return {};

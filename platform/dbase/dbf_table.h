@@ -33,8 +33,14 @@ class Transaction;
 // corrupt file, or a file another process holds too long.
 class DbfTable {
 public:
+    // How a table is opened. ReadOnly: for a folder that is not ours (an earlier edition's): its files
+    // are opened for reading only, nothing a process left half done in the folder is put right, and
+    // every write is refused (DbError naming the table). A file open both ways in one process has one
+    // table of each.
+    enum class Access { ReadWrite, ReadOnly };
+
     // The table of the file at path (found ignoring the case of its name).
-    static std::shared_ptr<DbfTable> open(const QString& path);
+    static std::shared_ptr<DbfTable> open(const QString& path, Access access = Access::ReadWrite);
 
     // True when the file at path (or, for a memo file, its table) is open in this process.
     static bool isOpen(const QString& path);
@@ -62,6 +68,7 @@ public:
     DbfTable& operator=(const DbfTable&) = delete;
 
     const QString& path() const;  // as found on disk
+    bool readOnly() const;        // opened with Access::ReadOnly
     QString name() const;         // file name without extension, as spelled on disk
     const FieldList& fields() const;
     int fieldIndex(const QString& name) const;  // ignoring case; -1 when missing
@@ -92,7 +99,21 @@ public:
     // Fast path for scans: the raw bytes of a record (deleted mark first, then the fields at
     // fieldOffset), valid until the next read or write of this table. Throws past the last record.
     const char* record(quint32 recno) const;
+    // Asks the processor to bring a record's bytes near, when they are in memory: a reader going
+    // through records out of file order (a sorted result) says so one record ahead.
+    void prefetch(quint32 recno) const;
     int fieldOffset(int field) const;
+    // One pass over the records in file order that keeps none of the file in memory: a record whose
+    // page is in memory is read there, any other with its page into the pass's own room. A count of
+    // a file nobody reads otherwise thus costs no memory and no faults. The bytes are valid until the
+    // next call with the same pass or the next read or write of this table; throws as record() does.
+    struct Pass {
+        std::unique_ptr<char[]> room;  // one page's records
+        quint32 first = 0;             // the first record it holds; 0: none
+        quint32 records = 0;
+        quint64 generation = 0;  // of the table's pages when it was read
+    };
+    const char* passRecord(quint32 recno, Pass& pass) const;
     // The value of one field's raw bytes (memo fields: the text of the memo block they name).
     QVariant decode(int field, const char* fieldBytes) const;
 

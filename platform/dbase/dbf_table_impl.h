@@ -14,14 +14,15 @@
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dbf_values.h"
 #include "platform/dbase/file_io.h"
+#include "platform/dbase/page_memory.h"
 
 namespace vestaro::dbase {
 
 struct DbfTable::Impl {
     // Records of the table file, read on demand; a page holds perPage records from a multiple of it.
     struct Page {
-        std::unique_ptr<char[]> bytes;  // perPage records' room
-        quint32 records = 0;            // records held from the page's first on
+        char* bytes = nullptr;  // perPage records' room, in memory
+        quint32 records = 0;    // records held from the page's first on
     };
 
     // A statement's way back: what it changed, as it was before.
@@ -46,10 +47,12 @@ struct DbfTable::Impl {
     QString key;                 // its place in the register of open tables
     QString folder;              // its folder, where journals and work files go
     QString memoPath;            // the memo file as found on disk; empty without memo fields
+    bool readOnly = false;       // opened with Access::ReadOnly: never written, never recovered
     format::TableHeader header;  // layout, and the count and date the file holds
     quint64 layoutVersion = 1;
     quint64 fileVersion = 1;
-    quint32 perPage = 1;          // records of a page
+    quint32 perPage = 1;          // records of a page: a power of two
+    int pageShift = 0;            // its exponent
     quint32 diskCount = 0;        // records the file's header counts
     quint32 spilled = 0;          // records appended past the header's count and already in the file
     quint32 count = 0;            // records, those appended and not yet written included
@@ -60,6 +63,8 @@ struct DbfTable::Impl {
     FileStamp dbfStamp;           // of the table file after our last look or write
     FileStamp dbtStamp;           // of the memo file likewise
     mutable std::vector<Page> pages;
+    mutable PageMemory memory;    // the pages' room
+    quint64 pagesGeneration = 1;  // rises each time the pages are dropped (see Pass)
     // The blocks where the records' memos start, in order; gathered when first needed (a memo of
     // more than a block), forgotten when records change.
     mutable std::optional<std::vector<quint64>> memoStarts;
@@ -89,6 +94,11 @@ struct DbfTable::Impl {
     int writers = 0;                 // holds that want the exclusive lock
 
     void openFiles();
+    // True when the folder may hold what a process that died left half done, and the table is one
+    // that puts it right (a read-only table never does).
+    bool mayRecover() const;
+    // Throws DbError naming the table when it is read-only.
+    void ensureWritable() const;
     // Reads the header (and the memo file's) afresh; drops the pages. Throws DbError, read without a
     // lock only once it was read again under the shared lock.
     void readHeader();
@@ -101,7 +111,11 @@ struct DbfTable::Impl {
     QString name() const;
 
     Page& page(quint32 recno) const;
+    // The room of a page, made if need be.
+    char* pageBytes(quint32 index) const;
     char* recordAt(quint32 recno) const;
+    // Throws the DbError of a record number the table does not have.
+    [[noreturn]] void noRecord(quint32 recno) const;
     QString readMemo(const char* fieldBytes) const;
     // The first block after block where a record's memo starts; 0 when none does.
     quint64 nextMemoStart(quint64 block) const;

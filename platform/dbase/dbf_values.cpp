@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/dbase/db_error.h"
@@ -95,6 +96,28 @@ constexpr qint64 kMemoFreeSlack = 65536;
 
 }  // namespace
 
+std::optional<double> plainNumber(const char* begin, const char* end) {
+    const bool negative = begin < end && *begin == '-';
+    std::int64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (const char* p = negative ? begin + 1 : begin; p < end; ++p) {
+        if (*p == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9' || ++count > 15) return std::nullopt;
+        digits = digits * 10 + (*p - '0');
+        if (decimals >= 0) ++decimals;
+    }
+    if (count == 0) return std::nullopt;
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double number = static_cast<double>(digits);
+    if (decimals > 0) number /= kPowers[decimals];
+    return negative ? -number : number;
+}
+
 QVariant decode(const FieldDef& def, const char* bytes, const QString& path) {
     switch (def.type) {
         case FieldType::Character: {
@@ -106,6 +129,7 @@ QVariant decode(const FieldDef& def, const char* bytes, const QString& path) {
         case FieldType::Numeric: {
             auto [begin, end] = trimmed(bytes, def.width);
             if (begin == end) return {};
+            if (const std::optional<double> plain = plainNumber(begin, end)) return *plain;
             // GDAL and shapelib write a Null number as "*" across the field.
             if (std::all_of(begin, end, [](char c) { return c == '*'; })) return {};
             if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
@@ -229,6 +253,28 @@ void encode(const FieldDef& field, const QVariant& value, char* out, const QStri
         case FieldType::Memo:
             return;
     }
+}
+
+bool holds(const FieldDef& field, const QVariant& value) {
+    // The common values without building their bytes: an import checks every field of every record.
+    if (!value.isValid() || value.isNull()) return true;
+    const bool text = field.type == FieldType::Character || field.type == FieldType::Memo;
+    if (text && value.typeId() == QMetaType::QString) return fitsCp1252(value.toString());
+    if (field.type == FieldType::Date && value.typeId() == QMetaType::QDate) {
+        const QDate day = value.toDate();
+        return day.isValid() && day.year() >= 1 && day.year() <= 9999;
+    }
+    try {
+        if (field.type == FieldType::Memo) {
+            memoBytes(field, value, QString());
+        } else {
+            QByteArray bytes(qsizetype(std::max(field.width, 1)), ' ');
+            encode(field, value, bytes.data(), QString());
+        }
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
 }
 
 MemoLayout memoLayout(const char* header, qint64 headerLength, qint64 fileSize, bool dbase4,

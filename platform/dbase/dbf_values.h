@@ -17,10 +17,20 @@ namespace vestaro::dbase::values {
 // finite and fit the field's width as plain digits ("nan", "inf", "1e308" are damage).
 QVariant decode(const FieldDef& field, const char* bytes, const QString& path);
 
+// The figure of a number field's bytes from begin to end, blanks already taken off both sides, when
+// they are plain "-ddd.dd" digits (at most 15 of them): read exactly as a full parse reads it, since
+// below 2^53 the digits and the power of ten are exact and one division rounds once. nullopt for
+// anything else (no digits, a sign "+", an exponent, more digits), which takes the full parse.
+std::optional<double> plainNumber(const char* begin, const char* end);
+
 // Writes a value into a field's width bytes (not for memo fields): blanks for Null; a text longer
 // than a C field is cut to its width. Throws DbError naming the field and the file when the field
 // cannot hold the value, text that Windows-1252 cannot hold included.
 void encode(const FieldDef& field, const QVariant& value, char* out, const QString& path);
+
+// Whether the field can hold the value: false exactly where encode (memoBytes, for a memo field) would
+// refuse it. A text longer than a C field fits: it is cut to the width.
+bool holds(const FieldDef& field, const QVariant& value);
 
 // How the memo file at path stores its memos, from its first block.
 struct MemoLayout {

@@ -21,11 +21,14 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +36,7 @@
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_format.h"
 #include "platform/dbase/dbf_table.h"
+#include "platform/dbase/dbf_values.h"
 #include "platform/dbase/sql_functions.h"
 #include "platform/dbase/table_access.h"
 #include "platform/runtime/cp1252.h"
@@ -56,22 +60,45 @@ struct DbfVtab : sqlite3_vtab {
     std::unique_ptr<TableAccess> own;
 };
 
+// An equality of the WHERE clause between a field and a value, tested on the records' bytes while
+// scanning: a record that fails it is never handed to SQLite, which tests every record handed to it
+// again. So it only ever leaves out records SQLite would leave out: Null fields, numbers read plainly
+// that differ, texts whose characters fold apart as the collation folds them; bytes it does not read
+// so (a damaged field, an exponent) go to SQLite.
+struct Prefilter {
+    int offset = 0;  // of the field in the record
+    int width = 0;
+    bool text = false;
+    double number = 0;      // a number field's value
+    std::u32string folded;  // a text field's value, folded
+};
+
 // A scan over one table.
 struct DbfCursor : sqlite3_vtab_cursor {
     std::shared_ptr<DbfTable> table;  // the vtab's table
     quint32 recno = 0;                // current record; past `last` at EOF
     quint32 last = 0;                 // last record of the scan
     std::string text;                 // conversion buffer for C fields
-    // A grouped scan (GROUP BY, DISTINCT): the live records, those of one group next to each other.
+    // A grouped scan (GROUP BY, DISTINCT: the live records, those of one group next to each other)
+    // or a sorted one (ORDER BY): the records in `order` rather than by number.
     bool grouped = false;
     std::vector<quint32> order;
     size_t at = 0;  // of the current record in order
+    std::vector<Prefilter> filters;
+    // A scan in file order reads the records it finds on disk through a room of its own.
+    bool inFileOrder = false;
+    DbfTable::Pass pass;
+
+    const char* record() { return inFileOrder ? table->passRecord(recno, pass) : table->record(recno); }
 };
 
 // The index numbers xBestIndex hands xFilter.
 constexpr int kScan = 0;         // every live record in record order
 constexpr int kOneRecord = 1;    // rowid = ?
 constexpr int kGroupedScan = 2;  // idxStr lists the columns whose equal values must come together
+constexpr int kSortedScan = 3;   // idxStr lists the columns of the ORDER BY, which the module sorts
+// idxStr of a scan: the columns of the prefilters, in the order of their values in argv, then ";"
+// and, for a grouped or sorted scan, its columns (-1 for the record number): "3,5;2a,4d".
 
 DbfVtab* vtabOf(sqlite3_vtab_cursor* cursor) { return static_cast<DbfVtab*>(cursor->pVtab); }
 
@@ -196,28 +223,9 @@ bool resultNumeric(sqlite3_context* context, const char* bytes, int width) {
         sqlite3_result_null(context);
         return true;
     }
-    // Plain "-ddd.dd" figures: digits and the power of ten, divided once (exact as a parse is,
-    // below 2^53); anything else goes to the table's own decoding.
-    const bool negative = *begin == '-';
-    const char* p = negative ? begin + 1 : begin;
-    std::int64_t digits = 0;
-    int count = 0;
-    int decimals = -1;
-    for (; p < end; ++p) {
-        if (*p == '.' && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (*p < '0' || *p > '9' || ++count > 15) return false;
-        digits = digits * 10 + (*p - '0');
-        if (decimals >= 0) ++decimals;
-    }
-    if (count == 0) return false;
-    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double number = static_cast<double>(digits);
-    if (decimals > 0) number /= kPowers[decimals];
-    sqlite3_result_double(context, negative ? -number : number);
+    const std::optional<double> number = values::plainNumber(begin, end);
+    if (!number) return false;
+    sqlite3_result_double(context, *number);
     return true;
 }
 
@@ -316,7 +324,11 @@ QVariant fieldValue(const DbfVtab* vtab, int field, sqlite3_value* value) {
 
 // ---- methods, in the order SQLite calls them ----
 
-int dbfCreate(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vtab** result, char** error) {
+// The module's client data: this tag for a read-only session, none for a read-write one.
+const char kReadOnlyTag = 0;
+
+int dbfCreate(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** result,
+              char** error) {
     *result = nullptr;
     try {
         if (argc != 4) {
@@ -325,7 +337,8 @@ int dbfCreate(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vta
         }
         auto vtab = std::make_unique<DbfVtab>();
         vtab->path = dequote(argv[3]);
-        vtab->table = DbfTable::open(vtab->path);
+        vtab->table =
+            DbfTable::open(vtab->path, aux ? DbfTable::Access::ReadOnly : DbfTable::Access::ReadWrite);
         vtab->fields = vtab->table->fields();
         vtab->layout = vtab->table->layoutVersion();
         for (int f = 0; f < vtab->fields.size(); ++f) vtab->offsets.push_back(vtab->table->fieldOffset(f));
@@ -374,26 +387,67 @@ int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
         }
         const double rows = vtab->table ? std::max<double>(vtab->table->recordCount(), 1) : 1000;
         info->idxNum = kScan;
+        // The cost of a whole scan whatever the prefilters: the plan stays the one SQLite would
+        // choose without them.
         info->estimatedCost = rows;
         info->estimatedRows = static_cast<sqlite3_int64>(rows);
+        QStringList filters;
+        for (int i = 0; i < info->nConstraint && i < 32; ++i) {
+            const auto& constraint = info->aConstraint[i];
+            if (!constraint.usable || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ || constraint.iColumn < 0 ||
+                constraint.iColumn >= vtab->fields.size())
+                continue;
+            // An IN list used so would come value by value, its records in the order of the list.
+            if (sqlite3_vtab_in(info, i, -1)) continue;
+            const FieldDef& field = vtab->fields[constraint.iColumn];
+            const bool number = field.type == FieldType::Numeric;
+            const bool text = field.type == FieldType::Character &&
+                              sqlite3_stricmp(sqlite3_vtab_collation(info, i), kTextCollation) == 0;
+            if (!number && !text) continue;
+            info->aConstraintUsage[i].argvIndex = int(filters.size()) + 1;
+            filters << QString::number(constraint.iColumn);
+        }
+        QStringList groups;
+        const int distinct = sqlite3_vtab_distinct(info);
         if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc) {
             info->orderByConsumed = 1;
-            return SQLITE_OK;
-        }
-        // GROUP BY and DISTINCT need equal values next to each other: the module groups the records
-        // itself, by hashing, and puts the groups in the order asked, sparing SQLite the sort.
-        const int distinct = sqlite3_vtab_distinct(info);
-        if (info->nOrderBy > 0 && (distinct == 1 || distinct == 2)) {
-            QStringList columns;
+        } else if (info->nOrderBy > 0 && (distinct == 0 || distinct == 3)) {
+            // The rows in the order asked (a DISTINCT may keep its duplicates): the module sorts the
+            // records on their bytes, as SQLite would order the values it is handed (see SortKey),
+            // sparing SQLite the copying of every row into its sorter. Not for memos.
             for (int i = 0; i < info->nOrderBy; ++i) {
-                if (info->aOrderBy[i].iColumn < 0) return SQLITE_OK;
-                columns << QString::number(info->aOrderBy[i].iColumn) +
-                               (info->aOrderBy[i].desc ? u'd' : u'a');
+                const int column = info->aOrderBy[i].iColumn;
+                if (column >= int(vtab->fields.size()) ||
+                    (column >= 0 && vtab->fields[column].type == FieldType::Memo)) {
+                    groups.clear();
+                    break;
+                }
+                groups << QString::number(column) + (info->aOrderBy[i].desc ? u'd' : u'a');
             }
-            info->idxNum = kGroupedScan;
-            info->idxStr = sqlite3_mprintf("%s", columns.join(u',').toUtf8().constData());
+            if (!groups.isEmpty()) {
+                info->idxNum = kSortedScan;
+                info->orderByConsumed = 1;
+            }
+        } else if (info->nOrderBy > 0 && (distinct == 1 || distinct == 2)) {
+            // GROUP BY and DISTINCT need equal values next to each other: the module groups the
+            // records itself, by hashing, and puts the groups in the order asked, sparing SQLite the
+            // sort.
+            for (int i = 0; i < info->nOrderBy; ++i) {
+                if (info->aOrderBy[i].iColumn < 0) {
+                    groups.clear();
+                    break;
+                }
+                groups << QString::number(info->aOrderBy[i].iColumn) + (info->aOrderBy[i].desc ? u'd' : u'a');
+            }
+            if (!groups.isEmpty()) {
+                info->idxNum = kGroupedScan;
+                info->orderByConsumed = 1;
+            }
+        }
+        if (!filters.isEmpty() || !groups.isEmpty()) {
+            const QString spec = filters.join(u',') + u';' + groups.join(u',');
+            info->idxStr = sqlite3_mprintf("%s", spec.toUtf8().constData());
             info->needToFreeIdxStr = 1;
-            info->orderByConsumed = 1;
         }
         return SQLITE_OK;
     });
@@ -419,10 +473,88 @@ int dbfOpen(sqlite3_vtab* base, sqlite3_vtab_cursor** result) {
     });
 }
 
-// Moves to the first live record from cursor->recno on.
+bool passes(const Prefilter& filter, const char* record);
+const std::array<char16_t, 256>& foldedBytes();
+
+// Whether a live record passes every prefilter.
+bool passesAll(const std::vector<Prefilter>& filters, const char* record) {
+    for (const Prefilter& filter : filters)
+        if (!passes(filter, record)) return false;
+    return true;
+}
+
+// Moves to the first live record from cursor->recno on that passes the prefilters.
 void skipDeleted(DbfCursor* cursor) {
-    while (cursor->recno <= cursor->last && cursor->table->record(cursor->recno)[0] == kDeletedMark)
-        ++cursor->recno;
+    for (; cursor->recno <= cursor->last; ++cursor->recno) {
+        const char* record = cursor->record();
+        if (record[0] != kDeletedMark && (cursor->filters.empty() || passesAll(cursor->filters, record)))
+            return;
+    }
+}
+
+// The record's field as SQLite would be handed it compared with the prefilter's value; false only
+// when SQLite would find them different (see Prefilter).
+bool passes(const Prefilter& filter, const char* record) {
+    const char* bytes = record + filter.offset;
+    if (!filter.text) {
+        // As resultNumeric reads the field.
+        const char* begin = bytes;
+        const char* end = bytes + filter.width;
+        while (begin < end && *begin == ' ') ++begin;
+        while (end > begin && (end[-1] == ' ' || end[-1] == '\0')) --end;
+        if (begin == end) return false;  // Null equals nothing
+        const std::optional<double> number = values::plainNumber(begin, end);
+        return !number || *number == filter.number;
+    }
+    // As resultCharacter reads it: trailing blanks away, the text up to its first NUL.
+    int width = filter.width;
+    while (width > 0 && (bytes[width - 1] == ' ' || bytes[width - 1] == '\0')) --width;
+    if (width == 0) return false;
+    if (const void* nul = std::memchr(bytes, '\0', size_t(width)))
+        width = int(static_cast<const char*>(nul) - bytes);
+    // Each byte is one character.
+    if (size_t(width) != filter.folded.size()) return false;
+    const auto& folded = foldedBytes();
+    for (int i = 0; i < width; ++i)
+        if (char32_t(folded[static_cast<unsigned char>(bytes[i])]) != filter.folded[size_t(i)]) return false;
+    return true;
+}
+
+// The prefilters of a scan from the columns idxStr lists and the values SQLite hands xFilter; a value
+// that the field's equality would convert first (a text for a number, a number for a text) or that no
+// double holds exactly gets none.
+std::vector<Prefilter> prefilters(const DbfVtab* vtab, const QString& columns, int argc,
+                                  sqlite3_value** argv) {
+    std::vector<Prefilter> filters;
+    int index = 0;
+    for (const QString& column : columns.split(u',', Qt::SkipEmptyParts)) {
+        if (index >= argc) break;
+        sqlite3_value* value = argv[index++];
+        const int c = column.toInt();
+        if (c < 0 || c >= vtab->fields.size()) continue;
+        const FieldDef& field = vtab->fields[c];
+        Prefilter filter;
+        filter.offset = vtab->offsets[size_t(c)];
+        filter.width = field.width;
+        filter.text = field.type == FieldType::Character;
+        const int type = sqlite3_value_type(value);
+        if (filter.text) {
+            if (type != SQLITE_TEXT) continue;
+            filter.folded = foldedText(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                       sqlite3_value_bytes(value));
+        } else if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 integer = sqlite3_value_int64(value);
+            constexpr sqlite3_int64 kExact = sqlite3_int64(1) << 53;
+            if (integer > kExact || integer < -kExact) continue;
+            filter.number = double(integer);
+        } else if (type == SQLITE_FLOAT) {
+            filter.number = sqlite3_value_double(value);
+        } else {
+            continue;
+        }
+        filters.push_back(std::move(filter));
+    }
+    return filters;
 }
 
 // One column of a grouped scan, and whether its groups come in descending order.
@@ -495,7 +627,8 @@ GroupValue groupValue(const DbfVtab* vtab, const DbfTable& table, const char* re
 // groups in the order of their values (as SQL orders them: see GroupValue), records in record order
 // within a group.
 std::vector<quint32> groupedRecords(const DbfVtab* vtab, const DbfTable& table,
-                                    const QList<GroupColumn>& columns) {
+                                    const QList<GroupColumn>& columns,
+                                    const std::vector<Prefilter>& filters) {
     std::unordered_map<std::string, quint32> groups;
     std::vector<std::vector<GroupValue>> values;  // of each group, by column
     std::vector<quint32> groupOf;                 // of each live record, in record order
@@ -504,7 +637,7 @@ std::vector<quint32> groupedRecords(const DbfVtab* vtab, const DbfTable& table,
     const quint32 count = table.recordCount();
     for (quint32 recno = 1; recno <= count; ++recno) {
         const char* record = table.record(recno);
-        if (record[0] == kDeletedMark) continue;
+        if (record[0] == kDeletedMark || !passesAll(filters, record)) continue;
         key.clear();
         std::vector<GroupValue> row;
         for (const GroupColumn& c : columns) {
@@ -542,18 +675,215 @@ std::vector<quint32> groupedRecords(const DbfVtab* vtab, const DbfTable& table,
     return order;
 }
 
+// The rank of each byte's folded character among the folded characters of all bytes, from 1 (NUL,
+// which ends a text, never needs one): texts of ranks compare byte by byte as the collation compares
+// the texts.
+const std::array<unsigned char, 256>& foldedRanks() {
+    static const std::array<unsigned char, 256> ranks = [] {
+        const auto& folded = foldedBytes();
+        std::vector<char16_t> distinct(folded.begin() + 1, folded.end());
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        std::array<unsigned char, 256> table{};
+        for (int b = 1; b < 256; ++b)
+            table[size_t(b)] = static_cast<unsigned char>(
+                1 +
+                (std::lower_bound(distinct.begin(), distinct.end(), folded[size_t(b)]) - distinct.begin()));
+        return table;
+    }();
+    return ranks;
+}
+
+// Appends the bytes that order a record's column as SQLite orders the value dbfColumn hands it:
+// Null (0), then numbers by value (1 and the double's bits made to order as bytes), then texts (2
+// and their characters, then 0: a text before those it begins); texts of character fields as the
+// collation compares them, dates by their digits. A descending column's bytes are inverted. Throws
+// DbError for a field dbfColumn would report as damaged.
+void appendSortKey(std::string& key, const DbfVtab* vtab, const DbfTable& table, quint32 recno,
+                   const char* record, const GroupColumn& column) {
+    const size_t from = key.size();
+    const auto number = [&](double value) {
+        std::uint64_t bits = 0;
+        const double positiveZero = value == 0 ? 0.0 : value;  // -0 equals 0
+        std::memcpy(&bits, &positiveZero, sizeof bits);
+        bits = (bits >> 63) ? ~bits : bits | (std::uint64_t(1) << 63);
+        key.push_back('\1');
+        for (int shift = 56; shift >= 0; shift -= 8) key.push_back(static_cast<char>((bits >> shift) & 0xFF));
+    };
+    const FieldDef* field = column.column >= 0 ? &vtab->fields[column.column] : nullptr;
+    const char* bytes = field ? record + vtab->offsets[size_t(column.column)] : nullptr;
+    if (!field) {
+        number(double(recno));
+    } else {
+        switch (field->type) {
+            case FieldType::Character: {
+                int width = field->width;
+                while (width > 0 && (bytes[width - 1] == ' ' || bytes[width - 1] == '\0')) --width;
+                if (width == 0) {
+                    key.push_back('\0');
+                    break;
+                }
+                // The text up to its first NUL, as SQLite takes a terminated text.
+                if (const void* nul = std::memchr(bytes, '\0', size_t(width)))
+                    width = int(static_cast<const char*>(nul) - bytes);
+                const auto& ranks = foldedRanks();
+                key.push_back('\2');
+                for (int i = 0; i < width; ++i)
+                    key.push_back(static_cast<char>(ranks[static_cast<unsigned char>(bytes[i])]));
+                key.push_back('\0');
+                break;
+            }
+            case FieldType::Date: {
+                bool blank = true;
+                bool digits = field->width == kDateWidth;
+                for (int i = 0; i < field->width; ++i) {
+                    blank = blank && (bytes[i] == ' ' || bytes[i] == '\0');
+                    digits = digits && isDigit(bytes[i]);
+                }
+                if (blank) {
+                    key.push_back('\0');
+                    break;
+                }
+                QByteArray decoded;
+                if (!digits || !QDate::isValid((bytes[0] - '0') * 1000 + (bytes[1] - '0') * 100 +
+                                                   (bytes[2] - '0') * 10 + (bytes[3] - '0'),
+                                               (bytes[4] - '0') * 10 + (bytes[5] - '0'),
+                                               (bytes[6] - '0') * 10 + (bytes[7] - '0'))) {
+                    const QVariant value = table.decode(column.column, bytes);
+                    if (value.isNull()) {
+                        key.push_back('\0');
+                        break;
+                    }
+                    decoded = value.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                    bytes = decoded.constData();
+                }
+                // 'yyyy-mm-dd' texts order as their digits do.
+                key.push_back('\2');
+                key.append(bytes, kDateWidth);
+                key.push_back('\0');
+                break;
+            }
+            case FieldType::Numeric: {
+                const char* begin = bytes;
+                const char* end = bytes + field->width;
+                while (begin < end && *begin == ' ') ++begin;
+                while (end > begin && (end[-1] == ' ' || end[-1] == '\0')) --end;
+                std::optional<double> value;
+                if (begin != end) value = values::plainNumber(begin, end);
+                if (begin != end && !value) {
+                    const QVariant decoded = table.decode(column.column, bytes);
+                    if (!decoded.isNull()) value = decoded.toDouble();
+                }
+                if (value)
+                    number(*value);
+                else
+                    key.push_back('\0');
+                break;
+            }
+            case FieldType::Logical:
+                switch (bytes[0]) {
+                    case 'T':
+                    case 't':
+                    case 'Y':
+                    case 'y':
+                        number(1);
+                        break;
+                    case 'F':
+                    case 'f':
+                    case 'N':
+                    case 'n':
+                        number(0);
+                        break;
+                    case ' ':
+                    case '?':
+                    case '\0':
+                        key.push_back('\0');
+                        break;
+                    default:
+                        table.decode(column.column, bytes);  // reports the damage
+                        key.push_back('\0');
+                        break;
+                }
+                break;
+            case FieldType::Memo:
+                key.push_back('\0');
+                break;
+        }
+    }
+    if (column.descending)
+        for (size_t i = from; i < key.size(); ++i) key[i] = static_cast<char>(~key[i]);
+}
+
+// The live records that pass the prefilters, in the order of the columns, record order among equal
+// ones (as SQLite's sorter keeps the order it is fed): each record's key bytes, its number last, in one
+// buffer; the first 24 bytes of each beside it, so that most comparisons (a date and a short text, say)
+// read no further and touch no key in the buffer.
+std::vector<quint32> sortedRecords(const DbfVtab* vtab, const DbfTable& table,
+                                   const QList<GroupColumn>& columns, const std::vector<Prefilter>& filters) {
+    constexpr quint32 kWords = 3;
+    constexpr quint32 kPrefix = kWords * 8;
+    struct Entry {
+        std::uint64_t prefix[kWords];  // the key's first bytes, the first in the highest of the first word
+        quint32 at;                    // where the key starts in the buffer
+        quint32 length;
+    };
+    std::string keys;
+    std::vector<Entry> entries;
+    const quint32 count = table.recordCount();
+    for (quint32 recno = 1; recno <= count; ++recno) {
+        const char* record = table.record(recno);
+        if (record[0] == kDeletedMark || !passesAll(filters, record)) continue;
+        const size_t at = keys.size();
+        for (const GroupColumn& column : columns) appendSortKey(keys, vtab, table, recno, record, column);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            keys.push_back(static_cast<char>((recno >> shift) & 0xFF));
+        if (keys.size() > std::numeric_limits<quint32>::max()) throw std::bad_alloc();
+        entries.push_back({{}, quint32(at), quint32(keys.size() - at)});
+    }
+    for (Entry& entry : entries) {
+        const auto* key = reinterpret_cast<const unsigned char*>(keys.data() + entry.at);
+        for (quint32 i = 0; i < kPrefix; ++i)
+            entry.prefix[i / 8] = (entry.prefix[i / 8] << 8) | (i < entry.length ? key[i] : 0);
+    }
+    // Every key ends in its record's number, so no two are equal.
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        for (quint32 w = 0; w < kWords; ++w)
+            if (a.prefix[w] != b.prefix[w]) return a.prefix[w] < b.prefix[w];
+        const quint32 shorter = std::min(a.length, b.length);
+        if (shorter <= kPrefix) return a.length < b.length;
+        const int order =
+            std::memcmp(keys.data() + a.at + kPrefix, keys.data() + b.at + kPrefix, shorter - kPrefix);
+        return order != 0 ? order < 0 : a.length < b.length;
+    });
+    std::vector<quint32> order;
+    order.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        const auto* key = reinterpret_cast<const unsigned char*>(keys.data() + entry.at + entry.length - 4);
+        order.push_back((quint32(key[0]) << 24) | (quint32(key[1]) << 16) | (quint32(key[2]) << 8) | key[3]);
+    }
+    return order;
+}
+
 int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char* indexText, int argc,
               sqlite3_value** argv) {
     return guarded(base->pVtab, [&] {
         auto* cursor = static_cast<DbfCursor*>(base);
         const quint32 count = cursor->table->recordCount();
         cursor->grouped = false;
-        if (indexNumber == kGroupedScan && indexText) {
+        cursor->inFileOrder = false;
+        cursor->filters.clear();
+        const QString spec = indexText ? QString::fromUtf8(indexText) : QString();
+        const qsizetype split = spec.indexOf(u';');
+        if (indexNumber != kOneRecord && split >= 0)
+            cursor->filters = prefilters(vtabOf(base), spec.left(split), argc, argv);
+        if ((indexNumber == kGroupedScan || indexNumber == kSortedScan) && split >= 0) {
             QList<GroupColumn> columns;
-            for (const QString& column : QString::fromUtf8(indexText).split(u','))
+            for (const QString& column : spec.mid(split + 1).split(u','))
                 columns.append({column.chopped(1).toInt(), column.endsWith(u'd')});
             cursor->grouped = true;
-            cursor->order = groupedRecords(vtabOf(base), *cursor->table, columns);
+            cursor->order = indexNumber == kSortedScan
+                                ? sortedRecords(vtabOf(base), *cursor->table, columns, cursor->filters)
+                                : groupedRecords(vtabOf(base), *cursor->table, columns, cursor->filters);
             cursor->at = 0;
             cursor->recno = cursor->order.empty() ? 0 : cursor->order.front();
             return SQLITE_OK;
@@ -572,6 +902,7 @@ int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char* indexText,
         }
         cursor->recno = 1;
         cursor->last = count;  // rows appended by the statement itself are not read again
+        cursor->inFileOrder = true;
         skipDeleted(cursor);
         return SQLITE_OK;
     });
@@ -582,6 +913,9 @@ int dbfNext(sqlite3_vtab_cursor* base) {
         auto* cursor = static_cast<DbfCursor*>(base);
         if (cursor->grouped) {
             if (++cursor->at < cursor->order.size()) cursor->recno = cursor->order[cursor->at];
+            // Records in another order than the file's lie here and there in memory: the one after
+            // the next is asked for now, while SQLite reads this one.
+            if (cursor->at + 2 < cursor->order.size()) cursor->table->prefetch(cursor->order[cursor->at + 2]);
             return SQLITE_OK;
         }
         ++cursor->recno;
@@ -604,7 +938,7 @@ int dbfColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int column) {
     try {
         const DbfTable& table = *cursor->table;
         const FieldDef& field = vtab->fields[column];
-        const char* bytes = table.record(cursor->recno) + vtab->offsets[column];
+        const char* bytes = cursor->record() + vtab->offsets[column];
         bool done = false;
         switch (field.type) {
             case FieldType::Character:
@@ -807,8 +1141,9 @@ QString attachDbfStatement(const QString& name, const QString& path) {
     return QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf('%2')").arg(quoteName(name), literal);
 }
 
-int registerDbfModule(sqlite3* db) {
-    return sqlite3_create_module_v2(db, "dbf", &kDbfModule, nullptr, nullptr);
+int registerDbfModule(sqlite3* db, DbfTable::Access access) {
+    void* aux = access == DbfTable::Access::ReadOnly ? const_cast<char*>(&kReadOnlyTag) : nullptr;
+    return sqlite3_create_module_v2(db, "dbf", &kDbfModule, aux, nullptr);
 }
 
 }  // namespace vestaro::dbase

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "platform/dbase/dbf_table.h"
 #include "platform/dbase/field.h"
 
 struct sqlite3;
@@ -12,8 +13,9 @@ namespace vestaro::dbase {
 // The collation of C and M columns: case and accents ignored ("Città" = "citta").
 inline constexpr char kTextCollation[] = "VNOCASE";
 
-// Registers the "dbf" virtual-table module on the connection; returns the SQLite result code.
-int registerDbfModule(sqlite3* db);
+// Registers the "dbf" virtual-table module on the connection, its tables opened with the access
+// given; returns the SQLite result code.
+int registerDbfModule(sqlite3* db, DbfTable::Access access = DbfTable::Access::ReadWrite);
 
 // A name as an SQL "quoted" identifier, its double quotes doubled.
 QString quoteName(const QString& name);

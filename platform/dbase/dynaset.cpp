@@ -85,12 +85,13 @@ struct Dynaset::Impl {
 
     // Table and Keyset
     std::shared_ptr<DbfTable> table;
-    QString tableName;            // as spelled on disk
-    std::vector<quint32> keys;    // record numbers in result order
-    std::vector<int> tableField;  // the table's field index of each result field
-    quint64 layout = 0;           // the table's layout version the fields were taken from
-    quint64 file = 0;             // the table's file version the record numbers belong to
-    quint64 rollbacks = 0;        // the table's rollback serial the record numbers were checked against
+    QString tableName;             // as spelled on disk
+    std::vector<quint32> keys;     // record numbers in result order
+    std::vector<int> tableField;   // the table's field index of each result field
+    std::vector<int> fieldOffset;  // where each result field lies in a record of the layout taken
+    quint64 layout = 0;            // the table's layout version the fields were taken from
+    quint64 file = 0;              // the table's file version the record numbers belong to
+    quint64 rollbacks = 0;         // the table's rollback serial the record numbers were checked against
     // Rows this dynaset deleted inside the transaction under way: their index and record number.
     std::vector<std::pair<size_t, quint32>> deletedHere;
     quint32 scanned = 0;  // Table: records examined so far (later appends join the end)
@@ -119,9 +120,16 @@ struct Dynaset::Impl {
     void ensureUpdatable() const {
         ensureOpen();
         if (kind == Kind::Snapshot) throw DbError(kReadOnly);
+        if (table->readOnly()) throw readOnlyTableError(tableName);
     }
 
     qsizetype rowCount() const { return kind == Kind::Snapshot ? rows : qsizetype(keys.size()); }
+
+    // The result fields' places in a record, for the layout checkFile holds the table to.
+    void takeOffsets() {
+        fieldOffset.clear();
+        for (const int field : tableField) fieldOffset.push_back(table->fieldOffset(field));
+    }
 
     // Throws DbError when another file took the table's place since the record numbers were taken:
     // they would name other records.
@@ -184,7 +192,12 @@ struct Dynaset::Impl {
         return recno <= table->recordCount() && !table->isDeleted(recno);
     }
 
-    void setCurrent(qsizetype row) { at = Position{row, true, false, false, false}; }
+    void setCurrent(qsizetype row) {
+        at = Position{row, true, false, false, false};
+        // A result in another order than the file's reads its records here and there: the next
+        // one is asked for now, while this one is read.
+        if (kind == Kind::Keyset && row + 1 < rowCount()) table->prefetch(keys[size_t(row) + 1]);
+    }
 
     void dropBuffer() {
         editMode = EditMode::None;
@@ -296,8 +309,7 @@ struct Dynaset::Impl {
         if (recno > table->recordCount()) throw DbError(kRecordDeleted);
         const char* record = table->record(recno);
         if (record[0] == format::kDeletedMark) throw DbError(kRecordDeleted);
-        const int field = tableField[size_t(index)];
-        return table->decode(field, record + table->fieldOffset(field));
+        return table->decode(tableField[size_t(index)], record + fieldOffset[size_t(index)]);
     }
 
     // The rows matching a criteria, as a flag per row of the result.
@@ -440,6 +452,7 @@ std::unique_ptr<Dynaset> Dynaset::open(const std::shared_ptr<Connection>& connec
         d->file = d->table->fileVersion();
         d->rollbacks = d->table->rollbackSerial();
         for (int i = 0; i < d->fields.size(); ++i) d->tableField.push_back(i);
+        d->takeOffsets();
         d->keys.reserve(d->table->recordCount());
         d->takeChanges();
         d->keys.shrink_to_fit();
@@ -455,7 +468,7 @@ std::unique_ptr<Dynaset> Dynaset::open(const std::shared_ptr<Connection>& connec
 
         // A one-table result keeps record numbers when each of its columns is a field of the table.
         if (query.singleTable && query.tables.size() == 1) {
-            auto table = DbfTable::open(owner->tableFile(query.tables.first()));
+            auto table = owner->openTable(owner->tableFile(query.tables.first()));
             std::vector<int> tableField;
             for (const QString& column : query.columns) {
                 if (column == QStringLiteral("*")) {
@@ -474,6 +487,7 @@ std::unique_ptr<Dynaset> Dynaset::open(const std::shared_ptr<Connection>& connec
                 d->file = table->fileVersion();
                 d->rollbacks = table->rollbackSerial();
                 d->tableField = std::move(tableField);
+                d->takeOffsets();
                 for (int i = 0; i < columns; ++i) {
                     FieldDef field = table->fields()[d->tableField[size_t(i)]];
                     field.name = QString::fromUtf8(sqlite3_column_name(statement, i));
@@ -529,7 +543,7 @@ void Dynaset::close() {
 
 bool Dynaset::updatable() const {
     d->ensureOpen();
-    return d->kind != Impl::Kind::Snapshot;
+    return d->kind != Impl::Kind::Snapshot && !d->table->readOnly();
 }
 
 void Dynaset::moveFirst() { d->moveFirst(); }

@@ -158,6 +158,9 @@ std::unique_ptr<FileIo> openPosixFile(const QString& path, OpenMode mode, QStrin
     bool writable = true;
     if (mode == OpenMode::CreateNew) {
         fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } else if (mode == OpenMode::ReadOnly) {
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        writable = false;
     } else {
         fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {

@@ -63,6 +63,7 @@ public:
 enum class OpenMode {
     Existing,   // read-write, or read-only when the file may not be written
     CreateNew,  // a new file, read-write; fails when it exists
+    ReadOnly,   // an existing file, for reading only, whatever its permissions
 };
 
 // Opens a file the way the engine does (the default: a POSIX file). Returns nullptr on failure,

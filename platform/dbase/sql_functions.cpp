@@ -26,6 +26,9 @@ namespace {
 // ("Ａ" -> "A"); repeatedly. Other decompositions (Hangul syllables, ligatures) keep the character.
 char32_t baseOf(char32_t c) {
     for (int depth = 0; depth < 4; ++depth) {
+        // Most characters have none: asked without building a text, which the whole table would
+        // otherwise pay at every start.
+        if (QChar::decompositionTag(c) == QChar::NoDecomposition) break;
         const QString decomposition = QChar::decomposition(c);
         if (decomposition.isEmpty()) break;
         const QList<uint> chars = decomposition.toUcs4();
@@ -93,7 +96,7 @@ int collate(void*, int length1, const void* text1, int length2, const void* text
     return compareIgnoringCaseAndAccents(length1, text1, length2, text2);
 }
 
-std::u32string foldedText(const unsigned char* text, int length) {
+std::u32string foldedUtf8(const unsigned char* text, int length) {
     const auto& table = foldTable();
     std::u32string out;
     out.reserve(length);
@@ -289,8 +292,8 @@ void lenFunction(sqlite3_context* context, int, sqlite3_value** argv) {
 void likeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     guardedFunction(context, [&] {
         if (anyNull(2, argv)) return sqlite3_result_null(context);
-        const auto pattern = foldedText(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]));
-        const auto text = foldedText(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]));
+        const auto pattern = foldedUtf8(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]));
+        const auto text = foldedUtf8(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]));
         sqlite3_result_int(context, likeMatch(pattern, 0, text, 0) ? 1 : 0);
     });
 }
@@ -298,6 +301,10 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
 }  // namespace
 
 char32_t foldedCharacter(char32_t c) { return fold(foldTable(), c); }
+
+std::u32string foldedText(const char* utf8, int length) {
+    return foldedUtf8(reinterpret_cast<const unsigned char*>(utf8), length);
+}
 
 int compareIgnoringCaseAndAccents(int length1, const void* text1, int length2, const void* text2) {
     const auto* p = static_cast<const unsigned char*>(text1);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <string>
 
 struct sqlite3;
 
@@ -22,6 +23,10 @@ int registerDialectFunctions(sqlite3* db);
 // The collation's folding of one character: two texts compare equal exactly when their characters
 // fold alike, one by one.
 char32_t foldedCharacter(char32_t c);
+
+// The collation's folding of a UTF-8 text, character by character (a malformed byte stands for
+// itself).
+std::u32string foldedText(const char* utf8, int length);
 
 // The collation's comparison of two UTF-8 texts: <0, 0 or >0.
 int compareIgnoringCaseAndAccents(int length1, const void* text1, int length2, const void* text2);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <cstring>
 
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
@@ -121,6 +122,7 @@ void bind(sqlite3_stmt* statement, int index, const QVariant& value) {
 struct SqlSession::Impl {
     sqlite3* db = nullptr;
     QString folder;
+    DbfTable::Access access = DbfTable::Access::ReadWrite;
     // The attached tables by name in lower case: the file and the fields declared for it.
     struct Attached {
         QString path;
@@ -131,7 +133,7 @@ struct SqlSession::Impl {
     // Attaches (or attaches again, after its file changed layout) the table file at path.
     JetTable attach(const QString& path) {
         const QString name = QFileInfo(path).completeBaseName();
-        const std::shared_ptr<DbfTable> table = DbfTable::open(path);
+        const std::shared_ptr<DbfTable> table = DbfTable::open(path, access);
         table->refresh();
         const FieldList fields = table->fields();
         const QString key = name.toLower();
@@ -147,8 +149,9 @@ struct SqlSession::Impl {
     }
 };
 
-SqlSession::SqlSession(const QString& folder) : d(std::make_unique<Impl>()) {
+SqlSession::SqlSession(const QString& folder, DbfTable::Access access) : d(std::make_unique<Impl>()) {
     d->folder = folder;
+    d->access = access;
     if (!QFileInfo(folder).isDir())
         throw DbError(QStringLiteral("La cartella \"%1\" non esiste").arg(folder));
     if (sqlite3_open_v2(":memory:", &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
@@ -160,7 +163,7 @@ SqlSession::SqlSession(const QString& folder) : d(std::make_unique<Impl>()) {
     // A "double-quoted" name that matches no column must be an error, never a text.
     sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    if (registerDbfModule(d->db) != SQLITE_OK || registerDialectFunctions(d->db) != SQLITE_OK) {
+    if (registerDbfModule(d->db, access) != SQLITE_OK || registerDialectFunctions(d->db) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(d->db));
         sqlite3_close_v2(d->db);
         throw DbError(QStringLiteral("Impossibile preparare il motore SQL: %1").arg(message));
@@ -240,17 +243,32 @@ DbError SqlSession::lastError(const QString& statement) const {
     return DbError(QStringLiteral("%1. %2").arg(described, statementContext(statement)));
 }
 
+namespace {
+
+// Whether a column's declared type is the one named (blanks around and case aside), as
+// fieldOfDeclaredType reads DATE and BOOLEAN; without building texts, since it is asked of every value.
+bool declaredAs(const char* declared, const char* type) {
+    if (!declared) return false;
+    const auto blank = [](char c) { return c != '\0' && std::strchr(" \t\n\v\f\r", c) != nullptr; };
+    while (blank(*declared)) ++declared;
+    const size_t length = std::strlen(type);
+    if (sqlite3_strnicmp(declared, type, int(length)) != 0) return false;
+    for (declared += length; *declared; ++declared)
+        if (!blank(*declared)) return false;
+    return true;
+}
+
+}  // namespace
+
 QVariant SqlSession::columnValue(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
         case SQLITE_NULL:
             return {};
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: {
-            const auto field = fieldOfDeclaredType(sqlite3_column_decltype(statement, column));
-            if (field && field->type == FieldType::Logical)
+        case SQLITE_FLOAT:
+            if (declaredAs(sqlite3_column_decltype(statement, column), "BOOLEAN"))
                 return sqlite3_column_int64(statement, column) != 0;
             return sqlite3_column_double(statement, column);
-        }
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
                               sqlite3_column_bytes(statement, column));
@@ -258,8 +276,7 @@ QVariant SqlSession::columnValue(sqlite3_stmt* statement, int column) {
             const QString text =
                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
                                   sqlite3_column_bytes(statement, column));
-            const auto field = fieldOfDeclaredType(sqlite3_column_decltype(statement, column));
-            if (field && field->type == FieldType::Date) {
+            if (declaredAs(sqlite3_column_decltype(statement, column), "DATE")) {
                 const QDate date = QDate::fromString(text, Qt::ISODate);
                 return date.isValid() ? QVariant(date) : QVariant();
             }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/dbase/db_error.h"
+#include "platform/dbase/dbf_table.h"
 #include "platform/dbase/field.h"
 
 struct sqlite3;
@@ -30,7 +31,8 @@ struct TranslatedQuery {
 // in jet_dialect.h; sql_functions.h tells what each function takes and returns.
 class SqlSession {
 public:
-    explicit SqlSession(const QString& folder);  // throws DbError
+    // access: how the session's virtual tables open their files. Throws DbError.
+    explicit SqlSession(const QString& folder, DbfTable::Access access = DbfTable::Access::ReadWrite);
     ~SqlSession();
     SqlSession(const SqlSession&) = delete;
     SqlSession& operator=(const SqlSession&) = delete;

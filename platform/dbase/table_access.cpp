@@ -38,6 +38,7 @@ void TableAccess::write(const std::shared_ptr<DbfTable>& table) {
     auto found = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.table == table; });
     if (found != held_.end() && found->writing) return;
     DbfTable::Impl& d = *table->d;
+    d.ensureWritable();
     d.takeLock(LockKind::Exclusive);
     try {
         if (Transaction* transaction = Transaction::current()) transaction->join(table, true);

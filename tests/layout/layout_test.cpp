@@ -20,7 +20,6 @@ namespace {
 // The windows that still fail the audit, each with its defect; every fix removes its row. A window
 // named here that passes fails the test, so that the row goes with the fix.
 const std::map<QString, const char*> kDifettiNoti = {
-    {"Home@640x480", "the journal, its entry frame's buttons, totals and options reached only by scrolling"},
     {"assegni@640x480",
      "toolbar buttons behind the »; the account buttons and period frames beyond the window"},
 };

@@ -117,4 +117,38 @@ TEST_F(DbfsqlTool, TheLayoutOfAMissingTableOrOneOutsideTheFolderIsAnError) {
 }
 
 }  // namespace
+
+// Numbers and dates as the general conversions write them ("-0" as "0"), whole numbers and plain
+// dates included, which the tool writes on its own.
+TEST(DbfsqlFormat, NumbersAndDatesAreWrittenAsTheGeneralConversionsWriteThem) {
+    for (const double number : {0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                1250000.0,
+                                -1250000.0,
+                                999999999999999.0,
+                                -999999999999999.0,
+                                1e15,
+                                -1e15,
+                                1e16,
+                                123456789012345678.0,
+                                9007199254740993.0,
+                                0.5,
+                                -0.25,
+                                5.5,
+                                1e-5,
+                                1234567.891,
+                                1e300,
+                                -1e-300}) {
+        const QString general = QString::number(number, 'g', 15);
+        EXPECT_EQ(formatValue(number), general == "-0" ? QString("0") : general) << number;
+    }
+    for (const QDate& date : {QDate(1997, 3, 5), QDate(1, 1, 1), QDate(2030, 12, 31), QDate(999, 10, 9),
+                              QDate(10000, 1, 1), QDate(-5, 6, 7)})
+        EXPECT_EQ(formatValue(date), date.toString(Qt::ISODate)) << date.toString().toStdString();
+    EXPECT_EQ(formatValue(QString("a\\b\tc\nd\re")), "a\\\\b\\tc\\nd\\re");
+    EXPECT_EQ(formatValue(QString("piano")), "piano");
+}
+
 }  // namespace vestaro::dbfsql

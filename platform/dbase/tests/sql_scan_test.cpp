@@ -1,0 +1,134 @@
+// What the module's scan does for SQLite: the equalities it tests on the records' bytes and the
+// orders it sorts itself give the rows SQLite gives doing both on its own (an equality inside a
+// function and an order by "+column" never reach the module).
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "platform/dbase/tests/sql_fixture.h"
+
+using namespace vestaro;
+using namespace vestaro::dbase;
+using namespace vestaro::dbase::test;
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+FieldList layout() {
+    return {
+        {"NOME", FieldType::Character, 8, 0},
+        {"IMPORTO", FieldType::Numeric, 8, 2},
+        {"DATA", FieldType::Date, 8, 0},
+        {"PAGATO", FieldType::Logical, 1, 0},
+    };
+}
+
+constexpr int kHeader = 32 + 4 * 32 + 1;
+constexpr int kRecord = 1 + 8 + 8 + 8 + 1;
+constexpr int kOffsets[] = {1, 9, 17, 25};
+
+// Records with the values other writers leave and the engine never writes: numbers with blanks,
+// zeros and signs of their own, an exponent, stars for Null; a date of zeros; texts that differ in
+// case and accents only, that end early with a NUL.
+class SqlScan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QList<QVariantList> rows = {
+            {"Casa", 1, day(2020, 5, 1), true},        {u8("càsa"), 2, day(2019, 1, 1), false},
+            {"CASA", -1, day(2020, 5, 1), QVariant()}, {"Auto", 0, QVariant(), true},
+            {QVariant(), 3, day(2021, 1, 1), false},   {"auto", 1, day(2019, 1, 1), true},
+            {"Zeta", 2, day(2020, 5, 1), false},       {u8("Àuto"), 1, day(2020, 5, 1), true},
+            {"Casa", 1, day(2018, 2, 2), false},       {"casa", 1, day(2020, 5, 1), true},
+        };
+        makeTable(folder, "Voci.dbf", layout(), rows);
+        // Bytes of other writers, field by field: record, field, bytes.
+        patch(2, 1, "    2.00");
+        patch(3, 1, "   -1.0 ");
+        patch(4, 1, "   -0.00");
+        patch(6, 1, "  1.0e0 ");  // an exponent: only the full reading takes it
+        patch(7, 1, "********");  // Null as GDAL writes it
+        patch(9, 1, "  +1    ");
+        patch(5, 2, "00000000");                   // Null as some writers leave a date
+        patch(10, 0, QByteArray("Ca\0sa   ", 8));  // SQLite takes the text up to the NUL: "Ca"
+        patch(8, 3, "?");
+    }
+
+    void patch(int recno, int field, const QByteArray& bytes) {
+        QFile file(folder.file("Voci.dbf"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(kHeader + (recno - 1) * kRecord + kOffsets[field]));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QStringList rowids(SqlSession& session, const QString& sql, const QVariantList& params = {}) {
+        return run(session, sql, params).show();
+    }
+
+    vestaro::test::TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(SqlScan, OrdersTheModuleSortsAreThoseSqliteSortsByItself) {
+    SqlSession session(folder.path());
+    for (const char* order : {"nome", "nome desc", "importo", "importo desc", "data desc, nome",
+                              "pagato, importo desc, nome", "data, rowid desc", "nome desc, data desc"}) {
+        SCOPED_TRACE(order);
+        QString own = QStringLiteral("select rowid from voci order by ") + QLatin1String(order);
+        QString sqlites = own;
+        for (const char* column : {"nome", "importo", "data", "pagato"})
+            sqlites.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(column))),
+                            QStringLiteral("+") + QLatin1String(column));
+        EXPECT_EQ(rowids(session, own), rowids(session, sqlites));
+        // The module's order: SQLite makes no sorter of its own.
+        EXPECT_FALSE(run(session, "explain query plan " + own).show().join(u' ').contains("ORDER BY"));
+    }
+}
+
+TEST_F(SqlScan, EqualitiesTheModuleTestsGiveTheRowsSqliteGives) {
+    SqlSession session(folder.path());
+    const QList<std::pair<const char*, QVariant>> cases = {
+        {"importo", 1},   {"importo", 1.0},     {"importo", 2},       {"importo", -1},
+        {"importo", 0.0}, {"importo", -0.0},    {"importo", "1"},     {"importo", QVariant()},
+        {"nome", "casa"}, {"nome", u8("CÀSA")}, {"nome", "Ca"},       {"nome", "casa "},
+        {"nome", 1},      {"nome", QVariant()}, {"nome", u8("AUTO")}, {"data", day(2020, 5, 1)},
+    };
+    for (const auto& [column, value] : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 = %2").arg(QLatin1String(column), render(value)).toStdString());
+        const QString own = QStringLiteral("select rowid from voci where %1 = ?").arg(QLatin1String(column));
+        const QString sqlites =
+            QStringLiteral("select rowid from voci where coalesce(%1 = ?, 0)").arg(QLatin1String(column));
+        EXPECT_EQ(rowids(session, own, {value}), rowids(session, sqlites, {value}));
+    }
+    // With an order and a grouping of the module's too.
+    EXPECT_EQ(
+        rowids(session, "select rowid from voci where nome = 'casa' order by data desc, importo"),
+        rowids(session,
+               "select rowid from voci where coalesce(nome = 'casa', 0) order by +data desc, +importo"));
+    EXPECT_EQ(
+        run(session, "select nome, count(*) from voci where importo = 1 group by nome").show(),
+        run(session, "select nome, count(*) from voci where coalesce(importo = 1, 0) group by +nome").show());
+}
+
+TEST_F(SqlScan, AnInListKeepsTheRecordOrder) {
+    SqlSession session(folder.path());
+    EXPECT_EQ(rowids(session, "select rowid from voci where importo in (2, 1)"),
+              (QStringList{"1", "2", "6", "8", "9", "10"}));
+}
+
+TEST_F(SqlScan, ADamagedFieldOfTheOrderFailsTheStatementNamingTheFile) {
+    patch(4, 1, "  12x   ");
+    SqlSession session(folder.path());
+    EXPECT_EQ(rowids(session, "select rowid from voci where nome = 'zeta' order by importo"),
+              QStringList{"7"});
+    try {
+        run(session, "select rowid from voci where nome = 'auto' order by importo");
+        FAIL() << "no error";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.message().contains("Voci.dbf")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(u8("danneggiato"))) << error.message().toStdString();
+    }
+}
