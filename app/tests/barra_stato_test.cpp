@@ -6,7 +6,6 @@
 #include "tests/support/frame_fixture.h"
 #include "tests/support/layout_audit.h"
 #include "tests/support/layout_checks.h"
-#include "tests/support/user_input.h"
 
 namespace vestaro::test {
 namespace {
@@ -15,10 +14,7 @@ namespace {
 class StatusStrip : public Frame {
 protected:
     void show(bool maximised) {
-        stato().segnale = 1;
-        ASSERT_TRUE(showActive(window.get()));
-        if (maximised) window->showMaximized();
-        QCoreApplication::processEvents();
+        showAfterStartUp(maximised);
         for (int area = 0; area < kAree; ++area) window->showIndicator(area, true);
         QCoreApplication::processEvents();
     }
