@@ -425,6 +425,13 @@ void RegistraMovimento::proponi_valuta_bancomat() {
 }
 
 void RegistraMovimento::reimposta() {
+    // A refusal belongs to the entry it was made on: the next one, on this tab or another, starts in
+    // the fields' own colours.
+    for (QWidget* field :
+         {static_cast<QWidget*>(importo), static_cast<QWidget*>(estremi), static_cast<QWidget*>(NoText),
+          static_cast<QWidget*>(spese), static_cast<QWidget*>(Cau_mov)})
+        field->setPalette(QPalette());
+    pnl_dataval->setBackColour(DatePanel::kPairColour);
     pnl_datareg->setDate(w_.ultima_datareg);
     pnl_dataval->setDate(w_.ultima_dataval);
     Darave->setEnabled(true);
