@@ -81,22 +81,26 @@ QFrame* VistaGiornale::creaGiornale(QWidget* parent, QWidget* hints) {
     return Movimenti;
 }
 
-QFrame* VistaGiornale::creaSaldi(QWidget* parent) {
+QFrame* VistaGiornale::creaSaldi(QWidget* parent, int larghezza) {
     Pan_Fram = pannello(QStringLiteral("Pan_Fram"), parent);
     auto* column = new QVBoxLayout(Pan_Fram);
-    column->setContentsMargins(6, 4, 6, 4);
+    // Under the picture panel the two frames just fit the 640x480 layout's height.
+    column->setContentsMargins(2, 0, 2, 0);
+    column->setSpacing(0);
     const auto frame = [this, column](int index, QLabel*& in, QLabel*& outgoing, QLabel*& balance,
                                       const QString& prefix) {
         auto* box = new QGroupBox(Pan_Fram);
         box->setObjectName(QStringLiteral("FramPer_%1").arg(index));
-        auto* grid = new QGridLayout(box);
-        grid->setContentsMargins(6, 2, 6, 4);
-        const auto value = [box, grid](int row, const QString& caption, const QString& name) {
-            grid->addWidget(new QLabel(caption, box), row, 0);
+        auto* grid = new QVBoxLayout(box);
+        grid->setContentsMargins(4, 0, 4, 0);
+        grid->setSpacing(0);
+        // Each amount under its caption: the column is as narrow as the side column's picture.
+        const auto value = [box, grid](int, const QString& caption, const QString& name) {
+            grid->addWidget(new QLabel(caption, box));
             auto* label = new QLabel(box);
             label->setObjectName(name);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grid->addWidget(label, row, 1);
+            grid->addWidget(label);
             return label;
         };
         in = value(0, QStringLiteral("Versati"), prefix + QStringLiteral("_ver"));
@@ -107,14 +111,7 @@ QFrame* VistaGiornale::creaSaldi(QWidget* parent) {
     };
     frame(0, sdoper_ver, sdoper_prel, sdoper, QStringLiteral("sdoper"));
     frame(1, sdodat_ver, sdodat_prel, sdodat, QStringLiteral("sdodat"));
-    // As wide as the balances need for the largest amounts, beside their captions.
-    const QFontMetrics metrics(Pan_Fram->font());
-    const int width = metrics.horizontalAdvance(QStringLiteral("Prelevati  ")) +
-                      metrics.horizontalAdvance(basic::Format(-999999999999999.0, kCurrency)) + 40;
-    const int captions = std::max(metrics.horizontalAdvance(QStringLiteral("Estratto di Periodo x Valuta")),
-                                  metrics.horizontalAdvance(QStringLiteral("Saldo di cassa alla data"))) +
-                         30;
-    Pan_Fram->setFixedWidth(std::max({200, width, captions}));
+    Pan_Fram->setFixedWidth(larghezza);
     Pan_Fram->hide();
     return Pan_Fram;
 }

@@ -32,7 +32,7 @@ public:
     // The journal panel, for the room under the tab strip; the balances, for the side column.
     // hints: the panel the entry's hover hint floats in.
     QFrame* creaGiornale(QWidget* parent, QWidget* hints);
-    QFrame* creaSaldi(QWidget* parent);
+    QFrame* creaSaldi(QWidget* parent, int larghezza);
 
     QFrame* Movimenti = nullptr;
     QTableView* Gridmover = nullptr;
