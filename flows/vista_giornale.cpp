@@ -52,16 +52,13 @@ QFrame* VistaGiornale::creaGiornale(QWidget* parent, QWidget* hints) {
     griglia_fissa(Gridmover, false);
     Gridmover->setWordWrap(false);
     Gridmover->viewport()->installEventFilter(this);
-    // As wide as the widest layout, the account journal; as tall as twelve movements.
-    const int margins =
-        2 * (Gridmover->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Gridmover) + 1) + 2;
-    int width = 0;
-    for (const ColonnaGiornale& c : colonne_giornale(LayoutGiornale::Conto, false))
-        width += larghezza_colonna_giornale(Gridmover->font(), c, margins);
-    Gridmover->setFixedWidth(width + Gridmover->verticalScrollBar()->sizeHint().width() +
-                             2 * Gridmover->frameWidth());
+    // As wide as the main panel, whose width the window fixes: the account journal's columns are
+    // wider and scroll across. As tall as twelve movements over the scroll bar.
+    Gridmover->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Gridmover->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     Gridmover->setFixedHeight(Gridmover->horizontalHeader()->sizeHint().height() +
                               12 * Gridmover->verticalHeader()->defaultSectionSize() +
+                              Gridmover->horizontalScrollBar()->sizeHint().height() +
                               2 * Gridmover->frameWidth());
     column->addWidget(Gridmover);
 
