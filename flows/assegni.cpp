@@ -8,12 +8,14 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -326,6 +328,18 @@ void assegni::disponiVista(const QRect& area) {
     const int narrowest = pangrid->minimumSizeHint().width();
     pangrid->setFixedWidth(std::clamp(area.width() - side, narrowest, px(kPanelWidth)));
     pangrid->adjustSize();
+    // The journal gives up the rows a lower window has no room for: the room is the height the
+    // window shows, not the view's, which is at least as tall as the panel.
+    if (!vista_->Movimenti->isHidden() && client()->parentWidget()) {
+        const int row = vista_->Gridmover->verticalHeader()->defaultSectionSize();
+        const int spare = client()->parentWidget()->height() - pangrid->height();
+        const int rows = vista_->righe() + (spare < 0 ? -((row - 1 - spare) / row) : spare / row);
+        if (std::clamp(rows, VistaGiornale::kRigheMinime, VistaGiornale::kRigheMassime) != vista_->righe()) {
+            vista_->righe_visibili(rows);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            pangrid->adjustSize();
+        }
+    }
     Pan_Fram->adjustSize();
     const int column = VideoClip->height() + Pan_Fram->height();
     const int height = std::max(pangrid->height(), column);

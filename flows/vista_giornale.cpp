@@ -41,8 +41,8 @@ VistaGiornale::VistaGiornale(assegni& window) : QObject(&window), window_(window
 QFrame* VistaGiornale::creaGiornale(QWidget* parent, QWidget* hints) {
     Movimenti = pannello(QStringLiteral("Movimenti"), parent);
     auto* column = new QVBoxLayout(Movimenti);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(4);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
     Gridmover = new QTableView(Movimenti);
     Gridmover->setObjectName(QStringLiteral("Gridmover"));
     giornale_ = new ModelloGiornale(Gridmover);
@@ -53,13 +53,10 @@ QFrame* VistaGiornale::creaGiornale(QWidget* parent, QWidget* hints) {
     Gridmover->setWordWrap(false);
     Gridmover->viewport()->installEventFilter(this);
     // As wide as the main panel, whose width the window fixes: the account journal's columns are
-    // wider and scroll across. As tall as twelve movements over the scroll bar.
+    // wider and scroll across.
     Gridmover->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Gridmover->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    Gridmover->setFixedHeight(Gridmover->horizontalHeader()->sizeHint().height() +
-                              12 * Gridmover->verticalHeader()->defaultSectionSize() +
-                              Gridmover->horizontalScrollBar()->sizeHint().height() +
-                              2 * Gridmover->frameWidth());
+    righe_visibili(kRigheMassime);
     column->addWidget(Gridmover);
 
     Pan_mov = pannello(QStringLiteral("Pan_mov"), Movimenti);
@@ -76,6 +73,14 @@ QFrame* VistaGiornale::creaGiornale(QWidget* parent, QWidget* hints) {
     Movimenti->installEventFilter(this);
     Movimenti->hide();
     return Movimenti;
+}
+
+void VistaGiornale::righe_visibili(int rows) {
+    righe_ = std::clamp(rows, kRigheMinime, kRigheMassime);
+    Gridmover->setFixedHeight(Gridmover->horizontalHeader()->sizeHint().height() +
+                              righe_ * Gridmover->verticalHeader()->defaultSectionSize() +
+                              Gridmover->horizontalScrollBar()->sizeHint().height() +
+                              2 * Gridmover->frameWidth());
 }
 
 QFrame* VistaGiornale::creaSaldi(QWidget* parent, int larghezza) {
