@@ -90,6 +90,9 @@ constexpr int kMaxIndicatorStep = 315;
 constexpr int kStatusWidth = 6615;
 constexpr int kProgressWidth = 1500;
 constexpr int kStripHeight = 360;
+// Pixels between the status bar and the progress bar, and kept free at the strip's right end.
+constexpr int kProgressGap = 4;
+constexpr int kStripMargin = 2;
 
 // The main toolbar, in order: key, tool tip.
 struct Button {
@@ -438,8 +441,10 @@ void MainMDI::setPanelText(const QString& key, const QString& text) {
     const auto it = panels_.find(key);
     if (it == panels_.end()) return;
     it->second->setText(text);
-    // A date line longer than its panel is read whole in the tip.
-    if (key == QLatin1String("general")) it->second->setToolTip(text);
+    if (key != QLatin1String("general")) return;
+    // A date line longer than even the widest bar is read whole in the tip.
+    it->second->setToolTip(text);
+    layIndicators();
 }
 
 QString MainMDI::panelText(const QString& key) const {
@@ -488,15 +493,49 @@ QIcon MainMDI::iconaDiRiserva(const QString& key) const {
     return {};
 }
 
+int MainMDI::larghezzaStato() {
+    // The date line takes the width of its text; the lock-key panels at its right give way, from the
+    // last, when the bar would otherwise push the indicators beyond the window.
+    QLabel* general = panels_.at(QStringLiteral("general"));
+    const int line = general->text().isEmpty()
+                         ? 0
+                         : general->fontMetrics().horizontalAdvance(general->text()) + kPanelPadding;
+    const int after = isMaximized()
+                          ? kProgressGap + twips(kProgressWidth) + 1 +
+                                twips(kMaxIndicatorGap + kMaxIndicatorStep * (kAree - 1) + kIndicatorSize)
+                          : twips(kNormalIndicatorLeft - kStatusWidth + kNormalIndicatorStep * (kAree - 1) +
+                                  kIndicatorSize);
+    const int room = width() - kStripMargin - after;
+    const int spacing = stato_->layout()->spacing();
+    int others = panels_.at(QStringLiteral("time"))->minimumWidth() + spacing;
+    std::vector<QLabel*> locks;
+    for (const char* key : {"ins", "caps", "num"}) {
+        QLabel* lock = panels_.at(QString::fromLatin1(key));
+        others += spacing + lock->minimumWidth();
+        locks.push_back(lock);
+    }
+    for (; !locks.empty() && others + line > room; locks.pop_back()) {
+        locks.back()->hide();
+        others -= spacing + locks.back()->minimumWidth();
+    }
+    for (QLabel* lock : locks) lock->show();
+    // Past the widest bar the line is cut, and its tip holds it whole.
+    const int bar = std::max(twips(kStatusWidth), std::min(others + line, room));
+    general->setMinimumWidth(std::clamp(bar - others, 0, line));
+    return bar;
+}
+
 void MainMDI::layIndicators() {
     const int top = 2;
-    stato_->setGeometry(0, top, twips(kStatusWidth), twips(kStripHeight));
-    prgbar_->setGeometry(stato_->geometry().right() + 4, top + 3, twips(kProgressWidth),
+    stato_->setGeometry(0, top, larghezzaStato(), twips(kStripHeight));
+    // The indicators keep their places unless a longer date line moves them on.
+    const int moved = stato_->width() - twips(kStatusWidth);
+    prgbar_->setGeometry(stato_->geometry().right() + kProgressGap, top + 3, twips(kProgressWidth),
                          twips(kStripHeight) - 6);
     for (int area = 0; area < kAree; ++area) {
         const int left = isMaximized() ? prgbar_->geometry().right() + 1 +
                                              twips(kMaxIndicatorGap + kMaxIndicatorStep * area)
-                                       : twips(kNormalIndicatorLeft + kNormalIndicatorStep * area);
+                                       : moved + twips(kNormalIndicatorLeft + kNormalIndicatorStep * area);
         indicators_[area]->move(left, top + 2);
     }
 }

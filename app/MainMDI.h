@@ -120,6 +120,8 @@ private:
     QIcon iconaDiRiserva(const QString& key) const;
     void Form_Resize();
     void layIndicators();
+    // The status bar's width for the date line it shows, the lock-key panels that find no room hidden.
+    int larghezzaStato();
     void MInizio_Click();
     void MRiorga_Click();
     void Mfrom_VS2_Click();

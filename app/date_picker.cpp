@@ -42,6 +42,9 @@ void DatePanel::setBackColour(const QColor& colour) {
     QPalette p = palette();
     p.setColor(QPalette::Window, colour);
     setPalette(p);
+    // Inside the main window a style sheet draws the backgrounds, whatever the palette says: the
+    // panel's own sheet is what shows its colour.
+    setStyleSheet(QStringLiteral("background-color: %1;").arg(colour.name()));
 }
 
 QColor DatePanel::backColour() const { return palette().color(QPalette::Window); }

@@ -128,6 +128,13 @@ QString nome_file_di(const QString& path) {
     return at < 0 ? QString() : path.mid(at + 1);
 }
 
+QString percorso_da_mostrare(const QString& path) {
+    QString shown = path;
+    shown.replace(QLatin1Char('\\'), QDir::separator());
+    shown.replace(QLatin1Char('/'), QDir::separator());
+    return shown;
+}
+
 QString senza_estensione(const QString& name) {
     const int at = name.lastIndexOf(QLatin1Char('.'));
     return at < 0 ? QString() : name.left(at);

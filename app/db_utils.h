@@ -34,6 +34,8 @@ bool file_esiste(const QString& path);
 QString cartella_di(const QString& path);
 // The text right of the last separator; empty when there is none.
 QString nome_file_di(const QString& path);
+// A path as a window shows it: every separator ("\" or "/") the system's own.
+QString percorso_da_mostrare(const QString& path);
 // The text left of the last "."; empty when there is none.
 QString senza_estensione(const QString& name);
 

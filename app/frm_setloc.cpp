@@ -1,6 +1,7 @@
 #include "app/frm_setloc.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -124,9 +125,12 @@ QString frm_setloc::search_par() {
 QString frm_setloc::search_path(const QString& path) { return cartella_di(path); }
 
 QString frm_setloc::percorso_breve(const QString& path) {
-    const QString lower = path.toLower();
+    // One separator, the system's: a stored path may hold "\\" where the dialog adds "/".
+    const QString lower = percorso_da_mostrare(path.toLower());
     if (lower.size() <= kPercorsoMassimo) return lower;
-    return QStringLiteral("...\\") + lower.right(kPercorsoMassimo);
+    const QString tail = lower.right(kPercorsoMassimo);
+    return tail.startsWith(QDir::separator()) ? QStringLiteral("...") + tail
+                                              : QStringLiteral("...") + QDir::separator() + tail;
 }
 
 void frm_setloc::Load() {

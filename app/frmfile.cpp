@@ -31,6 +31,8 @@ constexpr int kMargin = 6;
 constexpr int kPerifericaNonDisponibile = 68;
 
 const QString kFile = QStringLiteral("File: ");
+// Room kept free at the strip's right end, in pixels.
+constexpr int kTextPadding = 4;
 
 QString nativo(const QString& path) { return QDir::toNativeSeparators(QDir::cleanPath(path)); }
 
@@ -147,8 +149,17 @@ int frmfile::unita_di(const QString& path) const {
     return best;
 }
 
+void frmfile::mostra_file(const QString& path) {
+    file_ = path;
+    // A path wider than the strip loses its middle, and is read whole in the strip's hint.
+    const QString whole = kFile + percorso_da_mostrare(path);
+    const int room = pnl_file->contentsRect().width() - 2 * pnl_file->margin() - kTextPadding;
+    pnl_file->setText(pnl_file->fontMetrics().elidedText(whole, Qt::ElideMiddle, room));
+    pnl_file->setToolTip(whole);
+}
+
 void frmfile::prepara(const QString& strip, const QString& path, const QStringList& patterns) {
-    pnl_file->setText(kFile + strip);
+    mostra_file(strip);
     patterns_ = patterns;
     QString folder = cartella_di(path);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -240,7 +251,7 @@ void frmfile::File1_Click() {
             img_imm->clear();
         }
     }
-    pnl_file->setText(kFile + path);
+    mostra_file(path);
 }
 
 void frmfile::File1_DblClick() { cmd_prova_Click(); }
@@ -257,7 +268,7 @@ void frmfile::opt_ante_Click() {
 }
 
 void frmfile::cmd_prova_Click() {
-    if (stato().suoni_attivi == 1) suona_file(pnl_file->text().mid(kFile.size()));
+    if (stato().suoni_attivi == 1) suona_file(file_);
 }
 
 void frmfile::cmd_ok_Click() {

@@ -63,10 +63,13 @@ private:
     int unita_di(const QString& path) const;
     QString percorso_file(const QString& name) const;
     QString nome_scelto() const;
+    // The strip's "File: " and the path, and the file "&Prova" plays.
+    void mostra_file(const QString& path);
 
     Modo mode_;
     QList<Unita> drives_;
     QString folder_;
+    QString file_;  // the path the strip names
     QStringList patterns_;
     int drive_ = -1;  // the drive the folder list is on
 };

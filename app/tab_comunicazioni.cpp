@@ -37,6 +37,8 @@ constexpr int kMargin = 4;
 constexpr int kChooserWidth = 104;
 constexpr int kChooserHeight = 24;
 constexpr int kTitleHeight = 18;
+// Room left around a title panel's text, in pixels.
+constexpr int kTitlePadding = 6;
 constexpr int kButtonSize = 18;
 
 struct Tabella {
@@ -154,6 +156,8 @@ void TabComunicazioni::layOut() {
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A text longer than its cell ends in "..." on its one line.
+    Grid1->setWordWrap(false);
     Grid1->viewport()->setMouseTracking(true);
     Grid1->viewport()->installEventFilter(this);
     connect(Grid1, &QTableWidget::cellDoubleClicked, this, &TabComunicazioni::Grid1_DblClick);
@@ -274,6 +278,7 @@ void TabComunicazioni::resizeEvent(QResizeEvent* event) {
     PanCFT->setGeometry(kMargin, top + kTitleHeight, width() - 2 * kMargin,
                         height() - top - kTitleHeight - kMargin);
     Grid1->setGeometry(PanCFT->contentsRect());
+    adatta_colonne();
     // The editors lie over the lower half of the grid, their buttons at the right.
     const QRect grid = Grid1->geometry();
     for (Editore& e : editori_) {
@@ -284,6 +289,36 @@ void TabComunicazioni::resizeEvent(QResizeEvent* event) {
             e.cmd[size_t(i)]->setGeometry(buttonsLeft, 2 + i * (kButtonSize + 1), kButtonSize, kButtonSize);
     }
     disponi_titoli();
+}
+
+int TabComunicazioni::larghezza_titolo(int column) const {
+    const QLabel* title = titoli(scelta_)[size_t(column)];
+    return title->fontMetrics().horizontalAdvance(title->text()) + 2 * title->frameWidth() + kTitlePadding;
+}
+
+int TabComunicazioni::larghezza_colonna(int column) const {
+    // As wide as its widest figure, and never narrower than its title panel's text.
+    const Tabella& info = tabella(TabellaTariffe(scelta_));
+    return std::max(fontMetrics().horizontalAdvance(QString::fromUtf8(info.samples[size_t(column)])),
+                    larghezza_titolo(column));
+}
+
+void TabComunicazioni::adatta_colonne() {
+    if (scelta_ < 0 || !Grid1->isVisible()) return;
+    // The free-text column gives way, down to its title, so that every title is in sight without
+    // scrolling; its cells then end in "..." and show their whole text in their hints.
+    const Tabella& info = tabella(TabellaTariffe(scelta_));
+    int others = 0;
+    int text = -1;
+    for (int c = 0; c < Grid1->columnCount(); ++c) {
+        if (info.align[size_t(c)] & Qt::AlignLeft)
+            text = c;
+        else
+            others += Grid1->columnWidth(c);
+    }
+    if (text < 0) return;
+    const int room = Grid1->viewport()->width() - others;
+    Grid1->setColumnWidth(text, std::clamp(room, larghezza_titolo(text), larghezza_colonna(text)));
 }
 
 std::vector<QLabel*> TabComunicazioni::titoli(int table) const {
@@ -364,11 +399,11 @@ void TabComunicazioni::SelCom_Click(int index) {
     scelta_ = index;
     const Tabella& info = tabella(table);
     Grid1->setColumnCount(int(info.samples.size()));
-    for (size_t c = 0; c < info.samples.size(); ++c)
-        Grid1->setColumnWidth(int(c), fontMetrics().horizontalAdvance(QString::fromUtf8(info.samples[c])));
+    for (size_t c = 0; c < info.samples.size(); ++c) Grid1->setColumnWidth(int(c), larghezza_colonna(int(c)));
     riga_ = 0;
     riempi_griglia(table);
     PanCFT->show();
+    adatta_colonne();
     disponi_titoli();
     puntatore_normale();
 }
@@ -387,6 +422,7 @@ void TabComunicazioni::riempi_griglia(TabellaTariffe table) {
                 if (cells[c].isEmpty()) continue;
                 auto* item = new QTableWidgetItem(cells[c]);
                 item->setTextAlignment(info.align[size_t(c)] | Qt::AlignVCenter);
+                if (info.align[size_t(c)] & Qt::AlignLeft) item->setToolTip(cells[c]);
                 Grid1->setItem(row, c, item);
             }
             passo.pausa();

@@ -98,6 +98,11 @@ private:
     void riapri(TabellaTariffe table);
     void disponi_titoli();
     std::vector<QLabel*> titoli(int table) const;
+    // The widths, in pixels, of a column of the table shown: its title's text, and its figures.
+    int larghezza_titolo(int column) const;
+    int larghezza_colonna(int column) const;
+    // The free-text column narrowed to what the grid shows.
+    void adatta_colonne();
     void rifiuta(QLineEdit* box);
     void chiudi_editore();
 

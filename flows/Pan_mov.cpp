@@ -59,6 +59,8 @@ constexpr int kImportoLength = 15;
 constexpr int kEstremiLength = 20;
 constexpr int kNoteLength = 25;
 constexpr int kCausaleLength = 30;
+// The characters an entry box and the reason box keep room for.
+constexpr int kCaratteriCasella = 12;
 
 const QString kVersa = QStringLiteral("Versa");
 const QString kPreleva = QStringLiteral("Preleva");
@@ -101,8 +103,10 @@ QLineEdit* casella(const QString& name, QWidget* parent, int length) {
     box->setObjectName(name);
     box->setMaxLength(length);
     box->setValidator(new ValidatoreCp1252(box));
+    // Room for a few words: at 640x480 the panel is as narrow as the main panel, a longer text scrolls.
     box->setMinimumWidth(
-        box->fontMetrics().horizontalAdvance(QString(std::min(length, 20), QLatin1Char('M'))) * 3 / 4);
+        box->fontMetrics().horizontalAdvance(QString(std::min(length, kCaratteriCasella), QLatin1Char('M'))) *
+        3 / 4);
     return box;
 }
 
@@ -280,7 +284,7 @@ void RegistraMovimento::layOut() {
     Cau_mov->setCompleter(nullptr);
     Cau_mov->lineEdit()->setMaxLength(kCausaleLength);
     Cau_mov->lineEdit()->setValidator(new ValidatoreCp1252(Cau_mov));
-    Cau_mov->setMinimumContentsLength(kCausaleLength * 2 / 3);
+    Cau_mov->setMinimumContentsLength(kCaratteriCasella);
     importo = casella(QStringLiteral("importo"), panel, kImportoLength);
     importo->setAlignment(Qt::AlignRight);
     estremi = casella(QStringLiteral("estremi"), panel, kEstremiLength);
@@ -425,6 +429,13 @@ void RegistraMovimento::proponi_valuta_bancomat() {
 }
 
 void RegistraMovimento::reimposta() {
+    // A refusal belongs to the entry it was made on: the next one, on this tab or another, starts in
+    // the fields' own colours.
+    for (QWidget* field :
+         {static_cast<QWidget*>(importo), static_cast<QWidget*>(estremi), static_cast<QWidget*>(NoText),
+          static_cast<QWidget*>(spese), static_cast<QWidget*>(Cau_mov)})
+        field->setPalette(QPalette());
+    pnl_dataval->setBackColour(DatePanel::kPairColour);
     pnl_datareg->setDate(w_.ultima_datareg);
     pnl_dataval->setDate(w_.ultima_dataval);
     Darave->setEnabled(true);

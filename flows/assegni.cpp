@@ -8,12 +8,14 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +57,13 @@ constexpr int kArea = kBanca;
 
 // Geometry given in twips, laid out at 15 twips per pixel.
 constexpr int px(int twips) { return twips / 15; }
+
+// The main panel's width and the side column's picture panel.
+constexpr int kPanelWidth = 6840;
+constexpr int kVideoClipWidth = 2655;
+constexpr int kVideoClipHeight = 2055;
+// The toolbar's icons: its ten buttons and the period beside them fit the 640x480 layout.
+constexpr QSize kToolbarIcons(20, 20);
 
 // Manual contexts of the tabs.
 constexpr std::array<int, 4> kHelpTabs = {31, 50, 61, 64};
@@ -161,6 +170,7 @@ void assegni::createMenus() {
 
 void assegni::createToolbar() {
     QToolBar* toolbar = creaToolbar();
+    toolbar->setIconSize(kToolbarIcons);
     aggiungiPulsanti(
         {{nullptr, nullptr, {}}, {"apre", "Apre Pannello Opzioni", QStyle::SP_FileDialogListView}});
     const PannelloPeriodo periodo = periodo_su_toolbar(toolbar, this, QStringLiteral("Periodo :"),
@@ -193,7 +203,7 @@ void assegni::layOut() {
 
     pangrid = pannello(QStringLiteral("pangrid"), client);
     auto* column = new QVBoxLayout(pangrid);
-    column->setContentsMargins(4, 4, 4, 4);
+    column->setContentsMargins(1, 4, 1, 4);
     column->setSpacing(4);
 
     conto_ = new PaginaConto(*this);
@@ -235,11 +245,11 @@ void assegni::layOut() {
     pangrid->hide();
     setPannelloPrincipale(pangrid);
 
-    // The side column: the picture panel over the balances, as wide as they are.
+    // The side column: the picture panel over the balances.
     PannelloImmagine* VideoClip = creaPannelloImmagine(client);
     VideoClip->hide();
-    QFrame* saldi = vista_->creaSaldi(client);
-    VideoClip->setFixedSize(saldi->width(), 150);
+    VideoClip->setFixedSize(px(kVideoClipWidth), px(kVideoClipHeight));
+    vista_->creaSaldi(client, VideoClip->width());
 
     opzioni_ = new PannelloOpzioni(*this);
     opzioni_->crea(client);
@@ -313,17 +323,36 @@ void assegni::disponiVista(const QRect& area) {
     QFrame* Pan_Fram = vista_->Pan_Fram;
     // A panel just shown or hidden changes the sizes only once the layouts above it have run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    pangrid->adjustSize();
-    Pan_Fram->adjustSize();
+    // The main panel at its width, or what the side column leaves of a narrower window.
     const int side = VideoClip->width();
-    const int height = std::max(pangrid->height(), VideoClip->height() + Pan_Fram->height());
-    // Centred across the window, never pushed off its left or top edge.
+    const int narrowest = pangrid->minimumSizeHint().width();
+    pangrid->setFixedWidth(std::clamp(area.width() - side, narrowest, px(kPanelWidth)));
+    pangrid->adjustSize();
+    // The journal gives up the rows a lower window has no room for: the room is the height the
+    // window shows, not the view's, which is at least as tall as the panel.
+    if (!vista_->Movimenti->isHidden() && client()->parentWidget()) {
+        const int row = vista_->Gridmover->verticalHeader()->defaultSectionSize();
+        const int spare = client()->parentWidget()->height() - pangrid->height();
+        const int rows = vista_->righe() + (spare < 0 ? -((row - 1 - spare) / row) : spare / row);
+        if (std::clamp(rows, VistaGiornale::kRigheMinime, VistaGiornale::kRigheMassime) != vista_->righe()) {
+            vista_->righe_visibili(rows);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            pangrid->adjustSize();
+        }
+    }
+    Pan_Fram->adjustSize();
+    const int column = VideoClip->height() + Pan_Fram->height();
+    const int height = std::max(pangrid->height(), column);
+    // Centred across the window, never pushed off its left or top edge; the side column, which may
+    // be taller than the main panel, never past the bottom.
     const int left = std::max(0, (area.width() - pangrid->width() - side) / 2);
-    const int top = std::max(0, (area.height() - std::max(px(kPanelFull), height)) / 2);
+    const int top =
+        std::max(0, std::min((area.height() - std::max(px(kPanelFull), height)) / 2, area.height() - column));
     pangrid->move(left, top);
     VideoClip->move(pangrid->geometry().right() + 1, top);
     Pan_Fram->move(pangrid->geometry().right() + 1, VideoClip->geometry().bottom() + 1);
-    client()->setMinimumSize(pangrid->width() + side, height);
+    // The narrowest view: a smaller window scrolls.
+    client()->setMinimumSize(narrowest + side, height);
 }
 
 void assegni::closeOwnWindows() {

@@ -48,6 +48,19 @@ constexpr int kHelpContext = 34;
 constexpr int kGridRows = 499;  // under the heading row
 constexpr int kCausaleLength = 30;
 const QColor kEditorColour(192, 192, 192);
+// Room a grid cell or a box keeps around its text, in pixels.
+constexpr int kCellPadding = 12;
+// The reason box holds this many average characters in sight; longer reasons scroll.
+constexpr int kCausaleInVista = 20;
+
+// The width of the widest date the grid shows ("Medium Date": the month's abbreviation varies).
+int larghezza_date(const QFontMetrics& fm) {
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, fm.horizontalAdvance(
+                                      basic::Format(QDate(2000, month, 28), QStringLiteral("Medium Date"))));
+    return widest;
+}
 
 const char* tableName(TabellaCondizioni t) {
     return tabella_tassi(t) ? data::kOpen1Table : data::kOpen2Table;
@@ -296,6 +309,8 @@ Condizioni::Condizioni(assegni& window, QWidget* parent) : QWidget(parent), wind
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->verticalHeader()->hide();
+    // A text longer than its cell ends in "..." on its one line, never broken at its hyphens.
+    Grid1->setWordWrap(false);
     // The rates' grid height (2460 twips): the picture beside it is shorter.
     Grid1->setMinimumHeight(2460 / 15);
     Grid1->viewport()->setMouseTracking(true);
@@ -314,6 +329,9 @@ Condizioni::Condizioni(assegni& window, QWidget* parent) : QWidget(parent), wind
     pnl_datada->setFrameShape(QFrame::Panel);
     pnl_datada->setFrameShadow(QFrame::Sunken);
     pnl_datada->setAlignment(Qt::AlignCenter);
+    // As wide as the widest date it shows, whatever the date.
+    pnl_datada->setMinimumWidth(larghezza_date(pnl_datada->fontMetrics()) + kCellPadding +
+                                2 * pnl_datada->frameWidth());
     editorRow->addWidget(Label7);
     editorRow->addWidget(pnl_datada);
 
@@ -355,6 +373,9 @@ Condizioni::Condizioni(assegni& window, QWidget* parent) : QWidget(parent), wind
     Causale->installEventFilter(this);
     Causale->lineEdit()->installEventFilter(this);
     colore(Causale, kEditorColour);
+    // Wide enough for the reasons in use, whatever room the row leaves.
+    Causale->setMinimumContentsLength(kCausaleInVista);
+    Causale->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     giorni = box(Fram_Valuta, QStringLiteral("giorni"), 5);
     days->addWidget(new QLabel(QStringLiteral("causale"), Fram_Valuta), 0, 0);
     days->addWidget(new QLabel(QStringLiteral("giorni"), Fram_Valuta), 0, 1);
@@ -452,7 +473,13 @@ void Condizioni::apri_tabella(int index) {
     QStringList labels;
     for (int c = 0; c < headings.size(); ++c) {
         labels << headings[c].first;
-        Grid1->setColumnWidth(c, Grid1->fontMetrics().horizontalAdvance(headings[c].second) + 12);
+        // The sample sizes the column, but never below its heading nor, for the dates, below the
+        // widest date it shows.
+        const QFontMetrics fm = Grid1->fontMetrics();
+        int widest = std::max(fm.horizontalAdvance(headings[c].second),
+                              Grid1->horizontalHeader()->fontMetrics().horizontalAdvance(headings[c].first));
+        if (c == 0) widest = std::max(widest, larghezza_date(fm));
+        Grid1->setColumnWidth(c, widest + kCellPadding);
     }
     Grid1->setHorizontalHeaderLabels(labels);
     if (!tabella_tassi(tabella())) carica_causali();

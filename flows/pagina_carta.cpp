@@ -49,7 +49,7 @@ QWidget* PaginaCarta::creaScheda(QWidget* hints) {
     QVBoxLayout* column = parti.colonna;
     Shape5 = parti.Shape5;
     auto* grid = new QGridLayout(Shape5);
-    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setContentsMargins(3, 4, 3, 4);
     numero = new QComboBox(Shape5);
     numero->setObjectName(debito() ? QStringLiteral("numbanco") : QStringLiteral("numcarta"));
     campo_numero(numero, kCardLength);
@@ -126,8 +126,8 @@ void PaginaCarta::intesta() {
         if (!account) return;
         stato().trovato = 1;
         window_.setIntestazione(true);
-        Titolare->setText(account->value.titolare);
-        Istituto->setText(account->value.istituto);
+        mostra_valore(Titolare, account->value.titolare);
+        mostra_valore(Istituto, account->value.istituto);
         mostra_voce(ccmat, account->value.conto);
         mostra_voce(window_.conto().numerocc, account->value.conto);
         data::setLastShown(t.db_tr9fig, debito() ? data::LastShown::DebitCard : data::LastShown::CreditCard,
@@ -196,8 +196,8 @@ void PaginaCarta::elimina() {
     }
     carica_numeri();
     svuota_combo(numero);
-    Titolare->clear();
-    Istituto->clear();
+    mostra_valore(Titolare, {});
+    mostra_valore(Istituto, {});
     svuota_combo(ccmat);
     window_.vista().totali_cc();
 }

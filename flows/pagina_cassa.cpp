@@ -18,6 +18,13 @@
 
 namespace vestaro {
 
+namespace {
+
+// The holder box's room in characters.
+constexpr int kCaratteriTitolare = 25;
+
+}  // namespace
+
 PaginaCassa::PaginaCassa(assegni& window) : QObject(&window), window_(window) {}
 
 QWidget* PaginaCassa::creaScheda(QWidget* hints) {
@@ -26,7 +33,7 @@ QWidget* PaginaCassa::creaScheda(QWidget* hints) {
     QVBoxLayout* column = parti.colonna;
     Shape5 = parti.Shape5;
     auto* row = new QHBoxLayout(Shape5);
-    row->setContentsMargins(6, 4, 6, 4);
+    row->setContentsMargins(3, 4, 3, 4);
     Tit_cassa = new QComboBox(Shape5);
     Tit_cassa->setObjectName(QStringLiteral("Tit_cassa"));
     titolari_ = new PannelloTitolare(
@@ -35,7 +42,10 @@ QWidget* PaginaCassa::creaScheda(QWidget* hints) {
          .tasto_controlla_nome = false,
          .segnala_errore = [this](const QString& message) { window_.segnala_errore(message); }},
         this);
+    // Narrow enough for the 640x480 layout; a longer name shows whole as the box's hint.
     Tit_cassa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Tit_cassa->setMinimumContentsLength(kCaratteriTitolare);
+    connect(Tit_cassa, &QComboBox::currentTextChanged, Tit_cassa, &QWidget::setToolTip);
     connect(titolari_, &PannelloTitolare::scelto, this, &PaginaCassa::mostra_titolare);
     connect(titolari_, &PannelloTitolare::confermato, this, [this] {
         stato().riga_sel = 1;

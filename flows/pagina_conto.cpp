@@ -70,7 +70,7 @@ QWidget* PaginaConto::creaScheda(QWidget* hints) {
     QVBoxLayout* column = parti.colonna;
     Shape5 = parti.Shape5;
     auto* grid = new QGridLayout(Shape5);
-    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setContentsMargins(3, 4, 3, 4);
     numerocc = new QComboBox(Shape5);
     numerocc->setObjectName(QStringLiteral("numerocc"));
     campo_numero(numerocc, kAccountLength);
@@ -90,7 +90,7 @@ QWidget* PaginaConto::creaScheda(QWidget* hints) {
     grid->addWidget(new QLabel(QStringLiteral("C/C"), Shape5), 0, 0);
     grid->addWidget(numerocc, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("di"), Shape5), 0, 2);
-    grid->addWidget(Titolare, 0, 3, 1, 5);
+    grid->addWidget(Titolare, 0, 3, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Banca"), Shape5), 1, 0);
     grid->addWidget(Istituto, 1, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("ABI"), Shape5), 1, 4);
@@ -101,7 +101,8 @@ QWidget* PaginaConto::creaScheda(QWidget* hints) {
     buttons->addWidget(apricc[0]);
     buttons->addWidget(apricc[1]);
     buttons->addStretch();
-    grid->addLayout(buttons, 0, 8, 2, 1);
+    // Over the codes: beside the bank they would not fit the 640x480 layout.
+    grid->addLayout(buttons, 0, 6, 1, 2);
     grid->setColumnStretch(3, 1);
     column->addWidget(Shape5);
 
@@ -190,8 +191,8 @@ void PaginaConto::if_numcc() {
 }
 
 void PaginaConto::mostra_intestazione(const data::Account& account) {
-    Titolare->setText(account.titolare);
-    Istituto->setText(account.istituto);
+    mostra_valore(Titolare, account.titolare);
+    mostra_valore(Istituto, account.istituto);
     ABI->setText(account.abi);
     CAB->setText(account.cab);
     Firme->setPlainText(account.firme);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/controlli.h"
 #include "app/suggerimento.h"
@@ -15,7 +16,7 @@ SchedaRegistro nuova_scheda(const QString& name, int index) {
     auto* page = new QWidget;
     page->setObjectName(name);
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(4, 4, 4, 4);
+    column->setContentsMargins(2, 2, 2, 2);
     return {page, column, pannello(QStringLiteral("Shape5_%1").arg(index), page, QFrame::Sunken)};
 }
 
@@ -23,15 +24,32 @@ QLabel* valore_intestazione(const QString& name, QWidget* parent, int characters
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('M'))) * 3 /
-                           4);
+    // A long name takes the room the row leaves, at least a few characters, and shows whole as the
+    // value's hint (mostra_valore).
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(
+                               QString(std::min(characters, kCaratteriVisibili), QLatin1Char('M'))) *
+                           3 / 4);
     return label;
+}
+
+namespace {
+
+// The characters a number box keeps room for: an account number whole.
+constexpr int kCaratteriNumero = 15;
+
+}  // namespace
+
+void mostra_valore(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setToolTip(text);
 }
 
 void campo_numero(QComboBox* combo, int length) {
     campo_combo(combo, length);
-    combo->setMinimumContentsLength(length);
+    // Room for the longest account number; a longer card number shows whole as the box's hint.
+    combo->setMinimumContentsLength(std::min(length, kCaratteriNumero));
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo, &QWidget::setToolTip);
 }
 
 CoppiaPulsanti::CoppiaPulsanti(QWidget* parent, QLabel* hint, const QString& name, int first,

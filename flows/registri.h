@@ -28,6 +28,10 @@ SchedaRegistro nuova_scheda(const QString& name, int index);
 
 // A header value: a sunken panel as wide as the field it shows.
 QLabel* valore_intestazione(const QString& name, QWidget* parent, int characters);
+// The fewest characters a header value keeps room for.
+inline constexpr int kCaratteriVisibili = 8;
+// A header value with its whole text as its hint, for when the row cuts it.
+void mostra_valore(QLabel* label, const QString& text);
 // A combo whose typed text names a record (an account, a card, a holder): the field's characters
 // and length, as wide as the longest.
 void campo_numero(QComboBox* combo, int length);

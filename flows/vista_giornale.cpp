@@ -41,8 +41,8 @@ VistaGiornale::VistaGiornale(assegni& window) : QObject(&window), window_(window
 QFrame* VistaGiornale::creaGiornale(QWidget* parent, QWidget* hints) {
     Movimenti = pannello(QStringLiteral("Movimenti"), parent);
     auto* column = new QVBoxLayout(Movimenti);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(4);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
     Gridmover = new QTableView(Movimenti);
     Gridmover->setObjectName(QStringLiteral("Gridmover"));
     giornale_ = new ModelloGiornale(Gridmover);
@@ -52,17 +52,11 @@ QFrame* VistaGiornale::creaGiornale(QWidget* parent, QWidget* hints) {
     griglia_fissa(Gridmover, false);
     Gridmover->setWordWrap(false);
     Gridmover->viewport()->installEventFilter(this);
-    // As wide as the widest layout, the account journal; as tall as twelve movements.
-    const int margins =
-        2 * (Gridmover->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Gridmover) + 1) + 2;
-    int width = 0;
-    for (const ColonnaGiornale& c : colonne_giornale(LayoutGiornale::Conto, false))
-        width += larghezza_colonna_giornale(Gridmover->font(), c, margins);
-    Gridmover->setFixedWidth(width + Gridmover->verticalScrollBar()->sizeHint().width() +
-                             2 * Gridmover->frameWidth());
-    Gridmover->setFixedHeight(Gridmover->horizontalHeader()->sizeHint().height() +
-                              12 * Gridmover->verticalHeader()->defaultSectionSize() +
-                              2 * Gridmover->frameWidth());
+    // As wide as the main panel, whose width the window fixes: the account journal's columns are
+    // wider and scroll across.
+    Gridmover->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Gridmover->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    righe_visibili(kRigheMassime);
     column->addWidget(Gridmover);
 
     Pan_mov = pannello(QStringLiteral("Pan_mov"), Movimenti);
@@ -81,22 +75,34 @@ QFrame* VistaGiornale::creaGiornale(QWidget* parent, QWidget* hints) {
     return Movimenti;
 }
 
-QFrame* VistaGiornale::creaSaldi(QWidget* parent) {
+void VistaGiornale::righe_visibili(int rows) {
+    righe_ = std::clamp(rows, kRigheMinime, kRigheMassime);
+    Gridmover->setFixedHeight(Gridmover->horizontalHeader()->sizeHint().height() +
+                              righe_ * Gridmover->verticalHeader()->defaultSectionSize() +
+                              Gridmover->horizontalScrollBar()->sizeHint().height() +
+                              2 * Gridmover->frameWidth());
+}
+
+QFrame* VistaGiornale::creaSaldi(QWidget* parent, int larghezza) {
     Pan_Fram = pannello(QStringLiteral("Pan_Fram"), parent);
     auto* column = new QVBoxLayout(Pan_Fram);
-    column->setContentsMargins(6, 4, 6, 4);
+    // Under the picture panel the two frames just fit the 640x480 layout's height.
+    column->setContentsMargins(2, 0, 2, 0);
+    column->setSpacing(0);
     const auto frame = [this, column](int index, QLabel*& in, QLabel*& outgoing, QLabel*& balance,
                                       const QString& prefix) {
         auto* box = new QGroupBox(Pan_Fram);
         box->setObjectName(QStringLiteral("FramPer_%1").arg(index));
-        auto* grid = new QGridLayout(box);
-        grid->setContentsMargins(6, 2, 6, 4);
-        const auto value = [box, grid](int row, const QString& caption, const QString& name) {
-            grid->addWidget(new QLabel(caption, box), row, 0);
+        auto* grid = new QVBoxLayout(box);
+        grid->setContentsMargins(4, 0, 4, 0);
+        grid->setSpacing(0);
+        // Each amount under its caption: the column is as narrow as the side column's picture.
+        const auto value = [box, grid](int, const QString& caption, const QString& name) {
+            grid->addWidget(new QLabel(caption, box));
             auto* label = new QLabel(box);
             label->setObjectName(name);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grid->addWidget(label, row, 1);
+            grid->addWidget(label);
             return label;
         };
         in = value(0, QStringLiteral("Versati"), prefix + QStringLiteral("_ver"));
@@ -107,14 +113,7 @@ QFrame* VistaGiornale::creaSaldi(QWidget* parent) {
     };
     frame(0, sdoper_ver, sdoper_prel, sdoper, QStringLiteral("sdoper"));
     frame(1, sdodat_ver, sdodat_prel, sdodat, QStringLiteral("sdodat"));
-    // As wide as the balances need for the largest amounts, beside their captions.
-    const QFontMetrics metrics(Pan_Fram->font());
-    const int width = metrics.horizontalAdvance(QStringLiteral("Prelevati  ")) +
-                      metrics.horizontalAdvance(basic::Format(-999999999999999.0, kCurrency)) + 40;
-    const int captions = std::max(metrics.horizontalAdvance(QStringLiteral("Estratto di Periodo x Valuta")),
-                                  metrics.horizontalAdvance(QStringLiteral("Saldo di cassa alla data"))) +
-                         30;
-    Pan_Fram->setFixedWidth(std::max({200, width, captions}));
+    Pan_Fram->setFixedWidth(larghezza);
     Pan_Fram->hide();
     return Pan_Fram;
 }

@@ -32,7 +32,14 @@ public:
     // The journal panel, for the room under the tab strip; the balances, for the side column.
     // hints: the panel the entry's hover hint floats in.
     QFrame* creaGiornale(QWidget* parent, QWidget* hints);
-    QFrame* creaSaldi(QWidget* parent);
+    QFrame* creaSaldi(QWidget* parent, int larghezza);
+
+    // The journal as tall as `rows` movements (at most twelve, at least four: a lower window gives
+    // up the others) over its scroll bar.
+    static constexpr int kRigheMassime = 12;
+    static constexpr int kRigheMinime = 4;
+    void righe_visibili(int rows);
+    int righe() const { return righe_; }
 
     QFrame* Movimenti = nullptr;
     QTableView* Gridmover = nullptr;
@@ -75,6 +82,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int righe_ = kRigheMassime;
     // Reads the current tab's selection for the period; false, after its message, when a query
     // failed (what the window shows stays as it was).
     bool leggi_selezione(LetturaGiornale& lettura, LetturaGiornale& conto_addebito);

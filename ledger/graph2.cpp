@@ -24,7 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
 
 #include "app/areas.h"
 #include "app/date_picker.h"
@@ -76,6 +78,20 @@ QString legenda(const QString& nome, double somma) {
 }
 
 }  // namespace
+
+QRectF posto_etichetta(const QPointF& centro, qreal raggio, qreal braccio, qreal angolo,
+                       const QSizeF& testo) {
+    angolo = std::fmod(angolo, 360.0);
+    if (angolo < 0) angolo += 360.0;
+    // The chart keeps an arm from pointing straight down.
+    if (angolo > 170 && angolo < 180) angolo = 170;
+    if (angolo > 180 && angolo < 190) angolo = 190;
+    const qreal radianti = qDegreesToRadians(angolo);
+    const QPointF direzione(std::sin(radianti), -std::cos(radianti));
+    const QPointF fine = centro + direzione * (raggio + braccio);
+    const qreal sinistra = angolo < 180 ? fine.x() : fine.x() - testo.width();
+    return {QPointF(sinistra, fine.y() - testo.height()), testo};
+}
 
 PuntiGrafico punti_grafico(const std::vector<GruppoGrafico>& gruppi) {
     PuntiGrafico risultato;
@@ -157,6 +173,8 @@ void graph2::layOut() {
     Graph1->chart()->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     Graph1->setMouseTracking(true);
     Graph1->viewport()->installEventFilter(this);
+    // The labels that find room change with the pie's size.
+    connect(Graph1->chart(), &QChart::plotAreaChanged, this, &graph2::etichette_torta);
     // Twenty points and their legend need more height than a 640x480 window leaves: the chart
     // scrolls rather than losing the entries that do not fit.
     auto* scorri = new QScrollArea(centro);
@@ -357,8 +375,7 @@ void graph2::disegna() {
     if (grafico_voci_ == 0) {
         auto* serie = new QPieSeries;
         for (const PuntoGrafico& p : punti) {
-            QPieSlice* fetta = serie->append(p.etichetta, p.valore);
-            fetta->setLabelVisible(!p.etichetta.isEmpty());
+            serie->append(p.etichetta, p.valore);
         }
         chart->addSeries(serie);
         const QList<QLegendMarker*> marcatori = chart->legend()->markers(serie);
@@ -367,6 +384,7 @@ void graph2::disegna() {
             marcatori[i]->setVisible(!punti[size_t(i)].legenda.isEmpty());
         }
         adatta_al_riquadro();
+        etichette_torta();
         return;
     }
     // One bar a row, each point a set of its own so that the legend names it; the rows are
@@ -406,13 +424,40 @@ void graph2::disegna() {
 void graph2::adatta_al_riquadro() {
     QChart* chart = Graph1->chart();
     const int punti = int(punti_.punti.size());
-    // The title, then a legend entry a point (its line and the room around it), or a bar's row.
+    // The bars: the title, then a row a point. The pie stays whole in the window's room, and its
+    // legend scrolls when its entries need more.
     const int riga = QFontMetrics(chart->legend()->font()).height() + 8;
-    Graph1->setMinimumHeight(punti == 0 ? 0 : (punti + 4) * riga);
+    Graph1->setMinimumHeight(punti == 0 || grafico_voci_ == 0 ? 0 : (punti + 4) * riga);
     // Amounts in lire take a dozen figures: as many ticks as their labels have room for.
     for (QAbstractAxis* asse : chart->axes(Qt::Horizontal))
         if (auto* valori = qobject_cast<QValueAxis*>(asse))
             valori->setTickCount(std::clamp(Graph1->viewport()->width() / 260, 2, 6));
+}
+
+void graph2::etichette_torta() {
+    QChart* chart = Graph1->chart();
+    auto* torta = qobject_cast<QPieSeries*>(chart->series().value(0));
+    if (!torta) return;
+    // The pie's geometry as the chart lays it out: centred in the plot area, its size a share of
+    // the shorter side.
+    const QRectF area = chart->plotArea();
+    const qreal raggio = std::min(area.width(), area.height()) / 2 * torta->pieSize();
+    const QRectF campo(QPointF(0, 0), chart->size());
+    QList<QPieSlice*> fette = torta->slices();
+    std::stable_sort(fette.begin(), fette.end(),
+                     [](const QPieSlice* a, const QPieSlice* b) { return a->angleSpan() > b->angleSpan(); });
+    std::vector<QRectF> occupati;
+    for (QPieSlice* fetta : fette) {
+        const QFontMetricsF fm(fetta->labelFont());
+        // A pixel or two of room around each label, for the chart's own rounding.
+        const QSizeF testo(fm.horizontalAdvance(fetta->label()) + 4, fm.height() + 2);
+        const QRectF posto = posto_etichetta(area.center(), raggio, raggio * fetta->labelArmLengthFactor(),
+                                             fetta->startAngle() + fetta->angleSpan() / 2, testo);
+        bool libero = !fetta->label().isEmpty() && fetta->angleSpan() > 0 && campo.contains(posto);
+        for (const QRectF& altro : occupati) libero = libero && !altro.intersects(posto);
+        fetta->setLabelVisible(libero);
+        if (libero) occupati.push_back(posto);
+    }
 }
 
 void graph2::resizeEvent(QResizeEvent* event) {

@@ -66,6 +66,12 @@ QString query_grafico(const RichiestaGrafico& richiesta);
 // " Spese da VOCI".
 QString titolo_grafico(const QString& prefisso, bool voci, bool spese);
 
+// Where the share label of a pie slice lies, in the chart's coordinates, as the chart draws a label
+// outside its slice: an arm of `braccio` pixels goes out from the rim at the slice's middle angle
+// (degrees clockwise from the top), and the text sits on a line that runs from the arm's end to the
+// right (to the left in the left half of the pie).
+QRectF posto_etichetta(const QPointF& centro, qreal raggio, qreal braccio, qreal angolo, const QSizeF& testo);
+
 // --- The window ------------------------------------------------------------------------------------
 
 // The balance chart ("BILANCIO in GRAFICO"): how income or expenses divide among chapters (a pie) or
@@ -132,6 +138,9 @@ private:
     void disegna();
     // Legend, share labels and amount ticks sized to the chart's room, so that twenty points fit.
     void adatta_al_riquadro();
+    // Labels only the slices whose label finds room: the largest first, none over another or beyond
+    // the chart (the legend names every slice).
+    void etichette_torta();
     void tipo_grafico();
     void lato_grafico();
     void stampa_grafico();

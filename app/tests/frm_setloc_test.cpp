@@ -94,8 +94,11 @@ TEST(SetLocPaths, LongPathsShowTheirLast20CharactersInLowerCase) {
     } cases[] = {
         {"", ""},
         {twenty, "/musica/preludio.wav"},
-        {"a" + twenty, "...\\/musica/preludio.wav"},
-        {"/home/Anna/Vestaro/Immagini/Rubrica.BMP", "...\\immagini/rubrica.bmp"},
+        // One separator, the system's: "...\\" before a "/" path mixed them.
+        {"a" + twenty, ".../musica/preludio.wav"},
+        {"/home/Anna/Vestaro/Immagini/Rubrica.BMP", ".../immagini/rubrica.bmp"},
+        {"C:\\Vestaro\\Suoni\\Valzer.wav", ".../aro/suoni/valzer.wav"},
+        {"Media\\Music/Valzer.wav", ".../dia/music/valzer.wav"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(frm_setloc::percorso_breve(c.path), c.shown) << c.path.toStdString();
@@ -128,7 +131,7 @@ TEST_F(SetLoc, FilesChosenInTheChooserAreWrittenToTheAreasKeys) {
     stato().immagine_agenda = temp.file("media/Agenda.bmp");
     openRow(2);
     EXPECT_EQ(dialog->windowTitle(), "Suoni & immagini di: Agenda");
-    EXPECT_EQ(dialog->pnl_suono->text(), "...\\" + temp.file("media/valzer.wav").toLower().right(20));
+    EXPECT_EQ(dialog->pnl_suono->text(), ".../" + temp.file("media/valzer.wav").toLower().right(20));
 
     choose(dialog->cmd_suono, [this](frmfile& chooser) {
         EXPECT_EQ(chooser.windowTitle(), "Scelta suono");
@@ -199,6 +202,27 @@ TEST_F(SetLoc, APathWithALineBreakWritesNothingAndKeepsTheDialog) {
     EXPECT_TRUE(stato().suono_bilancio.isEmpty());
     EXPECT_FALSE(dialog->isHidden());
     EXPECT_FALSE(configuration->isEnabled());
+}
+
+TEST_F(SetLoc, AFileStripWiderThanTheChooserLosesItsMiddleAndIsReadWholeInItsHint) {
+    stato().suoni_attivi = 1;
+    const QString deep = temp.file("media/Raccolta di musiche per le serate in famiglia/Valzer lento.wav");
+    frmfile chooser(frmfile::Modo::Suono);
+    chooser.show();
+    chooser.prepara(deep, deep, {"*.wav"});
+    const QString whole = "File: " + deep;
+    // The strip's text in its font fits the room inside its frame.
+    EXPECT_LE(chooser.pnl_file->fontMetrics().horizontalAdvance(chooser.pnl_file->text()),
+              chooser.pnl_file->contentsRect().width());
+    EXPECT_TRUE(chooser.pnl_file->text().startsWith("File: /"));
+    EXPECT_TRUE(chooser.pnl_file->text().endsWith("Valzer lento.wav"));
+    EXPECT_EQ(chooser.pnl_file->toolTip(), whole);
+    chooser.cmd_prova->click();
+    EXPECT_EQ(sounds.played.back(), deep) << "the trial plays the whole path, not the shortened text";
+
+    // A stored path with "\\" is shown with one separator.
+    chooser.prepara("c:\\suoni\\valzer.wav", "", {"*.wav"});
+    EXPECT_EQ(chooser.pnl_file->text(), "File: c:/suoni/valzer.wav");
 }
 
 TEST_F(SetLoc, ADriveThatCannotBeReadGivesTheMessageAndGoesBack) {

@@ -324,6 +324,36 @@ TEST_F(EditoreTariffe, ABandStartThatIsNotAWholeTimeIsRefused) {
     }
 }
 
+TEST_F(EditoreTariffe, EveryColumnTitleIsReadWholeWithoutScrolling) {
+    add("tabCAT", {"01", "Urbana nelle ore di punta con scatto", "1", "1250"});
+    tab->apri_tabelle();
+    tab->show();
+    QCoreApplication::processEvents();
+    const std::vector<std::vector<QLabel*>> tables = {{tab->TitCat.begin(), tab->TitCat.end()},
+                                                      {tab->TitFSC.begin(), tab->TitFSC.end()},
+                                                      {tab->TitTab.begin(), tab->TitTab.end()}};
+    for (int table = 0; table < 3; ++table) {
+        tab->SelCom_Click(table);
+        QCoreApplication::processEvents();
+        const std::vector<QLabel*>& titles = tables[size_t(table)];
+        for (size_t c = 0; c < titles.size(); ++c) {
+            const QLabel* title = titles[c];
+            SCOPED_TRACE(title->text().toStdString());
+            // A column sized for its figures alone cut its title ("Scatti inizial"), and the titles
+            // beyond the grid's edge were cut by it.
+            EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
+            EXPECT_EQ(title->width(), tab->Grid1->columnWidth(int(c)));
+            EXPECT_TRUE(title->parentWidget()->rect().contains(title->geometry()));
+        }
+    }
+    // The description given way ends in "..." and is read whole in its hint.
+    tab->SelCom_Click(int(TabellaTariffe::Categorie));
+    EXPECT_LT(tab->Grid1->columnWidth(1),
+              tab->fontMetrics().horizontalAdvance(" 123456789012345678901234567890123456789 "));
+    EXPECT_EQ(tab->Grid1->item(0, 1)->toolTip(), "Urbana nelle ore di punta con scatto");
+    EXPECT_FALSE(tab->Grid1->wordWrap());
+}
+
 TEST_F(EditoreTariffe, GridShowsTheFirstHundredRowsFormatted) {
     for (int i = 0; i < 101; ++i)
         add("tabCAT", {QString("%1").arg(i, 3, 10, QChar('0')).right(2), "x", "1", "1250"});

@@ -15,6 +15,9 @@
 #include "app/date_picker.h"
 #include "app/shared_state.h"
 #include "flows/tests/flows_fixture.h"
+#include "tests/support/layout_audit.h"
+#include "tests/support/layout_checks.h"
+#include "tests/support/user_input.h"
 
 namespace vestaro::test {
 namespace {
@@ -229,6 +232,41 @@ TEST_F(Conditions, TheGridListsUpToTheGridsRowsAndNothingAfterThePeriodsEnd) {
     EXPECT_EQ(gridRow(p, 1), (QStringList{"27-ott-2026", "2", "Assegno"})) << "newest first";
     EXPECT_TRUE(p.Grid1->item(498, 0));
     for (const RigaCondizione& row : p.righe()) ASSERT_EQ(row.causale, "Assegno");
+}
+
+TEST_F(Conditions, ReasonsAndDatesAreReadWholeInBothLayouts) {
+    condition(kConto, "v", QDate(1990, 1, 1), "Stipendio", 2);
+    condition(kConto, "v", QDate(1990, 2, 1), "Versamento", 1);
+    stato().segnale = 1;
+    ASSERT_TRUE(showActive(window.get()));
+    for (const QSize size : {QSize(641, 481), QSize(1280, 1000)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        assegni& w = open();
+        Condizioni& p = panel(w);
+        p.Funz_con_Click(2);
+        settle();
+        // The date column held "01-gen-1990" on two lines, as "01-" and "gen-1990".
+        const int dates = p.Grid1->columnWidth(0);
+        for (int row = 0; row < 2; ++row)
+            EXPECT_LE(textWidth(p.Grid1, p.Grid1->item(row, 0)->text()) + 8, dates);
+        EXPECT_LE(textWidth(p.Grid1, "Dalla data") + 8, dates);
+        for (int row : {1, 2}) {
+            p.Grid1_Click(row, 0);
+            settle();
+            QLineEdit* reason = p.Causale->lineEdit();
+            SCOPED_TRACE(reason->text().toStdString());
+            // The reason box showed "tipendio" and "samento": its text scrolled in a box too narrow.
+            EXPECT_LE(textWidth(reason, reason->text()) + 4, reason->width());
+            EXPECT_LE(textWidth(p.pnl_datada, p.pnl_datada->text()) + 4,
+                      p.pnl_datada->contentsRect().width());
+            const QStringList faults = difetti_layout(p.Fram_Valuta);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+        }
+        p.Funz_con_Click(5);
+        w.close();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(Conditions, WithoutAnAccountThePanelIsRefused) {

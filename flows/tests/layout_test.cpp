@@ -242,5 +242,31 @@ TEST_F(Layout, ANewEntryOfEachKindTakesItsOwnRoomUnderTheJournal) {
     }
 }
 
+// At 640x480 the journal of each kind, with an entry open, and the side column fit the window
+// without scrolling: the journal gives up rows; maximised it shows twelve again.
+TEST_F(Layout, AtSixFortyTheJournalAndItsEntryFitTheWindowWithoutScrolling) {
+    void (assegni::*const openings[])() = {&assegni::Conti_Cmd_Click, &assegni::Bancomat_cmd_Click,
+                                           &assegni::MCarta_Click, &assegni::MCassa_Click};
+    for (const auto opening : openings) {
+        window->resize(641, 481);
+        assegni& w = openJournal(opening);
+        SCOPED_TRACE(w.SSTab1->currentIndex());
+        entryOf(w).mov_Click(RegistraMovimento::kRegistra);
+        settle();
+        const QWidget* shown = w.client()->parentWidget();
+        EXPECT_LE(w.client()->minimumWidth(), shown->width());
+        EXPECT_LE(w.client()->minimumHeight(), shown->height());
+        EXPECT_EQ(w.client()->size(), shown->size()) << "the view scrolls";
+        EXPECT_LT(w.vista().righe(), VistaGiornale::kRigheMassime);
+        expectNothingClipped(w.client());
+        EXPECT_FALSE(onScreen(w.vista().Gridmover).intersects(onScreen(w.vista().Pan_mov)));
+        window->resize(1200, 900);
+        settle();
+        EXPECT_EQ(w.vista().righe(), VistaGiornale::kRigheMassime);
+        expectNothingClipped(w.client());
+        delete finestra_area(kBanca);
+    }
+}
+
 }  // namespace
 }  // namespace vestaro

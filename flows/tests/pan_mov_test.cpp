@@ -149,6 +149,40 @@ TEST_F(EntryWindow, AnAmountTooLargeForItsTableIsRefusedAndNothingWritten) {
     EXPECT_EQ(accountRows().size(), 1);
 }
 
+TEST_F(EntryWindow, ARefusalsColourStaysWithItsEntryNotTheNext) {
+    assegni& w = openJournal();
+    RegistraMovimento& e = entryOf(w);
+    e.mov_Click(RegistraMovimento::kRegistra);
+    // Refused amount, then a refused value date; the focus stays where the refusal put it.
+    type(e, QString(), QStringLiteral("Versamento"));
+    e.mov_Click(RegistraMovimento::kRegistra);
+    ASSERT_EQ(e.importo->palette().color(QPalette::Base), DatePanel::kRefusedColour);
+    type(e, QStringLiteral("20000"), QStringLiteral("Assegno"), true);
+    e.pnl_dataval->setDate(QDate(2026, 12, 22));
+    messages.answer(msg::Ok);
+    e.mov_Click(RegistraMovimento::kRegistra);
+    ASSERT_EQ(e.pnl_dataval->backColour(), DatePanel::kRefusedColour);
+    e.importo->setPalette(QPalette());
+    type(e, QString(), QStringLiteral("Versamento"));
+    e.mov_Click(RegistraMovimento::kRegistra);
+    ASSERT_EQ(e.importo->palette().color(QPalette::Base), DatePanel::kRefusedColour);
+
+    // Given up: the next entry, here or on the cash tab, starts in the fields' own colours.
+    e.mov_Click(RegistraMovimento::kAnnulla);
+    for (const int tab : {0, 3}) {
+        w.SSTab1->setCurrentIndex(tab);
+        e.mov_Click(RegistraMovimento::kRegistra);
+        SCOPED_TRACE(tab);
+        for (QWidget* field :
+             std::initializer_list<QWidget*>{e.importo, e.estremi, e.spese, e.NoText, e.Cau_mov})
+            EXPECT_NE(field->palette().color(QPalette::Base), DatePanel::kRefusedColour)
+                << field->objectName().toStdString();
+        EXPECT_EQ(e.pnl_dataval->backColour(), DatePanel::kPairColour);
+        EXPECT_TRUE(e.Cau_mov->currentText().isEmpty());
+        e.mov_Click(RegistraMovimento::kAnnulla);
+    }
+}
+
 TEST_F(EntryWindow, ValueDateRuleOkStopsAndCancelSavesAnyway) {
     assegni& w = openJournal();
     RegistraMovimento& e = entryOf(w);

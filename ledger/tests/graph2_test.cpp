@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QPointer>
 #include <QToolButton>
 
@@ -24,7 +25,9 @@
 #include "ledger/tests/ledger_fixture.h"
 #include "platform/runtime/basic.h"
 #include "tests/support/captured_print.h"
+#include "tests/support/layout_checks.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/user_input.h"
 
 namespace vestaro::test {
 namespace {
@@ -186,6 +189,56 @@ TEST_F(Grafico, TwentyFiveExpenseChaptersGiveTwentyPointsAndEveryHolderHasTheFam
     // Chapters 6 to 1 pooled.
     EXPECT_EQ(g.punti().punti[19].legenda, "Altro Lit. 21000");
     EXPECT_EQ(g.titolo(), "Bilancio Familiare Spese da CAPITOLI");
+}
+
+TEST_F(Grafico, TwentySlicesShowTheWholePieAndLabelsThatDoNotOverlapInBothLayouts) {
+    holder(1, "Anna");
+    settings(1, 1);
+    for (int i = 1; i <= 25; ++i)
+        entry(QDate(2026, 11, 5), 1000.0 * i * i, "D", QString("Capitolo %1").arg(i, 2, 10, QChar('0')),
+              "Voce", "1", 1);
+    stato().segnale = 1;
+    ASSERT_TRUE(showActive(window.get()));
+    for (const QSize size : {QSize(641, 481), QSize(1280, 1000)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        graph2& g = apri();
+        g.MSpe->trigger();
+        settle();
+        auto* torta = qobject_cast<QPieSeries*>(g.Graph1->chart()->series().value(0));
+        ASSERT_NE(torta, nullptr);
+        ASSERT_EQ(torta->count(), 20);
+        // The chart was made taller than the window to hold its legend: the pie was cut, reached
+        // only by scrolling.
+        const QWidget* room = g.Graph1->parentWidget();
+        EXPECT_LE(g.Graph1->height(), room->height());
+        const QRectF area = g.Graph1->chart()->plotArea();
+        const qreal radius = std::min(area.width(), area.height()) / 2 * torta->pieSize();
+        EXPECT_GT(radius, 60);
+        const QRectF pie(area.center() - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+        EXPECT_TRUE(QRectF(g.Graph1->viewport()->rect()).contains(pie));
+        // Twenty labels lay over one another; only those with room show.
+        std::vector<QRectF> labels;
+        for (QPieSlice* slice : torta->slices()) {
+            if (!slice->isLabelVisible()) continue;
+            const QFontMetricsF fm(slice->labelFont());
+            labels.push_back(posto_etichetta(area.center(), radius, radius * slice->labelArmLengthFactor(),
+                                             slice->startAngle() + slice->angleSpan() / 2,
+                                             QSizeF(fm.horizontalAdvance(slice->label()), fm.height())));
+        }
+        EXPECT_TRUE(torta->slices().first()->isLabelVisible()) << "the largest slice keeps its share";
+        EXPECT_GE(labels.size(), 5u);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_TRUE(QRectF(g.Graph1->viewport()->rect()).contains(labels[i])) << i;
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i].intersects(labels[j])) << i << " and " << j;
+        }
+        g.close();
+        QCoreApplication::processEvents();
+        bilancino->close();
+        window->findChild<Home*>()->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(Grafico, AChartWithoutEntriesStaysHiddenAndSaysSo) {

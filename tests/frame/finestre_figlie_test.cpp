@@ -20,10 +20,7 @@ namespace {
 class ChildWindows : public Frame {
 protected:
     void show(bool maximised) {
-        stato().segnale = 1;
-        ASSERT_TRUE(showActive(window.get()));
-        if (maximised) window->showMaximized();
-        QCoreApplication::processEvents();
+        showAfterStartUp(maximised);
         window->filtro()->showMaximized();
         QCoreApplication::processEvents();
     }

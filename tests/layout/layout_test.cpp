@@ -19,10 +19,7 @@ namespace {
 
 // The windows that still fail the audit, each with its defect; every fix removes its row. A window
 // named here that passes fails the test, so that the row goes with the fix.
-const std::map<QString, const char*> kDifettiNoti = {
-    {"assegni@640x480",
-     "toolbar buttons behind the »; the account buttons and period frames beyond the window"},
-};
+const std::map<QString, const char*> kDifettiNoti = {};
 
 struct Disposizione {
     const char* nome;

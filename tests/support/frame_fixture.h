@@ -23,6 +23,7 @@
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/user_input.h"
 #include "tools/setup/install.h"
 
 namespace vestaro::test {
@@ -129,6 +130,15 @@ protected:
 
     // Settings a test changes before the Load ends.
     virtual void configure() {}
+
+    // The main window shown as a user has it after the start-up (the block already run), in the
+    // normal or the maximised layout.
+    void showAfterStartUp(bool maximised) {
+        stato().segnale = 1;
+        ASSERT_TRUE(showActive(window.get()));
+        if (maximised) window->showMaximized();
+        QCoreApplication::processEvents();
+    }
 
     // The sound files played, by name without folder and extension.
     QStringList soundNames() const {
