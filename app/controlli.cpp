@@ -20,17 +20,6 @@ QFrame* pannello(const QString& name, QWidget* parent, QFrame::Shadow shadow) {
     return panel;
 }
 
-QLabel* etichetta_suggerimento(const QString& name, QWidget* parent) {
-    auto* hint = new QLabel(parent);
-    hint->setObjectName(name);
-    hint->setFrameStyle(QFrame::Box | QFrame::Plain);
-    hint->setAutoFillBackground(true);
-    hint->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
-    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    hint->hide();
-    return hint;
-}
-
 void griglia_fissa(QTableView* grid, bool rows) {
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/suggerimento.h"
+
 class QColor;
 class QComboBox;
 class QLabel;
@@ -12,15 +14,11 @@ class QWidget;
 
 namespace vestaro {
 
-// Small pieces the area windows build their controls from: panels, hint labels, combos that name a
+// Small pieces the area windows build their controls from: panels, combos that name a
 // record, and the colours of a refused field.
 
 // A panel with a bevel, named as the window names it, painting its own background.
 QFrame* pannello(const QString& name, QWidget* parent, QFrame::Shadow shadow = QFrame::Raised);
-
-// A light yellow hover hint, hidden until a button shows it. It lets every press through: a hint
-// left over a control never takes the press meant for what lies beneath.
-QLabel* etichetta_suggerimento(const QString& name, QWidget* parent);
 
 // A grid of the area windows' views: fixed rows as high as the font and columns the window sizes,
 // no row header, one cell or row chosen at a time (rows: whole rows), nothing typed into it, the

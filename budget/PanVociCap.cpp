@@ -17,6 +17,7 @@
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/visore_pagine.h"
 #include "app/sound_effects.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "budget/vista_mese.h"
 #include "platform/dbase/db_error.h"
@@ -83,14 +84,7 @@ PanVociCap::PanVociCap(QWidget* parent) : QFrame(parent) {
     buttons->addStretch();
     column->addLayout(buttons);
 
-    // The hint stands over the list's foot, at the left of the button under the mouse.
-    ipertesvox = new QLabel(this);
-    ipertesvox->setObjectName(QStringLiteral("ipertesvox"));
-    ipertesvox->setFrameStyle(QFrame::Box | QFrame::Plain);
-    ipertesvox->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
-    // Lying over the name box, it leaves the box the presses that are meant for it.
-    ipertesvox->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ipertesvox->hide();
+    ipertesvox = etichetta_suggerimento(QStringLiteral("ipertesvox"), this);
     hide();
 }
 
@@ -209,8 +203,7 @@ bool PanVociCap::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         for (int i = 0; i < 3; ++i)
             if (watched == vox_cmd[size_t(i)]) {
-                ipertesvox->move(ipertesvox->x(), vox_cmd[size_t(i)]->geometry().top() - 22);
-                suggerimento_pulsante(ipertesvox, vox_cmd[size_t(i)], QString::fromUtf8(kHints[i]));
+                mostra_suggerimento(ipertesvox, vox_cmd[size_t(i)], QString::fromUtf8(kHints[i]));
                 return false;
             }
         // A move over a button that the button leaves to the panel is no move off the button.

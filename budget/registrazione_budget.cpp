@@ -367,14 +367,8 @@ void RegistrazioneBudget::creazione_automatica() {
 }
 
 void RegistrazioneBudget::mostra_suggerimento(int button) {
-    QLabel* hint = ipertesreg[button < kNuovo ? 0 : 1];
-    QWidget* area = hint->parentWidget();
-    hint->setText(kSuggerimenti[size_t(button)]);
-    hint->adjustSize();
-    const QPoint at = shut[size_t(button)]->mapTo(area, QPoint(0, 0));
-    hint->move(at.x(), std::max(0, at.y() - hint->height() - 1));
-    hint->show();
-    hint->raise();
+    vestaro::mostra_suggerimento(ipertesreg[button < kNuovo ? 0 : 1], shut[size_t(button)],
+                                 kSuggerimenti[size_t(button)]);
 }
 
 bool RegistrazioneBudget::eventFilter(QObject* watched, QEvent* event) {

@@ -24,6 +24,7 @@
 #include "app/nomi.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "data/flows_tables.h"
 #include "data/ledger_tables.h"
@@ -31,7 +32,6 @@
 #include "flows/assegni.h"
 #include "flows/gridfut.h"
 #include "flows/pagina_cassa.h"
-#include "flows/suggerimento.h"
 #include "flows/vista_giornale.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_table.h"
@@ -592,7 +592,7 @@ void RegistraMovimento::mostra_suggerimento(int button) {
     // The first button opens a new entry while none is open, and saves one that is.
     const QString text =
         button == kRegistra && w_.modo_mov == ModoMov::Nessuno ? hints.value(4) : hints.value(button);
-    vestaro::mostra_suggerimento(w_.vista().ipertemov, text, {mov[0], mov[3]});
+    vestaro::mostra_suggerimento(w_.vista().ipertemov, mov[size_t(button)], text);
 }
 
 void RegistraMovimento::mov_Click(int index) {

@@ -18,6 +18,7 @@
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "data/flows_tables.h"
 #include "flows/assegni.h"
@@ -203,11 +204,8 @@ SaldaCarta::SaldaCarta(QWidget* parent) : QDialog(parent) {
         grid->addWidget(button, 1, 4 + i);
         mov[size_t(i)] = button;
     }
-    ipertesto = new QLabel(strip);
-    ipertesto->setObjectName(QStringLiteral("ipertesto"));
-    ipertesto->setFrameShape(QFrame::Box);
-    ipertesto->hide();
-    grid->addWidget(ipertesto, 0, 4, 1, 3);
+    // The hint floats beside its button, in no layout: in the strip's grid it lay over the totals.
+    ipertesto = etichetta_suggerimento(QStringLiteral("ipertesto"), this);
     column->addWidget(strip);
 
     load_numcarta();
@@ -423,10 +421,8 @@ bool SaldaCarta::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
         static const char* const kHints[] = {" Stampa ", " Addebita c/c ", " Annulla "};
         for (int i = 0; i < 3; ++i)
-            if (watched == mov[size_t(i)]) {
-                ipertesto->setText(QString::fromUtf8(kHints[i]));
-                ipertesto->show();
-            }
+            if (watched == mov[size_t(i)])
+                mostra_suggerimento(ipertesto, mov[size_t(i)], QString::fromUtf8(kHints[i]));
     } else if (event->type() == QEvent::MouseMove) {
         if (watched == carta_op_add->viewport() || watched->objectName() == QLatin1String("SSPanel1"))
             ipertesto->hide();

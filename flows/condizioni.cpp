@@ -24,12 +24,12 @@
 #include "app/pictures.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "data/flows_tables.h"
 #include "data/record_at.h"
 #include "flows/assegni.h"
 #include "flows/pagina_conto.h"
-#include "flows/suggerimento.h"
 #include "flows/vista_giornale.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dynaset.h"
@@ -286,7 +286,7 @@ Condizioni::Condizioni(assegni& window, QWidget* parent) : QWidget(parent), wind
     Tit_Condiz = new QLabel(strip);
     Tit_Condiz->setObjectName(QStringLiteral("Tit_Condiz"));
     row->addWidget(Tit_Condiz, 1);
-    ipertescon = pannello_suggerimento(QStringLiteral("ipertescon"), this);
+    ipertescon = etichetta_suggerimento(QStringLiteral("ipertescon"), this);
     column->addWidget(strip);
 
     auto* body = new QWidget(this);
@@ -400,7 +400,7 @@ Condizioni::Condizioni(assegni& window, QWidget* parent) : QWidget(parent), wind
         buttonRow->addWidget(button);
         reg[size_t(i)] = button;
     }
-    ipertereg = pannello_suggerimento(QStringLiteral("ipertereg"), this);
+    ipertereg = etichetta_suggerimento(QStringLiteral("ipertereg"), this);
     buttonRow->addStretch();
     stack->addWidget(buttons, 2, 0);
     column->addWidget(body, 1);
@@ -747,16 +747,10 @@ bool Condizioni::eventFilter(QObject* watched, QEvent* event) {
                                                         " Annulla "};
             for (int i = 0; i < 6; ++i)
                 if (watched == Funz_con[size_t(i)])
-                    mostra_suggerimento(ipertescon, QString::fromUtf8(kToolbarHints[i]),
-                                        {Funz_con.front(), Funz_con.back()});
+                    mostra_suggerimento(ipertescon, Funz_con[size_t(i)], QString::fromUtf8(kToolbarHints[i]));
             for (int i = 0; i < 5; ++i)
-                if (watched == reg[size_t(i)]) {
-                    // Only some of the editing buttons show at a time.
-                    std::vector<const QWidget*> shown;
-                    for (QPushButton* button : reg)
-                        if (!button->isHidden()) shown.push_back(button);
-                    mostra_suggerimento(ipertereg, QString::fromUtf8(kEditingHints[i]), shown);
-                }
+                if (watched == reg[size_t(i)])
+                    mostra_suggerimento(ipertereg, reg[size_t(i)], QString::fromUtf8(kEditingHints[i]));
             break;
         }
         case QEvent::Leave:

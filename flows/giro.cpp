@@ -19,6 +19,7 @@
 #include "app/nomi.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "data/flows_tables.h"
 #include "data/titolari.h"
@@ -184,12 +185,8 @@ giro::giro(QWidget* parent) : QDialog(parent) {
         connect(Ok[size_t(i)], &QPushButton::clicked, this, [this, i] { Ok_Click(i); });
         grid->addWidget(Ok[size_t(i)], 1, 3 + i);
     }
-    ipertesto = new QLabel(bottom);
-    ipertesto->setObjectName(QStringLiteral("ipertesto"));
-    ipertesto->setFrameShape(QFrame::Box);
-    ipertesto->setAutoFillBackground(true);
-    ipertesto->hide();
-    grid->addWidget(ipertesto, 0, 3, 1, 2);
+    // The hint floats beside its button, in no layout, where it covers no other control.
+    ipertesto = etichetta_suggerimento(QStringLiteral("ipertesto"), this);
     column->addWidget(bottom);
 
     loadnum_cc();
@@ -393,10 +390,9 @@ void giro::resizeEvent(QResizeEvent* event) {
 bool giro::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
         for (int i = 0; i < 2; ++i)
-            if (watched == Ok[size_t(i)]) {
-                ipertesto->setText(i == 0 ? QStringLiteral(" Registra ") : QStringLiteral(" Annulla "));
-                ipertesto->show();
-            }
+            if (watched == Ok[size_t(i)])
+                mostra_suggerimento(ipertesto, Ok[size_t(i)],
+                                    i == 0 ? QStringLiteral(" Registra ") : QStringLiteral(" Annulla "));
     } else if (event->type() == QEvent::MouseMove) {
         if (watched == SSFrame1[0] || watched == SSFrame1[1] ||
             watched->objectName() == QLatin1String("SSPanel1"))

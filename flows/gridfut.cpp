@@ -25,10 +25,10 @@
 #include "app/pictures.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "data/ledger_tables.h"
 #include "data/titolari.h"
-#include "flows/suggerimento.h"
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/transaction.h"
 #include "platform/runtime/basic.h"
@@ -269,7 +269,7 @@ void gridfut::layOut() {
     connect(Titolare, &QComboBox::activated, this, &gridfut::Titolare_Click);
     out[0] = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), SSPanel3);
     out[1] = new QPushButton(style()->standardIcon(QStyle::SP_FileIcon), QString(), SSPanel3);
-    ipertesfu2 = pannello_suggerimento(QStringLiteral("ipertesfu2"), this);
+    ipertesfu2 = etichetta_suggerimento(QStringLiteral("ipertesfu2"), this);
     list->addWidget(new QLabel(QStringLiteral("Titolare"), SSPanel3));
     list->addWidget(Titolare, 1);
     list->addWidget(out[0]);
@@ -312,7 +312,7 @@ void gridfut::layOut() {
     label1->setObjectName(QStringLiteral("Label1"));
     Ok[0] = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), SSPanel1);
     Ok[1] = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), SSPanel1);
-    ipertesfut = pannello_suggerimento(QStringLiteral("ipertesfut"), this);
+    ipertesfut = etichetta_suggerimento(QStringLiteral("ipertesfut"), this);
     entry->addWidget(Label3, 0, 0);
     entry->addWidget(new QLabel(QStringLiteral("Importo"), SSPanel1), 0, 1);
     entry->addWidget(new QLabel(QStringLiteral("Preventivo"), SSPanel1), 0, 4);
@@ -608,10 +608,10 @@ bool gridfut::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         for (int i = 0; i < 2; ++i) {
             if (watched == Ok[size_t(i)]) {
-                mostra_suggerimento(ipertesfut, kSuggerimentiOk[i], {Ok[0], Ok[1]});
+                mostra_suggerimento(ipertesfut, Ok[size_t(i)], kSuggerimentiOk[i]);
             }
             if (watched == out[size_t(i)]) {
-                mostra_suggerimento(ipertesfu2, kSuggerimentiOut[i], {out[0], out[1]});
+                mostra_suggerimento(ipertesfu2, out[size_t(i)], kSuggerimentiOut[i]);
             }
         }
     }

@@ -13,11 +13,11 @@
 #include "app/nomi.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "flows/assegni.h"
 #include "flows/pagina_conto.h"
 #include "flows/registri.h"
-#include "flows/suggerimento.h"
 #include "flows/vista_giornale.h"
 #include "platform/dbase/db_error.h"
 #include "platform/ui/messages.h"
@@ -62,7 +62,7 @@ QWidget* PaginaCarta::creaScheda(QWidget* hints) {
     Titolare = valore_intestazione(QStringLiteral("Titolare_%1").arg(tab), Shape5, 35);
     Istituto = valore_intestazione(QStringLiteral("Istituto_%1").arg(tab), Shape5, 40);
     ipertesto =
-        pannello_suggerimento(debito() ? QStringLiteral("ipertestba") : QStringLiteral("ipertestca"), hints);
+        etichetta_suggerimento(debito() ? QStringLiteral("ipertestba") : QStringLiteral("ipertestca"), hints);
     const int first = 2 * tab;
     auto* pair = new CoppiaPulsanti(Shape5, ipertesto, QStringLiteral("apricc_%1"), first,
                                     {QStyle::SP_FileIcon, QStyle::SP_TrashIcon},

@@ -10,10 +10,10 @@
 #include "app/controlli.h"
 #include "app/families/pannello_titolare.h"
 #include "app/shared_state.h"
+#include "app/suggerimento.h"
 #include "flows/assegni.h"
 #include "flows/giornale.h"
 #include "flows/registri.h"
-#include "flows/suggerimento.h"
 #include "flows/vista_giornale.h"
 
 namespace vestaro {
@@ -55,7 +55,7 @@ QWidget* PaginaCassa::creaScheda(QWidget* hints) {
         window_.vista().giornale()->svuota();
         window_.vista().totale_cassa();
     });
-    ipertestit = pannello_suggerimento(QStringLiteral("ipertestit"), hints);
+    ipertestit = etichetta_suggerimento(QStringLiteral("ipertestit"), hints);
     auto* pair = new CoppiaPulsanti(Shape5, ipertestit, QStringLiteral("apricc_%1"), 6,
                                     {QStyle::SP_FileIcon, QStyle::SP_TrashIcon},
                                     [this](int i) { window_.apricc_Click(6 + i); });

@@ -19,11 +19,11 @@
 #include "app/nomi.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "data/flows_records.h"
 #include "flows/assegni.h"
 #include "flows/registri.h"
-#include "flows/suggerimento.h"
 #include "flows/vista_giornale.h"
 #include "platform/dbase/db_error.h"
 #include "platform/ui/messages.h"
@@ -81,7 +81,7 @@ QWidget* PaginaConto::creaScheda(QWidget* hints) {
     Istituto = valore_intestazione(QStringLiteral("Istituto_0"), Shape5, 40);
     ABI = valore_intestazione(QStringLiteral("ABI_0"), Shape5, 6);
     CAB = valore_intestazione(QStringLiteral("CAB_0"), Shape5, 6);
-    ipertestab = pannello_suggerimento(QStringLiteral("ipertestab"), hints);
+    ipertestab = etichetta_suggerimento(QStringLiteral("ipertestab"), hints);
     auto* pair = new CoppiaPulsanti(Shape5, ipertestab, QStringLiteral("apricc_%1"), 0,
                                     {QStyle::SP_FileIcon, QStyle::SP_TrashIcon},
                                     [this](int i) { window_.apricc_Click(i); });
@@ -139,7 +139,7 @@ QGroupBox* PaginaConto::creaPannello(QWidget* parent, QWidget* hints) {
     agenzcc = memo(QStringLiteral("agenzcc"), PanCC, false);
     firmecc = memo(QStringLiteral("firmecc"), PanCC, false);
     notecc = memo(QStringLiteral("notecc"), PanCC, false);
-    ipertestoc = pannello_suggerimento(QStringLiteral("ipertestoc"), hints);
+    ipertestoc = etichetta_suggerimento(QStringLiteral("ipertestoc"), hints);
     auto* pair = new CoppiaPulsanti(PanCC, ipertestoc, QStringLiteral("out_%1"), 0,
                                     {QStyle::SP_DialogSaveButton, QStyle::SP_DialogCancelButton},
                                     [this](int i) { out_Click(i); });

@@ -84,7 +84,6 @@ private:
     // open with what was typed and the field at fault marked).
     bool salvaconto();
     void mostra_intestazione(const data::Account& account);
-    void mostra_suggerimento(QLabel* hint, int button);
 
     assegni& window_;
     QWidget* dettagli_ = nullptr;   // the account's agency, signatures and notes

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "app/controlli.h"
-#include "flows/suggerimento.h"
+#include "app/suggerimento.h"
 
 namespace vestaro {
 
@@ -74,7 +74,7 @@ bool CoppiaPulsanti::eventFilter(QObject* watched, QEvent* event) {
         // A pointer that leaves a button for a field, which follows no moves, leaves no hint behind.
         if (type == QEvent::Leave) suggerimento->hide();
         if (type == QEvent::Enter || type == QEvent::MouseMove)
-            mostra_suggerimento(suggerimento, testi[size_t(i)], {pulsanti[0], pulsanti[1]});
+            mostra_suggerimento(suggerimento, pulsanti[size_t(i)], testi[size_t(i)]);
     }
     return QObject::eventFilter(watched, event);
 }

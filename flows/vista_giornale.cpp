@@ -20,11 +20,11 @@
 #include "app/controlli.h"
 #include "app/date_picker.h"
 #include "app/shared_state.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "flows/assegni.h"
 #include "flows/pagina_carta.h"
 #include "flows/pagina_conto.h"
-#include "flows/suggerimento.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/basic.h"
 
@@ -62,7 +62,7 @@ QFrame* VistaGiornale::creaGiornale(QWidget* parent, QWidget* hints) {
     Pan_mov = pannello(QStringLiteral("Pan_mov"), Movimenti);
     auto* entry = new QHBoxLayout(Pan_mov);
     entry->setContentsMargins(6, 4, 6, 4);
-    ipertemov = pannello_suggerimento(QStringLiteral("ipertemov"), hints);
+    ipertemov = etichetta_suggerimento(QStringLiteral("ipertemov"), hints);
     entry->addStretch();
     ChkValuta = new QCheckBox(QStringLiteral("Controllo Valuta"), Pan_mov);
     ChkValuta->setObjectName(QStringLiteral("ChkValuta"));

@@ -556,8 +556,7 @@ bool Home::eventFilter(QObject* watched, QEvent* event) {
                                                       {Nuovareg, QStringLiteral(" Nuova registrazione ")}};
         for (const auto& [button, hint] : hints)
             if (watched == button) {
-                ipertestit->setText(hint);
-                ipertestit->show();
+                mostra_suggerimento(ipertestit, button, hint);
                 // A move the button leaves would reach its panel, which hides the hint.
                 return type == QEvent::MouseMove &&
                        static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton;

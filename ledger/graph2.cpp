@@ -40,6 +40,7 @@
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "data/ledger_records.h"
 #include "ledger/controlli_report.h"
@@ -234,14 +235,7 @@ void graph2::layOut() {
     destra->setContentsMargins(4, 2, 4, 2);
     for (int i = 1; i < 4; ++i) destra->addWidget(quay[size_t(i)]);
     riga->addWidget(cornice);
-    ipertesto = new QLabel(SSPanel1);
-    ipertesto->setObjectName(QStringLiteral("ipertesto"));
-    ipertesto->setFrameShape(QFrame::Box);
-    ipertesto->setAutoFillBackground(true);
-    QPalette colori = ipertesto->palette();
-    colori.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
-    ipertesto->setPalette(colori);
-    ipertesto->hide();
+    ipertesto = etichetta_suggerimento(QStringLiteral("ipertesto"), SSPanel1);
     colonna->addWidget(SSPanel1);
 
     body->setCentralWidget(centro);
@@ -579,7 +573,7 @@ bool graph2::eventFilter(QObject* watched, QEvent* event) {
     if (tipo == QEvent::Enter || tipo == QEvent::MouseMove) {
         if (auto* pulsante = qobject_cast<QToolButton*>(watched)) {
             const int i = pulsante->property("indice").toInt();
-            suggerimento_pulsante(ipertesto, pulsante, testi_ipertesto_[size_t(i)], i != 0);
+            mostra_suggerimento(ipertesto, pulsante, testi_ipertesto_[size_t(i)]);
         } else if (watched == Graph1->viewport() || watched == SSPanel1) {
             ipertesto->hide();
         }

@@ -233,11 +233,7 @@ void Registrazione::layOut() {
         shut[i]->installEventFilter(this);
         buttons->addWidget(shut[i]);
     }
-    ipertesreg = new QLabel(frame);
-    ipertesreg->setObjectName(QStringLiteral("ipertesreg"));
-    ipertesreg->setFrameStyle(QFrame::Box | QFrame::Plain);
-    ipertesreg->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
-    ipertesreg->hide();
+    ipertesreg = etichetta_suggerimento(QStringLiteral("ipertesreg"), frame);
 
     auto* amount = new QHBoxLayout;
     amount->setSpacing(2);
@@ -637,19 +633,6 @@ void Registrazione::rileggi() {
 // ---------------------------------------------------------------------------------------------
 // Presses, hints and help
 
-// The hint lies under the buttons, outside the layout: a hint wider than the buttons must not move
-// them away from the pointer.
-void Registrazione::mostra_suggerimento(const QString& text) {
-    ipertesreg->setText(text);
-    ipertesreg->adjustSize();
-    const QRect buttons = shut[0]->geometry().united(shut[shut.size() - 1]->geometry());
-    const int right = home_.FramReg->contentsRect().right();
-    const int left = std::max(0, std::min(buttons.left(), right - ipertesreg->width()));
-    ipertesreg->move(left, buttons.bottom() + 3);
-    ipertesreg->show();
-    ipertesreg->raise();
-}
-
 bool Registrazione::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
 
@@ -668,7 +651,9 @@ bool Registrazione::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         for (size_t i = 0; i < shut.size(); ++i)
             if (watched == shut[i]) {
-                mostra_suggerimento(home_.suggerimenti_reg()[i]);
+                // Outside the layout: a hint wider than the buttons must not move them away from
+                // the pointer.
+                mostra_suggerimento(ipertesreg, shut[i], home_.suggerimenti_reg()[i]);
                 // A move the button leaves would reach the frame, which hides the hint.
                 return type == QEvent::MouseMove &&
                        static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton;

@@ -134,7 +134,6 @@ private:
     void prima_cella();
     void evidenzia(int row);
     void mostra_fatto();
-    void mostra_suggerimento(const QString& text);
     void mostra_campi(const CampiRegistrazione& campi);
     void rifiuta(QWidget* field, const QString& message, const QString& title);
     void registrazione_scomparsa();

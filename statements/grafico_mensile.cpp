@@ -23,6 +23,7 @@
 #include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/stampa.h"
+#include "app/suggerimento.h"
 #include "platform/runtime/clock.h"
 #include "statements/comuni.h"
 #include "statements/grafici.h"
@@ -103,11 +104,7 @@ GraficoMensile::GraficoMensile(const QString& nome, const QString& menu, QWidget
         button->installEventFilter(this);
         righe->addWidget(button);
     }
-    ipertesto = new QLabel(SSPanel1);
-    ipertesto->setObjectName(QStringLiteral("ipertesto"));
-    ipertesto->setFrameShape(QFrame::Box);
-    ipertesto->setAutoFillBackground(true);
-    ipertesto->hide();
+    ipertesto = etichetta_suggerimento(QStringLiteral("ipertesto"), SSPanel1);
 
     connect(month_up, &QToolButton::clicked, this, [this] { month_spin(true); });
     connect(month_down, &QToolButton::clicked, this, [this] { month_spin(false); });
@@ -196,9 +193,9 @@ bool GraficoMensile::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         if (watched == quay0)
-            suggerimento_pulsante(ipertesto, quay0, kSuggerimentoStampa);
+            mostra_suggerimento(ipertesto, quay0, kSuggerimentoStampa);
         else if (watched == quay1)
-            suggerimento_pulsante(ipertesto, quay1, kSuggerimentoChiudi);
+            mostra_suggerimento(ipertesto, quay1, kSuggerimentoChiudi);
         else if (watched == chart_view_)
             ipertesto->hide();
     }

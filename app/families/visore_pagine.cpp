@@ -16,6 +16,7 @@
 #include "app/MainMDI.h"
 #include "app/errori.h"
 #include "app/passo_lungo.h"
+#include "app/suggerimento.h"
 #include "platform/runtime/basic.h"
 #include "platform/ui/fonts.h"
 
@@ -39,7 +40,6 @@ constexpr int kAltezzaPagina0 = 4080;
 constexpr double kPuntiMinimi = 6;  // a heading made smaller to fit stops at this size
 
 const QColor kGialloChiaro(0xFF, 0xFF, 0xE0);  // &H00E0FFFF&
-const QColor kGialloSuggerimento(0xFF, 0xFF, 0xC0);
 
 const char* const kIndice = "indice";
 
@@ -68,20 +68,6 @@ QLabel* pannello(QWidget* parent, const QString& name, int x, int y, int width, 
 }
 
 }  // namespace
-
-void suggerimento_pulsante(QLabel* ipertesto, const QWidget* pulsante, const QString& testo, bool mostra) {
-    if (!ipertesto || !pulsante) return;
-    ipertesto->setText(testo);
-    ipertesto->adjustSize();
-    const QWidget* pannello = ipertesto->parentWidget();
-    const QPoint angolo = pannello ? pulsante->mapTo(pannello, QPoint(0, 0)) : pulsante->pos();
-    // Just above the button, so that it covers none of the row of controls it belongs to.
-    ipertesto->move(angolo.x(), std::max(0, angolo.y() - ipertesto->height() - 1));
-    // An empty hint (a button without one, or a text not set yet) shows no empty box.
-    if (!mostra || testo.isEmpty()) return;
-    ipertesto->show();
-    ipertesto->raise();
-}
 
 // ---------------------------------------------------------------------------------------------
 // RigheControlli
@@ -214,15 +200,7 @@ visore_pagine::visore_pagine(QWidget* parent) : QWidget(parent) {
     Pan_titoli_->installEventFilter(this);
     desk_layout_ = new RigheControlli(pan_desk_);
     desk_layout_->setContentsMargins(4, 2, 4, 2);
-    ipertesto_ = new QLabel(SSPanel1_);
-    ipertesto_->setObjectName(QStringLiteral("ipertesto"));
-    ipertesto_->setFrameShape(QFrame::Box);
-    ipertesto_->setAutoFillBackground(true);
-    QPalette colori = ipertesto_->palette();
-    colori.setColor(QPalette::Window, kGialloSuggerimento);
-    ipertesto_->setPalette(colori);
-    ipertesto_->move(0, 2);
-    ipertesto_->hide();
+    ipertesto_ = etichetta_suggerimento(QStringLiteral("ipertesto"), SSPanel1_);
 
     carica_pagina(0);
     QPlainTextEdit* prima = box_pagina(0);
@@ -584,7 +562,7 @@ void visore_pagine::disponi_barra() {
 
 void visore_pagine::Comand_MouseMove(int indice) {
     if (indice < 0 || indice >= int(pulsanti_.size())) return;
-    suggerimento_pulsante(ipertesto_, Comand(indice), pulsanti_[size_t(indice)].suggerimento);
+    mostra_suggerimento(ipertesto_, Comand(indice), pulsanti_[size_t(indice)].suggerimento);
 }
 
 void visore_pagine::editor1_MouseMove() { ipertesto_->hide(); }

@@ -31,12 +31,6 @@ struct PulsanteVisore {
     std::function<void()> azione;
 };
 
-// The hover hint of a button: the hint panel moves to the button's left, takes the text and is shown.
-// With mostra false it moves and takes the text but stays as it was (the chart window's first button,
-// whose hint is empty).
-void suggerimento_pulsante(QLabel* ipertesto, const QWidget* pulsante, const QString& testo,
-                           bool mostra = true);
-
 // The controls of a bottom panel in rows, each row holding as many as fit in the width given and
 // centred in it: at 640 pixels a report window's controls and buttons do not fit in one row, and a
 // control pushed past the edge could not be reached.

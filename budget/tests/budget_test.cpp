@@ -19,6 +19,7 @@
 #include "budget/stampe_budget.h"
 #include "budget/tests/budget_fixture.h"
 #include "budget/vista_budget.h"
+#include "tests/support/user_input.h"
 
 namespace vestaro::test {
 namespace {
@@ -273,6 +274,36 @@ TEST_F(BudgetWindow, ButtonHintStaysWhileTheMouseIsOverItsButton) {
     EXPECT_EQ(window.registrazione().ipertesreg[1]->text(), " Creazione Automatica ");
 }
 
+// Regression: "Registra" lay over the name box and the month label. With the pointer moved as a
+// user moves it, the frame's hints cover none of its fields, one shows at a time, and each goes
+// when the pointer leaves its button.
+TEST_F(BudgetWindow, TheFramesHintsLeaveItsFieldsInView) {
+    Frame::window->Activate();
+    Frame::window->show();
+    budget& window = openExpenses();
+    window.registrazione().shut_Click(3);
+    QCoreApplication::processEvents();
+    RegistrazioneBudget& r = window.registrazione();
+    const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    for (int i = 0; i < 5; ++i) {
+        QPushButton* button = r.shut[size_t(i)];
+        if (!button->isVisible()) continue;
+        SCOPED_TRACE(i);
+        pointAt(button);
+        QLabel* hint = r.ipertesreg[i < 3 ? 0 : 1];
+        ASSERT_TRUE(hint->isVisible());
+        EXPECT_FALSE(r.ipertesreg[i < 3 ? 1 : 0]->isVisible()) << "one hint at a time";
+        std::vector<const QWidget*> fields{r.mesean, r.Capit, r.prev, r.cons};
+        for (const QPushButton* other : r.shut) fields.push_back(other);
+        for (const QWidget* field : fields)
+            if (field->isVisible())
+                EXPECT_FALSE(onScreen(field).intersects(onScreen(hint))) << field->objectName().toStdString();
+    }
+    pointAt(window.vista().Grid1);
+    EXPECT_FALSE(r.ipertesreg[0]->isVisible());
+    EXPECT_FALSE(r.ipertesreg[1]->isVisible());
+}
+
 TEST_F(BudgetWindow, GridListsAtMost499RowsAndTheTotalsCountEveryRow) {
     {
         const auto t = dbase::DbfTable::open(table(data::kBudgetFile));
@@ -497,13 +528,13 @@ TEST_F(BudgetWindow, ButtonsTakeTheMousePressWhereTheyAreDrawn) {
 
     window.MCap_Click();
     everyButtonTakesThePress(window);
-    // The chart's hint lies over its name box and leaves the box to the mouse.
+    // Regression: the chapters panel's hint lay over its name box; it lies beside its button now and
+    // leaves the box in view.
     PanVociCap* panel = window.pannelloVoci();
     clickThroughWindow(panel->vox_cmd[0]);
     ASSERT_FALSE(panel->ipertesvox->isHidden());
-    QWidget* top = panel->window();
-    const QPoint hint = panel->ipertesvox->mapTo(top, panel->ipertesvox->rect().center());
-    EXPECT_EQ(top->childAt(hint), panel->vox);
+    const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    EXPECT_FALSE(onScreen(panel->ipertesvox).intersects(onScreen(panel->vox)));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/dbase/db_error.h"
 #include "tests/support/captured_print.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/user_input.h"
 
 namespace vestaro::test {
 namespace {
@@ -63,6 +64,28 @@ protected:
     ScriptedDialogs dialogs;
     CapturedPrint printer;
 };
+
+// Regression: the dialog's hint bar lay over its totals. A hint shows beside the button the pointer
+// is over, covers neither the totals nor the dates nor the other buttons, and goes when the pointer
+// leaves.
+TEST_F(Settlement, TheButtonsHintsLeaveTheTotalsInView) {
+    operation(kCarta, QDate(2026, 11, 1), "Libri", 50000, 0, "R1");
+    settle([&](SaldaCarta& d) {
+        d.Carta_op_list_Click(lineOf(d.Carta_op_list, "R1"));
+        const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        for (size_t i = 0; i < d.mov.size(); ++i) {
+            SCOPED_TRACE(i);
+            pointAt(d.mov[i]);
+            ASSERT_TRUE(d.ipertesto->isVisible());
+            for (const QWidget* other : std::initializer_list<const QWidget*>{
+                     d.Saldo_rip, d.spese_rip, d.pnl_datareg, d.pnl_dataval, d.mov[0], d.mov[1], d.mov[2]})
+                EXPECT_FALSE(onScreen(other).intersects(onScreen(d.ipertesto)))
+                    << other->objectName().toStdString();
+        }
+        pointAt(d.Carta_op_list);
+        EXPECT_FALSE(d.ipertesto->isVisible());
+    });
+}
 
 TEST(CardLines, ListAndPrintedLinesKeepTheirColumns) {
     const OperazioneCarta o{7,

@@ -82,7 +82,9 @@ protected:
             for (const auto& [widget, place] : before)
                 EXPECT_EQ(onScreen(widget), place) << widget->objectName().toStdString();
             EXPECT_TRUE(hint->parentWidget()->rect().contains(hint->geometry()));
-            for (QWidget* other : row) EXPECT_FALSE(onScreen(other).intersects(onScreen(hint)));
+            // A hidden button has no place on the screen to cover.
+            for (QWidget* other : row)
+                if (other->isVisible()) EXPECT_FALSE(onScreen(other).intersects(onScreen(hint)));
             QWidget* reached = top->childAt(top->mapFromGlobal(button->mapToGlobal(QPoint(3, 3))));
             QEvent leave(QEvent::Leave);
             QCoreApplication::sendEvent(button, &leave);

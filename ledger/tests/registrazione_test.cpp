@@ -24,6 +24,7 @@
 #include "ledger/tests/ledger_fixture.h"
 #include "platform/dbase/connection.h"
 #include "tests/support/scripted_help.h"
+#include "tests/support/user_input.h"
 
 namespace vestaro::test {
 namespace {
@@ -670,6 +671,32 @@ TEST_F(EntryFrame, ButtonHintsShowOverTheButtonsAndHideOverTheFrame) {
         moveOver(home.FramReg);
         EXPECT_TRUE(f.ipertesreg->isHidden());
     }
+}
+
+// Regression: "Cancella registrazione" lay over the note box. With the pointer moved as a user
+// moves it, each button's hint lies over no field of the frame and goes when the pointer leaves.
+TEST_F(EntryFrame, ButtonHintsLieOverNoFieldAndGoWithThePointer) {
+    Home& home = openFilled();
+    Frame::window->Activate();
+    Frame::window->show();
+    home.Nuovareg->click();
+    Registrazione& f = frame(home);
+    QCoreApplication::processEvents();
+    const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    for (size_t i = 0; i < f.shut.size(); ++i) {
+        SCOPED_TRACE(i);
+        pointAt(f.shut[i]);
+        ASSERT_TRUE(f.ipertesreg->isVisible());
+        EXPECT_EQ(f.ipertesreg->text(), home.suggerimenti_reg()[i]);
+        std::vector<const QWidget*> fields{f.Note, f.importo, f.Daravere, f.Fatto, home.Capitoli, home.Voci};
+        for (const QPushButton* button : f.shut) fields.push_back(button);
+        for (const QWidget* field : fields)
+            if (field->isVisible())
+                EXPECT_FALSE(onScreen(field).intersects(onScreen(f.ipertesreg)))
+                    << field->objectName().toStdString();
+    }
+    pointAt(f.Note);
+    EXPECT_FALSE(f.ipertesreg->isVisible());
 }
 
 TEST_F(EntryFrame, RightPressOnTheSideOrSettledButtonInHelpModeOpensItsPage) {

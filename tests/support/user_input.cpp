@@ -67,18 +67,52 @@ void clickOn(QWidget* target, Qt::MouseButton button, QPoint at) {
     QTest::mouseClick(hit, button, Qt::NoModifier, hit->mapFromGlobal(global));
 }
 
-void clickQueued(QWidget* target, Qt::MouseButton button, QPoint at) {
+namespace {
+
+// Where the window system sees a point of a visible widget: its native window and the point in it
+// and on the screen; no window when the widget's window has none (the test then fails).
+struct PuntoFinestra {
+    QWindow* handle = nullptr;
+    QPointF local;
+    QPointF global;
+};
+
+PuntoFinestra punto_finestra(QWidget* target, QPoint at) {
     EXPECT_TRUE(target->isVisible()) << target->objectName().toStdString() << " is not visible";
     QWidget* window = target->window();
-    QWindow* handle = window->windowHandle();
-    ASSERT_NE(handle, nullptr) << "the window has no native window";
-    const QPointF local = target->mapTo(window, point(target, at));
-    const QPointF global = target->mapToGlobal(point(target, at));
+    PuntoFinestra p{window->windowHandle(), target->mapTo(window, point(target, at)),
+                    target->mapToGlobal(point(target, at))};
+    EXPECT_NE(p.handle, nullptr) << "the window has no native window";
+    return p;
+}
+
+}  // namespace
+
+void clickQueued(QWidget* target, Qt::MouseButton button, QPoint at) {
+    const auto [handle, local, global] = punto_finestra(target, at);
+    if (!handle) return;
     using Queue = QWindowSystemInterface::AsynchronousDelivery;
     QWindowSystemInterface::handleMouseEvent<Queue>(handle, local, global, button, button,
                                                     QEvent::MouseButtonPress);
     QWindowSystemInterface::handleMouseEvent<Queue>(handle, local, global, Qt::NoButton, button,
                                                     QEvent::MouseButtonRelease);
+}
+
+void pointAt(QWidget* target, QPoint at) {
+    const auto [handle, local, global] = punto_finestra(target, at);
+    if (!handle) return;
+    // The pointer comes into a window before it moves over it.
+    static QPointer<QWindow> under;
+    if (under != handle) {
+        if (under)
+            QWindowSystemInterface::handleLeaveEvent<QWindowSystemInterface::SynchronousDelivery>(under);
+        QWindowSystemInterface::handleEnterEvent<QWindowSystemInterface::SynchronousDelivery>(handle, local,
+                                                                                              global);
+        under = handle;
+    }
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        handle, local, global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
+    QCoreApplication::processEvents();
 }
 
 void pick(QComboBox* combo, const QString& text) {

@@ -34,6 +34,11 @@ void clickOn(QWidget* target, Qt::MouseButton button = Qt::LeftButton, QPoint at
 // delivered. It reaches the widget under the pointer when the event loop next takes user input.
 void clickQueued(QWidget* target, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint(-1, -1));
 
+// The pointer moved over that point of `target` (its centre by default), buttons up: the window
+// system hands the move to the window, which tells the widgets the pointer leaves and enters and
+// passes the move to the one under it.
+void pointAt(QWidget* target, QPoint at = QPoint(-1, -1));
+
 // Chooses an entry of a combo's list as a user does: a click on the combo opens the list, the arrow
 // keys walk to the entry and Enter takes it. The test fails when the entry is not listed.
 void pick(QComboBox* combo, const QString& text);
