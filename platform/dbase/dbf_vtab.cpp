@@ -445,8 +445,8 @@ int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
             }
         }
         if (!filters.isEmpty() || !groups.isEmpty()) {
-            const QString spec = filters.join(u',') + u';' + groups.join(u',');
-            info->idxStr = sqlite3_mprintf("%s", spec.toUtf8().constData());
+            const QString plan = filters.join(u',') + u';' + groups.join(u',');
+            info->idxStr = sqlite3_mprintf("%s", plan.toUtf8().constData());
             info->needToFreeIdxStr = 1;
         }
         return SQLITE_OK;
@@ -872,13 +872,13 @@ int dbfFilter(sqlite3_vtab_cursor* base, int indexNumber, const char* indexText,
         cursor->grouped = false;
         cursor->inFileOrder = false;
         cursor->filters.clear();
-        const QString spec = indexText ? QString::fromUtf8(indexText) : QString();
-        const qsizetype split = spec.indexOf(u';');
+        const QString plan = indexText ? QString::fromUtf8(indexText) : QString();
+        const qsizetype split = plan.indexOf(u';');
         if (indexNumber != kOneRecord && split >= 0)
-            cursor->filters = prefilters(vtabOf(base), spec.left(split), argc, argv);
+            cursor->filters = prefilters(vtabOf(base), plan.left(split), argc, argv);
         if ((indexNumber == kGroupedScan || indexNumber == kSortedScan) && split >= 0) {
             QList<GroupColumn> columns;
-            for (const QString& column : spec.mid(split + 1).split(u','))
+            for (const QString& column : plan.mid(split + 1).split(u','))
                 columns.append({column.chopped(1).toInt(), column.endsWith(u'd')});
             cursor->grouped = true;
             cursor->order = indexNumber == kSortedScan
