@@ -67,8 +67,10 @@ QStringView TextBuffer::view(qsizetype from, qsizetype n) const {
 
 void TextBuffer::reserve(qsizetype n) {
     if (n <= capacity_) return;
-    // Doubling: a text written line by line is copied about once in all.
-    const size_t bytes = std::max({size_t(n) * sizeof(char16_t), mapped_ * 2, kFirstBytes});
+    // Doubling: a text written line by line is copied about once in all. Past the first room it goes
+    // to huge pages at once, rather than through the small ones between.
+    const size_t bytes =
+        std::max({size_t(n) * sizeof(char16_t), mapped_ * 2, mapped_ > 0 ? kHugePage : kFirstBytes});
     const Mapping grown = map(bytes);
     if (size_ > 0) std::memcpy(grown.data, data_, size_t(size_) * sizeof(char16_t));
     unmap({data_, mapped_});
