@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "app/impaginazione_report.h"
 #include "app/righe_report.h"
@@ -44,12 +45,14 @@ char* cifre_indietro(__int128 valore, char* fine) {
     const bool negativo = valore < 0;
     unsigned __int128 resto = negativo ? -static_cast<unsigned __int128>(valore) : valore;
     int cifre = 0;
-    while (resto > 0) {
+    const auto cifra = [&](int c) {
         if (cifre > 0 && cifre % 3 == 0) *--fine = '.';
-        *--fine = char('0' + int(resto % 10));
-        resto /= 10;
+        *--fine = char('0' + c);
         ++cifre;
-    }
+    };
+    // Past 64 bits the long way; the rest, every figure of an account, in 64 bits.
+    for (; resto > std::numeric_limits<quint64>::max(); resto /= 10) cifra(int(resto % 10));
+    for (auto corto = quint64(resto); corto > 0; corto /= 10) cifra(int(corto % 10));
     if (negativo) *--fine = '-';
     return fine;
 }
