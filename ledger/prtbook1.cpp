@@ -88,7 +88,8 @@ public:
             passo.voce = std::move(*voce);
             const QString& nome = per_capitoli_ ? passo.voce.capitolo : passo.voce.voce;
             // Names compare ignoring case, as the query sorts them: "Casa" and "casa" are one group.
-            if (!nome.isEmpty() && nome.compare(ultimo_, Qt::CaseInsensitive) != 0) {
+            // The same name, as most entries have, needs no folding.
+            if (!nome.isEmpty() && nome != ultimo_ && nome.compare(ultimo_, Qt::CaseInsensitive) != 0) {
                 passo.nuovo_gruppo = true;
                 passo.chiude = aperto_;
                 passo.chiuso = gruppo_;
