@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAudioDevice>
 #include <QEventLoop>
+#include <QMediaDevices>
 #include <QTimer>
 #include <QWidget>
 
@@ -71,6 +73,32 @@ TEST(PlayerDevice, AMissingFileDoesNotOpenAndNamesIgnoreCase) {
     device.setFileName(installation() + QStringLiteral("/media/music/PRELUDIO.WAV"));
     EXPECT_TRUE(device.command("Open"));
     EXPECT_EQ(device.mode(), MediaDevice::kStopped);
+}
+
+// On a machine without a sound device the introduction's clip seemed to stand still. No audio sink
+// is chosen for the player here: the system's own, which finds no device.
+TEST(PlayerDevice, AClipPlaysToItsEndWithoutASoundDevice) {
+    application();
+    if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has a sound device";
+    PlayerDevice device;
+    QWidget display;
+    display.resize(160, 120);
+    device.setDisplay(&display);
+    device.setDeviceType("AVIVideo");
+    device.setFileName(installation() + QStringLiteral("/media/video/video1.avi"));
+    QEventLoop loop;
+    int ended = 0;
+    device.setNotify([&] {
+        ++ended;
+        loop.quit();
+    });
+    ASSERT_TRUE(device.command("Open"));
+    ASSERT_TRUE(device.command("Play"));
+    QTimer::singleShot(kLongestMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(ended, 1);
+    // The clip's twenty pictures, not one standing still.
+    EXPECT_GT(device.framesShown(), 10);
 }
 
 }  // namespace
