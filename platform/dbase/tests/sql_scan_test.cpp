@@ -1,13 +1,17 @@
 // What the module's scan does for SQLite: the equalities it tests on the records' bytes and the
 // orders it sorts itself give the rows SQLite gives doing both on its own (an equality inside a
-// function and an order by "+column" never reach the module).
+// function and an order by "+column" never reach the module); a count of all rows is the count of
+// the live records a scan would hand out.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QRegularExpression>
 
+#include "platform/dbase/connection.h"
+#include "platform/dbase/dynaset.h"
 #include "platform/dbase/tests/sql_fixture.h"
+#include "platform/dbase/transaction.h"
 
 using namespace vestaro;
 using namespace vestaro::dbase;
@@ -131,4 +135,45 @@ TEST_F(SqlScan, ADamagedFieldOfTheOrderFailsTheStatementNamingTheFile) {
         EXPECT_TRUE(error.message().contains("Voci.dbf")) << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(u8("danneggiato"))) << error.message().toStdString();
     }
+}
+
+TEST_F(SqlScan, ACountOfAllRowsCountsTheLiveRecordsAsAScanWould) {
+    SqlSession session(folder.path());
+    // The count of every row goes straight to the records; with a condition it goes through the scan.
+    const Result all = run(session, "select count(*) from voci");
+    EXPECT_EQ(all.names, QStringList{"count(*)"});
+    EXPECT_EQ(all.show(), QStringList{"10"});
+    EXPECT_EQ(run(session, "SELECT COUNT(*) FROM [Voci]").names, QStringList{"COUNT(*)"});
+
+    // Deletion marks another program writes are seen at the next count, as by the scan.
+    QFile file(folder.file("Voci.dbf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    for (const int recno : {2, 7}) {
+        ASSERT_TRUE(file.seek(kHeader + (recno - 1) * kRecord));
+        ASSERT_EQ(file.write("*"), 1);
+    }
+    file.close();
+    EXPECT_EQ(run(session, "select count(*) from voci").show(), QStringList{"8"});
+    EXPECT_EQ(run(session, "select count(*) from voci where 1 = 1").show(), QStringList{"8"});
+}
+
+TEST_F(SqlScan, ACountOfAllRowsInsideATransactionSeesItsWritesAndNotThoseRolledBack) {
+    auto connection = Connection::open(folder.path());
+    const auto count = [&] {
+        auto rows = Dynaset::open(connection, "select count(*) from voci");
+        return rows->value(0).toInt();
+    };
+    {
+        Transaction transaction;
+        auto rows = Dynaset::open(connection, "voci");
+        rows->deleteRecord();
+        for (int i = 0; i < 3; ++i) {
+            rows->addNew();
+            rows->setValue("NOME", "Nuova");
+            rows->update();
+        }
+        EXPECT_EQ(count(), 12);
+        transaction.rollback();
+    }
+    EXPECT_EQ(count(), 10);
 }
