@@ -117,6 +117,32 @@ TEST_F(SqlScan, EqualitiesTheModuleTestsGiveTheRowsSqliteGives) {
         run(session, "select nome, count(*) from voci where coalesce(importo = 1, 0) group by +nome").show());
 }
 
+TEST_F(SqlScan, DateComparisonsTheModuleTestsGiveTheRowsSqliteGives) {
+    SqlSession session(folder.path());
+    const QList<QVariant> values = {"2020-05-01", "2019-01-01", "2018-02-02",    "2021-01-02", "2021-1-1",
+                                    "20200501",   20200501,     day(2020, 5, 1), QVariant()};
+    for (const char* op : {"<", "<=", ">", ">=", "="}) {
+        for (const QVariant& value : values) {
+            SCOPED_TRACE(QStringLiteral("data %1 %2").arg(QLatin1String(op), render(value)).toStdString());
+            const QString own =
+                QStringLiteral("select rowid from voci where data %1 ?").arg(QLatin1String(op));
+            const QString sqlites =
+                QStringLiteral("select rowid from voci where coalesce(data %1 ?, 0)").arg(QLatin1String(op));
+            EXPECT_EQ(rowids(session, own, {value}), rowids(session, sqlites, {value}));
+        }
+    }
+    // A range in a sorted scan, as the journals ask for theirs, handed to the module.
+    const QString range =
+        QStringLiteral("select rowid from voci where data >= ? and data <= ? order by data desc, nome");
+    const QVariantList bounds = {"2019-01-01", "2020-05-01"};
+    EXPECT_EQ(
+        rowids(session, range, bounds),
+        rowids(session,
+               "select rowid from voci where coalesce(data >= ? and data <= ?, 0) order by +data desc, +nome",
+               bounds));
+    EXPECT_TRUE(run(session, "explain query plan " + range, bounds).show().join(u' ').contains("2},2{;"));
+}
+
 TEST_F(SqlScan, AnInListKeepsTheRecordOrder) {
     SqlSession session(folder.path());
     EXPECT_EQ(rowids(session, "select rowid from voci where importo in (2, 1)"),
