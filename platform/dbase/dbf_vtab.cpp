@@ -238,23 +238,33 @@ bool resultNumeric(sqlite3_context* context, const char* bytes, int width) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool resultDate(sqlite3_context* context, const char* bytes) {
+// What a date field's bytes hold as the scan reads them: blanks (Null), the digits of a valid date,
+// or anything else (left to the full reading).
+enum class DateBytes { Blank, Valid, Other };
+
+DateBytes dateBytes(const char* bytes) {
     bool blank = true;
     bool digits = true;
     for (int i = 0; i < kDateWidth; ++i) {
         blank = blank && (bytes[i] == ' ' || bytes[i] == '\0');
         digits = digits && isDigit(bytes[i]);
     }
-    if (blank) {
-        sqlite3_result_null(context);
-        return true;
-    }
-    if (!digits) return false;
+    if (blank) return DateBytes::Blank;
+    if (!digits) return DateBytes::Other;
     const int year =
         (bytes[0] - '0') * 1000 + (bytes[1] - '0') * 100 + (bytes[2] - '0') * 10 + (bytes[3] - '0');
     const int month = (bytes[4] - '0') * 10 + (bytes[5] - '0');
     const int day = (bytes[6] - '0') * 10 + (bytes[7] - '0');
-    if (!QDate::isValid(year, month, day)) return false;
+    return QDate::isValid(year, month, day) ? DateBytes::Valid : DateBytes::Other;
+}
+
+bool resultDate(sqlite3_context* context, const char* bytes) {
+    const DateBytes held = dateBytes(bytes);
+    if (held == DateBytes::Blank) {
+        sqlite3_result_null(context);
+        return true;
+    }
+    if (held == DateBytes::Other) return false;
     const char iso[11] = {bytes[0], bytes[1], bytes[2], bytes[3], '-', bytes[4],
                           bytes[5], '-',      bytes[6], bytes[7], '\0'};
     sqlite3_result_text(context, iso, -1, SQLITE_TRANSIENT);
@@ -530,19 +540,8 @@ bool passes(const Prefilter& filter, const char* record) {
     if (filter.kind == Prefilter::Kind::Date) {
         // As resultDate reads the field: blanks are Null, which passes no comparison; digits of a
         // valid date are its yyyy-mm-dd, which orders as the digits do; SQLite reads anything else.
-        bool blank = true;
-        bool digits = true;
-        for (int i = 0; i < kDateWidth; ++i) {
-            blank = blank && (bytes[i] == ' ' || bytes[i] == '\0');
-            digits = digits && isDigit(bytes[i]);
-        }
-        if (blank) return false;
-        if (!digits) return true;
-        const int year =
-            (bytes[0] - '0') * 1000 + (bytes[1] - '0') * 100 + (bytes[2] - '0') * 10 + (bytes[3] - '0');
-        if (!QDate::isValid(year, (bytes[4] - '0') * 10 + (bytes[5] - '0'),
-                            (bytes[6] - '0') * 10 + (bytes[7] - '0')))
-            return true;
+        const DateBytes held = dateBytes(bytes);
+        if (held != DateBytes::Valid) return held == DateBytes::Other;
         const int order = std::memcmp(bytes, filter.bound, kDateWidth);
         return filter.passesSign[order < 0 ? 0 : order == 0 ? 1 : 2];
     }
