@@ -887,6 +887,14 @@ const char* DbfTable::passRecord(quint32 recno, Pass& pass) const {
     return pass.room.get() + size_t(recno - first) * length;
 }
 
+quint32 DbfTable::liveRecordCount() const {
+    Pass pass;
+    quint32 live = 0;
+    for (quint32 recno = 1; recno <= d->count; ++recno)
+        if (passRecord(recno, pass)[0] != kDeletedMark) ++live;
+    return live;
+}
+
 void DbfTable::prefetch(quint32 recno) const {
     if (recno < 1 || recno > d->count) return;
     const quint32 index = (recno - 1) >> d->pageShift;

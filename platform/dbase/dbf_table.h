@@ -114,6 +114,8 @@ public:
         quint64 generation = 0;  // of the table's pages when it was read
     };
     const char* passRecord(quint32 recno, Pass& pass) const;
+    // The records not marked deleted, counted in one such pass.
+    quint32 liveRecordCount() const;
     // The value of one field's raw bytes (memo fields: the text of the memo block they name).
     QVariant decode(int field, const char* fieldBytes) const;
 

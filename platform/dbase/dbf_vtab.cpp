@@ -60,17 +60,23 @@ struct DbfVtab : sqlite3_vtab {
     std::unique_ptr<TableAccess> own;
 };
 
-// An equality of the WHERE clause between a field and a value, tested on the records' bytes while
-// scanning: a record that fails it is never handed to SQLite, which tests every record handed to it
-// again. So it only ever leaves out records SQLite would leave out: Null fields, numbers read plainly
-// that differ, texts whose characters fold apart as the collation folds them; bytes it does not read
-// so (a damaged field, an exponent) go to SQLite.
+// An equality of the WHERE clause between a field and a value, or a date field's comparison with a
+// date, tested on the records' bytes while scanning: a record that fails it is never handed to
+// SQLite, which tests every record handed to it again. So it only ever leaves out records SQLite
+// would leave out: Null fields, numbers read plainly that differ, texts whose characters fold apart
+// as the collation folds them, dates outside the bound; bytes it does not read so (a damaged field,
+// an exponent) go to SQLite.
 struct Prefilter {
+    enum class Kind { Number, Text, Date };
+    Kind kind = Kind::Number;
     int offset = 0;  // of the field in the record
     int width = 0;
-    bool text = false;
     double number = 0;      // a number field's value
     std::u32string folded;  // a text field's value, folded
+    // A date field: the bound's yyyymmdd and the signs of the comparison of the field's bytes with
+    // it that pass (-1, 0, 1: below, equal, above).
+    char bound[kDateWidth] = {};
+    bool passesSign[3] = {false, true, false};
 };
 
 // A scan over one table.
@@ -97,8 +103,9 @@ constexpr int kScan = 0;         // every live record in record order
 constexpr int kOneRecord = 1;    // rowid = ?
 constexpr int kGroupedScan = 2;  // idxStr lists the columns whose equal values must come together
 constexpr int kSortedScan = 3;   // idxStr lists the columns of the ORDER BY, which the module sorts
-// idxStr of a scan: the columns of the prefilters, in the order of their values in argv, then ";"
-// and, for a grouped or sorted scan, its columns (-1 for the record number): "3,5;2a,4d".
+// idxStr of a scan: the columns of the prefilters, in the order of their values in argv, each
+// followed by its comparison when it is not an equality (<, {, >, } for <, <=, >, >=), then ";"
+// and, for a grouped or sorted scan, its columns (-1 for the record number): "3,5>;2a,4d".
 
 DbfVtab* vtabOf(sqlite3_vtab_cursor* cursor) { return static_cast<DbfVtab*>(cursor->pVtab); }
 
@@ -231,23 +238,33 @@ bool resultNumeric(sqlite3_context* context, const char* bytes, int width) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool resultDate(sqlite3_context* context, const char* bytes) {
+// What a date field's bytes hold as the scan reads them: blanks (Null), the digits of a valid date,
+// or anything else (left to the full reading).
+enum class DateBytes { Blank, Valid, Other };
+
+DateBytes dateBytes(const char* bytes) {
     bool blank = true;
     bool digits = true;
     for (int i = 0; i < kDateWidth; ++i) {
         blank = blank && (bytes[i] == ' ' || bytes[i] == '\0');
         digits = digits && isDigit(bytes[i]);
     }
-    if (blank) {
-        sqlite3_result_null(context);
-        return true;
-    }
-    if (!digits) return false;
+    if (blank) return DateBytes::Blank;
+    if (!digits) return DateBytes::Other;
     const int year =
         (bytes[0] - '0') * 1000 + (bytes[1] - '0') * 100 + (bytes[2] - '0') * 10 + (bytes[3] - '0');
     const int month = (bytes[4] - '0') * 10 + (bytes[5] - '0');
     const int day = (bytes[6] - '0') * 10 + (bytes[7] - '0');
-    if (!QDate::isValid(year, month, day)) return false;
+    return QDate::isValid(year, month, day) ? DateBytes::Valid : DateBytes::Other;
+}
+
+bool resultDate(sqlite3_context* context, const char* bytes) {
+    const DateBytes held = dateBytes(bytes);
+    if (held == DateBytes::Blank) {
+        sqlite3_result_null(context);
+        return true;
+    }
+    if (held == DateBytes::Other) return false;
     const char iso[11] = {bytes[0], bytes[1], bytes[2], bytes[3], '-', bytes[4],
                           bytes[5], '-',      bytes[6], bytes[7], '\0'};
     sqlite3_result_text(context, iso, -1, SQLITE_TRANSIENT);
@@ -394,18 +411,42 @@ int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
         QStringList filters;
         for (int i = 0; i < info->nConstraint && i < 32; ++i) {
             const auto& constraint = info->aConstraint[i];
-            if (!constraint.usable || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ || constraint.iColumn < 0 ||
-                constraint.iColumn >= vtab->fields.size())
+            if (!constraint.usable || constraint.iColumn < 0 || constraint.iColumn >= vtab->fields.size())
                 continue;
-            // An IN list used so would come value by value, its records in the order of the list.
-            if (sqlite3_vtab_in(info, i, -1)) continue;
             const FieldDef& field = vtab->fields[constraint.iColumn];
+            // A date field's comparison, its texts compared byte by byte as SQLite does by default.
+            const char* comparison = nullptr;
+            if (field.type == FieldType::Date && field.width == kDateWidth &&
+                sqlite3_stricmp(sqlite3_vtab_collation(info, i), "BINARY") == 0) {
+                switch (constraint.op) {
+                    case SQLITE_INDEX_CONSTRAINT_LT:
+                        comparison = "<";
+                        break;
+                    case SQLITE_INDEX_CONSTRAINT_LE:
+                        comparison = "{";
+                        break;
+                    case SQLITE_INDEX_CONSTRAINT_GT:
+                        comparison = ">";
+                        break;
+                    case SQLITE_INDEX_CONSTRAINT_GE:
+                        comparison = "}";
+                        break;
+                    case SQLITE_INDEX_CONSTRAINT_EQ:
+                        comparison = "";
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (constraint.op != SQLITE_INDEX_CONSTRAINT_EQ && !comparison) continue;
+            // An IN list used so would come value by value, its records in the order of the list.
+            if (constraint.op == SQLITE_INDEX_CONSTRAINT_EQ && sqlite3_vtab_in(info, i, -1)) continue;
             const bool number = field.type == FieldType::Numeric;
             const bool text = field.type == FieldType::Character &&
                               sqlite3_stricmp(sqlite3_vtab_collation(info, i), kTextCollation) == 0;
-            if (!number && !text) continue;
+            if (!number && !text && !comparison) continue;
             info->aConstraintUsage[i].argvIndex = int(filters.size()) + 1;
-            filters << QString::number(constraint.iColumn);
+            filters << QString::number(constraint.iColumn) + QLatin1String(comparison ? comparison : "");
         }
         QStringList groups;
         const int distinct = sqlite3_vtab_distinct(info);
@@ -496,7 +537,15 @@ void skipDeleted(DbfCursor* cursor) {
 // when SQLite would find them different (see Prefilter).
 bool passes(const Prefilter& filter, const char* record) {
     const char* bytes = record + filter.offset;
-    if (!filter.text) {
+    if (filter.kind == Prefilter::Kind::Date) {
+        // As resultDate reads the field: blanks are Null, which passes no comparison; digits of a
+        // valid date are its yyyy-mm-dd, which orders as the digits do; SQLite reads anything else.
+        const DateBytes held = dateBytes(bytes);
+        if (held != DateBytes::Valid) return held == DateBytes::Other;
+        const int order = std::memcmp(bytes, filter.bound, kDateWidth);
+        return filter.passesSign[order < 0 ? 0 : order == 0 ? 1 : 2];
+    }
+    if (filter.kind == Prefilter::Kind::Number) {
         // As resultNumeric reads the field.
         const char* begin = bytes;
         const char* end = bytes + filter.width;
@@ -527,18 +576,38 @@ std::vector<Prefilter> prefilters(const DbfVtab* vtab, const QString& columns, i
                                   sqlite3_value** argv) {
     std::vector<Prefilter> filters;
     int index = 0;
-    for (const QString& column : columns.split(u',', Qt::SkipEmptyParts)) {
+    for (QString column : columns.split(u',', Qt::SkipEmptyParts)) {
         if (index >= argc) break;
         sqlite3_value* value = argv[index++];
+        const QChar comparison = column.back().isDigit() ? QChar() : column.back();
+        if (!comparison.isNull()) column.chop(1);
         const int c = column.toInt();
         if (c < 0 || c >= vtab->fields.size()) continue;
         const FieldDef& field = vtab->fields[c];
         Prefilter filter;
         filter.offset = vtab->offsets[size_t(c)];
         filter.width = field.width;
-        filter.text = field.type == FieldType::Character;
+        filter.kind = field.type == FieldType::Character ? Prefilter::Kind::Text
+                      : field.type == FieldType::Date    ? Prefilter::Kind::Date
+                                                         : Prefilter::Kind::Number;
         const int type = sqlite3_value_type(value);
-        if (filter.text) {
+        if (filter.kind == Prefilter::Kind::Date) {
+            // Only a text of a date's form: it stays a text beside the field's value, and compares
+            // with it as their digits do (a number would come before every text).
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            if (type != SQLITE_TEXT || sqlite3_value_bytes(value) != 10 || text[4] != '-' || text[7] != '-')
+                continue;
+            const char digits[kDateWidth] = {text[0], text[1], text[2], text[3],
+                                             text[5], text[6], text[8], text[9]};
+            if (!std::all_of(std::begin(digits), std::end(digits), isDigit)) continue;
+            std::memcpy(filter.bound, digits, kDateWidth);
+            const char16_t op = comparison.unicode();
+            filter.passesSign[0] = op == u'<' || op == u'{';
+            filter.passesSign[1] = op == 0 || op == u'{' || op == u'}';
+            filter.passesSign[2] = op == u'>' || op == u'}';
+        } else if (!comparison.isNull()) {
+            continue;
+        } else if (filter.kind == Prefilter::Kind::Text) {
             if (type != SQLITE_TEXT) continue;
             filter.folded = foldedText(reinterpret_cast<const char*>(sqlite3_value_text(value)),
                                        sqlite3_value_bytes(value));

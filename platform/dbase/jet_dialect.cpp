@@ -368,6 +368,18 @@ TranslatedQuery JetStatement::translate(const QList<JetTable>& tables) const {
     }
     result.sql = pieces.join(QString()).trimmed();
 
+    // The count of all a table's rows is the count of its live records, taken in one pass over the
+    // records (dbf_live_records) rather than a row at a time through SQLite; the column keeps the
+    // name SQLite gives it.
+    if (tokens_.size() == 7 && tables.size() == 1 && isWord(tokens_, 0, u"select") &&
+        isWord(tokens_, 1, u"count") && isSymbol(tokens_, 2, u"(") && isSymbol(tokens_, 3, u"*") &&
+        isSymbol(tokens_, 4, u")") && isWord(tokens_, 5, u"from") && tableTokens_ == QList<int>{6}) {
+        const QString column = (pieces[1] + pieces[2] + pieces[3] + pieces[4]).trimmed();
+        result.sql = QStringLiteral("SELECT dbf_live_records(%1) AS %2")
+                         .arg(quoteText(tables.first().name), quoteName(column));
+        return result;
+    }
+
     // The single-table analysis: SELECT [ALL] plain fields or * FROM one table [alias]
     // [WHERE ...] [ORDER BY ...], without subqueries, grouping, aggregates or DISTINCT.
     if (!isWord(tokens_, 0, u"select") || tables.size() != 1 || tableTokens_.size() != 1) return result;

@@ -5,10 +5,13 @@
 #include <QChar>
 #include <QString>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,24 +49,48 @@ char32_t baseOf(char32_t c) {
 
 char32_t foldSlow(char32_t c) { return baseOf(QChar::toCaseFolded(baseOf(c))); }
 
-// The folded form of every character of the Basic Multilingual Plane, built once.
-const std::vector<char16_t>& foldTable() {
-    static const std::vector<char16_t> table = [] {
-        std::vector<char16_t> folded(0x10000);
-        for (char32_t c = 0; c < 0x10000; ++c) {
+// The folded form of the characters of the Basic Multilingual Plane, worked out 256 at a time when
+// a text first needs one of them: a process that compares plain texts only (most do) does not pay
+// for the whole plane at start.
+class FoldTable {
+public:
+    FoldTable() { fill(0); }
+
+    char16_t operator[](char32_t c) const {  // c < 0x10000
+        const unsigned block = unsigned(c >> 8);
+        if (!ready_[block].load(std::memory_order_acquire)) [[unlikely]]
+            fill(block);
+        return folded_[c];
+    }
+    // Characters below 0x100: their block is filled at once.
+    char16_t latin1(unsigned char c) const { return folded_[c]; }
+
+private:
+    void fill(unsigned block) const {
+        const std::lock_guard lock(mutex_);
+        if (ready_[block].load(std::memory_order_relaxed)) return;
+        for (char32_t c = char32_t(block) << 8; c < (char32_t(block) + 1) << 8; ++c) {
             if (c >= 0xD800 && c <= 0xDFFF) {
-                folded[c] = static_cast<char16_t>(c);
+                folded_[c] = static_cast<char16_t>(c);
                 continue;
             }
             const char32_t f = foldSlow(c);
-            folded[c] = f < 0x10000 ? static_cast<char16_t>(f) : static_cast<char16_t>(c);
+            folded_[c] = f < 0x10000 ? static_cast<char16_t>(f) : static_cast<char16_t>(c);
         }
-        return folded;
-    }();
+        ready_[block].store(true, std::memory_order_release);
+    }
+
+    mutable std::array<char16_t, 0x10000> folded_{};
+    mutable std::array<std::atomic<bool>, 256> ready_{};
+    mutable std::mutex mutex_;
+};
+
+const FoldTable& foldTable() {
+    static const FoldTable table;
     return table;
 }
 
-char32_t fold(const std::vector<char16_t>& table, char32_t c) { return c < 0x10000 ? table[c] : foldSlow(c); }
+char32_t fold(const FoldTable& table, char32_t c) { return c < 0x10000 ? table[c] : foldSlow(c); }
 
 // The next character of UTF-8 text (a malformed byte stands for itself).
 char32_t nextChar(const unsigned char*& p, const unsigned char* end) {
@@ -326,8 +353,8 @@ int compareIgnoringCaseAndAccents(int length1, const void* text1, int length2, c
     const auto& table = foldTable();
     // Most texts differ first in two plain ASCII letters that fold apart.
     if (p[same] < 0x80 && q[same] < 0x80) {
-        const char32_t a = table[p[same]];
-        const char32_t b = table[q[same]];
+        const char32_t a = table.latin1(p[same]);
+        const char32_t b = table.latin1(q[same]);
         if (a != b) return a < b ? -1 : 1;
     }
     const auto continuation = [](const unsigned char* text, int length, int at) {
@@ -343,8 +370,8 @@ int compareIgnoringCaseAndAccents(int length1, const void* text1, int length2, c
             ++p;
             ++q;
             if (a == b) continue;
-            a = table[a];
-            b = table[b];
+            a = table.latin1(static_cast<unsigned char>(a));
+            b = table.latin1(static_cast<unsigned char>(b));
         } else {
             a = fold(table, nextChar(p, pEnd));
             b = fold(table, nextChar(q, qEnd));
@@ -381,7 +408,6 @@ std::optional<QDate> dateOfText(const char* utf8, int length) {
 }
 
 int registerDialectFunctions(sqlite3* db) {
-    foldTable();
     struct Function {
         const char* name;
         int arguments;

@@ -163,7 +163,28 @@ SqlSession::SqlSession(const QString& folder, DbfTable::Access access) : d(std::
     // A "double-quoted" name that matches no column must be an error, never a text.
     sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    if (registerDbfModule(d->db, access) != SQLITE_OK || registerDialectFunctions(d->db) != SQLITE_OK) {
+    // dbf_live_records(name): the live records of an attached table, for a count of all its rows
+    // (see JetStatement::translate).
+    const auto liveRecords = +[](sqlite3_context* context, int, sqlite3_value** argv) {
+        const auto* impl = static_cast<const Impl*>(sqlite3_user_data(context));
+        try {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                                   sqlite3_value_bytes(argv[0]));
+            const auto attached = impl->attached.constFind(name.toLower());
+            if (attached == impl->attached.cend())
+                throw DbError(QStringLiteral("La tabella \"%1\" non esiste").arg(name));
+            const std::shared_ptr<DbfTable> table = DbfTable::open(attached->path, impl->access);
+            table->refresh();
+            sqlite3_result_int64(context, table->liveRecordCount());
+        } catch (const DbError& error) {
+            sqlite3_result_error(context, error.message().toUtf8().constData(), -1);
+        } catch (const std::bad_alloc&) {
+            sqlite3_result_error_nomem(context);
+        }
+    };
+    if (registerDbfModule(d->db, access) != SQLITE_OK || registerDialectFunctions(d->db) != SQLITE_OK ||
+        sqlite3_create_function_v2(d->db, "dbf_live_records", 1, SQLITE_UTF8, d.get(), liveRecords, nullptr,
+                                   nullptr, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(d->db));
         sqlite3_close_v2(d->db);
         throw DbError(QStringLiteral("Impossibile preparare il motore SQL: %1").arg(message));

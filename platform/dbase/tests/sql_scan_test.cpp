@@ -1,13 +1,17 @@
 // What the module's scan does for SQLite: the equalities it tests on the records' bytes and the
 // orders it sorts itself give the rows SQLite gives doing both on its own (an equality inside a
-// function and an order by "+column" never reach the module).
+// function and an order by "+column" never reach the module); a count of all rows is the count of
+// the live records a scan would hand out.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QRegularExpression>
 
+#include "platform/dbase/connection.h"
+#include "platform/dbase/dynaset.h"
 #include "platform/dbase/tests/sql_fixture.h"
+#include "platform/dbase/transaction.h"
 
 using namespace vestaro;
 using namespace vestaro::dbase;
@@ -113,6 +117,32 @@ TEST_F(SqlScan, EqualitiesTheModuleTestsGiveTheRowsSqliteGives) {
         run(session, "select nome, count(*) from voci where coalesce(importo = 1, 0) group by +nome").show());
 }
 
+TEST_F(SqlScan, DateComparisonsTheModuleTestsGiveTheRowsSqliteGives) {
+    SqlSession session(folder.path());
+    const QList<QVariant> values = {"2020-05-01", "2019-01-01", "2018-02-02",    "2021-01-02", "2021-1-1",
+                                    "20200501",   20200501,     day(2020, 5, 1), QVariant()};
+    for (const char* op : {"<", "<=", ">", ">=", "="}) {
+        for (const QVariant& value : values) {
+            SCOPED_TRACE(QStringLiteral("data %1 %2").arg(QLatin1String(op), render(value)).toStdString());
+            const QString own =
+                QStringLiteral("select rowid from voci where data %1 ?").arg(QLatin1String(op));
+            const QString sqlites =
+                QStringLiteral("select rowid from voci where coalesce(data %1 ?, 0)").arg(QLatin1String(op));
+            EXPECT_EQ(rowids(session, own, {value}), rowids(session, sqlites, {value}));
+        }
+    }
+    // A range in a sorted scan, as the journals ask for theirs, handed to the module.
+    const QString range =
+        QStringLiteral("select rowid from voci where data >= ? and data <= ? order by data desc, nome");
+    const QVariantList bounds = {"2019-01-01", "2020-05-01"};
+    EXPECT_EQ(
+        rowids(session, range, bounds),
+        rowids(session,
+               "select rowid from voci where coalesce(data >= ? and data <= ?, 0) order by +data desc, +nome",
+               bounds));
+    EXPECT_TRUE(run(session, "explain query plan " + range, bounds).show().join(u' ').contains("2},2{;"));
+}
+
 TEST_F(SqlScan, AnInListKeepsTheRecordOrder) {
     SqlSession session(folder.path());
     EXPECT_EQ(rowids(session, "select rowid from voci where importo in (2, 1)"),
@@ -131,4 +161,45 @@ TEST_F(SqlScan, ADamagedFieldOfTheOrderFailsTheStatementNamingTheFile) {
         EXPECT_TRUE(error.message().contains("Voci.dbf")) << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(u8("danneggiato"))) << error.message().toStdString();
     }
+}
+
+TEST_F(SqlScan, ACountOfAllRowsCountsTheLiveRecordsAsAScanWould) {
+    SqlSession session(folder.path());
+    // The count of every row goes straight to the records; with a condition it goes through the scan.
+    const Result all = run(session, "select count(*) from voci");
+    EXPECT_EQ(all.names, QStringList{"count(*)"});
+    EXPECT_EQ(all.show(), QStringList{"10"});
+    EXPECT_EQ(run(session, "SELECT COUNT(*) FROM [Voci]").names, QStringList{"COUNT(*)"});
+
+    // Deletion marks another program writes are seen at the next count, as by the scan.
+    QFile file(folder.file("Voci.dbf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    for (const int recno : {2, 7}) {
+        ASSERT_TRUE(file.seek(kHeader + (recno - 1) * kRecord));
+        ASSERT_EQ(file.write("*"), 1);
+    }
+    file.close();
+    EXPECT_EQ(run(session, "select count(*) from voci").show(), QStringList{"8"});
+    EXPECT_EQ(run(session, "select count(*) from voci where 1 = 1").show(), QStringList{"8"});
+}
+
+TEST_F(SqlScan, ACountOfAllRowsInsideATransactionSeesItsWritesAndNotThoseRolledBack) {
+    auto connection = Connection::open(folder.path());
+    const auto count = [&] {
+        auto rows = Dynaset::open(connection, "select count(*) from voci");
+        return rows->value(0).toInt();
+    };
+    {
+        Transaction transaction;
+        auto rows = Dynaset::open(connection, "voci");
+        rows->deleteRecord();
+        for (int i = 0; i < 3; ++i) {
+            rows->addNew();
+            rows->setValue("NOME", "Nuova");
+            rows->update();
+        }
+        EXPECT_EQ(count(), 12);
+        transaction.rollback();
+    }
+    EXPECT_EQ(count(), 10);
 }
