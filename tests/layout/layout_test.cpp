@@ -74,13 +74,14 @@ protected:
         append(
             data::kT96movFile,
             {"IT0012345", QDate(2026, 4, 10), QDate(2026, 4, 7), "Stipendio", 2500000, "A", {}, {}, {}, {}});
-        // A BANCOMAT card and a credit card on the account, each with a few movements.
+        // A BANCOMAT card and a credit card on the account, each with a few movements in the statements'
+        // period.
         append(data::kInfobanFile, {"BM-4455667788", "IT0012345", {}, {}});
         append(data::kInfocardFile, {"4000123456789012", "IT0012345", {}, {}, {}});
         for (int i = 0; i < 3; ++i) {
             append(data::kT96movFile, {"IT0012345",
-                                       QDate(2026, 5 + i, 12),
-                                       QDate(2026, 5 + i, 13),
+                                       QDate(2026, 10 + i, 12),
+                                       QDate(2026, 10 + i, 13),
                                        "BANCOMAT",
                                        150000.0 * (i + 1),
                                        "D",
@@ -89,7 +90,7 @@ protected:
                                        {},
                                        {}});
             append(data::kCardsFile, {"4000123456789012",
-                                      QDate(2026, 6 + i, 3),
+                                      QDate(2026, 10 + i, 3),
                                       "Ristorante",
                                       85000.0 * (i + 1),
                                       2500.0,
