@@ -97,6 +97,9 @@ protected:
                                       "R-1",
                                       {}});
         }
+        // The holder's cash on hand.
+        append(data::kCassaFile, {1.0, QDate(2026, 11, 2), "Prelievo", "A", 300000.0, {}});
+        append(data::kCassaFile, {1.0, QDate(2026, 12, 5), "Spesa", "D", 120000.0, {}});
         {
             // The account and the cards shown last, so that their statements and charts open on them.
             const auto t = dbase::DbfTable::open(table(data::kTr9figFile));
@@ -105,7 +108,8 @@ protected:
                           {data::kTr9figNumcard, "4000123456789012"}});
             t->flush();
         }
-        // A budget month for the analysis: the one the ledger's period leaves as the working month.
+        // A budget month for the analysis: December of this year and of the next, the working year the
+        // ledger's period leaves.
         for (const char* year : {"2026", "2027"}) {
             append(data::kBudgetFile, {year, "12", "Casa e famiglia", "D", 1500000, 1250000});
             append(data::kBudgetFile, {year, "12", "Stipendio", "A", 2900000, 2900000});
@@ -197,6 +201,7 @@ TEST_F(Layout, EveryWindowFitsAndReadsInBothLayouts) {
                                                                   {"PrtCards", nullptr},
                                                                   {"PrtCassa", "graph1"}};
         for (const auto& [statement, chart] : statements) {
+            messages.clear();
             auto* opened = qobject_cast<QMdiSubWindow*>(
                 apri_collegata(QString::fromUtf8(statement), *finestra_area(kBanca)));
             if (!opened) {
@@ -205,6 +210,8 @@ TEST_F(Layout, EveryWindowFitsAndReadsInBothLayouts) {
                 continue;
             }
             verifica(opened, QString::fromUtf8(statement) + dove);
+            EXPECT_TRUE(messages.shown().empty())
+                << statement << " showed no rows: " << messages.texts().join(" / ").toStdString();
             if (chart) {
                 opened->findChild<QAction*>(QStringLiteral("MGraph"))->trigger();
                 verifica(figlia(chart), QString::fromUtf8(chart) + dove);
