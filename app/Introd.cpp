@@ -9,7 +9,6 @@
 
 #include "app/busy_pointer.h"
 #include "app/families/guida_video.h"
-#include "app/media_device.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
@@ -62,7 +61,7 @@ void Introd::Load() {
     check1_->setChecked(!stato().intro_attiva);
 
     // The introduction takes the one video device from whichever window had it.
-    if (mmvideo().mode() != MediaDevice::kNotOpen) mmvideo().command(QStringLiteral("Close"));
+    chiudi_clip(false);
     const bool playing = suona_clip(QStringLiteral("video1.avi"), pctVideo_);
     puntatore_normale();
     if (playing) {

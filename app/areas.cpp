@@ -33,7 +33,6 @@
 #include "app/families/menu_info.h"
 #include "app/families/menu_musica.h"
 #include "app/families/pannello_immagine.h"
-#include "app/media_device.h"
 #include "app/passo_lungo.h"
 #include "app/pictures.h"
 #include "app/placeholders.h"
@@ -382,7 +381,7 @@ void AreaWindow::closeEvent(QCloseEvent* event) {
     closed_ = true;
     // The closing goes on whatever fails: a step left undone must not keep the window open.
     try {
-        if (layout_.stopsVideo) ferma_dispositivo(mmvideo());
+        if (layout_.stopsVideo) chiudi_clip();
         effetto_sonoro(QStringLiteral("Beep2"));
         if (MainMDI* main = MainMDI::instance()) {
             if (QAction* button = main->toolbarButton(tasto_area(area_))) button->setEnabled(true);

@@ -43,8 +43,9 @@ void DatePanel::setBackColour(const QColor& colour) {
     p.setColor(QPalette::Window, colour);
     setPalette(p);
     // Inside the main window a style sheet draws the backgrounds, whatever the palette says: the
-    // panel's own sheet is what shows its colour.
-    setStyleSheet(QStringLiteral("background-color: %1;").arg(colour.name()));
+    // panel's own sheet is what shows its colour. It names the panel's class, so that the picker the
+    // panel opens (its child) keeps its own colours.
+    setStyleSheet(QStringLiteral("vestaro--DatePanel { background-color: %1; }").arg(colour.name()));
 }
 
 QColor DatePanel::backColour() const { return palette().color(QPalette::Window); }

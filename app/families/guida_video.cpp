@@ -2,10 +2,8 @@
 
 #include <QDir>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QMouseEvent>
 
-#include "app/MainMDI.h"
 #include "app/areas.h"
 #include "app/busy_pointer.h"
 #include "app/media_device.h"
@@ -35,10 +33,11 @@ void placeClipBox(AreaWindow* window) {
     box->raise();
 }
 
-void chiudi_clip(AreaWindow* window) {
-    ferma_dispositivo(mmvideo());
-    if (QWidget* picture = window->areaPicture()) picture->show();
-    puntatore_normale();
+// The area window a clip box belongs to; null for another window's box (the introduction's).
+AreaWindow* finestra_del_riquadro(QWidget* box) {
+    for (QWidget* widget = box; widget; widget = widget->parentWidget())
+        if (auto* area = qobject_cast<AreaWindow*>(widget)) return area;
+    return nullptr;
 }
 
 }  // namespace
@@ -77,20 +76,28 @@ bool suona_clip(const QString& clip, QWidget* display) {
     return device.mode() == MediaDevice::kPlaying;
 }
 
-void mmvideo_Done() {
-    if (MainMDI* main = MainMDI::instance())
-        if (auto* area = qobject_cast<AreaWindow*>(main->mdiArea()->activeSubWindow()))
-            if (QWidget* box = area->clipBox()) box->hide();
+void chiudi_clip(bool ferma) {
     MediaDevice& device = mmvideo();
-    device.command(QStringLiteral("Stop"));
+    if (device.mode() == MediaDevice::kNotOpen) return;
+    // The box the clip plays in, wherever it is: by the time the clip is closed the window that
+    // played it need not be the active one.
+    QWidget* box = device.display();
+    if (ferma) device.command(QStringLiteral("Stop"));
     device.command(QStringLiteral("Close"));
+    if (!box) return;
+    box->hide();
+    if (AreaWindow* area = finestra_del_riquadro(box); area && area->clipBox() == box)
+        if (QWidget* picture = area->areaPicture()) picture->show();
 }
+
+void mmvideo_Done() { chiudi_clip(); }
 
 void guida_video(AreaWindow* window) {
     if (!window) return;
     // A second use closes the clip that is open, whichever window plays it.
     if (mmvideo().mode() != MediaDevice::kNotOpen) {
-        chiudi_clip(window);
+        chiudi_clip();
+        puntatore_normale();
         return;
     }
     window->hideCalculator();
@@ -112,7 +119,9 @@ void guida_video(AreaWindow* window) {
 }
 
 void pctVideo_Click(AreaWindow* window) {
-    if (window && mmvideo().mode() != MediaDevice::kNotOpen) chiudi_clip(window);
+    if (!window || mmvideo().mode() == MediaDevice::kNotOpen) return;
+    chiudi_clip();
+    puntatore_normale();
 }
 
 }  // namespace vestaro

@@ -29,8 +29,14 @@ QString clip_area(int area);
 // the display set, then played, the end-of-clip notice on. True when the device plays afterwards.
 bool suona_clip(const QString& clip, QWidget* display);
 
-// The end-of-clip notice of mmvideo: the clip box of the main window's active child is hidden, then
-// the device is stopped and closed; a child without a clip box is passed over.
+// Closes the clip open on mmvideo, whichever window plays it: the device stopped (unless ferma is
+// false, as the introduction closes it) and closed, the box the clip played in hidden, and the area
+// picture of that box's window shown again. Every way a clip closes goes through here: its end, a
+// click on its box, a second use of a guide, an area window's unload, the introduction.
+void chiudi_clip(bool ferma = true);
+
+// The end-of-clip notice of mmvideo: the clip is closed where it played (not in the main window's
+// active child, which by then may be another window).
 void mmvideo_Done();
 
 // The area window's guide item "Guida Multimediale" and its toolbar's "guida" button: closes any

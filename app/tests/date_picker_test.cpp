@@ -6,12 +6,14 @@
 #include <QCalendarWidget>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/Form1.h"
 #include "app/shared_state.h"
 #include "tests/support/application.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
+#include "tests/support/seen_colours.h"
 
 namespace vestaro {
 namespace {
@@ -131,6 +133,37 @@ TEST_F(DatePicker, PairRefusesAFromDateAfterTheToDate) {
     press(from, Qt::RightButton);
     EXPECT_EQ(from.backColour(), DatePanel::kRefusedColour);
     EXPECT_EQ(rebuilt, 1);
+}
+
+// A pair's panel coloured the picker it opened (a press gives it its light yellow first): the heading
+// showed white on light yellow.
+TEST_F(DatePicker, TheHeadingReadsOverItsBackgroundWhateverThePanelsColour) {
+    // The panels stand in a window with a style sheet of its own, as the main window's children do.
+    QWidget frame;
+    frame.setObjectName("central");
+    frame.setStyleSheet("QWidget#central { background-color: #000080; }");
+    frame.resize(300, 100);
+    DatePanel single(&frame), paired(&frame);
+    paired.setPaired(true);
+    frame.show();
+    for (DatePanel* panel : {&single, &paired}) {
+        panel->setDate(QDate(2026, 12, 27));
+        QList<double> contrasts;
+        whenPickerOpens([&](Form1& picker) {
+            QCoreApplication::processEvents();
+            for (const char* heading : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"}) {
+                auto* button = picker.Calendar1->findChild<QToolButton*>(heading);
+                ASSERT_NE(button, nullptr) << heading;
+                contrasts.append(test::seenColours(picker, *button).contrast);
+            }
+            picker.reject();
+        });
+        press(*panel, Qt::RightButton);
+        ASSERT_EQ(contrasts.size(), 2);
+        // White on the heading's blue is about 3.7: readable for its bold, large text.
+        for (double contrast : contrasts)
+            EXPECT_GT(contrast, 3.0) << panel->backColour().name().toStdString();
+    }
 }
 
 }  // namespace

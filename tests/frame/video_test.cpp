@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <functional>
 
 #include "app/Introd.h"
+#include "app/families/calcolatrice.h"
+#include "app/families/chiudi_finestre.h"
 #include "app/families/guida_video.h"
 #include "tests/support/frame_areas.h"
 #include "tests/support/frame_suites.h"
@@ -88,6 +91,61 @@ TEST_F(Video, GuideItemOfTheMainWindowShowsTheIntroductionWhichTakesTheDevice) {
     EXPECT_EQ(video.opened.last(), "/media/video/video1.avi");
     // Closing the introduction leaves its clip playing.
     EXPECT_EQ(video.mode(), MediaDevice::kPlaying);
+}
+
+// The end of a clip hid the clip box of whichever window was active by then: the window that played
+// it kept a box over its picture, and its calculator would not open again. Every way a clip closes
+// gives the window that played it its picture back.
+TEST_F(Video, TheWindowThatPlayedAClipGetsItsPictureBackWhicheverWayTheClipCloses) {
+    const struct {
+        const char* way;
+        std::function<void()> close;
+    } cases[] = {
+        {"its end, the ledger active", [this] { video.finish(); }},
+        {"its end, another window active",
+         [this] {
+             apri_budget();
+             video.finish();
+         }},
+        {"a click on its box", [] { emit static_cast<ClipBox*>(clipBox(kBilancio))->clicked(); }},
+        {"another window's guide",
+         [this] {
+             apri_budget();
+             guide(kBudget);
+         }},
+        {"another window's unload",
+         [] {
+             apri_budget();
+             finestra_area(kBudget)->close();
+         }},
+        {"the introduction",
+         [this] {
+             QTimer::singleShot(0, window.get(), [] {
+                 if (auto* intro = qobject_cast<Introd*>(QApplication::activeModalWidget())) intro->close();
+             });
+             window->menuItem("MHelpVid")->trigger();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        apri_bilancio();
+        AreaWindow* home = finestra_area(kBilancio);
+        // The keypad had taken the picture's place before the clip started.
+        home->calcola_Click();
+        ASSERT_TRUE(home->areaPicture()->isHidden());
+        guide(kBilancio);
+        ASSERT_FALSE(clipBox(kBilancio)->isHidden());
+        c.close();
+        EXPECT_TRUE(clipBox(kBilancio)->isHidden());
+        EXPECT_FALSE(home->areaPicture()->isHidden());
+        // With the box gone the calculator opens again.
+        home->calcola_Click();
+        EXPECT_FALSE(home->tastiera()->isHidden());
+        home->calcola_Click();
+        chiudi_tutte_le_finestre();
+        ferma_dispositivo(video);
+        video.opened.clear();
+    }
 }
 
 }  // namespace
