@@ -30,39 +30,31 @@ impaginazione_report::~impaginazione_report() {
 
 void impaginazione_report::conta(int righe) { riga_ += righe; }
 
-void impaginazione_report::aggiungi(const QString& linea) {
+QStringView impaginazione_report::testo_pagina() const { return visore_.testo_in_corso(); }
+
+void impaginazione_report::aggiungi(QStringView linea) {
     ++riga_;
-    testo_pagina_ += linea;
-    testo_pagina_ += kCrLf;
+    visore_.aggiungi_testo(linea);
+    visore_.aggiungi_testo(kCrLf);
 }
 
-bool impaginazione_report::aggiungi_con_test(QString& linea, int righe) {
+bool impaginazione_report::aggiungi_con_test(QStringView linea, int righe) {
     riga_ += righe;
     bool piena = false;
     pagina_piena(riga_, 1, 1, righe_pagina_, piena);
     if (!piena) {
-        testo_pagina_ += linea;
-        testo_pagina_ += kCrLf;
+        visore_.aggiungi_testo(linea);
+        visore_.aggiungi_testo(kCrLf);
         return false;
     }
-    visore_.show_page(riga_, testo_pagina_, linea);
+    visore_.chiudi_pagina_in_corso(riga_, linea);
     return true;
 }
 
-bool impaginazione_report::aggiungi_con_test(const QString& linea, int righe) {
-    QString copia = linea;
-    return aggiungi_con_test(copia, righe);
-}
+void impaginazione_report::chiudi_pagina(QStringView linea) { visore_.chiudi_pagina_in_corso(riga_, linea); }
 
-void impaginazione_report::chiudi_pagina(const QString& linea) {
-    QString resto = linea;
-    visore_.show_page(riga_, testo_pagina_, resto);
-}
-
-void impaginazione_report::fine(const QString& ultima) {
-    testo_pagina_ += ultima;
-    visore_.fine_pagine(testo_pagina_);
-    testo_pagina_.clear();
+void impaginazione_report::fine(QStringView ultima) {
+    visore_.fine_pagine_in_corso(ultima);
     riga_ = 0;
     finito_ = true;
     puntatore_normale();

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace vestaro {
 
 class visore_pagine;
 
 // The screen side of a report build: the builder counts the lines of the page being filled and
-// joins them with CR LF; a page-full test that finds the page full closes it into the viewer's
-// current page box (show_page) with the line just built. A page holds righe_pagina - 1 counted lines,
-// the closing one included, since the counter grows before the test.
+// writes them, joined by CR LF, into the viewer's own text, one page after the other; a page-full
+// test that finds the page full closes it into the viewer's current page box with the line just built. A page
+// holds righe_pagina - 1 counted lines, the closing one included, since the counter grows before the test.
 //
 //     impaginazione_report pagine(visore, 140);
 //     pagine.aggiungi("PARTITE SALDATE ");          // counted, no test
@@ -32,29 +33,27 @@ public:
     // Lines counted on the page being filled.
     int riga() const { return riga_; }
     // The text of the page being filled.
-    const QString& testo_pagina() const { return testo_pagina_; }
+    QStringView testo_pagina() const;
 
     // Counts lines that add no text (an entry taken up).
     void conta(int righe = 1);
     // Adds a line followed by CR LF and counts it, without the page-full test.
-    void aggiungi(const QString& linea);
+    void aggiungi(QStringView linea);
     // Counts the line (righe of it), then the page-full test (pagina_piena with 1 and 1): a full page
-    // ends with the line through show_page, linea takes what show_page hands back and true is
-    // returned; otherwise the line and CR LF are added.
-    bool aggiungi_con_test(QString& linea, int righe = 1);
-    bool aggiungi_con_test(const QString& linea, int righe = 1);
+    // ends with the line, as show_page ends it, and true is returned; otherwise the line and CR LF are
+    // added.
+    bool aggiungi_con_test(QStringView linea, int righe = 1);
     // Closes the page without a test: the page text followed by linea (no CR LF) into the current box,
     // the counter back to 0 and the next box loaded hidden.
-    void chiudi_pagina(const QString& linea = {});
+    void chiudi_pagina(QStringView linea = {});
     // The end of the report: the page text followed by the last line (no CR LF) into the current box;
     // num_pagine, pagina_idx = 0, pagina_cur = 1, the page caption; the default pointer.
-    void fine(const QString& ultima = {});
+    void fine(QStringView ultima = {});
 
 private:
     visore_pagine& visore_;
     int righe_pagina_ = 0;
     int riga_ = 0;
-    QString testo_pagina_;
     bool finito_ = false;
 };
 

@@ -74,6 +74,13 @@ RigaReport& RigaReport::scrivi(int colonna, const QString& testo) {
     return *this;
 }
 
+RigaReport& RigaReport::scrivi(int colonna, QLatin1String testo) {
+    const char* in = testo.data();
+    scrivi_campo(colonna, int(std::min<qsizetype>(testo.size(), riga_.size())),
+                 [in](qsizetype i) { return QChar(QLatin1Char(in[i])); });
+    return *this;
+}
+
 RigaReport& RigaReport::a_sinistra(int da, int a, const QString& testo) {
     const QChar* in = testo.constData();
     const qsizetype n = testo.size();

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
             rs.reset();
             calcolo.chiudi();
             scrivi_numeri(db, db, calcolo.numeri_credito(), calcolo.numeri_debito());
-            QVector<LineaScalare> righe = calcolo.righe();
+            RigheScalare righe = calcolo.prendi_righe();
             righe += blocchi_interessi(leggi_numeri(db, data::kCreTable), leggi_numeri(db, data::kDebTable),
                                        calcolo.ritenuta(), kTo);
             computed.push_back(timer.nsecsElapsed() / 1e6);

@@ -88,7 +88,8 @@ public:
             passo.voce = std::move(*voce);
             const QString& nome = per_capitoli_ ? passo.voce.capitolo : passo.voce.voce;
             // Names compare ignoring case, as the query sorts them: "Casa" and "casa" are one group.
-            if (!nome.isEmpty() && nome.compare(ultimo_, Qt::CaseInsensitive) != 0) {
+            // The same name, as most entries have, needs no folding.
+            if (!nome.isEmpty() && nome != ultimo_ && nome.compare(ultimo_, Qt::CaseInsensitive) != 0) {
                 passo.nuovo_gruppo = true;
                 passo.chiude = aperto_;
                 passo.chiuso = gruppo_;
@@ -153,9 +154,15 @@ QString riga_gruppo_bilancino(bool per_capitoli, const QString& nome) {
         1, (per_capitoli ? QStringLiteral("CAPITOLO : ") : QStringLiteral("VOCE : ")) + nome);
 }
 
-QString riga_registrazione_bilancino(const RegistrazioneReport& r, bool per_capitoli) {
-    RigaReport riga;
-    riga.scrivi(1, data_report(r.datareg, true));
+namespace {
+
+// An entry's line written over the blanks of riga.
+void scrivi_registrazione_bilancino(RigaReport& riga, const RegistrazioneReport& r, bool per_capitoli) {
+    char data[10];
+    if (const int n = data_report(r.datareg, true, data); n >= 0)
+        riga.scrivi(1, QLatin1String(data, n));
+    else
+        riga.scrivi(1, data_report(r.datareg, true));
     riga.a_sinistra(12, 36, per_capitoli ? r.voce : r.capitolo);
     if (r.importo) riga.importo(kImportoDa, kImportoA, *r.importo);
     if (r.pendente()) {
@@ -163,6 +170,13 @@ QString riga_registrazione_bilancino(const RegistrazioneReport& r, bool per_capi
         if (r.residuo) riga.importo(53, 65, *r.residuo);
     }
     riga.scrivi(kColonnaLettera, r.daravere.left(1));
+}
+
+}  // namespace
+
+QString riga_registrazione_bilancino(const RegistrazioneReport& r, bool per_capitoli) {
+    RigaReport riga;
+    scrivi_registrazione_bilancino(riga, r, per_capitoli);
     return riga;
 }
 
@@ -207,6 +221,7 @@ bool scheda_bilancino(visore_pagine& visore, SorgenteRegistrazioni& registrazion
         return true;
     }
     PercorsoBilancino percorso(registrazioni, per_capitoli, prosegui);
+    RigaReport riga;  // every entry's line written over the one before
     while (const auto passo = percorso.prossimo()) {
         // Each entry counts once when taken up and once for its line.
         p.conta();
@@ -215,7 +230,9 @@ bool scheda_bilancino(visore_pagine& visore, SorgenteRegistrazioni& registrazion
             p.aggiungi_con_test(
                 riga_gruppo_bilancino(per_capitoli, per_capitoli ? passo->voce.capitolo : passo->voce.voce));
         }
-        p.aggiungi_con_test(riga_registrazione_bilancino(passo->voce, per_capitoli));
+        riga.svuota();
+        scrivi_registrazione_bilancino(riga, passo->voce, per_capitoli);
+        p.aggiungi_con_test(riga.testo());
     }
     if (percorso.fermato()) return false;
     parziali_schermo(p, percorso.gruppo());

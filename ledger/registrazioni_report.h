@@ -79,6 +79,9 @@ Prosegui lascia_eventi(std::function<bool()> continua, QWidget* finestra = nullp
 // A date as "dd/mm/yyyy", or "dd/mm/yy" (the short date), as Format writes it; empty for a null
 // date. Built straight: a report writes one per entry.
 QString data_report(const QDate& data, bool anno_intero);
+// The same written into testo: its length, 0 for a null date; -1 for a year that only the general
+// format writes (nothing written then).
+int data_report(const QDate& data, bool anno_intero, char (&testo)[10]);
 
 // The holder criterion of the reports: every holder but the reserved 9999 (all holders), or the one
 // holder, its code written as Str writes it.

@@ -160,7 +160,7 @@ void prtmov2::dataint_scelta() {
     periodo_cambiato();
 }
 
-std::optional<QVector<LineaScalare>> prtmov2::calcola(bool a_video) {
+std::optional<RigheScalare> prtmov2::calcola(bool a_video) {
     TableHandles& t = tabelle();
     const QString numero = conto->currentText();
     const QString titolo = QStringLiteral(" Attenzione : C/C n° ") + numero;
@@ -178,7 +178,7 @@ std::optional<QVector<LineaScalare>> prtmov2::calcola(bool a_video) {
         msgBox(
             QStringList{QStringLiteral("Il conteggio degli interessi non è stato completato:"), e.message()},
             msg::Critical, titolo);
-        return std::optional<QVector<LineaScalare>>();
+        return std::optional<RigheScalare>();
     };
     std::unique_ptr<Dynaset> rs;
     try {
@@ -206,8 +206,8 @@ std::optional<QVector<LineaScalare>> prtmov2::calcola(bool a_video) {
     }
     rs.reset();
     calcolo.chiudi();
-    if (calcolo.movimenti() == 0) return QVector<LineaScalare>();
-    QVector<LineaScalare> righe = calcolo.righe();
+    if (calcolo.movimenti() == 0) return RigheScalare();
+    RigheScalare righe = calcolo.prendi_righe();
     try {
         scrivi_numeri(t.db_cre, t.db_deb, calcolo.numeri_credito(), calcolo.numeri_debito());
         righe += blocchi_interessi(leggi_numeri(t.db_cre, data::kCreTable),
@@ -229,7 +229,7 @@ void prtmov2::scheda() {
     do {
         rifare_ = false;
         puntatore_attesa();
-        const std::optional<QVector<LineaScalare>> righe = calcola(true);
+        const std::optional<RigheScalare> righe = calcola(true);
         if (interrompi_) break;
         if (!righe) continue;
         if (righe->isEmpty()) {
@@ -255,7 +255,7 @@ void prtmov2::schedaprt() {
         const Lavoro lavoro = inizia_lavoro();
         if (!lavoro) return;
         puntatore_attesa();
-        const std::optional<QVector<LineaScalare>> righe = calcola(false);
+        const std::optional<RigheScalare> righe = calcola(false);
         puntatore_normale();
         if (!righe) return;
         stampa_report(QStringLiteral("Rendiconto Interessi"), [&] { stampa_scalare(intestazione_, *righe); });

@@ -59,7 +59,7 @@ private:
     void createMenus();
     // The statement's lines; none when the account has no movement up to the to-date; nullopt when
     // the build stopped or the scratch tables could not be written (its message said so).
-    std::optional<QVector<LineaScalare>> calcola(bool a_video);
+    std::optional<RigheScalare> calcola(bool a_video);
 
     IntestazioneConto intestazione_;
     bool rifare_ = false;      // a rebuild was asked for while one ran

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "app/impaginazione_report.h"
 #include "app/righe_report.h"
@@ -44,12 +45,14 @@ char* cifre_indietro(__int128 valore, char* fine) {
     const bool negativo = valore < 0;
     unsigned __int128 resto = negativo ? -static_cast<unsigned __int128>(valore) : valore;
     int cifre = 0;
-    while (resto > 0) {
+    const auto cifra = [&](int c) {
         if (cifre > 0 && cifre % 3 == 0) *--fine = '.';
-        *--fine = char('0' + int(resto % 10));
-        resto /= 10;
+        *--fine = char('0' + c);
         ++cifre;
-    }
+    };
+    // Past 64 bits the long way; the rest, every figure of an account, in 64 bits.
+    for (; resto > std::numeric_limits<quint64>::max(); resto /= 10) cifra(int(resto % 10));
+    for (auto corto = quint64(resto); corto > 0; corto /= 10) cifra(int(corto % 10));
     if (negativo) *--fine = '-';
     return fine;
 }
@@ -116,12 +119,13 @@ public:
         }
         n_ += 4;
     }
-    // The line of kLarghezzaRiga characters, the tail written from column 72 on.
-    QString testo(const QString& coda) const {
-        QString out = QString::fromLatin1(testo_, kLarghezzaRiga);
+    // The line of kLarghezzaRiga characters, the tail written from column 72 on, added to righe.
+    void aggiungi_a(RigheScalare& righe, const QString& coda) const {
+        char16_t riga[kLarghezzaRiga];
+        for (int i = 0; i < kLarghezzaRiga; ++i) riga[i] = uchar(testo_[i]);
         const qsizetype lunga = std::min<qsizetype>(coda.size(), kLarghezzaRiga - 71);
-        if (lunga > 0) out.replace(71, lunga, coda.left(lunga));
-        return out;
+        for (qsizetype i = 0; i < lunga; ++i) riga[71 + i] = coda[i].unicode();
+        righe.append(RigaScalare::Movimento, QStringView(riga, kLarghezzaRiga));
     }
 
 private:
@@ -130,6 +134,35 @@ private:
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// RigheScalare
+
+RigheScalare::RigheScalare(const QVector<LineaScalare>& righe) { *this += righe; }
+
+QVector<LineaScalare> RigheScalare::linee() const {
+    QVector<LineaScalare> out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i) out.append((*this)[i]);
+    return out;
+}
+
+void RigheScalare::reserve(qsizetype righe) {
+    tipi_.reserve(size_t(righe));
+    inizi_.reserve(size_t(righe) + 1);
+    testo_->reserve(righe * kLarghezzaRiga);
+}
+
+void RigheScalare::append(RigaScalare tipo, QStringView testo) {
+    testo_->append(testo);
+    tipi_.push_back(tipo);
+    inizi_.push_back(testo_->size());
+}
+
+RigheScalare& RigheScalare::operator+=(const QVector<LineaScalare>& righe) {
+    for (const LineaScalare& r : righe) append(r.tipo, r.testo);
+    return *this;
+}
 
 Tasso4 tasso_esatto(const QVariant& valore) {
     if (!valore.isValid() || valore.isNull()) return 0;
@@ -199,10 +232,10 @@ void CalcoloScalare::chiudi() {
     chiudi_riga(*aperta_, aperta_->data.daysTo(dataint_), aperta_riporto_ ? kRiporto : QString());
     const QDate ultima = aperta_->data;
     aperta_.reset();
-    righe_.append({RigaScalare::FineMovimenti, blanks(kLarghezzaRiga)});
-    righe_.append({RigaScalare::Saldo, riga80(data_breve(ultima) + QLatin1Char(' ') + cifra(saldo_, 13) +
-                                              (saldo_ > 0 ? QStringLiteral("  SALDO A CREDITO")
-                                                          : QStringLiteral("  SALDO A DEBITO")))});
+    righe_.append(RigaScalare::FineMovimenti, blanks(kLarghezzaRiga));
+    righe_.append(RigaScalare::Saldo, riga80(data_breve(ultima) + QLatin1Char(' ') + cifra(saldo_, 13) +
+                                             (saldo_ > 0 ? QStringLiteral("  SALDO A CREDITO")
+                                                         : QStringLiteral("  SALDO A DEBITO"))));
 }
 
 void CalcoloScalare::chiudi_riga(const Aperta& riga, qint64 giorni, const QString& coda) {
@@ -231,7 +264,7 @@ void CalcoloScalare::chiudi_riga(const Aperta& riga, qint64 giorni, const QStrin
         linea.spazi(1);
         linea.cifra(interesse, 11);
     }
-    righe_.append({RigaScalare::Movimento, linea.testo(coda)});
+    linea.aggiungi_a(righe_, coda);
     ++movimenti_;
 }
 
@@ -347,47 +380,47 @@ QVector<NumeriTasso> leggi_numeri(const data::Db& db, const char* tabella) {
 // ---------------------------------------------------------------------------------------------
 // Screen and print
 
-void pagine_scalare(visore_pagine& visore, const QVector<LineaScalare>& righe) {
+void pagine_scalare(visore_pagine& visore, const RigheScalare& righe) {
     impaginazione_report p(visore, 200);
     const QString vuota = blanks(kLarghezzaRiga);
-    for (int i = 0; i < righe.size(); ++i) {
-        const LineaScalare& r = righe[i];
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        const QStringView testo = righe.testo(i);
         if (i == righe.size() - 1) {
-            p.fine(r.testo);
+            p.fine(testo);
             return;
         }
-        switch (r.tipo) {
+        switch (righe.tipo(i)) {
             case RigaScalare::Movimento:
             case RigaScalare::TitoloCredito:
             case RigaScalare::TitoloDebito:
             case RigaScalare::NettoCredito:
             case RigaScalare::TassoNullo:
-                p.aggiungi_con_test(r.testo);
+                p.aggiungi_con_test(testo);
                 break;
             case RigaScalare::Saldo:
             case RigaScalare::TotaleNetto:
                 // The blank line after it; a page it has just filled starts without one.
-                if (!p.aggiungi_con_test(r.testo)) p.aggiungi(vuota);
+                if (!p.aggiungi_con_test(testo)) p.aggiungi(vuota);
                 break;
             case RigaScalare::TassoCredito:
                 p.conta();
-                p.aggiungi(r.testo);
+                p.aggiungi(testo);
                 break;
             case RigaScalare::TassoDebito:
                 p.conta();
-                p.aggiungi_con_test(r.testo);
+                p.aggiungi_con_test(testo);
                 break;
             case RigaScalare::FineMovimenti:
             case RigaScalare::TotaleLordo:
             case RigaScalare::TotaleDebito:
-                p.aggiungi(r.testo);
+                p.aggiungi(testo);
                 break;
         }
     }
     p.fine();
 }
 
-void stampa_scalare(const IntestazioneConto& h, const QVector<LineaScalare>& righe) {
+void stampa_scalare(const IntestazioneConto& h, const RigheScalare& righe) {
     stampa_titoli_conto(QStringLiteral("CALCOLO SCALARE del CONTO CORRENTE N° "), h);
     QString intestazione;
     const auto corpo = [&intestazione](const QString& testo, bool ultima = false) {
@@ -401,8 +434,8 @@ void stampa_scalare(const IntestazioneConto& h, const QVector<LineaScalare>& rig
     stampa_riga(colonne, kCourier, 12, true, intestazione, false);
     intestazione = colonne;
     stampa_riga(QString(), kCourier, 12, true, intestazione, false);
-    for (int i = 0; i < righe.size(); ++i) {
-        const LineaScalare& r = righe[i];
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        const LineaScalare r = righe[i];
         const bool ultima = i == righe.size() - 1;
         switch (r.tipo) {
             case RigaScalare::TassoNullo:

@@ -11,12 +11,17 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QVector>
 #include <map>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "data/ledger_records.h"
+#include "platform/runtime/text_buffer.h"
 
 namespace vestaro {
 
@@ -81,6 +86,35 @@ struct LineaScalare {
     QString testo;  // 80 characters
 };
 
+// The lines of a statement in their order: the kind of each, their texts one after the other in one
+// text. A statement of 100,000 movements holds no text of its own per line.
+class RigheScalare {
+public:
+    RigheScalare() = default;
+    // The lines of a list, in its order.
+    RigheScalare(const QVector<LineaScalare>& righe);  // NOLINT: a list of lines stands for them
+
+    qsizetype size() const { return qsizetype(tipi_.size()); }
+    bool isEmpty() const { return tipi_.empty(); }
+    RigaScalare tipo(qsizetype i) const { return tipi_[size_t(i)]; }
+    QStringView testo(qsizetype i) const {
+        return testo_->view(inizi_[size_t(i)], inizi_[size_t(i) + 1] - inizi_[size_t(i)]);
+    }
+    // A line with a text of its own.
+    LineaScalare operator[](qsizetype i) const { return {tipo(i), testo(i).toString()}; }
+    QVector<LineaScalare> linee() const;
+
+    // Room for that many lines of 80 characters, taken at once.
+    void reserve(qsizetype righe);
+    void append(RigaScalare tipo, QStringView testo);
+    RigheScalare& operator+=(const QVector<LineaScalare>& righe);
+
+private:
+    std::vector<RigaScalare> tipi_;
+    std::vector<qsizetype> inizi_{0};  // where each line starts in the text, and where the last ends
+    std::unique_ptr<TextBuffer> testo_ = std::make_unique<TextBuffer>();
+};
+
 // The text of the opening line, behind its figures: the movements before the from-date, summed.
 inline const QString kRiporto = QStringLiteral("RIPORTO");
 
@@ -94,14 +128,17 @@ public:
     CalcoloScalare(const QDate& dadata, const QDate& dataint, QVector<CondizioneTasso> credito,
                    QVector<CondizioneTasso> debito);
 
-    // Room for the lines of that many movements and the closing ones, taken at once.
-    void riserva(int movimenti) { righe_.reserve(qsizetype(movimenti) + 3); }
+    // Room for the lines of that many movements and the closing ones, the interest blocks included,
+    // taken at once.
+    void riserva(int movimenti) { righe_.reserve(qsizetype(movimenti) + 64); }
     void aggiungi(const MovimentoScalare& movimento);
     // The last line, to the interest date, then the blank line and the balance line. Nothing when no
     // line was opened.
     void chiudi();
 
-    const QVector<LineaScalare>& righe() const { return righe_; }
+    const RigheScalare& righe() const { return righe_; }
+    // The lines handed over, without a copy; none left.
+    RigheScalare prendi_righe() { return std::exchange(righe_, RigheScalare()); }
     // Lines of movements (the opening line included).
     int movimenti() const { return movimenti_; }
     // The numbers summed by rate, creditor (cre) and debtor (deb), in rate order.
@@ -130,7 +167,7 @@ private:
     bool aperta_riporto_ = false;     // ... and it is the opening line
     Tasso4 riten_ = 0;
     int movimenti_ = 0;
-    QVector<LineaScalare> righe_;
+    RigheScalare righe_;
     // Numbers by rate, in thousandths: products of a balance and its days may pass 64 bits.
     std::map<Tasso4, __int128> cre_;
     std::map<Tasso4, __int128> deb_;
@@ -154,10 +191,10 @@ QVariantList parametri_scalare(const QString& conto, const QDate& adata);
 
 // The statement on screen, 200 twips a line: each kind of line counted and tested as the pages of
 // the interest statement count them; the last line ends the last page.
-void pagine_scalare(visore_pagine& visore, const QVector<LineaScalare>& righe);
+void pagine_scalare(visore_pagine& visore, const RigheScalare& righe);
 // One printed copy after its print date: the title block, the column heading (repeated on each new
 // page) and the lines in their fonts; without lines, the line saying there is no movement.
-void stampa_scalare(const IntestazioneConto& intestazione, const QVector<LineaScalare>& righe);
+void stampa_scalare(const IntestazioneConto& intestazione, const RigheScalare& righe);
 
 // The message of an account without movements in the period.
 inline const QString kNessunMovimentoScalare =

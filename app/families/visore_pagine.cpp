@@ -287,7 +287,7 @@ QPlainTextEdit* visore_pagine::box_pagina(int indice) const {
     const size_t i = size_t(indice);
     if (QPlainTextEdit* box = editor1_[i]) {
         if (da_scrivere_[i]) {
-            box->setPlainText(QString(testi_[i]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            box->setPlainText(testo_box(i));
             da_scrivere_[i] = false;
         }
         return box;
@@ -315,7 +315,7 @@ QPlainTextEdit* visore_pagine::box_pagina(int indice) const {
     box->viewport()->installEventFilter(self);
     box->viewport()->setProperty(kIndice, indice);
     box->hide();
-    box->setPlainText(QString(testi_[i]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box->setPlainText(testo_box(i));
     editor1_[i] = box;
     da_scrivere_[i] = false;
     SSPanel1_->raise();
@@ -323,22 +323,44 @@ QPlainTextEdit* visore_pagine::box_pagina(int indice) const {
     return box;
 }
 
+QString visore_pagine::testo_pagina(size_t indice) const {
+    const Pagina& pagina = testi_[indice];
+    return pagina.lunga < 0 ? pagina.propria : testo_.view(pagina.da, pagina.lunga).toString();
+}
+
+QString visore_pagine::testo_box(size_t indice) const {
+    const Pagina& pagina = testi_[indice];
+    if (pagina.lunga < 0)
+        return QString(pagina.propria).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Copied once, each CR LF as LF.
+    const QStringView testo = testo_.view(pagina.da, pagina.lunga);
+    QString out(testo.size(), Qt::Uninitialized);
+    QChar* scritto = out.data();
+    for (qsizetype i = 0; i < testo.size(); ++i)
+        if (testo[i] != u'\r' || i + 1 == testo.size() || testo[i + 1] != u'\n') *scritto++ = testo[i];
+    out.truncate(scritto - out.constData());
+    return out;
+}
+
 QString visore_pagine::testo(int indice) const {
     if (indice < 0 || indice >= pagine_caricate()) return {};
     // What the box shows, typing included, once it has been filled.
     const QPlainTextEdit* box = editor1_[size_t(indice)];
-    if (!box || da_scrivere_[size_t(indice)]) return testi_[size_t(indice)];
+    if (!box || da_scrivere_[size_t(indice)]) return testo_pagina(size_t(indice));
     return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 void visore_pagine::scrivi_pagina(int indice, QString testo) {
+    imposta_pagina(indice, Pagina{std::move(testo)});
+}
+
+void visore_pagine::imposta_pagina(int indice, Pagina pagina) {
     if (indice < 0) return;
     carica_pagina(indice);
-    testi_[size_t(indice)] = std::move(testo);
-    const QString& testo_pagina = testi_[size_t(indice)];
+    testi_[size_t(indice)] = std::move(pagina);
     if (QPlainTextEdit* box = editor1_[size_t(indice)]) {
         if (box->isVisibleTo(this)) {
-            box->setPlainText(QString(testo_pagina).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            box->setPlainText(testo_box(size_t(indice)));
             da_scrivere_[size_t(indice)] = false;
         } else {
             da_scrivere_[size_t(indice)] = true;
@@ -354,6 +376,10 @@ void visore_pagine::show_page(int& riga, QString& testo_pagina, QString& linea) 
     scrivi_pagina(pagina_idx, std::move(testo_pagina));
     testo_pagina = QString();
     testo_pagina.reserve(room + room / 8);
+    pagina_successiva(riga);
+}
+
+void visore_pagine::pagina_successiva(int& riga) {
     if (QPlainTextEdit* box = editor1_[size_t(pagina_idx)]) box->raise();
     riga = 0;
     ++pagina_idx;
@@ -362,7 +388,20 @@ void visore_pagine::show_page(int& riga, QString& testo_pagina, QString& linea) 
     if (QPlainTextEdit* box = editor1_[size_t(pagina_idx)]) box->hide();
 }
 
+void visore_pagine::chiudi_pagina_in_corso(int& riga, QStringView linea) {
+    testo_.append(linea);
+    const qsizetype fine = testo_.size();
+    imposta_pagina(pagina_idx, Pagina{QString(), inizio_in_corso_, fine - inizio_in_corso_});
+    inizio_in_corso_ = fine;
+    pagina_successiva(riga);
+}
+
 void visore_pagine::inizio_pagine() {
+    // The text is written again from its start: no page may read what the build overwrites.
+    for (Pagina& pagina : testi_)
+        if (pagina.lunga >= 0) pagina = Pagina{};
+    testo_.clear();
+    inizio_in_corso_ = 0;
     pagina_idx = 0;
     for (size_t i = 1; i < editor1_.size(); ++i)
         if (editor1_[i]) editor1_[i]->hide();
@@ -371,8 +410,17 @@ void visore_pagine::inizio_pagine() {
     prima->raise();
 }
 
-void visore_pagine::fine_pagine(const QString& testo_ultima) {
-    scrivi_pagina(pagina_idx, testo_ultima);
+void visore_pagine::fine_pagine(const QString& testo_ultima) { termina_pagine(Pagina{testo_ultima}); }
+
+void visore_pagine::fine_pagine_in_corso(QStringView ultima) {
+    testo_.append(ultima);
+    const qsizetype fine = testo_.size();
+    termina_pagine(Pagina{QString(), inizio_in_corso_, fine - inizio_in_corso_});
+    inizio_in_corso_ = fine;
+}
+
+void visore_pagine::termina_pagine(Pagina ultima) {
+    imposta_pagina(pagina_idx, std::move(ultima));
     if (QPlainTextEdit* box = editor1_[size_t(pagina_idx)]) box->raise();
     num_pagine = pagina_idx + 1;
     pagina_idx = 0;

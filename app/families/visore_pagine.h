@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/families/pannello_periodo.h"
+#include "platform/runtime/text_buffer.h"
 
 class QAbstractButton;
 class QAction;
@@ -125,11 +126,21 @@ public:
     // the line and comes to the front, riga goes back to 0, and the next box is loaded (or reused)
     // hidden. testo_pagina is left empty, ready for the next page.
     void show_page(int& riga, QString& testo_pagina, QString& linea);
-    // The start of a build: the first box current, shown and in front, the others hidden.
+    // The start of a build: the first box current, shown and in front, the others hidden. The pages
+    // an earlier build wrote into the viewer's text lose their text (their boxes keep what they show).
     void inizio_pagine();
     // The end of a build: the last page's text into the current box; num_pagine, pagina_idx = 0,
     // pagina_cur = 1 and the caption; the first page on view.
     void fine_pagine(const QString& testo_ultima);
+
+    // A build that writes its pages into the viewer's own text, one after the other, without a text
+    // of their own: the lines of the page being filled are added to its end; closing the page makes
+    // what was added since the last page the current box's text, as show_page does; ending the build
+    // makes it the last page's, as fine_pagine does.
+    void aggiungi_testo(QStringView testo) { testo_.append(testo); }
+    QStringView testo_in_corso() const { return testo_.view(inizio_in_corso_, testo_.size()); }
+    void chiudi_pagina_in_corso(int& riga, QStringView linea);
+    void fine_pagine_in_corso(QStringView ultima);
     // "Pagina " & Str(pagina_cur) & "/" & Str(num_pagine) into Prt_page.
     void scrivi_caption();
 
@@ -184,7 +195,23 @@ private:
     QLabel* Prt_test2_;
     QLabel* Prt_test3_;
     QLabel* Prt_page_;
-    std::vector<QString> testi_;                    // the text of every page loaded, lines joined by CR LF
+    // The text of a page loaded, lines joined by CR LF: its own, or a stretch of testo_.
+    struct Pagina {
+        QString propria;
+        qsizetype da = 0;
+        qsizetype lunga = -1;  // >= 0: the stretch of testo_ from da
+    };
+    QString testo_pagina(size_t indice) const;
+    // The page's text with LF between lines, as its box holds it.
+    QString testo_box(size_t indice) const;
+    void imposta_pagina(int indice, Pagina pagina);
+    // After a page closed: its box in front, riga back to 0, the next box loaded (or reused) hidden.
+    void pagina_successiva(int& riga);
+    void termina_pagine(Pagina ultima);
+
+    std::vector<Pagina> testi_;                     // every page loaded
+    TextBuffer testo_;                              // the pages of the last build written in place
+    qsizetype inizio_in_corso_ = 0;                 // where the page being filled starts in testo_
     mutable std::vector<QPlainTextEdit*> editor1_;  // by page, null until made
     mutable std::vector<bool> da_scrivere_;         // a box whose page text changed since it was filled
     QFrame* SSPanel1_;

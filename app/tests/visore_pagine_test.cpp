@@ -167,6 +167,29 @@ TEST_F(Visore, OnePageReportDoesNotBrowse) {
     EXPECT_EQ(visore().testo(0), "riga 1\r\nriga 2\r\nriga 3");
 }
 
+TEST_F(Visore, RebuildShowsItsOwnLinesInEveryPageAndBox) {
+    // The second build writes over the text of the first: pages and boxes, shown or not, hold its
+    // lines only.
+    visore().setAltezzaPagina(4080);
+    costruisci(visore(), 100);
+    visore().avanti();
+    {
+        impaginazione_report pagine(visore(), 140);
+        for (int i = 1; i < 70; ++i) pagine.aggiungi_con_test(QString("voce %1 \u20AC").arg(i));
+        pagine.fine(QString("voce 70 \u20AC"));
+    }
+    ASSERT_GE(visore().num_pagine, 2);
+    QStringList tutte;
+    for (int p = 0; p < visore().num_pagine; ++p) {
+        const QString testo = visore().testo(p);
+        EXPECT_EQ(visore().editor1(p)->toPlainText(), QString(testo).replace("\r\n", "\n")) << p;
+        tutte << testo;
+    }
+    QStringList attese;
+    for (int i = 1; i <= 70; ++i) attese << QString("voce %1 \u20AC").arg(i);
+    EXPECT_EQ(tutte.join("\r\n"), attese.join("\r\n"));
+}
+
 TEST_F(Visore, RebuildWithFewerPagesStopsAtTheNewLastPage) {
     visore().setAltezzaPagina(4080);
     costruisci(visore(), 100);

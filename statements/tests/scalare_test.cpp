@@ -55,8 +55,8 @@ QVector<LineaScalare> calcola(const Esempio& e, const QDate& dadata, CalcoloScal
     for (const MovimentoScalare& m : e.movimenti) tenuto->aggiungi(m);
     tenuto->chiudi();
     if (fuori) *fuori = tenuto.get();
-    return tenuto->righe() + blocchi_interessi(tenuto->numeri_credito(), tenuto->numeri_debito(),
-                                               tenuto->ritenuta(), e.dataint);
+    return tenuto->righe().linee() + blocchi_interessi(tenuto->numeri_credito(), tenuto->numeri_debito(),
+                                                       tenuto->ritenuta(), e.dataint);
 }
 
 TEST(Scalare, WorkedExampleGivesItsLinesToTheLira) {
