@@ -494,6 +494,9 @@ TEST_F(TransactionTest, ADynasetThatReadAnUnfinishedCommitShowsTheOldRowsOnceIts
     // then the other dies: the rows it read were never committed.
     crash::off();
     crash::Child child([&](crash::Child& self) {
+        // The transaction holds movim from its first write: it starts only once the survivor's
+        // dynaset is open, or that open could wait out the lock on a busy machine.
+        self.wait();
         crash::countSteps();
         auto connection = Connection::open(folder.path());
         Transaction transaction;
@@ -511,6 +514,7 @@ TEST_F(TransactionTest, ADynasetThatReadAnUnfinishedCommitShowsTheOldRowsOnceIts
     auto connection = Connection::open(folder.path());
     auto entries = Dynaset::open(connection, "movim");
     ASSERT_EQ(walk(*entries), lines(kMovimBefore));
+    child.say(1);
     ASSERT_EQ(child.hear(10000), 6);
     const std::string during = walk(*entries);
     child.say(1);
