@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/runtime/anonymous_memory.h"
+
 namespace vestaro::dbase {
 
 // The memory of a table's record pages: slabs of whole pages, each its own anonymous mapping, kept
@@ -31,11 +33,7 @@ public:
     void releaseFrom(quint32 index);
 
 private:
-    struct Slab {
-        char* mapping = nullptr;  // as mapped (or allocated), for giving it back
-        size_t length = 0;        // of the mapping
-        char* pages = nullptr;    // the first page's room
-    };
+    using Slab = AnonymousMemory;  // its data is the first page's room
     void drop(Slab& slab);
 
     size_t pageBytes_ = 0;

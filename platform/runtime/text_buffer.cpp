@@ -1,63 +1,30 @@
 #include "platform/runtime/text_buffer.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "platform/runtime/anonymous_memory.h"
+
 namespace vestaro {
 
 namespace {
 
-constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kSmallPage = 4096;
 constexpr size_t kFirstBytes = 64 * 1024;
-
-size_t roundUp(size_t bytes, size_t grain) { return (bytes + grain - 1) / grain * grain; }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMapped = false;  // allocated, so that the sanitizer watches the buffer's edges
-#else
-constexpr bool kMapped = true;
-#endif
 
 }  // namespace
 
 TextBuffer::~TextBuffer() { unmap({data_, mapped_}); }
 
 TextBuffer::Mapping TextBuffer::map(size_t bytes) {
-    if (!kMapped) {
-        bytes = roundUp(bytes, sizeof(char16_t));
-        return {new char16_t[bytes / sizeof(char16_t)], bytes};
-    }
-    if (bytes < kHugePage) {
-        bytes = roundUp(bytes, kSmallPage);
-        void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED) throw std::bad_alloc();
-        return {static_cast<char16_t*>(mapped), bytes};
-    }
-    // A huge page starts at a multiple of its size: one more is mapped and both ends trimmed.
-    bytes = roundUp(bytes, kHugePage);
-    void* mapped =
-        ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    char* start = static_cast<char*>(mapped);
-    char* aligned = reinterpret_cast<char*>(roundUp(reinterpret_cast<uintptr_t>(start), kHugePage));
-    if (aligned > start) ::munmap(start, size_t(aligned - start));
-    if (const size_t tail = size_t(start + bytes + kHugePage - (aligned + bytes)))
-        ::munmap(aligned + bytes, tail);
-    ::madvise(aligned, bytes, MADV_HUGEPAGE);
-    return {reinterpret_cast<char16_t*>(aligned), bytes};
+    const AnonymousMemory memory = AnonymousMemory::map(
+        bytes, bytes < kHugePageBytes ? AnonymousMemory::Pages::Any : AnonymousMemory::Pages::Huge);
+    return {reinterpret_cast<char16_t*>(memory.data), memory.bytes};
 }
 
 void TextBuffer::unmap(const Mapping& mapping) {
-    if (!mapping.data) return;
-    if (kMapped)
-        ::munmap(mapping.data, mapping.bytes);
-    else
-        delete[] mapping.data;
+    AnonymousMemory::unmap({reinterpret_cast<char*>(mapping.data), mapping.bytes});
 }
 
 QStringView TextBuffer::view(qsizetype from, qsizetype n) const {
@@ -70,7 +37,7 @@ void TextBuffer::reserve(qsizetype n) {
     // Doubling: a text written line by line is copied about once in all. Past the first room it goes
     // to huge pages at once, rather than through the small ones between.
     const size_t bytes =
-        std::max({size_t(n) * sizeof(char16_t), mapped_ * 2, mapped_ > 0 ? kHugePage : kFirstBytes});
+        std::max({size_t(n) * sizeof(char16_t), mapped_ * 2, mapped_ > 0 ? kHugePageBytes : kFirstBytes});
     const Mapping grown = map(bytes);
     if (size_ > 0) std::memcpy(grown.data, data_, size_t(size_) * sizeof(char16_t));
     unmap({data_, mapped_});
