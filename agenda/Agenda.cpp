@@ -40,6 +40,7 @@
 #include "app/pictures.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/clock.h"
@@ -71,7 +72,6 @@ constexpr int kOpenTop = 4200;
 constexpr int kOpenHeight = 510;
 constexpr int kOpenButtons[] = {4680, 5160};
 constexpr int kOpenButtonTop = 75;
-constexpr int kHintShift = 60;  // the header hint stands this far right of its button
 // The page the list reads events at most every so often while it fills.
 constexpr int kEventiOgniMs = 10;
 
@@ -845,9 +845,7 @@ void Agenda::mostra_suggerimento_grdcom(int index) {
         return;
     }
     button->setCursor(Qt::PointingHandCursor);
-    // Under the button, a little to its right.
-    mostra_suggerimento(ipertestgr, text,
-                        QPoint(button->x() + px(kHintShift), button->geometry().bottom() + 1));
+    mostra_suggerimento(ipertestgr, button, text);
 }
 
 void Agenda::nascondi_suggerimenti() {
@@ -878,7 +876,7 @@ bool Agenda::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         for (int i = 0; i < 2; ++i)
             if (watched == Open_cmd[size_t(i)]) {
-                suggerimento_su(ipopen, Open_cmd[size_t(i)], tip_open_[size_t(i)]);
+                mostra_suggerimento(ipopen, Open_cmd[size_t(i)], tip_open_[size_t(i)]);
                 return false;
             }
         for (int i = 0; i < 4; ++i)
@@ -895,12 +893,6 @@ bool Agenda::eventFilter(QObject* watched, QEvent* event) {
         if (watched == Pan_Open_cmd && !sopra_pulsanti(Pan_Open_cmd, event, {Open_cmd[0], Open_cmd[1]}))
             ipopen->hide();
         if (watched == toolbar()) ipertesca->hide();
-    }
-    if (type == QEvent::Leave) {
-        for (QPushButton* button : Open_cmd)
-            if (watched == button) ipopen->hide();
-        for (QPushButton* button : GrdCom)
-            if (watched == button) ipertestgr->hide();
     }
     return AreaWindow::eventFilter(watched, event);
 }

@@ -1,10 +1,8 @@
 #include "agenda/controlli_agenda.h"
 
 #include <QFontDatabase>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <algorithm>
 
 namespace vestaro {
 
@@ -26,30 +24,6 @@ QFont carattere_agenda(const QFont& base) {
 
 void carattere_a_tutti(QWidget* window) {
     for (QWidget* child : window->findChildren<QWidget*>()) child->setFont(window->font());
-}
-
-void mostra_suggerimento(QLabel* hint, const QString& text, QPoint at) {
-    if (!hint || text.isEmpty()) return;
-    hint->setText(text);
-    hint->adjustSize();
-    if (const QWidget* parent = hint->parentWidget()) {
-        at.setX(std::clamp(at.x(), 0, std::max(0, parent->width() - hint->width())));
-        at.setY(std::clamp(at.y(), 0, std::max(0, parent->height() - hint->height())));
-    }
-    hint->move(at);
-    hint->show();
-    hint->raise();
-}
-
-void suggerimento_su(QLabel* hint, const QWidget* control, const QString& text) {
-    if (!hint || !control || text.isEmpty()) return;
-    hint->setText(text);
-    hint->adjustSize();
-    const QWidget* parent = hint->parentWidget();
-    const QPoint corner = parent ? control->mapTo(parent, QPoint(0, 0)) : control->pos();
-    int top = corner.y() - hint->height() - 1;
-    if (top < 0) top = corner.y() + control->height() + 1;
-    mostra_suggerimento(hint, text, QPoint(corner.x(), top));
 }
 
 QString a_righe(const QString& text, const QFontMetrics& metrics, int width) {
@@ -89,7 +63,8 @@ bool sopra_pulsanti(const QObject* watched, const QEvent* event,
     if (!panel || event->type() != QEvent::MouseMove) return false;
     const QPoint at = static_cast<const QMouseEvent*>(event)->position().toPoint();
     for (const QWidget* button : buttons)
-        if (button && button->isVisible() &&
+        // A button outside the panel (a move over a page box) lies under none of its moves.
+        if (button && button->isVisible() && panel->isAncestorOf(button) &&
             QRect(button->mapTo(panel, QPoint(0, 0)), button->size()).contains(at))
             return true;
     return false;

@@ -1,20 +1,19 @@
 #pragma once
 
 // Small pieces the agenda's windows and panels are built from, beside the frame's (app/controlli.h):
-// the twips of the design, the window's font, the hover hints' places.
+// the twips of the design, the window's font. Their hover hints follow the frame's rule
+// (app/suggerimento.h).
 
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
-#include <QPoint>
 #include <QString>
 #include <initializer_list>
 
 #include "app/controlli.h"
 
-class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -30,12 +29,6 @@ QFont carattere_agenda(const QFont& base);
 // A window's font given to each of its controls: under the main window's style sheet a font set on a
 // window is not handed down to what it holds.
 void carattere_a_tutti(QWidget* window);
-
-// Shows a hint with its text at a point of its parent, kept inside the parent.
-void mostra_suggerimento(QLabel* hint, const QString& text, QPoint at);
-// Shows a hint just above a control (below it when there is no room above), inside the hint's
-// parent, covering none of the control.
-void suggerimento_su(QLabel* hint, const QWidget* control, const QString& text);
 
 // A text on as many lines as a width asks: broken at blanks, and inside a word longer than the width.
 QString a_righe(const QString& text, const QFontMetrics& metrics, int width);

@@ -23,6 +23,7 @@
 #include "app/families/pannello_immagine.h"
 #include "app/families/visore_pagine.h"
 #include "app/sound_effects.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "platform/dbase/db_error.h"
 #include "platform/runtime/basic.h"
@@ -97,7 +98,6 @@ ModoAnteprima::ModoAnteprima(Agenda& agenda, QWidget* argpanel)
     connect(visore, &visore_pagine::paginaMostrata, this, &ModoAnteprima::colora_pagine);
     createBar();
     createPanel();
-    // Over the pages, just above the bar: there it covers none of the bar's buttons.
     ipertesel = etichetta_suggerimento(QStringLiteral("ipertesel"), visore);
     ipertestok = etichetta_suggerimento(QStringLiteral("ipertestok"), argpanel);
     colora_pagine();
@@ -481,30 +481,18 @@ bool ModoAnteprima::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         for (int i = 0; i < 5; ++i)
             if (watched == PrtSel[size_t(i)]) {
-                ipertestok->hide();
-                visore->ipertesto()->hide();
-                suggerimento_su(ipertesel, AntePan, tip_prtsel(i));
-                ipertesel->move(std::clamp(PrtSel[size_t(i)]->mapTo(visore, QPoint(0, 0)).x(), 0,
-                                           std::max(0, visore->width() - ipertesel->width())),
-                                ipertesel->y());
+                mostra_suggerimento(ipertesel, PrtSel[size_t(i)], tip_prtsel(i));
                 return false;
             }
         static const QString ok[] = {QStringLiteral(" Conferma la Selezione "), QStringLiteral(" Esci ")};
         for (int i = 0; i < 2; ++i)
             if (watched == OkSel[size_t(i)]) {
-                ipertesel->hide();
-                suggerimento_su(ipertestok, OkSel[size_t(i)], ok[i]);
+                mostra_suggerimento(ipertestok, OkSel[size_t(i)], ok[i]);
                 return false;
             }
         // A page box or the panel (not a move its buttons leave to it): neither hint.
         if (!sopra_pulsanti(watched, event, {OkSel[0], OkSel[1]})) nascondi_suggerimenti();
         return false;
-    }
-    if (type == QEvent::Leave) {
-        for (QPushButton* button : PrtSel)
-            if (watched == button) ipertesel->hide();
-        for (QPushButton* button : OkSel)
-            if (watched == button) ipertestok->hide();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include "agenda/Agenda.h"
 #include "agenda/controlli_agenda.h"
 #include "app/sound_effects.h"
+#include "app/suggerimento.h"
 #include "platform/dbase/db_error.h"
 #include "platform/ui/messages.h"
 
@@ -97,16 +98,13 @@ bool PannelloRegistrazione::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         for (int i = 0; i < 3; ++i)
             if (watched == pulsanti_[size_t(i)]) {
-                suggerimento_su(hint_, pulsanti_[size_t(i)], agenda_.tip_ok()[size_t(i)]);
+                mostra_suggerimento(hint_, pulsanti_[size_t(i)], agenda_.tip_ok()[size_t(i)]);
                 return false;
             }
         if (watched == this && hint_ &&
             !sopra_pulsanti(this, event, {pulsanti_[0], pulsanti_[1], pulsanti_[2]}))
             hint_->hide();
     }
-    if (type == QEvent::Leave && hint_)
-        for (QPushButton* button : pulsanti_)
-            if (watched == button) hint_->hide();
     return QFrame::eventFilter(watched, event);
 }
 

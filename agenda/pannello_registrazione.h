@@ -45,7 +45,7 @@ protected:
         QString non_cancellata;  // its delete failed
     };
 
-    // hint: the panel's hint, shown over its buttons (ipertesca, ipertesa); size: its buttons' side.
+    // hint: the panel's hint, shown beside its buttons (ipertesca, ipertesa); size: its buttons' side.
     PannelloRegistrazione(Agenda& agenda, const QString& name, Testi testi, QLabel* hint, int size,
                           QWidget* parent);
 

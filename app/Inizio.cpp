@@ -37,6 +37,7 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "app/suggerimento.h"
 #include "app/tab_comunicazioni.h"
 #include "platform/runtime/basic.h"
 #include "platform/serial/porte_seriali.h"
@@ -186,15 +187,7 @@ void Inizio::layOut() {
     logo->installEventFilter(this);
     connect(logo, &QToolButton::clicked, this, &Inizio::logo_Click);
 
-    ipertesto = new QLabel(SSPanel1);
-    ipertesto->setObjectName(QStringLiteral("ipertesto"));
-    ipertesto->setFrameStyle(QFrame::Box | QFrame::Plain);
-    ipertesto->setAutoFillBackground(true);
-    QPalette hint = ipertesto->palette();
-    hint.setColor(QPalette::Window, QColor(255, 255, 225));
-    hint.setColor(QPalette::WindowText, Qt::black);
-    ipertesto->setPalette(hint);
-    ipertesto->hide();
+    ipertesto = etichetta_suggerimento(QStringLiteral("ipertesto"), SSPanel1);
 
     Ok = new QToolButton(SSPanel1);
     Ok->setObjectName(QStringLiteral("Ok"));
@@ -772,10 +765,7 @@ bool Inizio::eventFilter(QObject* watched, QEvent* event) {
     }
     aiuto(watched, event);
     if (watched == Ok && type == QEvent::Enter) {
-        ipertesto->setText(QStringLiteral(" CONFERMA "));
-        ipertesto->adjustSize();
-        ipertesto->move(Ok->x() - ipertesto->width() - 4, (kHeader - ipertesto->height()) / 2);
-        ipertesto->show();
+        mostra_suggerimento(ipertesto, Ok, QStringLiteral(" CONFERMA "));
     } else if ((watched == SSPanel1 || watched == TabSet || watched == TabSet->tabBar()) &&
                type == QEvent::MouseMove) {
         ipertesto->hide();

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 
 #include "app/cp1252_validator.h"
@@ -39,6 +41,30 @@ void campo_combo(QComboBox* combo, int length) {
     combo->setCompleter(nullptr);
     combo->lineEdit()->setMaxLength(length);
     combo->lineEdit()->setValidator(new ValidatoreCp1252(combo));
+}
+
+void combo_cedevole(QComboBox* combo, int whole, int least) {
+    // The narrowest box is the one the style gives for `least` characters.
+    combo->setMinimumContentsLength(least);
+    combo->setMinimumWidth(combo->minimumSizeHint().width());
+    combo->setMinimumContentsLength(whole);
+    combo->setToolTip(combo->currentText());
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo, &QWidget::setToolTip);
+}
+
+int larghezza_casella(const QLineEdit* box, const QString& text) {
+    constexpr int kMargineTesto = 2;  // the room a line box leaves on each side of its text
+    constexpr int kAria = 1;          // and a pixel more, so that the text never touches the frame
+    const QMargins margins = box->textMargins();
+    // The frame the box draws, as its own size hint measures it.
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QSize contents(box->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() +
+                             2 * (kMargineTesto + kAria),
+                         box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, box).width();
 }
 
 QStringList voci_di(const QComboBox* combo) {

@@ -9,6 +9,7 @@
 class QColor;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QTableView;
 class QWidget;
 
@@ -28,6 +29,14 @@ void griglia_fissa(QTableView* grid, bool rows);
 // A combo whose typed text goes to a table field: no completion (the name is kept as typed), no list
 // entry added by Enter, only the characters and the length the field holds.
 void campo_combo(QComboBox* combo, int length);
+
+// A combo that gives way to its neighbours in a narrow window: as wide as `whole` characters where
+// there is room, never narrower than `least`, its whole text always in its hint.
+void combo_cedevole(QComboBox* combo, int whole, int least);
+
+// The width a line box needs to show `text` whole: the text, the box's own room beside it and the
+// style's frame on both sides.
+int larghezza_casella(const QLineEdit* box, const QString& text);
 
 // The combo's list entries, in order.
 QStringList voci_di(const QComboBox* combo);

@@ -27,7 +27,8 @@ bool findHoliday(dbase::Dynaset& days, const QString& key, bool& holiday, QStrin
     try {
         holiday = !days.value(QStringLiteral("festivo")).toString().isEmpty();
     } catch (...) {
-        holiday = true;
+        // A mark that cannot be read marks no holiday: a working day is not counted as one.
+        holiday = false;
     }
     feast = days.value(QStringLiteral("ricorrenza")).toString();
     return true;

@@ -1,6 +1,7 @@
 #include "app/impaginazione_report.h"
 
 #include <QPlainTextEdit>
+#include <algorithm>
 
 #include "app/busy_pointer.h"
 #include "app/families/visore_pagine.h"
@@ -11,16 +12,15 @@ namespace vestaro {
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
-}
+// The most lines a page counts: the largest whole number the count is kept in. A box so tall that
+// its lines would pass it holds every line of the report on one page.
+constexpr double kRigheMassime = 32767;
+}  // namespace
 
 impaginazione_report::impaginazione_report(visore_pagine& visore, int divisore) : visore_(visore) {
     puntatore_attesa();
     const int altezza = visore.editor1(0)->height() * kTwipsPerPixel;
-    try {
-        righe_pagina_ = divisore > 0 ? basic::CInt(double(altezza) / divisore) : 0;
-    } catch (const basic::BasicError&) {
-        righe_pagina_ = 0;
-    }
+    righe_pagina_ = divisore > 0 ? basic::CInt(std::min(double(altezza) / divisore, kRigheMassime)) : 0;
     visore.inizio_pagine();
 }
 

@@ -77,14 +77,17 @@ bool custodisci(QLabel* hint, const QWidget* control) {
     return true;
 }
 
-// How much of the controls of the window a hint at `place` (in the hint's parent) would cover.
-long long coperto(const QRect& place, const std::vector<QRect>& controls) {
-    long long area = 0;
+// How much of the controls of the window a hint at `place` (in the hint's parent) would cover: the
+// shares of each control it hides, added up. The bottom strip of a large page box hides less of what
+// the user needs than half of the next button does.
+double coperto(const QRect& place, const std::vector<QRect>& controls) {
+    double share = 0;
     for (const QRect& control : controls) {
         const QRect common = control.intersected(place);
-        if (!common.isEmpty()) area += qint64(common.width()) * common.height();
+        if (!common.isEmpty())
+            share += double(common.width()) * common.height() / (double(control.width()) * control.height());
     }
-    return area;
+    return share;
 }
 
 }  // namespace
@@ -182,11 +185,11 @@ void mostra_suggerimento(QLabel* hint, const QWidget* control, const QString& te
                              {row.right() + 1 + kDistacco, clampY(middle)},
                              {row.left() - kDistacco - size.width(), clampY(middle)}};
     QPoint best = {clampX(own.left()), clampY(below)};
-    long long least = std::numeric_limits<long long>::max();
+    double least = std::numeric_limits<double>::max();
     for (const QPoint& at : places) {
         const QRect place(at, size);
         if (!room.contains(place)) continue;
-        const long long covered = coperto(place, controls);
+        const double covered = coperto(place, controls);
         if (covered < least) {
             least = covered;
             best = at;

@@ -20,6 +20,7 @@
 #include "app/passo_lungo.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
+#include "app/suggerimento.h"
 #include "app/table_handles.h"
 #include "platform/dbase/connection.h"
 #include "platform/dbase/db_error.h"
@@ -260,15 +261,9 @@ void TabComunicazioni::creaEditore(TabellaTariffe table, const QString& name, co
     connect(e.cmd[1], &QToolButton::clicked, this, &TabComunicazioni::Elimina_Click);
     connect(e.cmd[2], &QToolButton::clicked, this, &TabComunicazioni::Esci_Click);
 
-    e.hint = new QLabel(e.panel);
-    e.hint->setObjectName(hint);
-    e.hint->setFrameStyle(QFrame::Box | QFrame::Plain);
-    e.hint->setAutoFillBackground(true);
-    QPalette yellow = e.hint->palette();
-    yellow.setColor(QPalette::Window, QColor(255, 255, 225));
-    yellow.setColor(QPalette::WindowText, Qt::black);
-    e.hint->setPalette(yellow);
-    e.hint->hide();
+    // Beside the editor rather than in it: where the editor's row is full, the hint lies over the
+    // grid's edge, not over a box being typed into.
+    e.hint = etichetta_suggerimento(hint, PanCFT);
 }
 
 void TabComunicazioni::resizeEvent(QResizeEvent* event) {
@@ -577,14 +572,8 @@ bool TabComunicazioni::eventFilter(QObject* watched, QEvent* event) {
         for (Editore& e : editori_) {
             if (watched == e.panel && type == QEvent::MouseMove) e.hint->hide();
             for (int i = 0; i < 3; ++i) {
-                if (watched != e.cmd[size_t(i)] || type != QEvent::Enter) continue;
-                const QString& text = hints_[size_t(i)];
-                e.hint->setText(text);
-                e.hint->adjustSize();
-                const QRect button = e.cmd[size_t(i)]->geometry();
-                e.hint->move(button.left() - e.hint->width() - 2, button.top());
-                e.hint->setVisible(!text.isEmpty());
-                e.hint->raise();
+                if (watched == e.cmd[size_t(i)] && type == QEvent::Enter)
+                    mostra_suggerimento(e.hint, e.cmd[size_t(i)], hints_[size_t(i)]);
             }
         }
     }

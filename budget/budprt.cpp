@@ -15,6 +15,7 @@
 #include "app/MainMDI.h"
 #include "app/areas.h"
 #include "app/busy_pointer.h"
+#include "app/controlli.h"
 #include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
 #include "app/families/chiudi_finestre.h"
@@ -49,7 +50,6 @@ QLineEdit* casella(const QString& name, QWidget* parent, int cifre) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(cifre);
-    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(cifre, QLatin1Char('0'))) + 6);
     box->setEnabled(false);
     return box;
 }
@@ -139,6 +139,9 @@ void budprt::createControls() {
     grid->addWidget(mesea, 1, 5);
     grid->addWidget(annoa, 1, 6);
     visore().aggiungi_controllo(pannello);
+    // Measured in the font of the viewer's panel, which they take only there.
+    for (QLineEdit* box : {meseda, annoda, mesea, annoa})
+        box->setFixedWidth(larghezza_casella(box, QString(box->maxLength(), QLatin1Char('0'))));
 }
 
 bool budprt::Load() {

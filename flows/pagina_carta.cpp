@@ -177,6 +177,7 @@ void PaginaCarta::elimina() {
                question, QStringLiteral(" Attenzione ")) != msg::Yes)
         return;
     const TableHandles& t = tabelle();
+    bool eliminata = false;
     try {
         if (!debito() && data::cardOperationCount(t.db_cards, number) > 0) {
             effetto_sonoro(QStringLiteral("Pausa"));
@@ -185,12 +186,18 @@ void PaginaCarta::elimina() {
                    question, QStringLiteral(" Attenzione!"));
             return;
         }
-        if (!data::deleteCard(registro(), t.db_tr9fig, kind_, number)) return;
+        eliminata = data::deleteCard(registro(), t.db_tr9fig, kind_, number);
     } catch (const dbase::DbError& error) {
         window_.segnala_errore(error.message());
         return;
     }
-    if (!debito()) {
+    if (!eliminata) {
+        // Another copy of the program deleted it meanwhile: told, and the list read again without it.
+        effetto_sonoro(QStringLiteral("MsgInfo"));
+        msgBox((debito() ? QStringLiteral("La tessera BANCOMAT ") : QStringLiteral("La Carta di Credito ")) +
+                   number + QString::fromUtf8(" non esiste più: è già stata eliminata."),
+               msg::Exclamation);
+    } else if (!debito()) {
         effetto_sonoro(QStringLiteral("Pausa"));
         msgBox(QStringLiteral("La Carta di Credito ") + number + QString::fromUtf8(" è stata eliminata."));
     }

@@ -338,6 +338,7 @@ void PaginaConto::elimina_conto() {
     const int question = msg::YesNo + msg::Question;
     if (!chiedi(QStringLiteral("Si vuole eliminare il conto ") + number, question, kAttenzione)) return;
     const TableHandles& t = tabelle();
+    bool eliminato = false;
     try {
         if (data::accountMovementCount(t.db_t96mov, number) > 0) {
             if (!chiedi(QStringLiteral("Sono presenti movimenti imputati al Conto ") + number +
@@ -350,13 +351,21 @@ void PaginaConto::elimina_conto() {
                         question, kAttenzioneEsclamativo))
                 return;
         }
-        if (!data::deleteAccount(t.db_infocc, t.db_tr9fig, number)) return;
+        eliminato = data::deleteAccount(t.db_infocc, t.db_tr9fig, number);
     } catch (const dbase::DbError& error) {
         window_.segnala_errore(error.message());
         return;
     }
-    effetto_sonoro(QStringLiteral("Pausa"));
-    msgBox(QStringLiteral("Il Conto ") + number + QString::fromUtf8(" è stato eliminato."));
+    if (eliminato) {
+        effetto_sonoro(QStringLiteral("Pausa"));
+        msgBox(QStringLiteral("Il Conto ") + number + QString::fromUtf8(" è stato eliminato."));
+    } else {
+        // Another copy of the program deleted it meanwhile: told, and the list read again without it.
+        effetto_sonoro(QStringLiteral("MsgInfo"));
+        msgBox(QStringLiteral("Il Conto ") + number +
+                   QString::fromUtf8(" non esiste più: è già stato eliminato."),
+               msg::Exclamation);
+    }
     window_.loadnum_cc();
     svuota_combo(numerocc);
     for (QLabel* label : {Titolare, Istituto, ABI, CAB}) label->clear();

@@ -64,8 +64,9 @@ constexpr int kHelpWindow = 13;
 constexpr int kHelpHolderPanel = 22;
 constexpr int kHelpEntryFrame = 20;
 
-// The longest name a chart row holds.
+// The longest name a chart row holds, and the part of it the entry frame shows at least.
 constexpr int kChartNameLength = 25;
+constexpr int kChartNameShown = 15;
 
 AreaLayout areaLayout() {
     AreaLayout l;
@@ -173,8 +174,6 @@ void Home::layOut() {
     Grid1->viewport()->installEventFilter(this);
     grid->addWidget(Grid1);
     grid->addWidget(createEntryFrame());
-    FramReg->setFixedHeight(VistaPrimaNota::altezzaGriglia(false) - VistaPrimaNota::altezzaGriglia(true) -
-                            grid->spacing());
     PanGrid->setMouseTracking(true);
     PanGrid->installEventFilter(this);
     PanGrid->hide();
@@ -251,7 +250,7 @@ QWidget* Home::createEntryFrame() {
     Voci->setObjectName(QStringLiteral("Voci"));
     for (QComboBox* combo : {Capitoli, Voci}) {
         campo_combo(combo, kChartNameLength);
-        combo->setMinimumContentsLength(kChartNameLength);
+        combo_cedevole(combo, kChartNameLength, kChartNameShown);
         combo->installEventFilter(this);
         combo->lineEdit()->installEventFilter(this);
     }
@@ -329,6 +328,7 @@ void Home::disponiVista(const QRect& area) {
     vista_->adatta_larghezza(area.width() - VideoClip->width() - margins.left() - margins.right());
     const int width = vista_->Grid1->width() + margins.left() + margins.right();
     disponi_titolare(width - margins.left() - margins.right());
+    registrazione_->disponi(width - margins.left() - margins.right());
     QLayout* grid = PanGrid->layout();
     grid->activate();
     PanGrid->resize(

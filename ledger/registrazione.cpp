@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QTextDocument>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +51,11 @@ namespace {
 
 using dbase::DbError;
 using Bookmark = dbase::Dynaset::Bookmark;
+
+// The frame's margins, the room between its boxes and between the buttons of one group.
+constexpr QMargins kMargini(6, 0, 6, 3);
+constexpr int kSpazio = 4;
+constexpr int kSpazioStretto = 2;
 
 // Manual context of the side and settled buttons.
 constexpr int kHelpEntryFrame = 20;
@@ -96,6 +103,11 @@ private:
         return kept;
     }
 };
+
+// The least width a control takes in a layout: its own minimum where it has one, else its style's.
+int minima(const QWidget* widget) {
+    return widget->minimumWidth() > 0 ? widget->minimumWidth() : widget->minimumSizeHint().width();
+}
 
 // Shows a name in an editable combo, its list entry current when it has one.
 void mostra_nome(QComboBox* combo, const QString& name) {
@@ -187,10 +199,6 @@ Registrazione::Registrazione(Home& home) : QObject(&home), home_(home) {
 
 void Registrazione::layOut() {
     QGroupBox* frame = home_.FramReg;
-    auto* grid = new QGridLayout(frame);
-    grid->setContentsMargins(6, 0, 6, 3);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
 
     pnl_datareg = new DatePanel(frame);
     pnl_datareg->setObjectName(QStringLiteral("pnl_datareg"));
@@ -217,37 +225,109 @@ void Registrazione::layOut() {
     Note = new NotaCp1252(frame);
     Note->setObjectName(QStringLiteral("Note"));
     Note->setTabChangesFocus(true);
-    // The note takes the width the grid leaves it: the frame must not widen the journal view.
+    // The note takes the width and height the other boxes leave it: the frame must not widen the
+    // journal view, and two lines are enough to read and type.
     Note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Note->setMinimumWidth(120);
+    Note->setMinimumHeight(2 * Note->fontMetrics().lineSpacing() + 2 * Note->frameWidth() +
+                           2 * int(std::ceil(Note->document()->documentMargin())));
 
     const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogSaveButton, QStyle::SP_TrashIcon,
                                             QStyle::SP_DialogCloseButton};
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(2);
     for (size_t i = 0; i < shut.size(); ++i) {
         shut[i] = new QPushButton(frame->style()->standardIcon(icons[i]), QString(), frame);
         shut[i]->setObjectName(QStringLiteral("shut%1").arg(i));
         shut[i]->setFixedSize(30, 24);
         shut[i]->setMouseTracking(true);
         shut[i]->installEventFilter(this);
-        buttons->addWidget(shut[i]);
     }
     ipertesreg = etichetta_suggerimento(QStringLiteral("ipertesreg"), frame);
 
+    frame->setFixedHeight(altezza_prevista());
+    disponi_righe(Righe::Due);
+}
+
+int Registrazione::altezza_prevista() const {
+    return VistaPrimaNota::altezzaGriglia(false) - VistaPrimaNota::altezzaGriglia(true) -
+           home_.PanGrid->layout()->spacing();
+}
+
+int Registrazione::larghezza_due_righe() const {
+    const QMargins frame = home_.FramReg->contentsMargins();
+    const int buttons = int(shut.size()) * minima(shut[0]) + int(shut.size() - 1) * kSpazioStretto;
+    return frame.left() + frame.right() + kMargini.left() + kMargini.right() + 4 * kSpazio +
+           std::max(minima(pnl_datareg), minima(home_.Capitoli)) +
+           std::max(minima(importo) + kSpazioStretto + minima(Daravere), minima(home_.Voci)) + minima(Fatto) +
+           minima(Note) + buttons;
+}
+
+void Registrazione::disponi(int width) {
+    const Righe righe = width >= larghezza_due_righe() ? Righe::Due : Righe::Tre;
+    if (righe != righe_) disponi_righe(righe);
+    QGroupBox* frame = home_.FramReg;
+    const int height = std::max(altezza_prevista(), frame->minimumSizeHint().height());
+    frame->setFixedHeight(height);
+    // The grid gives up the rows the frame takes beyond its own height, so that the journal's panel
+    // keeps its height.
+    if (!frame->isHidden())
+        home_.vista().Grid1->setFixedHeight(VistaPrimaNota::altezzaGriglia(true) -
+                                            (height - altezza_prevista()));
+}
+
+void Registrazione::disponi_righe(Righe righe) {
+    QGroupBox* frame = home_.FramReg;
+    // The widgets stay the frame's: only the layout that places them goes.
+    delete frame->layout();
     auto* amount = new QHBoxLayout;
-    amount->setSpacing(2);
+    amount->setSpacing(kSpazioStretto);
     amount->addWidget(importo);
     amount->addWidget(Daravere);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(kSpazioStretto);
+    for (QPushButton* button : shut) buttons->addWidget(button);
 
-    grid->addWidget(pnl_datareg, 0, 0);
-    grid->addWidget(home_.Capitoli, 1, 0);
-    grid->addLayout(amount, 0, 1);
-    grid->addWidget(home_.Voci, 1, 1);
-    grid->addWidget(Fatto, 0, 2, 2, 1, Qt::AlignCenter);
-    grid->addWidget(Note, 0, 3, 2, 1);
-    grid->addLayout(buttons, 0, 4);
-    grid->setColumnStretch(3, 1);
+    if (righe == Righe::Due) {
+        // Date and chapter, amount and item, the settled toggle, the note, the buttons.
+        auto* grid = new QGridLayout(frame);
+        grid->setContentsMargins(kMargini);
+        grid->setHorizontalSpacing(kSpazio);
+        grid->setVerticalSpacing(kSpazioStretto);
+        grid->addWidget(pnl_datareg, 0, 0);
+        grid->addWidget(home_.Capitoli, 1, 0);
+        grid->addLayout(amount, 0, 1);
+        grid->addWidget(home_.Voci, 1, 1);
+        grid->addWidget(Fatto, 0, 2, 2, 1, Qt::AlignCenter);
+        grid->addWidget(Note, 0, 3, 2, 1);
+        grid->addLayout(buttons, 0, 4);
+        grid->setColumnStretch(3, 1);
+    } else {
+        // Date, amount and buttons; under them chapter and item over the note, the settled toggle
+        // beside them.
+        auto* column = new QVBoxLayout(frame);
+        column->setContentsMargins(kMargini);
+        column->setSpacing(kSpazioStretto);
+        auto* top = new QHBoxLayout;
+        top->setSpacing(kSpazio);
+        top->addWidget(pnl_datareg);
+        top->addLayout(amount);
+        top->addStretch(1);
+        top->addLayout(buttons);
+        column->addLayout(top);
+        auto* names = new QHBoxLayout;
+        names->setSpacing(kSpazio);
+        names->addWidget(home_.Capitoli, 1);
+        names->addWidget(home_.Voci, 1);
+        auto* entry = new QVBoxLayout;
+        entry->setSpacing(kSpazioStretto);
+        entry->addLayout(names);
+        entry->addWidget(Note);
+        auto* rest = new QHBoxLayout;
+        rest->setSpacing(kSpazio);
+        rest->addLayout(entry, 1);
+        rest->addWidget(Fatto, 0, Qt::AlignCenter);
+        column->addLayout(rest);
+    }
+    righe_ = righe;
 }
 
 CampiRegistrazione Registrazione::campi() const {

@@ -114,6 +114,11 @@ public:
     // Writes the frame into the journal: a new entry, or the selected one edited. False, after its
     // message, when nothing was written.
     bool salvamov();
+    // Lays the frame out for its width: the entry on two rows at the frame's own height, or, in a
+    // frame too narrow for them, on three (the note under the rest), the grid giving up the rows
+    // the frame then takes.
+    void disponi(int width);
+
     // The journal was read again: a selected entry stays selected while the frame shows it and the
     // holder is the one it was selected under; otherwise the frame holds a new pending entry.
     void prima_nota_riletta();
@@ -122,7 +127,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How the frame places its controls.
+    enum class Righe { Due, Tre };
+
     void layOut();
+    void disponi_righe(Righe righe);
+    // The frame's height in the journal's panel: what the grid gives up when the frame opens.
+    int altezza_prevista() const;
+    // The narrowest frame that holds the entry on two rows.
+    int larghezza_due_righe() const;
     bool apri();
     void seleziona(int row);
     void mostra_nota(int row);
@@ -146,6 +159,7 @@ private:
     bool in_modifica() const;
 
     Home& home_;
+    Righe righe_ = Righe::Due;
     StatoFatto stato_fatto_ = StatoFatto::DaSaldare;
     QString immagine_;
     QMap<QString, QPixmap> immagini_;

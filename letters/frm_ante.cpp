@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/stampa.h"
+#include "app/suggerimento.h"
 #include "letters/posizione.h"
 #include "platform/runtime/basic.h"
 #include "platform/ui/sound.h"
@@ -164,13 +165,7 @@ void frm_ante::layOut() {
     connect(cmd_stampa, &QPushButton::clicked, this, &frm_ante::cmd_stampa_Click);
     connect(cmd_annulla, &QPushButton::clicked, this, &frm_ante::cmd_annulla_Click);
 
-    ipertesto = new QLabel(this);
-    ipertesto->setObjectName(QStringLiteral("ipertesto"));
-    ipertesto->setFrameStyle(QFrame::Box | QFrame::Plain);
-    ipertesto->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
-    ipertesto->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ipertesto->setGeometry(twips(kMargLeft + 3 * (kButtonWidth + 60) + 60, kButtonTop + 45, 1620, 285));
-    ipertesto->hide();
+    ipertesto = etichetta_suggerimento(QStringLiteral("ipertesto"), this);
 }
 
 void frm_ante::showEvent(QShowEvent* event) {
@@ -179,15 +174,10 @@ void frm_ante::showEvent(QShowEvent* event) {
 }
 
 bool frm_ante::eventFilter(QObject* watched, QEvent* event) {
-    // The hint shows while the pointer is over its button.
-    if (watched == cmd_ok || watched == cmd_stampa || watched == cmd_annulla) {
-        if (event->type() == QEvent::Enter) {
-            ipertesto->setText(watched->property("suggerimento").toString());
-            ipertesto->show();
-        } else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
-            ipertesto->hide();
-        }
-    }
+    if ((watched == cmd_ok || watched == cmd_stampa || watched == cmd_annulla) &&
+        event->type() == QEvent::Enter)
+        mostra_suggerimento(ipertesto, static_cast<QWidget*>(watched),
+                            watched->property("suggerimento").toString());
     return QDialog::eventFilter(watched, event);
 }
 

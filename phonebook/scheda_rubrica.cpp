@@ -15,6 +15,7 @@
 #include "app/cp1252_validator.h"
 #include "app/pictures.h"
 #include "app/shared_state.h"
+#include "app/suggerimento.h"
 #include "phonebook/casella_multiriga.h"
 #include "phonebook/categorie.h"
 #include "phonebook/elenco_indirizzi.h"
@@ -95,12 +96,7 @@ SchedaRubrica::SchedaRubrica(QWidget* parent) : QFrame(parent) {
     colonna->addWidget(pagine_, 0, 0);
 
     // The hint floats over the card, in none of its layouts.
-    ipertesto = new QLabel(this);
-    ipertesto->setObjectName(QStringLiteral("ipertesto"));
-    ipertesto->setFrameStyle(QFrame::Box | QFrame::Plain);
-    ipertesto->setStyleSheet(QStringLiteral("background-color: #ffffe1; color: black;"));
-    ipertesto->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ipertesto->hide();
+    ipertesto = etichetta_suggerimento(QStringLiteral("ipertesto"), this);
 
     // Every box that clears at a click, and the name box that colours back.
     for (QWidget* box : std::initializer_list<QWidget*>{tLName, tFName, tAddress, tCity, tRegion, tCountry,
@@ -416,18 +412,8 @@ void SchedaRubrica::icone_telefono(int scelto) {
 
 void SchedaRubrica::suggerisci(int indice) {
     if (indice >= suggerimenti.size()) return;
-    ipertesto->setText(suggerimenti[indice]);
-    ipertesto->adjustSize();
-    // Beside its row of buttons, where the row leaves room: it covers no box and no other button.
-    const bool registra = indice < 2;
-    const QWidget* accanto = registra ? reg[1] : sfoglia[0];
-    const QWidget* pulsante = registra ? reg[size_t(indice)] : sfoglia[size_t(indice - 2)];
-    const QPoint angolo = accanto->mapTo(this, QPoint(0, 0));
-    const int x = registra ? angolo.x() + accanto->width() + 6 : angolo.x() - 6 - ipertesto->width();
-    const int y = pulsante->mapTo(this, QPoint(0, 0)).y() + (pulsante->height() - ipertesto->height()) / 2;
-    ipertesto->move(std::max(0, x), std::max(0, y));
-    ipertesto->show();
-    ipertesto->raise();
+    const QWidget* pulsante = indice < 2 ? reg[size_t(indice)] : sfoglia[size_t(indice - 2)];
+    mostra_suggerimento(ipertesto, pulsante, suggerimenti[indice]);
 }
 
 void SchedaRubrica::segna_nome(bool rifiutato) {
@@ -463,10 +449,6 @@ bool SchedaRubrica::eventFilter(QObject* watched, QEvent* event) {
             }
             for (int i = 0; i < 4; ++i)
                 if (watched == (i < 2 ? reg[size_t(i)] : sfoglia[size_t(i - 2)])) suggerisci(i);
-            break;
-        case QEvent::Leave:
-            for (QPushButton* button : {reg[0], reg[1], sfoglia[0], sfoglia[1]})
-                if (watched == button) ipertesto->hide();
             break;
         default:
             break;

@@ -10,6 +10,7 @@
 
 #include "app/MainMDI.h"
 #include "app/areas.h"
+#include "app/busy_pointer.h"
 #include "app/date_picker.h"
 #include "app/errori.h"
 #include "app/families/aiuto_contestuale.h"
@@ -112,6 +113,45 @@ void leggi_testate(IntestazioneConto& h, const QString& numero) {
     h.titolare = s.testata2;
     h.istituto = s.testata3;
     h.agenzia = s.testata1;
+}
+
+bool conti_aperti() {
+    QStringList conti;
+    try {
+        conti = data::accountNumbers(tabelle().db_infocc);
+    } catch (const dbase::DbError& error) {
+        // A registry that cannot be read is no empty one: the user is told why.
+        puntatore_normale();
+        avvisa_errore(error);
+        return false;
+    }
+    if (!conti.isEmpty()) return true;
+    effetto_sonoro(QStringLiteral("Soundba"));
+    msgBox(QStringLiteral("Non esistono conti correnti aperti!"), msg::Critical,
+           QStringLiteral(" Attenzione : Procedura annullata"));
+    puntatore_normale();
+    return false;
+}
+
+void carica_conti(QComboBox* conto, IntestazioneConto& h) {
+    const TableHandles& t = tabelle();
+    QString scelto;
+    try {
+        scelto = data::lastShown(t.db_tr9fig, data::LastShown::Account);
+    } catch (const dbase::DbError&) {
+        // The account shown last is only remembered for convenience: without it none is proposed.
+    }
+    conto->clear();
+    try {
+        QStringList conti = data::accountNumbers(t.db_infocc);
+        conti.sort();
+        conto->addItems(conti);
+    } catch (const dbase::DbError& error) {
+        avvisa_errore(error);
+    }
+    conto->setCurrentIndex(conto->findText(scelto, Qt::MatchExactly));
+    conto->setEditText(scelto);
+    leggi_testate(h, scelto);
 }
 
 QString testo_periodo(const QDate& dadata, const QDate& adata) {

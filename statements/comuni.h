@@ -70,6 +70,12 @@ struct IntestazioneConto {
 // through stato().testata1..3, which keep what they held when the account is not registered. A record
 // that cannot be read is told and leaves them empty, never another account's.
 void leggi_testate(IntestazioneConto& h, const QString& numero);
+// Whether the account registry lists any account. A registry that cannot be read is told, an empty one
+// said ("Non esistono conti correnti aperti!"), and the busy pointer ends: the window asking stays shut.
+bool conti_aperti();
+// Fills an account combo with the registered numbers, in order, proposes the account shown last (none
+// when it cannot be read) and reads its headings into h. A registry that cannot be read is told.
+void carica_conti(QComboBox* conto, IntestazioneConto& h);
 // The period text of the headings: "Movimenti dal " from-date " al " to-date, "Medium Date" forms.
 QString testo_periodo(const QDate& dadata, const QDate& adata);
 // The printed title block of an account's statement, after the print date: the title behind 40

@@ -104,22 +104,7 @@ bool prtmov1::Load() {
     }
     const QDate oggi = Clock::today();
     pnl_adata->setDate(oggi);
-    QStringList conti;
-    try {
-        conti = data::accountNumbers(t.db_infocc);
-    } catch (const dbase::DbError& error) {
-        // A registry that cannot be read is no empty one: the user is told why, and the window stays shut.
-        puntatore_normale();
-        avvisa_errore(error);
-        return false;
-    }
-    if (conti.isEmpty()) {
-        effetto_sonoro(QStringLiteral("Soundba"));
-        msgBox(QStringLiteral("Non esistono conti correnti aperti!"), msg::Critical,
-               QStringLiteral(" Attenzione : Procedura annullata"));
-        puntatore_normale();
-        return false;
-    }
+    if (!conti_aperti()) return false;
     QString ultimo;
     try {
         ultimo = data::lastShown(t.db_tr9fig, data::LastShown::Account);
@@ -138,32 +123,11 @@ bool prtmov1::Load() {
     pnl_dadata->setDate(primo.isValid() ? primo : oggi);
     carica_causali();
     intestazione_.periodo = testo_periodo(pnl_dadata->date(), pnl_adata->date());
-    carica_conti();
+    carica_conti(conto, intestazione_);
     leggi_condizioni();
     header_vid();
     puntatore_normale();
     return true;
-}
-
-void prtmov1::carica_conti() {
-    const TableHandles& t = tabelle();
-    QString scelto;
-    try {
-        scelto = data::lastShown(t.db_tr9fig, data::LastShown::Account);
-    } catch (const dbase::DbError&) {
-        // The account shown last is only remembered for convenience: without it none is proposed.
-    }
-    conto->clear();
-    try {
-        QStringList conti = data::accountNumbers(t.db_infocc);
-        conti.sort();
-        conto->addItems(conti);
-    } catch (const dbase::DbError& error) {
-        avvisa_errore(error);
-    }
-    conto->setCurrentIndex(conto->findText(scelto, Qt::MatchExactly));
-    conto->setEditText(scelto);
-    testate(scelto);
 }
 
 void prtmov1::carica_causali() {
@@ -182,8 +146,6 @@ void prtmov1::carica_causali() {
     causale->setCurrentIndex(-1);
     causale->setEditText(QString());
 }
-
-void prtmov1::testate(const QString& numero) { leggi_testate(intestazione_, numero); }
 
 void prtmov1::leggi_condizioni() {
     try {
@@ -280,7 +242,7 @@ void prtmov1::conto_Click() {
         rifiuta_conto(conto);
         return;
     }
-    testate(conto->currentText());
+    leggi_testate(intestazione_, conto->currentText());
     leggi_condizioni();
     scheda();
 }

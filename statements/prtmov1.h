@@ -61,9 +61,7 @@ protected:
 private:
     void layOut();
     void createMenus();
-    void carica_conti();
     void carica_causali();
-    void testate(const QString& numero);
     void leggi_condizioni();
     // Reads the statement of the account, period and reason shown; false when the build stopped.
     bool leggi(Estratto& estratto);

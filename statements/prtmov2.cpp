@@ -92,22 +92,7 @@ bool prtmov2::Load() {
     const QDate oggi = Clock::today();
     pnl_adata->setDate(oggi);
     pnl_dataint->setDate(oggi);
-    QStringList conti;
-    try {
-        conti = data::accountNumbers(t.db_infocc);
-    } catch (const dbase::DbError& error) {
-        // A registry that cannot be read is no empty one: the user is told why, and the window stays shut.
-        puntatore_normale();
-        avvisa_errore(error);
-        return false;
-    }
-    if (conti.isEmpty()) {
-        effetto_sonoro(QStringLiteral("Soundba"));
-        msgBox(QStringLiteral("Non esistono conti correnti aperti!"), msg::Critical,
-               QStringLiteral(" Attenzione : Procedura annullata"));
-        puntatore_normale();
-        return false;
-    }
+    if (!conti_aperti()) return false;
     QDate primo;
     try {
         auto rs = Dynaset::open(t.db_t96mov,
@@ -130,34 +115,11 @@ bool prtmov2::Load() {
     }
     pnl_dadata->setDate(primo);
     intestazione_.periodo = testo_periodo(pnl_dadata->date(), pnl_adata->date());
-    carica_conti();
+    carica_conti(conto, intestazione_);
     header_vid();
     puntatore_normale();
     return true;
 }
-
-void prtmov2::carica_conti() {
-    const TableHandles& t = tabelle();
-    try {
-        conto->setEditText(data::lastShown(t.db_tr9fig, data::LastShown::Account));
-    } catch (const dbase::DbError&) {
-        // The account shown last is only remembered for convenience: without it none is proposed.
-    }
-    const QString scelto = conto->currentText();
-    conto->clear();
-    try {
-        QStringList conti = data::accountNumbers(t.db_infocc);
-        conti.sort();
-        conto->addItems(conti);
-    } catch (const dbase::DbError& error) {
-        avvisa_errore(error);
-    }
-    conto->setCurrentIndex(conto->findText(scelto, Qt::MatchExactly));
-    conto->setEditText(scelto);
-    testate(scelto);
-}
-
-void prtmov2::testate(const QString& numero) { leggi_testate(intestazione_, numero); }
 
 void prtmov2::header_vid() {
     visore_pagine& v = visore();
@@ -176,7 +138,7 @@ void prtmov2::conto_Click() {
         rifiuta_conto(conto);
         return;
     }
-    testate(conto->currentText());
+    leggi_testate(intestazione_, conto->currentText());
     header_vid();
     scheda();
 }

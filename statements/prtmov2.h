@@ -57,8 +57,6 @@ protected:
 private:
     void layOut();
     void createMenus();
-    void carica_conti();
-    void testate(const QString& numero);
     // The statement's lines; none when the account has no movement up to the to-date; nullopt when
     // the build stopped or the scratch tables could not be written (its message said so).
     std::optional<QVector<LineaScalare>> calcola(bool a_video);

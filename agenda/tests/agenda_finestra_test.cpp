@@ -2,10 +2,12 @@
 // and unload.
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
+#include <vector>
 
 #include "agenda/tests/agenda_window_fixture.h"
 #include "app/families/calcolatrice.h"
+#include "app/families/visore_pagine.h"
+#include "tests/support/hover_hints.h"
 #include "tests/support/scripted_help.h"
 
 namespace vestaro::test {
@@ -13,17 +15,6 @@ namespace {
 
 class Finestra : public AgendaWindow {
 protected:
-    static void hover(QWidget* w) {
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(w, &enter);
-        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &move);
-    }
-    static void leave(QWidget* w) {
-        QEvent event(QEvent::Leave);
-        QCoreApplication::sendEvent(w, &event);
-    }
     ScriptedHelp help;
 };
 
@@ -87,42 +78,104 @@ TEST_F(Finestra, WithPicturesOffTheFirstActivationOpensTheList) {
     EXPECT_FALSE(agenda.anteprima()->attiva());
 }
 
-TEST_F(Finestra, HintsShowOverTheirControlAndHelpOpensThePanelsPage) {
+// Regression: the hints stood at fixed places, over the list's header and the panels' fields, and
+// two could show at once. With the pointer moved as a user moves it, each hint shows its text while
+// the pointer is over its control, alone, over no other control, and goes when the pointer leaves.
+TEST_F(Finestra, EachHintShowsBesideItsControlAloneAndGoesWhenThePointerLeaves) {
     Agenda& agenda = openList();
-    hover(agenda.Open_cmd[0]);
-    EXPECT_TRUE(agenda.ipopen->isVisible());
-    EXPECT_EQ(agenda.ipopen->text(), " Nuovo ");
-    leave(agenda.Open_cmd[0]);
-    EXPECT_FALSE(agenda.ipopen->isVisible());
+    ModoAnteprima& preview = *agenda.anteprima();
+    const std::vector<QLabel*> hints = {
+        agenda.ipopen,     agenda.ipertestgr,  agenda.ipertesca,           agenda.ipertesa,
+        preview.ipertesel, preview.ipertestok, preview.visore->ipertesto()};
+    const auto shown = [&] {
+        QStringList out;
+        for (const QLabel* hint : hints)
+            if (hint->isVisible()) out << hint->objectName();
+        return out.join(", ").toStdString();
+    };
+    struct Case {
+        QWidget* control;
+        QLabel* hint;
+        const char* text;
+        // Where no place beside the control is free, the large box whose edge the hint may cover.
+        const QWidget* edge = nullptr;
+    };
+    // From one control straight to the next, then off them all.
+    const auto walk = [&](const std::vector<Case>& cases, QWidget* away) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.control->objectName().toStdString());
+            pointAt(c.control);
+            ASSERT_TRUE(c.hint->isVisible());
+            EXPECT_EQ(c.hint->text(), QString::fromUtf8(c.text));
+            EXPECT_EQ(shown(), c.hint->objectName().toStdString()) << "one hint at a time";
+            EXPECT_EQ(controlsUnder(c.hint, &agenda, c.edge).join(", ").toStdString(), "");
+            EXPECT_EQ(widgetUnder(c.control), c.control) << "the hint takes no press";
+        }
+        pointAt(away);
+        EXPECT_EQ(shown(), "") << "the pointer left its control";
+    };
 
-    hover(agenda.GrdCom[0]);
-    EXPECT_TRUE(agenda.ipertestgr->isVisible());
-    EXPECT_EQ(agenda.ipertestgr->text(), " Eventi Attesi ");
-    EXPECT_EQ(agenda.ipertestgr->y(), agenda.GrdCom[0]->geometry().bottom() + 1) << "under its button";
-    hover(agenda.GrdCom[1]);
-    EXPECT_EQ(agenda.ipertestgr->text(), " Registra Data/Ora ");
-    hover(agenda.Grid1->viewport());
-    EXPECT_FALSE(agenda.ipertestgr->isVisible());
+    walk({{agenda.Open_cmd[0], agenda.ipopen, " Nuovo "},
+          {agenda.Open_cmd[1], agenda.ipopen, " Apri "},
+          {agenda.GrdCom[0], agenda.ipertestgr, " Eventi Attesi "},
+          {agenda.GrdCom[1], agenda.ipertestgr, " Registra Data/Ora "},
+          {agenda.GrdCom[2], agenda.ipertestgr, " Scadenze/Appuntamenti "},
+          {agenda.Open_cmd[0], agenda.ipopen, " Nuovo "}},
+         agenda.Note);
     // The notes header has a hint and a message only while a panel is open.
-    hover(agenda.GrdCom[3]);
-    EXPECT_FALSE(agenda.ipertestgr->isVisible());
+    pointAt(agenda.GrdCom[3]);
+    EXPECT_EQ(shown(), "");
     clickOn(agenda.GrdCom[3]);
     EXPECT_TRUE(messages.shown().empty());
+
     clickOn(agenda.Open_cmd[0]);
-    hover(agenda.GrdCom[3]);
-    EXPECT_EQ(agenda.ipertestgr->text(), " Taglia/Copia/Incolla ");
+    ASSERT_TRUE(agenda.registra()->isVisible());
+    Registra& r = *agenda.registra();
+    walk({{r.Ok[Registra::kConferma], agenda.ipertesca, " Conferma "},
+          {agenda.GrdCom[3], agenda.ipertestgr, " Taglia/Copia/Incolla "},
+          {r.Ok[Registra::kEsci], agenda.ipertesca, " Esci "},
+          {r.Ok[Registra::kElimina], agenda.ipertesca, " Elimina "},
+          {agenda.GrdCom[3], agenda.ipertestgr, " Taglia/Copia/Incolla "}},
+         r.ScadTxt);
     clickOn(agenda.GrdCom[3]);
     EXPECT_EQ(messages.last().text,
               "OPERAZIONI DI TAGLIA; COPIA, INCOLLA  -  POSIZIONARE IL MOUSE SULLE NOTE E "
               "PREMERE IL TASTO DESTRO");
     EXPECT_EQ(messages.last().style, msg::Information);
     EXPECT_EQ(messages.last().title, " ATTENZIONE ");
-    hover(agenda.registra()->Ok[Registra::kElimina]);
-    EXPECT_TRUE(agenda.ipertesca->isVisible());
-    EXPECT_EQ(agenda.ipertesca->text(), " Elimina ");
-    clickOn(agenda.registra()->Ok[Registra::kEsci]);
+    clickOn(r.Ok[Registra::kEsci]);
 
-    // Help mode: the open panel's page by the list's mode.
+    // The appointments' panel.
+    clickOn(agenda.GrdCom[2]);
+    clickOn(agenda.Open_cmd[0]);
+    ASSERT_TRUE(agenda.incontro()->isVisible());
+    meeting& m = *agenda.incontro();
+    // Its first button stands between the list, the panel's fields and the notes box.
+    walk({{m.OkTime[0], agenda.ipertesa, " Conferma ", agenda.Note},
+          {m.OkTime[1], agenda.ipertesa, " Esci "},
+          {m.OkTime[2], agenda.ipertesa, " Elimina "}},
+         m.Testo);
+    clickOn(m.OkTime[1]);
+
+    // The preview's bar and selection panel. The bar's own buttons fill it, its panel's foot and the
+    // selection panel lie beside it: a bar button's hint lies over the page's foot.
+    toolbar(agenda, "anteprima");
+    ASSERT_TRUE(preview.attiva());
+    QWidget* const page = preview.visore->editor1(preview.visore->pagina_idx);
+    walk({{preview.PrtSel[3], preview.ipertesel, " Scadenze/Appuntamenti ", page},
+          {preview.PrtSel[1], preview.ipertesel, " Luogo dell'Incontro ", page},
+          {preview.PrtSel[2], preview.ipertesel, " Persona da Incontrare ", page},
+          {preview.PrtSel[0], preview.ipertesel, " Periodo Da...  A... ", page},
+          {preview.PrtSel[4], preview.ipertesel, " Eventi Attesi ", page},
+          {preview.visore->Comand(1), preview.visore->ipertesto(), " Sfoglia avanti "},
+          {preview.OkSel[0], preview.ipertestok, " Conferma la Selezione "},
+          {preview.OkSel[1], preview.ipertestok, " Esci "},
+          {preview.PrtSel[0], preview.ipertesel, " Periodo Da...  A... ", page}},
+         page);
+}
+
+TEST_F(Finestra, HelpModeOnTheOpenPanelOpensItsPageByTheListsMode) {
+    Agenda& agenda = openList();
     stato().help_manuale = "/inst/help/manuale";
     for (int context : {4, 6}) {
         stato().modo_aiuto = -1;

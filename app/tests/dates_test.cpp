@@ -145,6 +145,28 @@ TEST_F(Holidays, ClosedTableLeavesTheLastLookUp) {
     EXPECT_EQ(stato().ricorrenza_oggi, "Epifania");
 }
 
+// Regression: a holiday table whose mark cannot be read (a table without the field) made every day
+// it lists a holiday. The day keeps its feast's name and is no holiday.
+TEST(UnreadableHolidayMark, MarksNoHoliday) {
+    azzera_stato();
+    test::TempFolder temp;
+    dbase::FieldList fields;
+    for (const auto &field : data::calldayFields())
+        if (field.name != QLatin1String("festivo")) fields.push_back(field);
+    dbase::DbfTable::create(temp.file(data::kCalldayFile), fields);
+    {
+        auto days = dbase::DbfTable::open(temp.file(data::kCalldayFile));
+        days->append({" 5 Gennaio", "San Telesforo"});
+        days->flush();
+    }
+    tabelle().db_callday = dbase::Connection::open(temp.path());
+    tabelle().rs_callday = dbase::Dynaset::open(tabelle().db_callday, "callday");
+    EXPECT_EQ(riga_data_stato(QDate(2026, 1, 5)), "Lunedi  5  Gennaio 2026  -  San Telesforo");
+    EXPECT_EQ(stato().festivo_oggi, 0);
+    chiudi_db();
+    azzera_stato();
+}
+
 TEST_F(Holidays, CountsWeekendsAndHolidaysBetweenTheTwoDates) {
     stato().giorno_cor = 17;
     stato().mese_cor = 11;

@@ -34,9 +34,11 @@
 #include "tests/support/access_code_rounds.h"
 #include "tests/support/application.h"
 #include "tests/support/captured_print.h"
+#include "tests/support/hover_hints.h"
 #include "tests/support/modem/pseudo_terminal.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
+#include "tests/support/user_input.h"
 #include "tools/setup/install.h"
 
 namespace vestaro::test {
@@ -421,6 +423,22 @@ TEST_F(Configurazione, ChangingTabResetsTheTariffView) {
     EXPECT_FALSE(window->contatti->isHidden());
     window->logo->click();
     EXPECT_TRUE(window->contatti->isHidden());
+}
+
+// The Ok button's hint shows while the pointer is over it, in the header beside it over no other
+// control, and goes when the pointer leaves.
+TEST_F(Configurazione, TheOkHintShowsOnlyWhileThePointerIsOverIt) {
+    open();
+    Inizio& w = *window;
+    ASSERT_TRUE(showActive(&w));
+    pointAt(w.Ok);
+    ASSERT_TRUE(w.ipertesto->isVisible());
+    EXPECT_EQ(w.ipertesto->text(), " CONFERMA ");
+    EXPECT_EQ(controlsUnder(w.ipertesto, &w).join(", ").toStdString(), "");
+    EXPECT_EQ(widgetUnder(w.Ok), w.Ok) << "the hint takes no press";
+    pointAt(w.TabSet);
+    EXPECT_FALSE(w.ipertesto->isVisible());
+    ok();
 }
 
 TEST_F(Configurazione, HelpModeSwitchAndTargets) {

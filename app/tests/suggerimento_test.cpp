@@ -133,5 +133,24 @@ TEST(Suggerimento, LiesBesideItsControlOverNoOtherControlInsideTheWindow) {
     }
 }
 
+// Where no place beside the control is free, the hint hides the least share of what it covers: the
+// foot of a large box rather than the next button of a full row.
+TEST(Suggerimento, WithNoFreePlaceItLiesOverTheEdgeOfALargeBoxNotOverTheNextButton) {
+    Finestra f;
+    f.window->resize(400, 80);
+    QLineEdit* box = f.box({0, 0, 400, 52});
+    QPushButton* middle = f.button(QStringLiteral("Cancella registrazione"), {140, 54, 60, 24});
+    const std::vector<QPushButton*> row = {f.button(QStringLiteral("Registra"), {0, 54, 138, 24}), middle,
+                                           f.button(QStringLiteral("Annulla"), {202, 54, 60, 24})};
+    f.show();
+    pointAt(middle);
+    QLabel* hint = f.hints[0];  // the middle button's, made first
+    ASSERT_TRUE(hint->isVisible());
+    for (const QPushButton* other : row)
+        EXPECT_FALSE(onScreen(hint).intersects(onScreen(other))) << other->objectName().toStdString();
+    EXPECT_TRUE(onScreen(hint).intersects(onScreen(box)));
+    EXPECT_TRUE(f.window->rect().contains(hint->geometry()));
+}
+
 }  // namespace
 }  // namespace vestaro::test

@@ -17,7 +17,9 @@
 #include "platform/dbase/dbf_table.h"
 #include "platform/dbase/dynaset.h"
 #include "tests/support/frame_fixture.h"
+#include "tests/support/hover_hints.h"
 #include "tests/support/table_rows.h"
+#include "tests/support/user_input.h"
 
 namespace vestaro::test {
 namespace {
@@ -321,6 +323,31 @@ TEST_F(EditoreTariffe, ABandStartThatIsNotAWholeTimeIsRefused) {
         EXPECT_NE(tab->editore_aperto(), nullptr);
         EXPECT_TRUE(rows("select * from tabFSC").isEmpty());
         tab->editore(TabellaTariffe::Fasce).cmd[2]->click();
+    }
+}
+
+// Each editor's buttons show their hint while the pointer is over them, beside them over none of the
+// editor's boxes (at most over the edge of the grid it lies on), and the hint goes when the pointer
+// leaves.
+TEST_F(EditoreTariffe, TheEditorsButtonHintsLeaveItsBoxesInView) {
+    tab->apri_tabelle();
+    ASSERT_TRUE(showActive(tab.get()));
+    for (TabellaTariffe table : {TabellaTariffe::Categorie, TabellaTariffe::Fasce, TabellaTariffe::Tariffe}) {
+        SCOPED_TRACE(int(table));
+        tab->SelCom_Click(int(table));
+        tab->Grid1_DblClick(0, 0);
+        TabComunicazioni::Editore& e = tab->editore(table);
+        QCoreApplication::processEvents();
+        const char* texts[] = {" Registra ", " Elimina ", " Esci "};
+        for (int i : {0, 2}) {
+            pointAt(e.cmd[size_t(i)]);
+            ASSERT_TRUE(e.hint->isVisible());
+            EXPECT_EQ(e.hint->text(), texts[i]);
+            EXPECT_EQ(controlsUnder(e.hint, tab.get(), tab->Grid1).join(", ").toStdString(), "");
+        }
+        pointAt(e.boxes[0]);
+        EXPECT_FALSE(e.hint->isVisible());
+        e.cmd[2]->click();
     }
 }
 

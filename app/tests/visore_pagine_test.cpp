@@ -104,7 +104,10 @@ TEST_F(Visore, LinesPerPageAreTheBoxHeightOverTheDivisorWithHalvesToEven) {
         int divisore;
         int righe;
     };
-    const Caso casi[] = {{4080, 140, 29}, {3990, 140, 28}, {3570, 140, 26}, {4080, 200, 20}, {4080, 220, 19}};
+    // A box whose lines would overflow the count holds the most it counts, not none (regression:
+    // every line made a page of its own).
+    const Caso casi[] = {{4080, 140, 29}, {3990, 140, 28}, {3570, 140, 26},
+                         {4080, 200, 20}, {4080, 220, 19}, {49155, 1, 32767}};
     for (const Caso& c : casi) {
         visore().setAltezzaPagina(c.twips);
         const impaginazione_report pagine(visore(), c.divisore);

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 #include "app/Form1.h"
 #include "app/cifre_griglia.h"
@@ -30,6 +31,7 @@
 #include "app/families/guida_video.h"
 #include "app/families/pannello_immagine.h"
 #include "app/table_handles.h"
+#include "data/flows_records.h"
 #include "flows/pagina_carta.h"
 #include "flows/pagina_cassa.h"
 #include "flows/pagina_conto.h"
@@ -683,6 +685,50 @@ TEST_F(Assegni, CardsAreSavedUpdatedAndDeletedAndACreditCardWithOperationsStays)
     w.apricc(5)->click();
     EXPECT_EQ(messages.last().text, QString::fromUtf8("La Carta di Credito C2 è stata eliminata."));
     EXPECT_EQ(rows("select numcard from infocard"), QStringList{"C1"});
+}
+
+// Regression: an account or a card another copy of the program deleted after the window listed it
+// was "deleted" in silence. The user is told it no longer exists, and its list is read again.
+TEST_F(Assegni, AnAccountOrACardDeletedMeanwhileIsToldAndLeavesItsList) {
+    account(kConto);
+    append(data::kInfobanFile, {QStringLiteral("B1"), kConto, QVariant(), QVariant()});
+    append(data::kInfocardFile, {QStringLiteral("C1"), kConto, QVariant(), QVariant(), QVariant()});
+    assegni& w = open();
+    w.banca_menu_Click();
+    const auto other = dbase::Connection::open(dbase.path());
+    struct Case {
+        std::function<void()> show;
+        QComboBox* numbers;
+        const char* number;
+        int command;
+        std::function<void()> deleteMeanwhile;
+        const char* text;
+    };
+    const Case cases[] = {
+        {[&] {}, w.conto().numerocc, "IT001", 1, [&] { data::deleteAccount(other, other, kConto); },
+         "Il Conto IT001 non esiste più: è già stato eliminato."},
+        {[&] { w.Bancomat_cmd_Click(); }, w.bancomat().numero, "B1", 3,
+         [&] { data::deleteCard(other, other, data::CardKind::Debit, QStringLiteral("B1")); },
+         "La tessera BANCOMAT B1 non esiste più: è già stata eliminata."},
+        {[&] { w.MCarta_Click(); }, w.carta().numero, "C1", 5,
+         [&] { data::deleteCard(other, other, data::CardKind::Credit, QStringLiteral("C1")); },
+         "La Carta di Credito C1 non esiste più: è già stata eliminata."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        c.show();
+        type(c.numbers, QString::fromUtf8(c.number));
+        ASSERT_EQ(items(c.numbers), QStringList{c.number});
+        c.deleteMeanwhile();
+        messages.clear();
+        messages.answer(msg::Yes);
+        w.apricc(c.command)->click();
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(messages.last().style, msg::Exclamation);
+        EXPECT_EQ(c.numbers->count(), 0) << "the list is read again";
+        EXPECT_TRUE(c.numbers->currentText().isEmpty());
+    }
+    other->close();
 }
 
 // --- Cash holders ---------------------------------------------------------------------------------------

@@ -17,12 +17,14 @@
 #include "app/Form1.h"
 #include "app/date_picker.h"
 #include "app/families/aiuto_contestuale.h"
+#include "app/families/pannello_immagine.h"
 #include "data/agenda_tables.h"
 #include "ledger/PanAgenda.h"
 #include "ledger/desk2.h"
 #include "ledger/scadenze.h"
 #include "ledger/tests/ledger_fixture.h"
 #include "platform/dbase/connection.h"
+#include "tests/support/layout_checks.h"
 #include "tests/support/scripted_help.h"
 #include "tests/support/user_input.h"
 
@@ -183,6 +185,9 @@ TEST_F(EntryFrame, OpeningIsRefusedWithoutAnOpenJournalOrAListedHolder) {
 
 TEST_F(EntryFrame, NewEntryIsAPendingIncomeOfTodayUnderAShorterGrid) {
     Home& home = openFilled();
+    // A window wide enough for the frame's two rows.
+    home.client()->resize(1200, 800);
+    home.Form_Resize();
     type(home.Capitoli, "Casa");
     home.Nuovareg->click();
     Registrazione& f = frame(home);
@@ -212,6 +217,48 @@ TEST_F(EntryFrame, OpeningTheFrameKeepsTheJournalViewsWidth) {
     home.Nuovareg->click();
     EXPECT_EQ(home.PanGrid->width(), width);
     EXPECT_LE(home.FramReg->width(), width);
+}
+
+// Regression: in the main window's normal layout the frame was some 750 pixels wide on its two rows,
+// beside a journal of 460, so that its buttons, the note and the settled toggle lay off the window.
+TEST_F(EntryFrame, AtSixFortyTheFrameWrapsOntoThreeRowsAndTheGridGivesThemUp) {
+    ASSERT_TRUE(showActive(window.get()));
+    const auto lay_out = [this](const QSize& size) {
+        window->resize(size);
+        settle();
+    };
+    // The main window's normal layout.
+    lay_out(QSize(641, 481));
+    Home& home = openFilled();
+    settle();
+    const int panel = home.PanGrid->height();
+    clickOn(home.Nuovareg);
+    ASSERT_TRUE(home.FramReg->isVisible());
+    const QString chapter = QStringLiteral("Manutenzione straordinaria");
+    type(home.Capitoli, chapter.left(25));
+    settle();
+    Registrazione& f = frame(home);
+    // Every control of the frame whole inside the window, the note under the others.
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{f.pnl_datareg, f.importo, f.Daravere, f.Fatto, home.Capitoli,
+                                         home.Voci, f.Note, f.shut[0], f.shut[1], f.shut[2]})
+        EXPECT_EQ(notWhole(control), "");
+    EXPECT_LE(home.PanGrid->width() + home.pannelloImmagine()->width(), 641);
+    EXPECT_GE(f.Note->y(), home.Capitoli->geometry().bottom());
+    EXPECT_GE(home.Capitoli->y(), f.importo->geometry().bottom());
+    // The frame is taller than its own height: the grid gives up as much, the panel keeps its height.
+    EXPECT_GT(home.FramReg->height(),
+              VistaPrimaNota::altezzaGriglia(false) - VistaPrimaNota::altezzaGriglia(true));
+    EXPECT_LT(home.vista().Grid1->height(), VistaPrimaNota::altezzaGriglia(true));
+    EXPECT_EQ(home.PanGrid->height(), panel);
+    const int journal = home.vista().Grid1->height() + home.FramReg->height();
+    // A chapter wider than its box shows whole in its hint.
+    EXPECT_EQ(home.Capitoli->toolTip(), chapter.left(25));
+    // Maximised the frame is back on its two rows at its own height.
+    lay_out(QSize(1280, 1000));
+    EXPECT_EQ(home.vista().Grid1->height(), VistaPrimaNota::altezzaGriglia(true));
+    EXPECT_LT(f.Note->y(), home.Capitoli->y());
+    EXPECT_EQ(home.vista().Grid1->height() + home.FramReg->height(), journal);
 }
 
 TEST_F(EntryFrame, TogglesShowTheSideAndTheSettledState) {

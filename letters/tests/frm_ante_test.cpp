@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "letters/tests/letters_fixture.h"
+#include "tests/support/hover_hints.h"
 #include "tests/support/user_input.h"
 
 namespace vestaro::test {
@@ -162,22 +163,23 @@ TEST_F(Anteprima, MarginsThatLeaveNoRoomAreRefused) {
     EXPECT_EQ(w.pagina, PaginaLettera{});
 }
 
+// With the pointer moved as a user moves it, each button's hint shows its text beside it, over no
+// other control, and goes when the pointer leaves.
 TEST_F(Anteprima, EachButtonsHintShowsWhileThePointerIsOverIt) {
     frm_editor& w = open();
     anteprima(w, [&](frm_ante& d) {
         EXPECT_TRUE(d.ipertesto->isHidden());
-        for (QPushButton* b : {d.cmd_ok, d.cmd_stampa, d.cmd_annulla}) {
-            QEvent enter(QEvent::Enter);
-            QCoreApplication::sendEvent(b, &enter);
-            EXPECT_TRUE(d.ipertesto->isVisible());
-            EXPECT_FALSE(d.ipertesto->geometry().intersects(b->geometry()));
-            QEvent leave(QEvent::Leave);
-            QCoreApplication::sendEvent(b, &leave);
-            EXPECT_TRUE(d.ipertesto->isHidden());
+        const std::pair<QPushButton*, const char*> buttons[] = {
+            {d.cmd_ok, " Conferma "}, {d.cmd_stampa, " Stampa "}, {d.cmd_annulla, " Annulla "}};
+        for (const auto& [b, text] : buttons) {
+            SCOPED_TRACE(text);
+            pointAt(b);
+            ASSERT_TRUE(d.ipertesto->isVisible());
+            EXPECT_EQ(d.ipertesto->text(), text);
+            EXPECT_EQ(controlsUnder(d.ipertesto, &d).join(", ").toStdString(), "");
         }
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(d.cmd_stampa, &enter);
-        EXPECT_EQ(d.ipertesto->text(), " Stampa ");
+        pointAt(d.pct_page);
+        EXPECT_TRUE(d.ipertesto->isHidden());
         clickOn(d.cmd_annulla);
     });
 }

@@ -15,7 +15,9 @@
 #include "app/MainMDI.h"
 #include "app/passo_lungo.h"
 #include "phonebook/tests/phone_fixture.h"
+#include "tests/support/hover_hints.h"
 #include "tests/support/scripted_help.h"
+#include "tests/support/user_input.h"
 
 namespace vestaro::test {
 namespace {
@@ -339,20 +341,23 @@ TEST_F(Contacts, ABookThatCannotBeReadIsToldRatherThanListedEmpty) {
     EXPECT_TRUE(listed(w).isEmpty());
 }
 
-TEST_F(Contacts, TheSaveAndDeleteHintsShowOnlyWhileThePointerIsOverTheirButton) {
+// With the pointer moved as a user moves it, the save and delete hints show while the pointer is over their
+// button, beside it over no other control, and go when it leaves.
+TEST_F(Contacts, TheSaveAndDeleteHintsShowOnlyWhileThePointerIsOverTheirButtonOverNoControl) {
     Phone& w = open();
     SchedaRubrica& s = *w.scheda;
-    QTest::mouseMove(s.reg[0]);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(s.ipertesto->isVisible());
-    EXPECT_EQ(s.ipertesto->text(), " Registra l'Anagrafica ");
-    // Beside the buttons: it covers neither.
-    for (QPushButton* button : s.reg) EXPECT_FALSE(s.ipertesto->geometry().intersects(button->geometry()));
-    QTest::mouseMove(s.reg[1]);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(s.ipertesto->text(), " Elimina l'Anagrafica ");
-    QTest::mouseMove(s.tCity);
-    QCoreApplication::processEvents();
+    const std::pair<QPushButton*, const char*> buttons[] = {{s.reg[0], " Registra l'Anagrafica "},
+                                                            {s.reg[1], " Elimina l'Anagrafica "},
+                                                            {s.reg[0], " Registra l'Anagrafica "}};
+    for (const auto& [button, text] : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        pointAt(button);
+        ASSERT_TRUE(s.ipertesto->isVisible());
+        EXPECT_EQ(s.ipertesto->text(), text);
+        EXPECT_EQ(controlsUnder(s.ipertesto, &w).join(", ").toStdString(), "");
+        EXPECT_EQ(widgetUnder(button), button) << "the hint takes no press";
+    }
+    pointAt(s.tCity);
     EXPECT_FALSE(s.ipertesto->isVisible());
 }
 
