@@ -143,8 +143,7 @@ void DbfTable::Impl::readHeaderOnce() {
     header.date = read.date;
     diskCount = count = read.count;
     spilled = 0;
-    pages.clear();
-    ++pagesGeneration;
+    dropPages();
     // The room of the pages stays for reading them again, as far as the file now goes.
     memory.releaseFrom((diskCount + perPage - 1) / perPage);
     memoStarts.reset();
@@ -248,6 +247,36 @@ char* DbfTable::Impl::recordAt(quint32 recno) const {
             return p.bytes + at;
     }
     return page(recno).bytes + at;
+}
+
+const char* DbfTable::Impl::readRecord(quint32 recno) const {
+    if (recno < 1 || recno > count) [[unlikely]]
+        noRecord(recno);
+    const quint32 index = (recno - 1) >> pageShift;
+    const quint32 slot = (recno - 1) & (perPage - 1);
+    if (index < pages.size() && slot < pages[index].records) [[likely]]
+        return pages[index].bytes + size_t(slot) * size_t(header.recordLength);
+    // Kept records are those of the file as it was when the pages were last dropped, and no write of
+    // this process changed them: a write reads the record's page first, which then answers.
+    if (recno < kept.slotCount) {
+        if (const quint32 at = kept.slot[recno])
+            return kept.records + size_t(at - 1) * size_t(header.recordLength);
+    }
+    return page(recno).bytes + size_t(slot) * size_t(header.recordLength);
+}
+
+void DbfTable::Impl::Kept::clear() {
+    memory.setPageBytes(0);
+    index.setPageBytes(0);
+    slot = nullptr;
+    records = nullptr;
+    slotCount = count = held = 0;
+}
+
+void DbfTable::Impl::dropPages() {
+    pages.clear();
+    ++pagesGeneration;
+    kept.clear();
 }
 
 char* DbfTable::Impl::pageBytes(quint32 index) const {
@@ -601,8 +630,7 @@ void DbfTable::Impl::discard() {
     memoPending.clear();
     count = diskCount;
     spilled = 0;
-    pages.clear();
-    ++pagesGeneration;
+    dropPages();
     memoStarts.reset();
     // The header is read again at the next look.
     dbfStamp.modified = -1;
@@ -846,7 +874,7 @@ void DbfTable::refresh() { d->refresh(); }
 
 quint32 DbfTable::recordCount() const { return d->count; }
 
-bool DbfTable::isDeleted(quint32 recno) const { return d->recordAt(recno)[0] == kDeletedMark; }
+bool DbfTable::isDeleted(quint32 recno) const { return d->readRecord(recno)[0] == kDeletedMark; }
 
 QDate DbfTable::lastUpdate() const { return d->header.date; }
 
@@ -854,10 +882,10 @@ QVariant DbfTable::value(quint32 recno, int field) const {
     if (field < 0 || field >= d->header.fields.size())
         throw DbError(
             QStringLiteral("Il campo %1 non esiste nel file \"%2\".").arg(field).arg(shown(d->path)));
-    return decode(field, d->recordAt(recno) + d->header.offsets.at(field));
+    return decode(field, d->readRecord(recno) + d->header.offsets.at(field));
 }
 
-const char* DbfTable::record(quint32 recno) const { return d->recordAt(recno); }
+const char* DbfTable::record(quint32 recno) const { return d->readRecord(recno); }
 
 const char* DbfTable::passRecord(quint32 recno, Pass& pass) const {
     const Impl& t = *d;
@@ -887,6 +915,30 @@ const char* DbfTable::passRecord(quint32 recno, Pass& pass) const {
     return pass.room.get() + size_t(recno - first) * length;
 }
 
+void DbfTable::keep(quint32 recno, const Pass& pass) const {
+    Impl& t = *d;
+    // Only a record the pass read itself: one in the pages is read there.
+    if (pass.generation != t.pagesGeneration || recno < pass.first || recno - pass.first >= pass.records)
+        return;
+    Impl::Kept& kept = t.kept;
+    const size_t length = size_t(t.header.recordLength);
+    if (!kept.slot) {
+        // Sized for the file as it is: records appended later are in the pages.
+        kept.slotCount = t.onDisk() + 1;
+        kept.held = quint32(std::min<size_t>(t.onDisk(), Impl::Kept::kMaxBytes / length));
+        kept.index.setPageBytes(size_t(kept.slotCount) * sizeof(quint32));
+        kept.slot = reinterpret_cast<quint32*>(kept.index.page(0, 1));
+        std::memset(kept.slot, 0, size_t(kept.slotCount) * sizeof(quint32));
+        // One room for them all, of which only what they fill takes memory.
+        kept.memory.setPageBytes(size_t(std::max<quint32>(kept.held, 1)) * length);
+        kept.records = kept.memory.page(0, 1);
+    }
+    if (recno >= kept.slotCount || kept.slot[recno] != 0 || kept.count >= kept.held) return;
+    std::memcpy(kept.records + size_t(kept.count) * length,
+                pass.room.get() + size_t(recno - pass.first) * length, length);
+    kept.slot[recno] = ++kept.count;
+}
+
 quint32 DbfTable::liveRecordCount() const {
     Pass pass;
     quint32 live = 0;
@@ -895,14 +947,15 @@ quint32 DbfTable::liveRecordCount() const {
     return live;
 }
 
-void DbfTable::prefetch(quint32 recno) const {
+void DbfTable::prefetch(quint32 recno, quint32 after) const {
+    if (after < d->kept.slotCount) __builtin_prefetch(d->kept.slot + after);
     if (recno < 1 || recno > d->count) return;
     const quint32 index = (recno - 1) >> d->pageShift;
-    if (index >= d->pages.size()) return;
-    const Impl::Page& page = d->pages[index];
     const quint32 slot = (recno - 1) & (d->perPage - 1);
-    if (slot >= page.records) return;
-    const char* record = page.bytes + size_t(slot) * size_t(d->header.recordLength);
+    const bool inPage = index < d->pages.size() && slot < d->pages[index].records;
+    // Only bytes already in memory: a page not read yet is not read for it.
+    if (!inPage && (recno >= d->kept.slotCount || d->kept.slot[recno] == 0)) return;
+    const char* record = d->readRecord(recno);
     for (int at = 0; at < d->header.recordLength; at += 64) __builtin_prefetch(record + at);
     __builtin_prefetch(record + d->header.recordLength - 1);
 }

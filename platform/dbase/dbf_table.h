@@ -100,8 +100,9 @@ public:
     // fieldOffset), valid until the next read or write of this table. Throws past the last record.
     const char* record(quint32 recno) const;
     // Asks the processor to bring a record's bytes near, when they are in memory: a reader going
-    // through records out of file order (a sorted result) says so one record ahead.
-    void prefetch(quint32 recno) const;
+    // through records out of file order (a sorted result) says so one record ahead, and names the
+    // record after it (0: none), so that where that one is kept is looked up in time as well.
+    void prefetch(quint32 recno, quint32 after = 0) const;
     int fieldOffset(int field) const;
     // One pass over the records in file order that keeps none of the file in memory: a record whose
     // page is in memory is read there, any other with its page into the pass's own room. A count of
@@ -114,6 +115,12 @@ public:
         quint64 generation = 0;  // of the table's pages when it was read
     };
     const char* passRecord(quint32 recno, Pass& pass) const;
+    // Keeps aside a copy of a record the pass read into its room, for a scan that reads it again
+    // (a sorted result) or hands it to a reader that will (a dynaset): record() then answers from the
+    // copy, filling no page, while the record's page is not in memory and the table unchanged since
+    // (a write reads the page; an outside change drops the copies with the pages). Copies go up to a
+    // bound; past it nothing is kept.
+    void keep(quint32 recno, const Pass& pass) const;
     // The records not marked deleted, counted in one such pass.
     quint32 liveRecordCount() const;
     // The value of one field's raw bytes (memo fields: the text of the memo block they name).

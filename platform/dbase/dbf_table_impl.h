@@ -65,6 +65,22 @@ struct DbfTable::Impl {
     mutable std::vector<Page> pages;
     mutable PageMemory memory;    // the pages' room
     quint64 pagesGeneration = 1;  // rises each time the pages are dropped (see Pass)
+    // Records a sorted scan read through its own room and wanted, kept aside so that reading them
+    // again fills no page (see DbfTable::keep): only read where their page is not in memory, and
+    // dropped with the pages.
+    struct Kept {
+        static constexpr size_t kMaxBytes = size_t(64) << 20;
+        PageMemory memory;        // one page: the records, in the order kept
+        PageMemory index;         // one page: by record number, 1 + where it is kept; 0: not kept
+        quint32* slot = nullptr;  // that page; null while nothing is kept
+        char* records = nullptr;  // the records' page
+        quint32 slotCount = 0;    // its entries
+        quint32 count = 0;        // records kept
+        quint32 held = 0;         // records there is room for
+        // Forgets every copy and gives back their memory.
+        void clear();
+    };
+    mutable Kept kept;
     // The blocks where the records' memos start, in order; gathered when first needed (a memo of
     // more than a block), forgotten when records change.
     mutable std::optional<std::vector<quint64>> memoStarts;
@@ -114,6 +130,11 @@ struct DbfTable::Impl {
     // The room of a page, made if need be.
     char* pageBytes(quint32 index) const;
     char* recordAt(quint32 recno) const;
+    // The record's bytes to read: from its page in memory, else where a scan kept it, else from its
+    // page read now.
+    const char* readRecord(quint32 recno) const;
+    // Forgets the pages (their memory stays for reading them again) and what was kept beside them.
+    void dropPages();
     // Throws the DbError of a record number the table does not have.
     [[noreturn]] void noRecord(quint32 recno) const;
     QString readMemo(const char* fieldBytes) const;

@@ -899,9 +899,13 @@ std::vector<quint32> sortedRecords(const DbfVtab* vtab, const DbfTable& table,
     std::string keys;
     std::vector<Entry> entries;
     const quint32 count = table.recordCount();
+    // Read in file order through a room of its own: the records wanted are kept, and read again
+    // from there in the order found, the others fill no memory.
+    DbfTable::Pass pass;
     for (quint32 recno = 1; recno <= count; ++recno) {
-        const char* record = table.record(recno);
+        const char* record = table.passRecord(recno, pass);
         if (record[0] == kDeletedMark || !passesAll(filters, record)) continue;
+        table.keep(recno, pass);
         const size_t at = keys.size();
         for (const GroupColumn& column : columns) appendSortKey(keys, vtab, table, recno, record, column);
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -984,7 +988,10 @@ int dbfNext(sqlite3_vtab_cursor* base) {
             if (++cursor->at < cursor->order.size()) cursor->recno = cursor->order[cursor->at];
             // Records in another order than the file's lie here and there in memory: the one after
             // the next is asked for now, while SQLite reads this one.
-            if (cursor->at + 2 < cursor->order.size()) cursor->table->prefetch(cursor->order[cursor->at + 2]);
+            const std::vector<quint32>& order = cursor->order;
+            if (cursor->at + 2 < order.size())
+                cursor->table->prefetch(order[cursor->at + 2],
+                                        cursor->at + 3 < order.size() ? order[cursor->at + 3] : 0);
             return SQLITE_OK;
         }
         ++cursor->recno;

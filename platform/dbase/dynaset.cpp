@@ -196,7 +196,8 @@ struct Dynaset::Impl {
         at = Position{row, true, false, false, false};
         // A result in another order than the file's reads its records here and there: the next
         // one is asked for now, while this one is read.
-        if (kind == Kind::Keyset && row + 1 < rowCount()) table->prefetch(keys[size_t(row) + 1]);
+        if (kind == Kind::Keyset && row + 1 < rowCount())
+            table->prefetch(keys[size_t(row) + 1], row + 2 < rowCount() ? keys[size_t(row) + 2] : 0);
     }
 
     void dropBuffer() {
