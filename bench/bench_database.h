@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 
+#include "app/shared_state.h"
 #include "data/tables.h"
 #include "platform/dbase/dbf_table.h"
 #include "platform/ui/messages.h"
@@ -26,6 +27,16 @@ inline void copyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
     for (const QString& f : QDir(from).entryList(QDir::Files))
         QFile::copy(QDir(from).filePath(f), QDir(to).filePath(f));
+}
+
+// A run's installation under root, its folders emptied; stato() points at them.
+inline void installAt(const QString& root) {
+    SharedState& s = stato();
+    s.dir_root = root;
+    s.dir_dbase = QDir(root).filePath(QStringLiteral("dbase"));
+    s.dir_park = QDir(root).filePath(QStringLiteral("park"));
+    s.dir_backup = QDir(root).filePath(QStringLiteral("backup"));
+    QDir(root).removeRecursively();
 }
 
 // Every message answered OK without a window.

@@ -33,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 using bench::copyFolder;
 using bench::createAll;
+using bench::installAt;
 
 namespace {
 
@@ -83,12 +84,8 @@ void generate() {
 
 // A fresh installation with the empty working database and its settings row.
 void prepareRun() {
-    SharedState& s = stato();
-    s.dir_root = folder("run");
-    s.dir_dbase = folder("run/dbase");
-    s.dir_park = folder("run/park");
-    s.dir_backup = folder("run/backup");
-    QDir(s.dir_root).removeRecursively();
+    installAt(folder("run"));
+    const SharedState& s = stato();
     copyFolder(folder("empty"), s.dir_dbase);
     auto db = Connection::open(s.dir_dbase);
     db->execute(QStringLiteral("insert into tr9fig (tit, riten) values (0, 0)"));

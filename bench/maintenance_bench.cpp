@@ -44,6 +44,7 @@ using Clock = std::chrono::steady_clock;
 
 using bench::copyFolder;
 using bench::createAll;
+using bench::installAt;
 
 namespace {
 
@@ -111,12 +112,8 @@ void generate() {
 // The run's installation: the working folder from base with the other big table emptied (so that a
 // run is the one phase), and its work copies; stato() points at it.
 void prepareRun(const char* empty) {
-    SharedState& s = stato();
-    s.dir_root = folder("run");
-    s.dir_dbase = folder("run/dbase");
-    s.dir_park = folder("run/park");
-    s.dir_backup = folder("run/backup");
-    QDir(s.dir_root).removeRecursively();
+    installAt(folder("run"));
+    const SharedState& s = stato();
     copyFolder(folder("base"), s.dir_dbase);
     QFile::remove(QDir(s.dir_dbase).filePath(QLatin1String(empty)));
     QFile::copy(QDir(folder("empty")).filePath(QLatin1String(empty)),
@@ -183,11 +180,8 @@ void bare(benchmark::State& state, Fase fase, const char* empty) {
 
 // The merge's installation: the backup folder a reorganisation left, an empty history folder.
 QString prepareMerge() {
-    SharedState& s = stato();
-    s.dir_root = folder("run");
-    s.dir_backup = folder("run/backup");
-    QDir(s.dir_root).removeRecursively();
-    copyFolder(folder("removed"), s.dir_backup);
+    installAt(folder("run"));
+    copyFolder(folder("removed"), stato().dir_backup);
     copyFolder(folder("empty"), cartella_storico());
     return cartella_storico();
 }
