@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <cstring>
 
 #include "app/MainMDI.h"
 #include "app/areas.h"
@@ -41,16 +42,23 @@ constexpr int kTwipsPerPixel = 15;
 
 }  // namespace
 
-QString data_breve(const QDate& data) {
-    if (!data.isValid()) return QString();
+int scrivi_data_breve(const QDate& data, char* testo) {
+    if (!data.isValid()) return 0;
     // The "Short Date" form, written straight: the statements write one per line.
     int anno = 0, mese = 0, giorno = 0;
     data.getDate(&anno, &mese, &giorno);
     anno %= 100;
-    const char testo[] = {char('0' + giorno / 10), char('0' + giorno % 10), '/',
+    const char cifre[] = {char('0' + giorno / 10), char('0' + giorno % 10), '/',
                           char('0' + mese / 10),   char('0' + mese % 10),   '/',
                           char('0' + anno / 10),   char('0' + anno % 10)};
-    return QString::fromLatin1(testo, 8);
+    std::memcpy(testo, cifre, sizeof cifre);
+    return int(sizeof cifre);
+}
+
+QString data_breve(const QDate& data) {
+    if (!data.isValid()) return QString();
+    char testo[8];
+    return QString::fromLatin1(testo, scrivi_data_breve(data, testo));
 }
 
 QString data_breve(const QVariant& data) { return data_breve(data.toDate()); }

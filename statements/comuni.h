@@ -23,6 +23,8 @@ class visore_pagine;
 // Dates in the statements' lines: the short form, 8 characters ("05/03/97"); a Null date is blank.
 QString data_breve(const QVariant& data);
 QString data_breve(const QDate& data);
+// The same form written into testo (8 characters); gives the characters written, none for an invalid date.
+int scrivi_data_breve(const QDate& data, char* testo);
 // The "Medium Date" form of the date panels ("05-mar-1997").
 QString data_media(const QDate& data);
 

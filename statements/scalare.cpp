@@ -80,17 +80,7 @@ class LineaMovimento {
 public:
     LineaMovimento() { std::memset(testo_, ' ', sizeof testo_); }
 
-    void data(const QDate& data) {
-        if (!data.isValid()) return;
-        int anno = 0, mese = 0, giorno = 0;
-        data.getDate(&anno, &mese, &giorno);
-        anno %= 100;
-        const char cifre[] = {char('0' + giorno / 10), char('0' + giorno % 10), '/',
-                              char('0' + mese / 10),   char('0' + mese % 10),   '/',
-                              char('0' + anno / 10),   char('0' + anno % 10)};
-        std::memcpy(testo_ + n_, cifre, sizeof cifre);
-        n_ += int(sizeof cifre);
-    }
+    void data(const QDate& data) { n_ += scrivi_data_breve(data, testo_ + n_); }
     void spazi(int n) { n_ += n; }
     // As cifra(valore, larghezza), with a trailing text (the debtor interest's "-") behind the figure.
     void cifra(__int128 valore, int larghezza, const char* dopo = "") {

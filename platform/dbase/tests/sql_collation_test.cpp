@@ -11,8 +11,6 @@ using namespace vestaro::dbase::test;
 
 namespace {
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
-
 int compare(const char* a, const char* b) {
     const int result = compareIgnoringCaseAndAccents(int(strlen(a)), a, int(strlen(b)), b);
     return result < 0 ? -1 : (result > 0 ? 1 : 0);

@@ -10,8 +10,6 @@ using namespace vestaro::dbase::test;
 
 namespace {
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
-
 class SqlErrors : public ::testing::Test {
 protected:
     void SetUp() override {

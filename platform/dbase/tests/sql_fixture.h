@@ -19,6 +19,9 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace vestaro::dbase::test {
 
+// Accented test texts are written in the source's UTF-8.
+inline QString u8(const char* text) { return QString::fromUtf8(text); }
+
 // Writes a table file with the given rows (values by field index; deleted: record numbers to mark).
 inline void makeTable(const vestaro::test::TempFolder& folder, const QString& fileName,
                       const FieldList& fields, const QList<QVariantList>& rows,

@@ -12,8 +12,6 @@ using namespace vestaro::dbase::test;
 
 namespace {
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
-
 const QVariant null;
 
 // The tables of the folder, with just the fields the statements use.

@@ -19,8 +19,6 @@ using namespace vestaro::dbase::test;
 
 namespace {
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
-
 FieldList layout() {
     return {
         {"NOME", FieldType::Character, 8, 0},

@@ -14,8 +14,6 @@ using namespace vestaro::dbase::test;
 
 namespace {
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
-
 FieldList conti() {
     return {
         {"NOME", FieldType::Character, 20, 0}, {"IMPORTO", FieldType::Numeric, 10, 2},
