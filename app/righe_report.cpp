@@ -137,4 +137,32 @@ void a_capo(const QString& testo, int larghezza, int rientro, double& righe) {
     }
 }
 
+QString data_report(const QDate& data, bool anno_intero) {
+    // Written straight, then made a text once: a report writes one per line.
+    char testo[10];
+    const int n = data_report(data, anno_intero, testo);
+    if (n < 0)
+        return basic::Format(data, anno_intero ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yy"));
+    return QString::fromLatin1(testo, n);
+}
+
+int data_report(const QDate& data, bool anno_intero, char (&testo)[10]) {
+    if (!data.isValid()) return 0;
+    int anno = 0, mese = 0, giorno = 0;
+    data.getDate(&anno, &mese, &giorno);
+    if (anno < 0 || anno > 9999) return -1;
+    int n = 0;
+    const auto due = [&](int valore) {
+        testo[n++] = char('0' + valore / 10 % 10);
+        testo[n++] = char('0' + valore % 10);
+    };
+    due(giorno);
+    testo[n++] = '/';
+    due(mese);
+    testo[n++] = '/';
+    if (anno_intero) due(anno / 100);
+    due(anno % 100);
+    return n;
+}
+
 }  // namespace vestaro

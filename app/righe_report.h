@@ -1,8 +1,16 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace vestaro {
+
+// A date as "dd/mm/yyyy", or "dd/mm/yy" (the short date), as Format writes it; empty for a null
+// date. Built straight: a report writes one per entry.
+QString data_report(const QDate& data, bool anno_intero);
+// The same written into testo: its length, 0 for a null date; -1 for a year that only the general
+// format writes (nothing written then).
+int data_report(const QDate& data, bool anno_intero, char (&testo)[10]);
 
 // The end of a line inside a page text or a wrapped text.
 inline const QString kCrLf = QStringLiteral("\r\n");

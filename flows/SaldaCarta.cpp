@@ -41,10 +41,6 @@ const QString kRefusedTitle = QStringLiteral(" Attenzione : Procedura annullata"
 constexpr int kListWidth = 61;
 constexpr int kIndexRole = Qt::UserRole;
 
-QString data_breve(const QDate& date) {
-    return date.isValid() ? basic::Format(date, QStringLiteral("Short Date")).left(8) : QString();
-}
-
 QString cifre(const QVariant& value) {
     return value.isValid() ? QString::number(value.toDouble(), 'f', 0) : QString();
 }
@@ -70,7 +66,7 @@ QVector<OperazioneCarta> operazioni_carta(const data::Db& cards, const QString& 
 
 QString riga_lista_carta(const OperazioneCarta& o) {
     RigaReport riga(kListWidth);
-    riga.a_sinistra(1, 8, data_breve(o.datareg));
+    riga.a_sinistra(1, 8, data_report(o.datareg, false));
     riga.a_sinistra(10, 27, o.desc);
     if (o.importo.isValid()) riga.a_destra(29, 38, cifre(o.importo));
     if (o.spese.isValid()) riga.a_destra(40, 45, cifre(o.spese));
@@ -80,7 +76,7 @@ QString riga_lista_carta(const OperazioneCarta& o) {
 
 QString riga_stampa_carta(const OperazioneCarta& o) {
     RigaReport riga;
-    riga.a_sinistra(1, 8, data_breve(o.datareg));
+    riga.a_sinistra(1, 8, data_report(o.datareg, false));
     riga.a_sinistra(10, 34, o.desc);
     if (o.importo.isValid()) riga.importo(36, 47, o.importo.toDouble());
     if (o.spese.isValid()) riga.importo(49, 56, o.spese.toDouble());

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/righe_report.h"
 #include "platform/dbase/dynaset.h"
 
 class QWidget;
@@ -75,13 +76,6 @@ using Prosegui = std::function<bool()>;
 // first entry and then every few milliseconds: letting them run at every one of 100,000 entries
 // would cost more than the entries. finestra is marked busy while the returned step lives.
 Prosegui lascia_eventi(std::function<bool()> continua, QWidget* finestra = nullptr);
-
-// A date as "dd/mm/yyyy", or "dd/mm/yy" (the short date), as Format writes it; empty for a null
-// date. Built straight: a report writes one per entry.
-QString data_report(const QDate& data, bool anno_intero);
-// The same written into testo: its length, 0 for a null date; -1 for a year that only the general
-// format writes (nothing written then).
-int data_report(const QDate& data, bool anno_intero, char (&testo)[10]);
 
 // The holder criterion of the reports: every holder but the reserved 9999 (all holders), or the one
 // holder, its code written as Str writes it.

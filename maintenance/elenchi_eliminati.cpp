@@ -54,7 +54,7 @@ QString riga80(const QString& testo) { return testo.leftJustified(kLarghezzaRiga
 
 QString data_breve(const QVariant& valore) {
     const std::optional<QDate> giorno = basic::dateValue(valore);
-    return giorno && giorno->isValid() ? basic::Format(*giorno, QStringLiteral("Short Date")) : QString();
+    return giorno ? data_report(*giorno, false) : QString();
 }
 
 QString testo(const Dynaset& rs, const char* campo) { return rs.value(QLatin1String(campo)).toString(); }

@@ -24,6 +24,7 @@
 #include "app/families/visore_pagine.h"
 #include "app/passo_lungo.h"
 #include "app/placeholders.h"
+#include "app/righe_report.h"
 #include "app/shared_state.h"
 #include "app/sound_effects.h"
 #include "app/stampa.h"
@@ -43,23 +44,19 @@ constexpr int kTwipsPerPixel = 15;
 }  // namespace
 
 int scrivi_data_breve(const QDate& data, char* testo) {
-    if (!data.isValid()) return 0;
-    // The "Short Date" form, written straight: the statements write one per line.
-    int anno = 0, mese = 0, giorno = 0;
-    data.getDate(&anno, &mese, &giorno);
-    anno %= 100;
-    const char cifre[] = {char('0' + giorno / 10), char('0' + giorno % 10), '/',
-                          char('0' + mese / 10),   char('0' + mese % 10),   '/',
-                          char('0' + anno / 10),   char('0' + anno % 10)};
-    std::memcpy(testo, cifre, sizeof cifre);
-    return int(sizeof cifre);
+    char scritto[10];
+    const int n = data_report(data, false, scritto);
+    if (n >= 0) {
+        std::memcpy(testo, scritto, size_t(n));
+        return n;
+    }
+    // A year only the general format writes: its form, cut to the 8 characters of the column.
+    const QByteArray forma = data_breve(data).toLatin1().left(8);
+    std::memcpy(testo, forma.constData(), size_t(forma.size()));
+    return int(forma.size());
 }
 
-QString data_breve(const QDate& data) {
-    if (!data.isValid()) return QString();
-    char testo[8];
-    return QString::fromLatin1(testo, scrivi_data_breve(data, testo));
-}
+QString data_breve(const QDate& data) { return data_report(data, false); }
 
 QString data_breve(const QVariant& data) { return data_breve(data.toDate()); }
 
