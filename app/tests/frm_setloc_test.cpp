@@ -26,6 +26,7 @@
 #include "tests/support/application.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/scripted_sound.h"
+#include "tests/support/user_input.h"
 
 namespace vestaro::test {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(SetLoc, FilesChosenInTheChooserAreWrittenToTheAreasKeys) {
         EXPECT_TRUE(chooser.img_imm->isHidden());
         pick(chooser, "rondo.wav");
         EXPECT_EQ(chooser.pnl_file->text(), "File: " + temp.file("media/rondo.wav"));
-        chooser.cmd_prova->click();
+        clickOn(chooser.cmd_prova);
         chooser.cmd_ok->click();
     });
     EXPECT_EQ(sounds.played.back(), temp.file("media/rondo.wav"));
@@ -217,7 +218,7 @@ TEST_F(SetLoc, AFileStripWiderThanTheChooserLosesItsMiddleAndIsReadWholeInItsHin
     EXPECT_TRUE(chooser.pnl_file->text().startsWith("File: /"));
     EXPECT_TRUE(chooser.pnl_file->text().endsWith("Valzer lento.wav"));
     EXPECT_EQ(chooser.pnl_file->toolTip(), whole);
-    chooser.cmd_prova->click();
+    clickOn(chooser.cmd_prova);
     EXPECT_EQ(sounds.played.back(), deep) << "the trial plays the whole path, not the shortened text";
 
     // A stored path with "\\" is shown with one separator.

@@ -347,7 +347,7 @@ TEST_F(EditoreTariffe, TheEditorsButtonHintsLeaveItsBoxesInView) {
         }
         pointAt(e.boxes[0]);
         EXPECT_FALSE(e.hint->isVisible());
-        e.cmd[2]->click();
+        clickOn(e.cmd[2]);
     }
 }
 

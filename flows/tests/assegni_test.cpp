@@ -40,11 +40,19 @@
 #include "flows/vista_giornale.h"
 #include "platform/runtime/basic.h"
 #include "tests/support/failing_writes.h"
+#include "tests/support/user_input.h"
 
 namespace vestaro::test {
 namespace {
 
-using Assegni = Flows;
+// The main window shown, as a user has it: presses land on what lies under the pointer.
+class Assegni : public Flows {
+protected:
+    void SetUp() override {
+        Flows::SetUp();
+        ASSERT_TRUE(showActive(window.get()));
+    }
+};
 
 const QColor kCyan(0, 255, 255);
 const QString kConto = QStringLiteral("IT001");
@@ -495,7 +503,7 @@ TEST_F(Assegni, AFromDateAfterTheToDateIsRefusedAndTheJournalStays) {
 TEST_F(Assegni, AnAccountIsRefusedUntilComplete) {
     assegni& w = open();
     w.banca_menu_Click();
-    w.apricc(0)->click();
+    clickOn(w.apricc(0));
     ASSERT_FALSE(w.conto().PanCC->isHidden());
     EXPECT_EQ(w.conto().stato_cc, Salvataggio::Aggiunto);
     EXPECT_FALSE(w.SSTab1->isEnabled());
@@ -543,7 +551,7 @@ TEST_F(Assegni, AnAccountWhoseLookUpFailsOpensNoPanelForANewOne) {
     ASSERT_TRUE(QDir().mkdir(table(data::kInfoccFile)));
     apri_connessione(tabelle().db_infocc);
     messages.clear();
-    w.apricc(0)->click();
+    clickOn(w.apricc(0));
     EXPECT_TRUE(w.conto().PanCC->isHidden());
     EXPECT_TRUE(w.SSTab1->isEnabled());
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -558,7 +566,7 @@ TEST_F(Assegni, AnAccountIsChangedByItsRecordAndANumberTakenIsRefused) {
     settings({{data::kTr9figNumerocc, kConto}});
     assegni& w = open();
     w.banca_menu_Click();
-    w.apricc(0)->click();
+    clickOn(w.apricc(0));
     EXPECT_EQ(w.conto().stato_cc, Salvataggio::Aggiornato);
     EXPECT_FALSE(w.conto().numcc->isEnabled());
     EXPECT_EQ(w.conto().titolcc->text(), "Rossi Mario");
@@ -571,7 +579,7 @@ TEST_F(Assegni, AnAccountIsChangedByItsRecordAndANumberTakenIsRefused) {
 
     // An unregistered number typed in the combo opens the panel empty, for a new account.
     type(w.conto().numerocc, QStringLiteral("IT999"));
-    w.apricc(0)->click();
+    clickOn(w.apricc(0));
     EXPECT_EQ(w.conto().stato_cc, Salvataggio::Aggiunto);
     EXPECT_TRUE(w.conto().numcc->text().isEmpty());
     for (auto [box, value] : {std::pair{w.conto().numcc, "IT000"},
@@ -722,7 +730,7 @@ TEST_F(Assegni, AnAccountOrACardDeletedMeanwhileIsToldAndLeavesItsList) {
         c.deleteMeanwhile();
         messages.clear();
         messages.answer(msg::Yes);
-        w.apricc(c.command)->click();
+        clickOn(w.apricc(c.command));
         EXPECT_EQ(messages.last().text, QString::fromUtf8(c.text));
         EXPECT_EQ(messages.last().style, msg::Exclamation);
         EXPECT_EQ(c.numbers->count(), 0) << "the list is read again";

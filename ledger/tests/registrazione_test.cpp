@@ -726,7 +726,7 @@ TEST_F(EntryFrame, ButtonHintsLieOverNoFieldAndGoWithThePointer) {
     Home& home = openFilled();
     Frame::window->Activate();
     Frame::window->show();
-    home.Nuovareg->click();
+    clickOn(home.Nuovareg);
     Registrazione& f = frame(home);
     QCoreApplication::processEvents();
     const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
