@@ -71,7 +71,11 @@ PassoLungo::~PassoLungo() {
 }
 
 void PassoLungo::pausa() {
-    if (ogni_ms_ > 0 && ultima_.isValid() && ultima_.elapsed() < ogni_ms_) return;
+    if (ogni_ms_ > 0 && ultima_.isValid()) {
+        if (++senza_orologio_ < kPauseOrologio) return;
+        senza_orologio_ = 0;
+        if (ultima_.elapsed() < ogni_ms_) return;
+    }
     lascia_eventi_non_utente();
     ultima_.start();
 }

@@ -25,7 +25,8 @@ public:
     // finestra: a widget of the window the step works for; its top-level window is marked busy (the
     // busy pointer over it, finestra_occupata() true) until the step ends. Null: the active window,
     // or none. ogni_ms: a pause lets events run only when that many milliseconds have passed since
-    // the last one that did (0: at every pause), so a loop over many records can pause at each.
+    // the last one that did (0: at every pause), so a loop over many records can pause at each; the
+    // clock is then read at every kPauseOrologio-th pause only.
     explicit PassoLungo(QWidget* finestra = nullptr, int ogni_ms = 0);
     ~PassoLungo();
     PassoLungo(const PassoLungo&) = delete;
@@ -34,11 +35,14 @@ public:
     // Lets pending events run, user input excepted (within the step's interval).
     void pausa();
 
+    static constexpr int kPauseOrologio = 8;
+
 private:
     QPointer<QWidget> finestra_;  // the top-level window marked; null when none or gone
     QWidget* marcata_ = nullptr;  // the same, as the key of its mark even once it is gone
     int ogni_ms_;
     QElapsedTimer ultima_;  // since the last pause that let events run; invalid before the first
+    int senza_orologio_ = 0;  // pauses since the clock was last read
 };
 
 // One pause outside a step of its own (a window just shown is painted before the next line):

@@ -67,8 +67,8 @@ void RigaReport::scrivi_campo(int da, int larghezza, Carattere carattere) {
     for (qsizetype i = 0; i < count; ++i) out[i] = carattere(i);
 }
 
-RigaReport& RigaReport::scrivi(int colonna, const QString& testo) {
-    const QChar* in = testo.constData();
+RigaReport& RigaReport::scrivi(int colonna, QStringView testo) {
+    const QChar* in = testo.data();
     scrivi_campo(colonna, int(std::min<qsizetype>(testo.size(), riga_.size())),
                  [in](qsizetype i) { return in[i]; });
     return *this;

@@ -32,7 +32,8 @@ public:
     explicit RigaReport(int larghezza = kLarghezzaRiga);
 
     // A text from a column on, as long as it is.
-    RigaReport& scrivi(int colonna, const QString& testo);
+    RigaReport& scrivi(int colonna, const QString& testo) { return scrivi(colonna, QStringView(testo)); }
+    RigaReport& scrivi(int colonna, QStringView testo);
     RigaReport& scrivi(int colonna, QLatin1String testo);
     // Blanks again, to be written over for the next line without a new text.
     void svuota() { riga_.fill(QLatin1Char(' ')); }

@@ -156,27 +156,39 @@ QString riga_gruppo_bilancino(bool per_capitoli, const QString& nome) {
 
 namespace {
 
+// The last date written: entries in date order within a group mostly repeat it.
+struct DataScritta {
+    QDate data;
+    char testo[10];
+    int lunga = -1;  // -1: none written yet, or one only the general format writes
+};
+
 // An entry's line written over the blanks of riga.
-void scrivi_registrazione_bilancino(RigaReport& riga, const RegistrazioneReport& r, bool per_capitoli) {
-    char data[10];
-    if (const int n = data_report(r.datareg, true, data); n >= 0)
-        riga.scrivi(1, QLatin1String(data, n));
+void scrivi_registrazione_bilancino(RigaReport& riga, const RegistrazioneReport& r, bool per_capitoli,
+                                    DataScritta& ultima) {
+    if (ultima.lunga < 0 || ultima.data != r.datareg) {
+        ultima.data = r.datareg;
+        ultima.lunga = data_report(r.datareg, true, ultima.testo);
+    }
+    if (ultima.lunga >= 0)
+        riga.scrivi(1, QLatin1String(ultima.testo, ultima.lunga));
     else
         riga.scrivi(1, data_report(r.datareg, true));
     riga.a_sinistra(12, 36, per_capitoli ? r.voce : r.capitolo);
     if (r.importo) riga.importo(kImportoDa, kImportoA, *r.importo);
     if (r.pendente()) {
-        riga.scrivi(52, QStringLiteral("!"));
+        riga.scrivi(52, QLatin1String("!"));
         if (r.residuo) riga.importo(53, 65, *r.residuo);
     }
-    riga.scrivi(kColonnaLettera, r.daravere.left(1));
+    if (!r.daravere.isEmpty()) riga.scrivi(kColonnaLettera, QStringView(r.daravere).first(1));
 }
 
 }  // namespace
 
 QString riga_registrazione_bilancino(const RegistrazioneReport& r, bool per_capitoli) {
     RigaReport riga;
-    scrivi_registrazione_bilancino(riga, r, per_capitoli);
+    DataScritta data;
+    scrivi_registrazione_bilancino(riga, r, per_capitoli, data);
     return riga;
 }
 
@@ -222,6 +234,7 @@ bool scheda_bilancino(visore_pagine& visore, SorgenteRegistrazioni& registrazion
     }
     PercorsoBilancino percorso(registrazioni, per_capitoli, prosegui);
     RigaReport riga;  // every entry's line written over the one before
+    DataScritta data;
     while (const auto passo = percorso.prossimo()) {
         // Each entry counts once when taken up and once for its line.
         p.conta();
@@ -231,7 +244,7 @@ bool scheda_bilancino(visore_pagine& visore, SorgenteRegistrazioni& registrazion
                 riga_gruppo_bilancino(per_capitoli, per_capitoli ? passo->voce.capitolo : passo->voce.voce));
         }
         riga.svuota();
-        scrivi_registrazione_bilancino(riga, passo->voce, per_capitoli);
+        scrivi_registrazione_bilancino(riga, passo->voce, per_capitoli, data);
         p.aggiungi_con_test(riga.testo());
     }
     if (percorso.fermato()) return false;

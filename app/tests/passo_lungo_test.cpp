@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -98,6 +99,21 @@ TEST_F(LongStep, WithAnIntervalPausesLetEventsRunOnlyWhenItHasPassed) {
     EXPECT_EQ(ticks, 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(LongStep, WithAnIntervalEventsRunWithinAFewPausesOnceItHasPassed) {
+    PassoLungo step(&window, 1);
+    step.pausa();
+    int ticks = 0;
+    QTimer::singleShot(0, &window, [&] { ++ticks; });
+    QThread::msleep(5);
+    int pauses = 0;
+    while (ticks == 0 && pauses < 100) {
+        step.pausa();
+        ++pauses;
+    }
+    EXPECT_EQ(ticks, 1);
+    EXPECT_LE(pauses, PassoLungo::kPauseOrologio);
 }
 
 }  // namespace
