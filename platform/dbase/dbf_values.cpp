@@ -96,28 +96,6 @@ constexpr qint64 kMemoFreeSlack = 65536;
 
 }  // namespace
 
-std::optional<double> plainNumber(const char* begin, const char* end) {
-    const bool negative = begin < end && *begin == '-';
-    std::int64_t digits = 0;
-    int count = 0;
-    int decimals = -1;
-    for (const char* p = negative ? begin + 1 : begin; p < end; ++p) {
-        if (*p == '.' && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (*p < '0' || *p > '9' || ++count > 15) return std::nullopt;
-        digits = digits * 10 + (*p - '0');
-        if (decimals >= 0) ++decimals;
-    }
-    if (count == 0) return std::nullopt;
-    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double number = static_cast<double>(digits);
-    if (decimals > 0) number /= kPowers[decimals];
-    return negative ? -number : number;
-}
-
 QVariant decode(const FieldDef& def, const char* bytes, const QString& path) {
     switch (def.type) {
         case FieldType::Character: {

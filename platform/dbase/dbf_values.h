@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <optional>
 
 #include "platform/dbase/field.h"
@@ -21,7 +22,28 @@ QVariant decode(const FieldDef& field, const char* bytes, const QString& path);
 // they are plain "-ddd.dd" digits (at most 15 of them): read exactly as a full parse reads it, since
 // below 2^53 the digits and the power of ten are exact and one division rounds once. nullopt for
 // anything else (no digits, a sign "+", an exponent, more digits), which takes the full parse.
-std::optional<double> plainNumber(const char* begin, const char* end);
+// Inline: a scan reads it for a field of every record.
+inline std::optional<double> plainNumber(const char* begin, const char* end) {
+    const bool negative = begin < end && *begin == '-';
+    std::int64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (const char* p = negative ? begin + 1 : begin; p < end; ++p) {
+        if (*p == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9' || ++count > 15) return std::nullopt;
+        digits = digits * 10 + (*p - '0');
+        if (decimals >= 0) ++decimals;
+    }
+    if (count == 0) return std::nullopt;
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double number = static_cast<double>(digits);
+    if (decimals > 0) number /= kPowers[decimals];
+    return negative ? -number : number;
+}
 
 // Writes a value into a field's width bytes (not for memo fields): blanks for Null; a text longer
 // than a C field is cut to its width. Throws DbError naming the field and the file when the field

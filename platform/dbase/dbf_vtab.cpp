@@ -69,8 +69,12 @@ struct DbfVtab : sqlite3_vtab {
 struct Prefilter {
     enum class Kind { Number, Text, Date };
     Kind kind = Kind::Number;
+    int column = 0;
     int offset = 0;  // of the field in the record
     int width = 0;
+    // The module's test is the statement's own: SQLite does not test the constraint again, so bytes
+    // the quick reading does not take are read in full here (a damaged field fails the statement).
+    bool exact = false;
     double number = 0;      // a number field's value
     std::u32string folded;  // a text field's value, folded
     // A date field: the bound's yyyymmdd and the signs of the comparison of the field's bytes with
@@ -339,6 +343,37 @@ QVariant fieldValue(const DbfVtab* vtab, int field, sqlite3_value* value) {
     return {};
 }
 
+// A number a number field's prefilter compares with: an integer a double holds exactly, or a
+// double. nullopt for any other value (SQLite compares it).
+std::optional<double> numberBound(sqlite3_value* value) {
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 integer = sqlite3_value_int64(value);
+            constexpr sqlite3_int64 kExact = sqlite3_int64(1) << 53;
+            if (integer > kExact || integer < -kExact) return std::nullopt;
+            return double(integer);
+        }
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(value);
+        default:
+            return std::nullopt;
+    }
+}
+
+// A date field's prefilter compares with a text of a date's form only: it stays a text beside the
+// field's value, and compares with it as their digits do (a number would come before every text).
+struct DateBound {
+    char digits[kDateWidth];  // yyyymmdd
+};
+std::optional<DateBound> dateBound(sqlite3_value* value) {
+    if (sqlite3_value_type(value) != SQLITE_TEXT || sqlite3_value_bytes(value) != 10) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    if (text[4] != '-' || text[7] != '-') return std::nullopt;
+    DateBound bound{{text[0], text[1], text[2], text[3], text[5], text[6], text[8], text[9]}};
+    if (!std::all_of(std::begin(bound.digits), std::end(bound.digits), isDigit)) return std::nullopt;
+    return bound;
+}
+
 // ---- methods, in the order SQLite calls them ----
 
 // The module's client data: this tag for a read-only session, none for a read-write one.
@@ -446,7 +481,14 @@ int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
                               sqlite3_stricmp(sqlite3_vtab_collation(info, i), kTextCollation) == 0;
             if (!number && !text && !comparison) continue;
             info->aConstraintUsage[i].argvIndex = int(filters.size()) + 1;
-            filters << QString::number(constraint.iColumn) + QLatin1String(comparison ? comparison : "");
+            // A number or a date bound that SQLite knows now (a literal) is tested by the module
+            // alone, as SQLite would test it.
+            sqlite3_value* bound = nullptr;
+            const bool exact = (number || comparison) && sqlite3_vtab_rhs_value(info, i, &bound) == SQLITE_OK &&
+                               (number ? numberBound(bound).has_value() : dateBound(bound).has_value());
+            if (exact) info->aConstraintUsage[i].omit = 1;
+            filters << QString::number(constraint.iColumn) + QLatin1String(comparison ? comparison : "") +
+                           QLatin1String(exact ? "!" : "");
         }
         QStringList groups;
         const int distinct = sqlite3_vtab_distinct(info);
@@ -514,13 +556,26 @@ int dbfOpen(sqlite3_vtab* base, sqlite3_vtab_cursor** result) {
     });
 }
 
-bool passes(const Prefilter& filter, const char* record);
+// What a prefilter's quick reading of a record's bytes says.
+enum class Test { Fails, Passes, Unread };
+Test quickTest(const Prefilter& filter, const char* record);
+bool fullTest(const Prefilter& filter, const DbfTable& table, const char* record);
 const std::array<char16_t, 256>& foldedBytes();
 
-// Whether a live record passes every prefilter.
-bool passesAll(const std::vector<Prefilter>& filters, const char* record) {
+// Whether a live record passes every prefilter. What the quick readings leave unread SQLite reads,
+// or, for an exact test, the full reading does, once every quick one passed: a damaged field fails
+// the statement only where SQLite would have read it.
+bool passesAll(const std::vector<Prefilter>& filters, const DbfTable& table, const char* record) {
+    bool unread = false;
+    for (const Prefilter& filter : filters) {
+        const Test test = quickTest(filter, record);
+        if (test == Test::Fails) return false;
+        unread = unread || (test == Test::Unread && filter.exact);
+    }
+    if (!unread) return true;
     for (const Prefilter& filter : filters)
-        if (!passes(filter, record)) return false;
+        if (filter.exact && quickTest(filter, record) == Test::Unread && !fullTest(filter, table, record))
+            return false;
     return true;
 }
 
@@ -528,22 +583,24 @@ bool passesAll(const std::vector<Prefilter>& filters, const char* record) {
 void skipDeleted(DbfCursor* cursor) {
     for (; cursor->recno <= cursor->last; ++cursor->recno) {
         const char* record = cursor->record();
-        if (record[0] != kDeletedMark && (cursor->filters.empty() || passesAll(cursor->filters, record)))
+        if (record[0] != kDeletedMark && (cursor->filters.empty() || passesAll(cursor->filters, *cursor->table, record)))
             return;
     }
 }
 
-// The record's field as SQLite would be handed it compared with the prefilter's value; false only
-// when SQLite would find them different (see Prefilter).
-bool passes(const Prefilter& filter, const char* record) {
+// The record's field as SQLite would be handed it compared with the prefilter's value, from its
+// bytes; Fails only when SQLite would find them different (see Prefilter).
+Test quickTest(const Prefilter& filter, const char* record) {
     const char* bytes = record + filter.offset;
+    const auto test = [](bool passes) { return passes ? Test::Passes : Test::Fails; };
     if (filter.kind == Prefilter::Kind::Date) {
         // As resultDate reads the field: blanks are Null, which passes no comparison; digits of a
-        // valid date are its yyyy-mm-dd, which orders as the digits do; SQLite reads anything else.
+        // valid date are its yyyy-mm-dd, which orders as the digits do.
         const DateBytes held = dateBytes(bytes);
-        if (held != DateBytes::Valid) return held == DateBytes::Other;
+        if (held == DateBytes::Other) return Test::Unread;
+        if (held == DateBytes::Blank) return Test::Fails;
         const int order = std::memcmp(bytes, filter.bound, kDateWidth);
-        return filter.passesSign[order < 0 ? 0 : order == 0 ? 1 : 2];
+        return test(filter.passesSign[order < 0 ? 0 : order == 0 ? 1 : 2]);
     }
     if (filter.kind == Prefilter::Kind::Number) {
         // As resultNumeric reads the field.
@@ -551,22 +608,37 @@ bool passes(const Prefilter& filter, const char* record) {
         const char* end = bytes + filter.width;
         while (begin < end && *begin == ' ') ++begin;
         while (end > begin && (end[-1] == ' ' || end[-1] == '\0')) --end;
-        if (begin == end) return false;  // Null equals nothing
+        if (begin == end) return Test::Fails;  // Null equals nothing
         const std::optional<double> number = values::plainNumber(begin, end);
-        return !number || *number == filter.number;
+        return number ? test(*number == filter.number) : Test::Unread;
     }
     // As resultCharacter reads it: trailing blanks away, the text up to its first NUL.
     int width = filter.width;
     while (width > 0 && (bytes[width - 1] == ' ' || bytes[width - 1] == '\0')) --width;
-    if (width == 0) return false;
+    if (width == 0) return Test::Fails;
     if (const void* nul = std::memchr(bytes, '\0', size_t(width)))
         width = int(static_cast<const char*>(nul) - bytes);
     // Each byte is one character.
-    if (size_t(width) != filter.folded.size()) return false;
+    if (size_t(width) != filter.folded.size()) return Test::Fails;
     const auto& folded = foldedBytes();
     for (int i = 0; i < width; ++i)
-        if (char32_t(folded[static_cast<unsigned char>(bytes[i])]) != filter.folded[size_t(i)]) return false;
-    return true;
+        if (char32_t(folded[static_cast<unsigned char>(bytes[i])]) != filter.folded[size_t(i)]) return Test::Fails;
+    return Test::Passes;
+}
+
+// An exact test of what the quick reading left unread: the field read in full, as resultDecoded
+// hands it to SQLite, compared as SQLite compares it. Throws DbError for a damaged field.
+bool fullTest(const Prefilter& filter, const DbfTable& table, const char* record) {
+    const QVariant value = table.decode(filter.column, record + filter.offset);
+    if (value.isNull()) return false;
+    if (filter.kind == Prefilter::Kind::Number) return value.toDouble() == filter.number;
+    // A date: its 'yyyy-mm-dd' text beside the bound's.
+    const QByteArray iso = value.toDate().toString(Qt::ISODate).toLatin1();
+    const char* b = filter.bound;
+    const char bound[] = {b[0], b[1], b[2], b[3], '-', b[4], b[5], '-', b[6], b[7]};
+    int order = std::memcmp(iso.constData(), bound, size_t(std::min<qsizetype>(iso.size(), sizeof bound)));
+    if (order == 0) order = iso.size() < qsizetype(sizeof bound) ? -1 : iso.size() > qsizetype(sizeof bound) ? 1 : 0;
+    return filter.passesSign[order < 0 ? 0 : order == 0 ? 1 : 2];
 }
 
 // The prefilters of a scan from the columns idxStr lists and the values SQLite hands xFilter; a value
@@ -579,12 +651,24 @@ std::vector<Prefilter> prefilters(const DbfVtab* vtab, const QString& columns, i
     for (QString column : columns.split(u',', Qt::SkipEmptyParts)) {
         if (index >= argc) break;
         sqlite3_value* value = argv[index++];
+        const bool exact = column.endsWith(u'!');
+        if (exact) column.chop(1);
         const QChar comparison = column.back().isDigit() ? QChar() : column.back();
         if (!comparison.isNull()) column.chop(1);
         const int c = column.toInt();
-        if (c < 0 || c >= vtab->fields.size()) continue;
+        // SQLite left an exact one to the module: it cannot be dropped.
+        const auto notTaken = [&] {
+            if (exact)
+                throw DbError(QStringLiteral("Condizione non applicabile alla tabella \"%1\".").arg(vtab->path));
+        };
+        if (c < 0 || c >= vtab->fields.size()) {
+            notTaken();
+            continue;
+        }
         const FieldDef& field = vtab->fields[c];
         Prefilter filter;
+        filter.column = c;
+        filter.exact = exact;
         filter.offset = vtab->offsets[size_t(c)];
         filter.width = field.width;
         filter.kind = field.type == FieldType::Character ? Prefilter::Kind::Text
@@ -592,33 +676,27 @@ std::vector<Prefilter> prefilters(const DbfVtab* vtab, const QString& columns, i
                                                          : Prefilter::Kind::Number;
         const int type = sqlite3_value_type(value);
         if (filter.kind == Prefilter::Kind::Date) {
-            // Only a text of a date's form: it stays a text beside the field's value, and compares
-            // with it as their digits do (a number would come before every text).
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            if (type != SQLITE_TEXT || sqlite3_value_bytes(value) != 10 || text[4] != '-' || text[7] != '-')
+            const std::optional<DateBound> bound = dateBound(value);
+            if (!bound) {
+                notTaken();
                 continue;
-            const char digits[kDateWidth] = {text[0], text[1], text[2], text[3],
-                                             text[5], text[6], text[8], text[9]};
-            if (!std::all_of(std::begin(digits), std::end(digits), isDigit)) continue;
-            std::memcpy(filter.bound, digits, kDateWidth);
+            }
+            std::memcpy(filter.bound, bound->digits, kDateWidth);
             const char16_t op = comparison.unicode();
             filter.passesSign[0] = op == u'<' || op == u'{';
             filter.passesSign[1] = op == 0 || op == u'{' || op == u'}';
             filter.passesSign[2] = op == u'>' || op == u'}';
         } else if (!comparison.isNull()) {
+            notTaken();
             continue;
         } else if (filter.kind == Prefilter::Kind::Text) {
             if (type != SQLITE_TEXT) continue;
             filter.folded = foldedText(reinterpret_cast<const char*>(sqlite3_value_text(value)),
                                        sqlite3_value_bytes(value));
-        } else if (type == SQLITE_INTEGER) {
-            const sqlite3_int64 integer = sqlite3_value_int64(value);
-            constexpr sqlite3_int64 kExact = sqlite3_int64(1) << 53;
-            if (integer > kExact || integer < -kExact) continue;
-            filter.number = double(integer);
-        } else if (type == SQLITE_FLOAT) {
-            filter.number = sqlite3_value_double(value);
+        } else if (const std::optional<double> number = numberBound(value)) {
+            filter.number = *number;
         } else {
+            notTaken();
             continue;
         }
         filters.push_back(std::move(filter));
@@ -706,7 +784,7 @@ std::vector<quint32> groupedRecords(const DbfVtab* vtab, const DbfTable& table,
     const quint32 count = table.recordCount();
     for (quint32 recno = 1; recno <= count; ++recno) {
         const char* record = table.record(recno);
-        if (record[0] == kDeletedMark || !passesAll(filters, record)) continue;
+        if (record[0] == kDeletedMark || !passesAll(filters, table, record)) continue;
         key.clear();
         std::vector<GroupValue> row;
         for (const GroupColumn& c : columns) {
@@ -887,24 +965,58 @@ void appendSortKey(std::string& key, const DbfVtab* vtab, const DbfTable& table,
 // ones (as SQLite's sorter keeps the order it is fed): each record's key bytes, its number last, in one
 // buffer; the first 24 bytes of each beside it, so that most comparisons (a date and a short text, say)
 // read no further and touch no key in the buffer.
+// Room for the rest of a scan at the pace of its first records: growing by doubling would copy the
+// keys and touch twice the memory.
+constexpr size_t kSample = 2048;
+template <typename Entries>
+void reserveFor(Entries& entries, std::string& keys, quint32 read, quint32 count) {
+    const double share = double(count) / double(read) * 1.1;
+    entries.reserve(size_t(double(entries.size()) * share) + 16);
+    keys.reserve(size_t(double(keys.size()) * share) + 256);
+}
+
+// A sort's key of one record: its first bytes beside it, the rest in the keys' buffer.
+constexpr quint32 kWords = 3;
+constexpr quint32 kPrefix = kWords * 8;
+struct SortEntry {
+    std::uint64_t prefix[kWords];  // the key's first bytes, the first in the highest of the first word
+    quint32 at;                    // where the key starts in the buffer
+    quint32 length;
+};
+
+// The room of the sorts of this thread, kept from one to the next up to a bound: a result sorted
+// again fills no fresh memory.
+struct SortRoom {
+    static constexpr size_t kKeptBytes = size_t(64) << 20;
+    std::string keys;
+    std::vector<SortEntry> entries;
+
+    void done() {
+        if (keys.capacity() > kKeptBytes) keys = std::string();
+        if (entries.capacity() * sizeof(SortEntry) > kKeptBytes) entries = std::vector<SortEntry>();
+        keys.clear();
+        entries.clear();
+    }
+};
+
 std::vector<quint32> sortedRecords(const DbfVtab* vtab, const DbfTable& table,
                                    const QList<GroupColumn>& columns, const std::vector<Prefilter>& filters) {
-    constexpr quint32 kWords = 3;
-    constexpr quint32 kPrefix = kWords * 8;
-    struct Entry {
-        std::uint64_t prefix[kWords];  // the key's first bytes, the first in the highest of the first word
-        quint32 at;                    // where the key starts in the buffer
-        quint32 length;
-    };
-    std::string keys;
-    std::vector<Entry> entries;
+    thread_local SortRoom room;
+    struct Done {
+        SortRoom& room;
+        ~Done() { room.done(); }
+    } done{room};
+    std::string& keys = room.keys;
+    std::vector<SortEntry>& entries = room.entries;
+    keys.clear();
+    entries.clear();
     const quint32 count = table.recordCount();
     // Read in file order through a room of its own: the records wanted are kept, and read again
     // from there in the order found, the others fill no memory.
     DbfTable::Pass pass;
     for (quint32 recno = 1; recno <= count; ++recno) {
         const char* record = table.passRecord(recno, pass);
-        if (record[0] == kDeletedMark || !passesAll(filters, record)) continue;
+        if (record[0] == kDeletedMark || !passesAll(filters, table, record)) continue;
         table.keep(recno, pass);
         const size_t at = keys.size();
         for (const GroupColumn& column : columns) appendSortKey(keys, vtab, table, recno, record, column);
@@ -912,14 +1024,15 @@ std::vector<quint32> sortedRecords(const DbfVtab* vtab, const DbfTable& table,
             keys.push_back(static_cast<char>((recno >> shift) & 0xFF));
         if (keys.size() > std::numeric_limits<quint32>::max()) throw std::bad_alloc();
         entries.push_back({{}, quint32(at), quint32(keys.size() - at)});
+        if (entries.size() == kSample) reserveFor(entries, keys, recno, count);
     }
-    for (Entry& entry : entries) {
+    for (SortEntry& entry : entries) {
         const auto* key = reinterpret_cast<const unsigned char*>(keys.data() + entry.at);
         for (quint32 i = 0; i < kPrefix; ++i)
             entry.prefix[i / 8] = (entry.prefix[i / 8] << 8) | (i < entry.length ? key[i] : 0);
     }
     // Every key ends in its record's number, so no two are equal.
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
         for (quint32 w = 0; w < kWords; ++w)
             if (a.prefix[w] != b.prefix[w]) return a.prefix[w] < b.prefix[w];
         const quint32 shorter = std::min(a.length, b.length);
@@ -930,7 +1043,7 @@ std::vector<quint32> sortedRecords(const DbfVtab* vtab, const DbfTable& table,
     });
     std::vector<quint32> order;
     order.reserve(entries.size());
-    for (const Entry& entry : entries) {
+    for (const SortEntry& entry : entries) {
         const auto* key = reinterpret_cast<const unsigned char*>(keys.data() + entry.at + entry.length - 4);
         order.push_back((quint32(key[0]) << 24) | (quint32(key[1]) << 16) | (quint32(key[2]) << 8) | key[3]);
     }

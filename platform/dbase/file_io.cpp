@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -88,9 +89,16 @@ public:
         return fail(errno) == 0;
     }
 
+    // Asked before every move of a result: the system call itself, which on x86-64 fills the C
+    // library's struct stat as it is, skips the library's way through fstatat and its empty path.
     FileStamp stamp() override {
         struct stat st {};
-        return ::fstat(fd_, &st) == 0 ? stampOfStat(st) : FileStamp{};
+#if defined(__linux__) && defined(__x86_64__)
+        const int rc = int(::syscall(SYS_fstat, fd_, &st));
+#else
+        const int rc = ::fstat(fd_, &st);
+#endif
+        return rc == 0 ? stampOfStat(st) : FileStamp{};
     }
 
     QString errorText() const override { return error_; }

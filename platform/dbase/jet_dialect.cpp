@@ -6,6 +6,7 @@
 
 #include "platform/dbase/db_error.h"
 #include "platform/dbase/dbf_vtab.h"
+#include "platform/dbase/sql_functions.h"
 
 namespace vestaro::dbase {
 
@@ -299,6 +300,11 @@ TranslatedQuery JetStatement::translate(const QList<JetTable>& tables) const {
 
     QStringList pieces;
     pieces.reserve(tokens_.size());
+    // A call of four tokens (name, "(", argument, ")") written as one piece: a piece per token still.
+    const auto callAsOnePiece = [&](const QString& piece) {
+        pieces.append(piece);
+        for (int k = 0; k < 3; ++k) pieces.append(QString());
+    };
     for (int i = 0; i < tokens_.size(); ++i) {
         const JetToken& token = tokens_[i];
         // datevalue of a date field is the field itself ('yyyy-mm-dd' or Null): no call per row.
@@ -306,12 +312,21 @@ TranslatedQuery JetStatement::translate(const QList<JetTable>& tables) const {
             isSymbol(tokens_, i + 3, u")") &&
             (tokens_[i + 2].kind == Kind::Identifier || tokens_[i + 2].kind == Kind::Name) &&
             typeOf.value(tokens_[i + 2].text.toLower(), FieldType::Character) == FieldType::Date) {
-            pieces.append(token.leading + quoteName(fieldOf.value(tokens_[i + 2].text.toLower())));
-            pieces.append(QString());
-            pieces.append(QString());
-            pieces.append(QString());
+            callAsOnePiece(token.leading + quoteName(fieldOf.value(tokens_[i + 2].text.toLower())));
             i += 3;
             continue;
+        }
+        // datevalue of a text is a constant: its date written once, a bound SQLite knows when it
+        // plans the statement (the module then tests it alone). A text that is no date keeps its call.
+        if (isWord(tokens_, i, u"datevalue") && isSymbol(tokens_, i + 1, u"(") &&
+            isSymbol(tokens_, i + 3, u")") && tokens_[i + 2].kind == Kind::String) {
+            const QByteArray text = tokens_[i + 2].text.toUtf8();
+            if (const std::optional<QDate> date = dateOfText(text.constData(), int(text.size()));
+                date && date->year() >= 1 && date->year() <= 9999) {
+                callAsOnePiece(token.leading + quoteText(date->toString(Qt::ISODate)));
+                i += 3;
+                continue;
+            }
         }
         const JetToken* previous = i > 0 ? &tokens_[i - 1] : nullptr;
         QString piece;

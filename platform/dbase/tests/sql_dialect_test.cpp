@@ -121,7 +121,9 @@ TEST(JetDialect, TranslatesLiteralsNamesAndOperators) {
     } cases[] = {
         {"select * from titcosto order by tit", R"(select * from "titcosto" order by "TIT")"},
         {"select * from homebil where tit = 5 and datevalue([datareg]) >= datevalue(\"01-gen-1990\")",
-         R"(select * from "homebil" where "TIT" = 5 and "DATAREG" >= datevalue('01-gen-1990'))"},
+         R"(select * from "homebil" where "TIT" = 5 and "DATAREG" >= '1990-01-01')"},
+        {"select * from homebil where datareg <= datevalue( '31/12/2030' ) or datareg = datevalue('ieri')",
+         R"(select * from "homebil" where "DATAREG" <= '2030-12-31' or "DATAREG" = datevalue('ieri'))"},
         {"select * from homebil where datevalue(capitolo) = datevalue(datareg)",
          R"(select * from "homebil" where datevalue("CAPITOLO") = "DATAREG")"},
         {R"(select * from titcosto where nometit = "l'uomo ""grande""")",

@@ -65,6 +65,30 @@ protected:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
+    // A value written into the statement: a bound SQLite knows when it plans it, which the module
+    // then tests alone.
+    static QString literal(const QVariant& value) {
+        if (!value.isValid()) return QStringLiteral("NULL");
+        if (value.typeId() == QMetaType::QString)
+            return u'\'' + value.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+        if (value.typeId() == QMetaType::QDate) return u'\'' + render(value) + u'\'';
+        return render(value);
+    }
+
+    // The module's rows for a condition, with its value bound and written in, beside SQLite's own.
+    void expectSqlitesRows(SqlSession& session, const QString& condition, const QVariant& value) {
+        const auto rows = [&](const QString& where, bool bound) {
+            QString sql = QStringLiteral("select rowid from voci where ") + where;
+            if (bound) return rowids(session, sql, {value});
+            return rowids(session, sql.replace(u'?', literal(value)));
+        };
+        const QString sqlites = QStringLiteral("coalesce(%1, 0)").arg(condition);
+        for (const bool bound : {true, false}) {
+            SCOPED_TRACE(bound ? "bound" : "written in");
+            EXPECT_EQ(rows(condition, bound), rows(sqlites, bound));
+        }
+    }
+
     QStringList rowids(SqlSession& session, const QString& sql, const QVariantList& params = {}) {
         return run(session, sql, params).show();
     }
@@ -100,10 +124,7 @@ TEST_F(SqlScan, EqualitiesTheModuleTestsGiveTheRowsSqliteGives) {
     };
     for (const auto& [column, value] : cases) {
         SCOPED_TRACE(QStringLiteral("%1 = %2").arg(QLatin1String(column), render(value)).toStdString());
-        const QString own = QStringLiteral("select rowid from voci where %1 = ?").arg(QLatin1String(column));
-        const QString sqlites =
-            QStringLiteral("select rowid from voci where coalesce(%1 = ?, 0)").arg(QLatin1String(column));
-        EXPECT_EQ(rowids(session, own, {value}), rowids(session, sqlites, {value}));
+        expectSqlitesRows(session, QStringLiteral("%1 = ?").arg(QLatin1String(column)), value);
     }
     // With an order and a grouping of the module's too.
     EXPECT_EQ(
@@ -122,11 +143,7 @@ TEST_F(SqlScan, DateComparisonsTheModuleTestsGiveTheRowsSqliteGives) {
     for (const char* op : {"<", "<=", ">", ">=", "="}) {
         for (const QVariant& value : values) {
             SCOPED_TRACE(QStringLiteral("data %1 %2").arg(QLatin1String(op), render(value)).toStdString());
-            const QString own =
-                QStringLiteral("select rowid from voci where data %1 ?").arg(QLatin1String(op));
-            const QString sqlites =
-                QStringLiteral("select rowid from voci where coalesce(data %1 ?, 0)").arg(QLatin1String(op));
-            EXPECT_EQ(rowids(session, own, {value}), rowids(session, sqlites, {value}));
+            expectSqlitesRows(session, QStringLiteral("data %1 ?").arg(QLatin1String(op)), value);
         }
     }
     // A range in a sorted scan, as the journals ask for theirs, handed to the module.
@@ -139,6 +156,55 @@ TEST_F(SqlScan, DateComparisonsTheModuleTestsGiveTheRowsSqliteGives) {
                "select rowid from voci where coalesce(data >= ? and data <= ?, 0) order by +data desc, +nome",
                bounds));
     EXPECT_TRUE(run(session, "explain query plan " + range, bounds).show().join(u' ').contains("2},2{;"));
+    // Written in, as the journals write theirs, the bounds are left to the module alone ("!").
+    const QString writtenIn = QStringLiteral(
+        "select rowid from voci where data >= datevalue('01/01/2019') and data <= '2020-05-01' and importo = 1 "
+        "order by data desc, nome");
+    EXPECT_EQ(rowids(session, writtenIn),
+              rowids(session,
+                     "select rowid from voci where coalesce(data >= '2019-01-01' and data <= '2020-05-01' and "
+                     "importo = 1, 0) order by +data desc, +nome"));
+    EXPECT_TRUE(run(session, "explain query plan " + writtenIn).show().join(u' ').contains("2}!,2{!,1!;"));
+}
+
+// A value written in is tested by the module alone; bound, SQLite tests it again. A damaged field
+// fails the statement alike, and only where the record passes the other conditions.
+TEST_F(SqlScan, ADamagedFieldOfAConditionFailsTheStatementWhetherItsValueIsBoundOrWrittenIn) {
+    patch(1, 1, "  12x   ");  // Casa, 2020-05-01
+    patch(5, 2, "2020x501");  // no name, 3
+    SqlSession session(folder.path());
+    const auto failure = [&](const QString& sql, const QVariantList& params) {
+        try {
+            run(session, sql, params);
+        } catch (const DbError& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    const struct {
+        const char* condition;
+        QVariant value;
+        const char* damaged;  // the field named, or none
+    } cases[] = {
+        {"importo = ?", 1, "IMPORTO"},
+        {"importo = ? and data >= '2019-01-01'", 2, "IMPORTO"},
+        {"data >= ?", "2019-01-01", "DATA"},
+        {"nome = 'zeta' and importo = ?", 2, nullptr},
+        {"data < ? and nome = 'auto'", "2030-01-01", nullptr},
+        {"importo = ? and data < '2019-01-01'", 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        const QString bound = QStringLiteral("select rowid from voci where ") + QString::fromUtf8(c.condition);
+        const QString writtenIn = QString(bound).replace(u'?', literal(c.value));
+        const QString own = failure(writtenIn, {});
+        EXPECT_EQ(own, failure(bound, {c.value}));
+        if (c.damaged) {
+            EXPECT_TRUE(own.contains("Voci.dbf") && own.contains(QLatin1String(c.damaged))) << own.toStdString();
+        } else {
+            EXPECT_TRUE(own.isEmpty()) << own.toStdString();
+        }
+    }
 }
 
 TEST_F(SqlScan, AnInListKeepsTheRecordOrder) {
