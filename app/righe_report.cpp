@@ -1,5 +1,6 @@
 #include "app/righe_report.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/shared_state.h"
@@ -16,7 +17,9 @@ namespace {
 constexpr int kCifreImporto = 24;
 const char* cifre_importo(double importo, const QString& pattern, char (&cifre)[kCifreImporto]) {
     constexpr double kLimite = 1e15;
-    if (pattern != kFormatoImporto || !std::isfinite(importo) || std::abs(importo) >= kLimite ||
+    // The pattern is nearly always the constant itself, which needs no comparison.
+    if ((pattern.constData() != kFormatoImporto.constData() && pattern != kFormatoImporto) ||
+        !std::isfinite(importo) || std::abs(importo) >= kLimite ||
         importo != std::floor(importo))
         return nullptr;
     auto resto = qint64(std::abs(importo));
@@ -55,6 +58,11 @@ QString importo_in_colonna(double importo, int larghezza, const QString& pattern
 }
 
 RigaReport::RigaReport(int larghezza) : riga_(std::max(0, larghezza), QLatin1Char(' ')) {}
+
+void RigaReport::svuota() {
+    // As plain 16-bit units, which the compiler fills many at a time.
+    std::fill_n(reinterpret_cast<char16_t*>(riga_.data()), riga_.size(), u' ');
+}
 
 // The line's characters from column da on, as many as the line holds of larghezza; each written
 // straight, without a text for the field.

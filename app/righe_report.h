@@ -36,7 +36,7 @@ public:
     RigaReport& scrivi(int colonna, QStringView testo);
     RigaReport& scrivi(int colonna, QLatin1String testo);
     // Blanks again, to be written over for the next line without a new text.
-    void svuota() { riga_.fill(QLatin1Char(' ')); }
+    void svuota();
     // A text left-aligned into columns da to a, cut to their width.
     RigaReport& a_sinistra(int da, int a, const QString& testo);
     // A figure right-aligned into columns da to a; "*" across them when it does not fit.

@@ -53,8 +53,9 @@ std::unique_ptr<Dynaset> settingsRow(const Db& tr9fig) {
 
 }  // namespace
 
-bool isHiddenEntry(const QVariant& saldacc) {
-    return saldacc.toString().compare(QLatin1String("X"), Qt::CaseInsensitive) == 0;
+bool isHiddenEntry(const QString& saldacc) {
+    // "X" or "x": no other character folds to them.
+    return saldacc.size() == 1 && (saldacc.front() == u'X' || saldacc.front() == u'x');
 }
 
 Dynaset::Bookmark addJournalEntry(const Db& homebil, const JournalEntry& entry) {

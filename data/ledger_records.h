@@ -24,13 +24,15 @@ using Db = std::shared_ptr<dbase::Connection>;
 // An entry whose saldacc is "X" (entries imported from earlier editions) shows in no list and no
 // total. The mark compares ignoring case, as the engine's text comparisons do, so that a reader that
 // tests it in SQL (kVisibleEntries) and one that tests a record's value agree.
-bool isHiddenEntry(const QVariant& saldacc);
+bool isHiddenEntry(const QString& saldacc);
+inline bool isHiddenEntry(const QVariant& saldacc) { return isHiddenEntry(saldacc.toString()); }
 // The same rule as a condition of the dialect, for queries that total or list entries.
 inline const QString kVisibleEntries = QStringLiteral("(saldacc is null or saldacc <> 'X')");
 
 // The side of an entry: "A" income, anything else an expense; the state: "1" settled, anything else
 // pending. Readers of the journal take these so.
-inline bool isIncome(const QVariant& daravere) { return daravere.toString() == QLatin1String("A"); }
+inline bool isIncome(const QString& daravere) { return daravere.size() == 1 && daravere.front() == u'A'; }
+inline bool isIncome(const QVariant& daravere) { return isIncome(daravere.toString()); }
 inline bool isSettled(const QVariant& fatto) { return fatto.toString() == QLatin1String("1"); }
 
 // The eight fields the ledger window writes; residuo and saldacc are never written by it.

@@ -26,7 +26,7 @@ struct RegistrazioneReport {
     QString saldacc;  // "X": an imported entry no report shows
 
     bool nascosta() const;
-    bool pendente() const { return fatto != QLatin1String("1"); }
+    bool pendente() const { return !(fatto.size() == 1 && fatto.front() == u'1'); }
 };
 
 // The entries of a report in the query's order, read one at a time and again from the first for
