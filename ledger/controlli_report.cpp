@@ -42,7 +42,13 @@ SelettoreTitolare::SelettoreTitolare(QComboBox* combo, QObject* parent) : QObjec
 
 void SelettoreTitolare::OpenTIT() {
     try {
-        if (const std::optional<double> current = riempi_titolari(combo_)) stato().tit_corrente = *current;
+        if (const std::optional<double> current = riempi_titolari(combo_)) {
+            stato().tit_corrente = *current;
+            return;
+        }
+        // The settings row names no listed holder: the one the ledger works on (picked there, not
+        // kept) is the one the report is built for, and names it.
+        if (const int index = combo_->findData(stato().tit_corrente); index >= 0) combo_->setCurrentIndex(index);
     } catch (const dbase::DbError& error) {
         avvisa_errore(error);
     }

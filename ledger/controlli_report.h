@@ -22,8 +22,8 @@ class SelettoreTitolare : public QObject {
 public:
     SelettoreTitolare(QComboBox* combo, QObject* parent);
 
-    // Fills the list in code order and shows the settings row's holder, which becomes tit_corrente.
-    // Without holders the combo stays as it was.
+    // Fills the list in code order and shows the settings row's holder, which becomes tit_corrente;
+    // when that is none of the list, shows tit_corrente's. Without holders the combo stays as it was.
     void OpenTIT();
     // segnale = 1 when the combo's text is one of its list entries (ignoring case), else 0.
     void chktit();

@@ -409,5 +409,20 @@ TEST_F(Bilancino, EnterOnAnEmptyHolderCoversEveryHolderButTheReservedAndOnANameD
     EXPECT_EQ(b.visore().Prt_test1()->text(), " di Bruno ");
 }
 
+TEST_F(Bilancino, AHolderPickedInTheLedgerWithoutBeingKeptNamesTheReportBuiltForHim) {
+    dati();
+    settings(0, 2);
+    Home& home = openJournal();
+    choose(home.Titolare, "Bruno");
+    ASSERT_EQ(rows("select tit from tr9fig"), QStringList{"0"});
+    home.Toolbar1_ButtonClick("bilancino");
+    auto* b = window->findChild<prtbook1*>("prtbook1");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Titolare->currentText(), "Bruno");
+    EXPECT_EQ(b->visore().Prt_test1()->text(), " di Bruno ");
+    EXPECT_TRUE(testo(*b).contains(bilancino(voce({2026, 12, 3}, 70000, "D", "Casa", "Affitto"))));
+    EXPECT_FALSE(testo(*b).contains(bilancino(voce({2026, 11, 5}, 100000, "D", "Casa", "Affitto"))));
+}
+
 }  // namespace
 }  // namespace vestaro::test
