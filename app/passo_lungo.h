@@ -41,7 +41,7 @@ private:
     QPointer<QWidget> finestra_;  // the top-level window marked; null when none or gone
     QWidget* marcata_ = nullptr;  // the same, as the key of its mark even once it is gone
     int ogni_ms_;
-    QElapsedTimer ultima_;  // since the last pause that let events run; invalid before the first
+    QElapsedTimer ultima_;    // since the last pause that let events run; invalid before the first
     int senza_orologio_ = 0;  // pauses since the clock was last read
 };
 

@@ -19,8 +19,7 @@ const char* cifre_importo(double importo, const QString& pattern, char (&cifre)[
     constexpr double kLimite = 1e15;
     // The pattern is nearly always the constant itself, which needs no comparison.
     if ((pattern.constData() != kFormatoImporto.constData() && pattern != kFormatoImporto) ||
-        !std::isfinite(importo) || std::abs(importo) >= kLimite ||
-        importo != std::floor(importo))
+        !std::isfinite(importo) || std::abs(importo) >= kLimite || importo != std::floor(importo))
         return nullptr;
     auto resto = qint64(std::abs(importo));
     int fine = kCifreImporto;

@@ -48,7 +48,8 @@ void SelettoreTitolare::OpenTIT() {
         }
         // The settings row names no listed holder: the one the ledger works on (picked there, not
         // kept) is the one the report is built for, and names it.
-        if (const int index = combo_->findData(stato().tit_corrente); index >= 0) combo_->setCurrentIndex(index);
+        if (const int index = combo_->findData(stato().tit_corrente); index >= 0)
+            combo_->setCurrentIndex(index);
     } catch (const dbase::DbError& error) {
         avvisa_errore(error);
     }

@@ -484,7 +484,8 @@ int dbfBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
             // A number or a date bound that SQLite knows now (a literal) is tested by the module
             // alone, as SQLite would test it.
             sqlite3_value* bound = nullptr;
-            const bool exact = (number || comparison) && sqlite3_vtab_rhs_value(info, i, &bound) == SQLITE_OK &&
+            const bool exact = (number || comparison) &&
+                               sqlite3_vtab_rhs_value(info, i, &bound) == SQLITE_OK &&
                                (number ? numberBound(bound).has_value() : dateBound(bound).has_value());
             if (exact) info->aConstraintUsage[i].omit = 1;
             filters << QString::number(constraint.iColumn) + QLatin1String(comparison ? comparison : "") +
@@ -583,7 +584,8 @@ bool passesAll(const std::vector<Prefilter>& filters, const DbfTable& table, con
 void skipDeleted(DbfCursor* cursor) {
     for (; cursor->recno <= cursor->last; ++cursor->recno) {
         const char* record = cursor->record();
-        if (record[0] != kDeletedMark && (cursor->filters.empty() || passesAll(cursor->filters, *cursor->table, record)))
+        if (record[0] != kDeletedMark &&
+            (cursor->filters.empty() || passesAll(cursor->filters, *cursor->table, record)))
             return;
     }
 }
@@ -622,7 +624,8 @@ Test quickTest(const Prefilter& filter, const char* record) {
     if (size_t(width) != filter.folded.size()) return Test::Fails;
     const auto& folded = foldedBytes();
     for (int i = 0; i < width; ++i)
-        if (char32_t(folded[static_cast<unsigned char>(bytes[i])]) != filter.folded[size_t(i)]) return Test::Fails;
+        if (char32_t(folded[static_cast<unsigned char>(bytes[i])]) != filter.folded[size_t(i)])
+            return Test::Fails;
     return Test::Passes;
 }
 
@@ -637,7 +640,8 @@ bool fullTest(const Prefilter& filter, const DbfTable& table, const char* record
     const char* b = filter.bound;
     const char bound[] = {b[0], b[1], b[2], b[3], '-', b[4], b[5], '-', b[6], b[7]};
     int order = std::memcmp(iso.constData(), bound, size_t(std::min<qsizetype>(iso.size(), sizeof bound)));
-    if (order == 0) order = iso.size() < qsizetype(sizeof bound) ? -1 : iso.size() > qsizetype(sizeof bound) ? 1 : 0;
+    if (order == 0)
+        order = iso.size() < qsizetype(sizeof bound) ? -1 : iso.size() > qsizetype(sizeof bound) ? 1 : 0;
     return filter.passesSign[order < 0 ? 0 : order == 0 ? 1 : 2];
 }
 
@@ -659,7 +663,8 @@ std::vector<Prefilter> prefilters(const DbfVtab* vtab, const QString& columns, i
         // SQLite left an exact one to the module: it cannot be dropped.
         const auto notTaken = [&] {
             if (exact)
-                throw DbError(QStringLiteral("Condizione non applicabile alla tabella \"%1\".").arg(vtab->path));
+                throw DbError(
+                    QStringLiteral("Condizione non applicabile alla tabella \"%1\".").arg(vtab->path));
         };
         if (c < 0 || c >= vtab->fields.size()) {
             notTaken();

@@ -158,12 +158,14 @@ TEST_F(SqlScan, DateComparisonsTheModuleTestsGiveTheRowsSqliteGives) {
     EXPECT_TRUE(run(session, "explain query plan " + range, bounds).show().join(u' ').contains("2},2{;"));
     // Written in, as the journals write theirs, the bounds are left to the module alone ("!").
     const QString writtenIn = QStringLiteral(
-        "select rowid from voci where data >= datevalue('01/01/2019') and data <= '2020-05-01' and importo = 1 "
+        "select rowid from voci where data >= datevalue('01/01/2019') and data <= '2020-05-01' and importo = "
+        "1 "
         "order by data desc, nome");
-    EXPECT_EQ(rowids(session, writtenIn),
-              rowids(session,
-                     "select rowid from voci where coalesce(data >= '2019-01-01' and data <= '2020-05-01' and "
-                     "importo = 1, 0) order by +data desc, +nome"));
+    EXPECT_EQ(
+        rowids(session, writtenIn),
+        rowids(session,
+               "select rowid from voci where coalesce(data >= '2019-01-01' and data <= '2020-05-01' and "
+               "importo = 1, 0) order by +data desc, +nome"));
     EXPECT_TRUE(run(session, "explain query plan " + writtenIn).show().join(u' ').contains("2}!,2{!,1!;"));
 }
 
@@ -195,12 +197,14 @@ TEST_F(SqlScan, ADamagedFieldOfAConditionFailsTheStatementWhetherItsValueIsBound
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition);
-        const QString bound = QStringLiteral("select rowid from voci where ") + QString::fromUtf8(c.condition);
+        const QString bound =
+            QStringLiteral("select rowid from voci where ") + QString::fromUtf8(c.condition);
         const QString writtenIn = QString(bound).replace(u'?', literal(c.value));
         const QString own = failure(writtenIn, {});
         EXPECT_EQ(own, failure(bound, {c.value}));
         if (c.damaged) {
-            EXPECT_TRUE(own.contains("Voci.dbf") && own.contains(QLatin1String(c.damaged))) << own.toStdString();
+            EXPECT_TRUE(own.contains("Voci.dbf") && own.contains(QLatin1String(c.damaged)))
+                << own.toStdString();
         } else {
             EXPECT_TRUE(own.isEmpty()) << own.toStdString();
         }
