@@ -8,6 +8,7 @@ namespace vestaro::dbase {
 
 PageMemory::~PageMemory() {
     for (Slab& slab : slabs_) drop(slab);
+    for (Slab& slab : spare_) drop(slab);
 }
 
 void PageMemory::drop(Slab& slab) {
@@ -18,6 +19,8 @@ void PageMemory::drop(Slab& slab) {
 void PageMemory::setPageBytes(size_t pageBytes) {
     for (Slab& slab : slabs_) drop(slab);
     slabs_.clear();
+    for (Slab& slab : spare_) drop(slab);
+    spare_.clear();
     pageBytes_ = pageBytes;
     perSlab_ = quint32(std::max<size_t>(1, kHugePageBytes / std::max<size_t>(1, pageBytes)));
 }
@@ -28,6 +31,10 @@ char* PageMemory::page(quint32 index, quint32 held) {
     Slab& slab = slabs_[s];
     // A slab the file's records fill whole asks for a huge page; a small table's slab never takes
     // one, even where every mapping gets them, so that a table of a few records does not hold one.
+    if (!slab.data && !spare_.empty()) {
+        slab = spare_.back();
+        spare_.pop_back();
+    }
     if (!slab.data)
         slab = AnonymousMemory::map(size_t(perSlab_) * pageBytes_, quint64(s + 1) * perSlab_ <= held
                                                                        ? AnonymousMemory::Pages::Huge
@@ -37,8 +44,14 @@ char* PageMemory::page(quint32 index, quint32 held) {
 
 void PageMemory::release(quint32 first, quint32 last) {
     for (quint32 s = (first + perSlab_ - 1) / perSlab_;
-         s < slabs_.size() && quint64(s + 1) * perSlab_ <= last; ++s)
-        drop(slabs_[s]);
+         s < slabs_.size() && quint64(s + 1) * perSlab_ <= last; ++s) {
+        if (slabs_[s].data && spare_.size() < kSpareSlabs) {
+            spare_.push_back(slabs_[s]);
+            slabs_[s] = Slab{};
+        } else {
+            drop(slabs_[s]);
+        }
+    }
 }
 
 void PageMemory::releaseFrom(quint32 index) {

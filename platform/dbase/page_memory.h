@@ -27,7 +27,8 @@ public:
     // fill, which tells whether the slab will be full. Throws std::bad_alloc.
     char* page(quint32 index, quint32 held);
     // Gives back the slabs lying wholly among the pages first to last - 1, whose pages hold nothing
-    // any more.
+    // any more; a few are kept aside for the pages made next (a long append writes its pages out and
+    // fills new ones), which then take no fresh memory.
     void release(quint32 first, quint32 last);
     // Gives back every slab past the one holding page index - 1.
     void releaseFrom(quint32 index);
@@ -36,9 +37,12 @@ private:
     using Slab = AnonymousMemory;  // its data is the first page's room
     void drop(Slab& slab);
 
+    static constexpr size_t kSpareSlabs = 8;
+
     size_t pageBytes_ = 0;
     quint32 perSlab_ = 1;  // pages of a slab
     std::vector<Slab> slabs_;
+    std::vector<Slab> spare_;  // released whole slabs of this page size, their bytes stale
 };
 
 }  // namespace vestaro::dbase

@@ -316,6 +316,9 @@ TEST_F(DbfTableTest, AStatementOfManyAppendsWritesThemAsItGoesAndUndoesThemAll) 
     ASSERT_EQ(table->recordCount(), count);
     EXPECT_EQ(table->value(1, 0), QVariant("primo"));
     EXPECT_EQ(table->value(100, 0), QVariant("cento"));
-    for (quint32 i = 101; i <= count; i += 3989) EXPECT_EQ(table->value(i, 0), QVariant(QString::number(i)));
+    // Every one: the pages made after the first were written out are in memory given back by those.
+    quint32 wrong = 0;
+    for (quint32 i = 101; i <= count; ++i) wrong += table->value(i, 0) != QVariant(QString::number(i));
+    EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(folder.read("molti.dbf").size(), 32 + 32 + 1 + qint64(count) * 255 + 1);
 }
