@@ -81,6 +81,9 @@ struct Prefilter {
     // it that pass (-1, 0, 1: below, equal, above).
     char bound[kDateWidth] = {};
     bool passesSign[3] = {false, true, false};
+
+    // Whether a date ordering so against the bound (<0, 0, >0) passes.
+    bool passesOrder(int order) const { return passesSign[order < 0 ? 0 : order == 0 ? 1 : 2]; }
 };
 
 // A scan over one table.
@@ -601,8 +604,7 @@ Test quickTest(const Prefilter& filter, const char* record) {
         const DateBytes held = dateBytes(bytes);
         if (held == DateBytes::Other) return Test::Unread;
         if (held == DateBytes::Blank) return Test::Fails;
-        const int order = std::memcmp(bytes, filter.bound, kDateWidth);
-        return test(filter.passesSign[order < 0 ? 0 : order == 0 ? 1 : 2]);
+        return test(filter.passesOrder(std::memcmp(bytes, filter.bound, kDateWidth)));
     }
     if (filter.kind == Prefilter::Kind::Number) {
         // As resultNumeric reads the field.
@@ -635,19 +637,16 @@ bool fullTest(const Prefilter& filter, const DbfTable& table, const char* record
     const QVariant value = table.decode(filter.column, record + filter.offset);
     if (value.isNull()) return false;
     if (filter.kind == Prefilter::Kind::Number) return value.toDouble() == filter.number;
-    // A date: its 'yyyy-mm-dd' text beside the bound's.
-    const QByteArray iso = value.toDate().toString(Qt::ISODate).toLatin1();
-    const char* b = filter.bound;
-    const char bound[] = {b[0], b[1], b[2], b[3], '-', b[4], b[5], '-', b[6], b[7]};
-    int order = std::memcmp(iso.constData(), bound, size_t(std::min<qsizetype>(iso.size(), sizeof bound)));
-    if (order == 0)
-        order = iso.size() < qsizetype(sizeof bound) ? -1 : iso.size() > qsizetype(sizeof bound) ? 1 : 0;
-    return filter.passesSign[order < 0 ? 0 : order == 0 ? 1 : 2];
+    // A date: its digits beside the bound's, which order as their 'yyyy-mm-dd' texts do.
+    const QByteArray digits = value.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    if (digits.size() != kDateWidth) return false;  // a field's eight digits give years 1 to 9999 only
+    return filter.passesOrder(std::memcmp(digits.constData(), filter.bound, kDateWidth));
 }
 
 // The prefilters of a scan from the columns idxStr lists and the values SQLite hands xFilter; a value
 // that the field's equality would convert first (a text for a number, a number for a text) or that no
-// double holds exactly gets none.
+// double holds exactly gets none, unless its column is marked "!" (SQLite left the test to the module),
+// which fails the statement.
 std::vector<Prefilter> prefilters(const DbfVtab* vtab, const QString& columns, int argc,
                                   sqlite3_value** argv) {
     std::vector<Prefilter> filters;
@@ -966,20 +965,6 @@ void appendSortKey(std::string& key, const DbfVtab* vtab, const DbfTable& table,
         for (size_t i = from; i < key.size(); ++i) key[i] = static_cast<char>(~key[i]);
 }
 
-// The live records that pass the prefilters, in the order of the columns, record order among equal
-// ones (as SQLite's sorter keeps the order it is fed): each record's key bytes, its number last, in one
-// buffer; the first 24 bytes of each beside it, so that most comparisons (a date and a short text, say)
-// read no further and touch no key in the buffer.
-// Room for the rest of a scan at the pace of its first records: growing by doubling would copy the
-// keys and touch twice the memory.
-constexpr size_t kSample = 2048;
-template <typename Entries>
-void reserveFor(Entries& entries, std::string& keys, quint32 read, quint32 count) {
-    const double share = double(count) / double(read) * 1.1;
-    entries.reserve(size_t(double(entries.size()) * share) + 16);
-    keys.reserve(size_t(double(keys.size()) * share) + 256);
-}
-
 // A sort's key of one record: its first bytes beside it, the rest in the keys' buffer.
 constexpr quint32 kWords = 3;
 constexpr quint32 kPrefix = kWords * 8;
@@ -993,9 +978,18 @@ struct SortEntry {
 // again fills no fresh memory.
 struct SortRoom {
     static constexpr size_t kKeptBytes = size_t(64) << 20;
+    static constexpr size_t kSample = 2048;  // entries after which the rest is reserved
     std::string keys;
     std::vector<SortEntry> entries;
 
+    // Room for the rest of a scan at the pace of its first records (read of count): growing by
+    // doubling would copy the keys and touch twice the memory.
+    void reserveFor(quint32 read, quint32 count) {
+        const double share = double(count) / double(read) * 1.1;
+        entries.reserve(size_t(double(entries.size()) * share) + 16);
+        keys.reserve(size_t(double(keys.size()) * share) + 256);
+    }
+    // Empty for the next sort, the memory kept up to the bound.
     void done() {
         if (keys.capacity() > kKeptBytes) keys = std::string();
         if (entries.capacity() * sizeof(SortEntry) > kKeptBytes) entries = std::vector<SortEntry>();
@@ -1004,17 +998,19 @@ struct SortRoom {
     }
 };
 
+// The live records that pass the prefilters, in the order of the columns, record order among equal
+// ones (as SQLite's sorter keeps the order it is fed): each record's key bytes, its number last, in one
+// buffer; the first 24 bytes of each beside it, so that most comparisons (a date and a short text, say)
+// read no further and touch no key in the buffer.
 std::vector<quint32> sortedRecords(const DbfVtab* vtab, const DbfTable& table,
                                    const QList<GroupColumn>& columns, const std::vector<Prefilter>& filters) {
-    thread_local SortRoom room;
+    thread_local SortRoom room;  // empty between sorts
     struct Done {
         SortRoom& room;
         ~Done() { room.done(); }
     } done{room};
     std::string& keys = room.keys;
     std::vector<SortEntry>& entries = room.entries;
-    keys.clear();
-    entries.clear();
     const quint32 count = table.recordCount();
     // Read in file order through a room of its own: the records wanted are kept, and read again
     // from there in the order found, the others fill no memory.
@@ -1029,7 +1025,7 @@ std::vector<quint32> sortedRecords(const DbfVtab* vtab, const DbfTable& table,
             keys.push_back(static_cast<char>((recno >> shift) & 0xFF));
         if (keys.size() > std::numeric_limits<quint32>::max()) throw std::bad_alloc();
         entries.push_back({{}, quint32(at), quint32(keys.size() - at)});
-        if (entries.size() == kSample) reserveFor(entries, keys, recno, count);
+        if (entries.size() == SortRoom::kSample) room.reserveFor(recno, count);
     }
     for (SortEntry& entry : entries) {
         const auto* key = reinterpret_cast<const unsigned char*>(keys.data() + entry.at);
